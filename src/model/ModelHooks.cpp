@@ -1,0 +1,7 @@
+#include "model/ModelHooks.h"
+
+ModelHooks &modelHooks()
+{
+    static ModelHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Hook.h"
+
+#include <cstdint>
+#include <string>
+
+class ULK_Program;
+
+// Where the program record and the module state reach subsystems above them (MIDI, SysEx
+// transfer, windows). Each hook is filled by the subsystem that owns the work; while a hook
+// is empty its call does nothing, so the model runs headless and tests fill fakes.
+struct ModelHooks
+{
+    // True while the clock-driven step runner runs.
+    platform::Hook<bool()> stepRunnerRunning;
+    // Switches arpeggiator (102), sequencer play (105) or record (106) to value, the other
+    // two off, optionally sending; 105 with a value over 0 restarts the step runner.
+    platform::Hook<void(std::int64_t parameter, std::int64_t value, bool send)> turnArpSeqOffOn;
+    // The display text of a value for a display type of the parameter table.
+    platform::Hook<std::string(std::int64_t displayType, std::int64_t value)> valueText;
+    // Sends a program to the synthesizer's edit buffer; with show the edit program takes a
+    // copy and the panel shows it.
+    platform::Hook<void(const ULK_Program &program, bool show)> sendEditProgram;
+    // Writes a program into a bank slot of the synthesizer and of the store; refresh redraws
+    // that bank's lists.
+    platform::Hook<void(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                        bool refresh)>
+        sendWriteProgram;
+    // A category chosen for the rename window, and for both panels of the write dialog.
+    platform::Hook<void(std::int64_t category)> renameCategoryChosen;
+    platform::Hook<void(std::int64_t category)> writeCategoryChosen;
+};
+
+ModelHooks &modelHooks();

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+
+#include <cstdint>
+#include <string>
+
+// One program (one sound) of the synthesizer: the 1024 data bytes its program dumps carry.
+// Byte n holds parameter n; parameters 3 and 4 are 16 bits wide with their high bytes at 38
+// and 39; byte 115 is the category, 116..135 the blank-padded name, 137..904 the sequencer.
+//
+// The record is valid only while it holds exactly 1024 bytes; a new record is empty. Byte
+// access beyond the end of the data throws platform::OutOfBoundsError and changes nothing.
+// Copies never share a buffer: CopyFrom, SetData and GetData always copy the bytes.
+class ULK_Program
+{
+public:
+    static constexpr std::size_t Size = 1024;
+    static constexpr std::size_t NameOffset = 116;
+    static constexpr std::size_t NameLength = 20;
+    static constexpr std::size_t CategoryOffset = 115;
+    static constexpr std::int64_t HighestCategory = 25;
+
+    ULK_Program();
+
+    // Name and category.
+    std::string Name() const;
+    void SetNameA(const std::string &name);
+    std::string trimName() const;
+    std::string NameCL();
+    std::string Name_G6() const;
+    std::int64_t Cat();
+    void SetCat(std::int64_t category);
+    std::string Category();
+
+    // The whole buffer.
+    bool OK() const;
+    platform::ByteBuffer GetData() const;
+    void SetData(const platform::ByteBuffer &data);
+    void CopyFrom(const ULK_Program &other);
+    // Loads the initial program shipped in the resources ("Basic Program_Q6.q6_p"). The file
+    // is read once per run; a file that cannot be read throws platform::FileError and leaves
+    // the record as it was.
+    void INITIALIZE();
+
+    // Parameters.
+    std::int64_t get_PARM(std::int64_t index) const;
+    void set_PARM(std::int64_t index, std::int64_t value);
+
+    // Derived values for lists and for the clock-driven step runner.
+    bool Arp_ON() const;
+    void TurnOn_Arp();
+    void TurnOn_Seq();
+    bool is_Unison() const;
+    std::string is_BPM() const;
+    std::string Arp_Tempo() const;
+    std::string Arp_ClockDiv() const;
+    std::string Arp_Mode() const;
+    // MIDI clock ticks (24 per quarter note) per sequencer step; the argument is not used.
+    std::int64_t getClockDivider(std::int64_t unused) const;
+    // The same, and restarts sequencer play when the clock divide changed while the runner
+    // runs, so the running sequence picks up the new step length at once.
+    std::int64_t getClockDivider_px(std::int64_t unused);
+
+    // Checked access to one byte, for the record's own operations and its helpers.
+    std::uint8_t byteAt(std::int64_t offset) const;
+    // Stores the low eight bits of value.
+    void setByteAt(std::int64_t offset, std::int64_t value);
+
+    // The cached initial program is read again on the next INITIALIZE (tests point the
+    // resources folder elsewhere).
+    static void forgetInitialProgram();
+
+    platform::ByteBuffer Data;
+    // Carried for callers that want to mark an edited record; nothing depends on it.
+    bool Dirty = false;
+    // The clock divide that getClockDivider_px saw last.
+    std::int64_t mClockDev_A = 0;
+};
