@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+#include "platform/core/Hook.h"
+
+#include <string>
+
+class ULK_Program;
+
+namespace files {
+
+// Where the file readers hand what they found. The windows that receive it (preset loader,
+// template libraries, snapshot list) fill these at start-up; tests fill them with fakes.
+// Records are whole 1024-byte program records. Programs for the synthesizer go through
+// modelHooks().sendEditProgram and sendWriteProgram.
+struct FileHooks
+{
+    // Preset loader: lists the records (whole banks of 100) with the caption (the file's path);
+    // bank -1 preselects no destination bank.
+    platform::Hook<void(const platform::ByteBuffer &records, const std::string &caption, int bank)>
+        Load_BanksToBanks;
+    // Preset loader: places the program dumps of KVL_FileL_Module::SysexCol by their bank and
+    // program bytes.
+    platform::Hook<void(const std::string &caption, int bank)> Load_SysexToBanks;
+    // Template library grids: append a new template made from the record to its collection
+    // (Seq_Module) and show it. Unset, the readers append to the collection themselves.
+    platform::Hook<void(const platform::ByteBuffer &record)> SeqTemp_Add;
+    platform::Hook<void(const platform::ByteBuffer &record)> FltTemp_Add;
+    // Snapshot list: appends a copy of the program.
+    platform::Hook<void(const ULK_Program &program)> AddSnapShot;
+};
+
+FileHooks &fileHooks();
+
+} // namespace files

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Readers and writers of the editor's files, whole files held in memory as bytes.
+//
+// Tagged data files: each section of data stands between a 13-byte start tag (12-byte body and
+// ">") and its end tag ("<" and the same body). Payloads are raw 1024-byte program records, no
+// length field, no packing.
+namespace KVL_FileL_Module {
+
+struct TagPair
+{
+    std::string_view start;
+    std::string_view end;
+};
+
+inline constexpr TagPair AllDataTags{"Orvane6 Data>", "<Orvane6 Data"};
+inline constexpr TagPair LibraryTags{"Orvane6 Libr>", "<Orvane6 Libr"};
+inline constexpr TagPair SequencerTemplateTags{"QV 6SeqTempl>", "<QV 6SeqTempl"};
+inline constexpr TagPair ArpTemplateTags{"QV 6ArpTempl>", "<QV 6ArpTempl"};
+inline constexpr TagPair FilterTemplateTags{"QV 6FltTempl>", "<QV 6FltTempl"};
+inline constexpr TagPair OtherSynthDataTags{"Galev12 Data>", "<Galev12 Data"};
+
+inline constexpr std::size_t RecordSize = 1024;
+inline constexpr int ProgramsPerBank = 100;
+inline constexpr int UserBanks = 5;
+inline constexpr std::size_t AllDataPayloadSize = RecordSize * ProgramsPerBank * UserBanks;
+
+// The text shown when a file holds nothing the editor can use as programs.
+inline constexpr std::string_view NoProgramsMessage =
+    "No Orvane-6 Programs Data found in this file!";
+
+inline constexpr std::string_view BankNotCompleteMessage = "Program Bank not complete!";
+
+// The data block of the program at (bank, program) of the store.
+using ProgramData = std::function<platform::ByteBuffer(int bank, int program)>;
+
+// The path of the file chosen in the last file dialog or dropped last; the readers hand it to
+// the preset loader as its caption.
+inline std::string FILEMANFileName;
+
+platform::ByteBuffer toBytes(std::string_view text);
+
+// The bytes strictly between the first start tag and the first end tag that begins at the
+// 15th byte or later; empty unless that end tag lies after the start tag. Matching is byte
+// for byte.
+platform::ByteBuffer GET_DATA_FROM_FILE(const platform::ByteBuffer &startTag,
+                                        const platform::ByteBuffer &endTag,
+                                        const platform::ByteBuffer &data);
+platform::ByteBuffer GET_DATA_FROM_FILE(TagPair tags, const platform::ByteBuffer &data);
+
+// The payload of a section whose payload has a known size. When the tag reader's payload has
+// another size but the data holds the start tag followed, exactly that many bytes later, by
+// the end tag, that payload is taken: a program name that spells the end tag must not make a
+// file of the user's banks unreadable. Empty when neither fits.
+platform::ByteBuffer Payload_Of_Size(TagPair tags, const platform::ByteBuffer &data,
+                                     std::size_t size);
+
+// start tag + payload + end tag.
+platform::ByteBuffer Tagged_Section(TagPair tags, const platform::ByteBuffer &payload);
+
+// The all-data file: the records of user banks 0..4, programs 0..99 each, in that order.
+platform::ByteBuffer FormatTavik(const ProgramData &programData);
+// The whole file, or empty (and the user is told "Program Bank not complete!") when a program
+// of the user banks holds no complete record, since such a file could never be read back.
+platform::ByteBuffer Save_Synth_All_Banks(const ProgramData &programData);
+
+// Hands the 500 records of an all-data file to the preset loader; never touches the program
+// store. A file without a whole payload of 512,000 bytes is refused and the user is told.
+// Returns whether the records were handed on.
+bool Load_Synth_All(const platform::ByteBuffer &data);
+
+} // namespace KVL_FileL_Module
