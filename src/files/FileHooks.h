@@ -4,6 +4,7 @@
 #include "platform/core/Hook.h"
 
 #include <string>
+#include <vector>
 
 class ULK_Program;
 
@@ -26,6 +27,10 @@ struct FileHooks
     // (Seq_Module) and show it. Unset, the readers append to the collection themselves.
     platform::Hook<void(const platform::ByteBuffer &record)> SeqTemp_Add;
     platform::Hook<void(const platform::ByteBuffer &record)> FltTemp_Add;
+    // Library: takes the programs of a SysEx file chosen for the librarian, each filed by its
+    // category byte.
+    platform::Hook<void(const std::vector<ULK_Program> &programs, const std::string &caption)>
+        Import_To_Library;
     // Snapshot list: appends a copy of the program.
     platform::Hook<void(const ULK_Program &program)> AddSnapShot;
 };

@@ -1,6 +1,9 @@
 #include "files/KVL_FileL_Module.h"
 
 #include "files/FileHooks.h"
+#include "midi/KVL_Zip.h"
+#include "midi/SysexMessage.h"
+#include "model/ULK_Program.h"
 #include "platform/core/UserNotice.h"
 
 #include <algorithm>
@@ -100,6 +103,111 @@ bool Load_Synth_All(const platform::ByteBuffer &data)
     }
     files::fileHooks().Load_BanksToBanks(payload, FILEMANFileName, -1);
     return true;
+}
+
+int SortSysexFile(const platform::ByteBuffer &data)
+{
+    SysexCol.clear();
+    auto scan = data.begin();
+    while (scan != data.end()) {
+        const auto start = std::find(scan, data.end(), SysexMessage::Header[0]);
+        if (start == data.end())
+            break;
+        const auto end = std::find(start + 1, data.end(), SysexMessage::End);
+        if (end == data.end())
+            break;
+        SysexCol.emplace_back(start, end + 1);
+        scan = end + 1;
+    }
+    return static_cast<int>(SysexCol.size());
+}
+
+namespace {
+
+constexpr int StoreBanks = 10;
+
+bool isWholeMessageOfType(const platform::ByteBuffer &message, std::size_t size,
+                          std::uint8_t type)
+{
+    return message.size() == size && SysexMessage::hasHeader(message) && message[3] == type
+           && message.back() == SysexMessage::End;
+}
+
+} // namespace
+
+std::optional<FoundProgram> Program_Dump_Of(const platform::ByteBuffer &message)
+{
+    if (!isWholeMessageOfType(message, KVL_Zip::ProgramDumpSize, SysexMessage::ProgramDump))
+        return std::nullopt;
+    const int bank = message[4];
+    const int program = message[5];
+    if (bank >= StoreBanks || program >= ProgramsPerBank)
+        return std::nullopt;
+    auto record = KVL_Zip::UnPackData(message);
+    if (record.size() != RecordSize)
+        return std::nullopt;
+    return FoundProgram{bank, program, std::move(record)};
+}
+
+std::optional<FoundProgram> Program_Of(const platform::ByteBuffer &message)
+{
+    if (isWholeMessageOfType(message, KVL_Zip::EditDumpSize, SysexMessage::EditBufferDump)) {
+        auto record = KVL_Zip::UnPackData(message);
+        if (record.size() == RecordSize)
+            return FoundProgram{0, 0, std::move(record)};
+        return std::nullopt;
+    }
+    return Program_Dump_Of(message);
+}
+
+bool LoadSysexFileToBanks(const platform::ByteBuffer &data)
+{
+    SortSysexFile(data);
+    const bool anyProgram = std::any_of(SysexCol.begin(), SysexCol.end(), [](const auto &m) {
+        return Program_Dump_Of(m).has_value();
+    });
+    if (!anyProgram) {
+        platform::tellUser(std::string(NoProgramsMessage));
+        return false;
+    }
+    files::fileHooks().Load_SysexToBanks(FILEMANFileName, -1);
+    return true;
+}
+
+bool LoadSysexFileToLibrary(const platform::ByteBuffer &data)
+{
+    SortSysexFile(data);
+    std::vector<ULK_Program> programs;
+    for (const auto &message : SysexCol) {
+        if (auto found = Program_Of(message)) {
+            programs.emplace_back();
+            programs.back().SetData(found->record);
+        }
+    }
+    if (programs.empty()) {
+        platform::tellUser(std::string(NoProgramsMessage));
+        return false;
+    }
+    files::fileHooks().Import_To_Library(programs, FILEMANFileName);
+    return true;
+}
+
+platform::ByteBuffer SaveAllBanksasSysexFile(const ProgramData &programData)
+{
+    platform::ByteBuffer file;
+    file.reserve(KVL_Zip::ProgramDumpSize * ProgramsPerBank * UserBanks);
+    for (int bank = 0; bank < UserBanks; ++bank) {
+        for (int program = 0; program < ProgramsPerBank; ++program) {
+            const auto record = programData(bank, program);
+            if (record.size() != RecordSize) {
+                platform::tellUser(std::string(BankNotCompleteMessage));
+                return {};
+            }
+            const auto dump = SysexMessage::programDump(record, bank, program);
+            file.insert(file.end(), dump.begin(), dump.end());
+        }
+    }
+    return file;
 }
 
 } // namespace KVL_FileL_Module

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,5 +77,44 @@ platform::ByteBuffer Save_Synth_All_Banks(const ProgramData &programData);
 // store. A file without a whole payload of 512,000 bytes is refused and the user is told.
 // Returns whether the records were handed on.
 bool Load_Synth_All(const platform::ByteBuffer &data);
+
+// Raw SysEx files: messages exactly as they travel on the wire, one after another.
+
+// The messages of the file split last, in file order (F0 to the first F7 after it, both
+// included). The preset loader reads them after LoadSysexFileToBanks.
+inline std::vector<platform::ByteBuffer> SysexCol;
+
+// Splits data into SysexCol and returns the number of messages. Bytes outside messages are
+// passed over; an F0 without a later F7 ends the split.
+int SortSysexFile(const platform::ByteBuffer &data);
+
+// A program found in a message, with the bank and program bytes it carried (0 for an
+// edit-buffer dump).
+struct FoundProgram
+{
+    int bank = 0;
+    int program = 0;
+    platform::ByteBuffer record;
+};
+
+// A 1178-byte program dump with the header F0 01 39, type 02, bank 0..9, program 0..99 and F7
+// at its end, unpacked. Anything else is not a program.
+std::optional<FoundProgram> Program_Dump_Of(const platform::ByteBuffer &message);
+// The same, or a 1176-byte edit-buffer dump (type 03), unpacked.
+std::optional<FoundProgram> Program_Of(const platform::ByteBuffer &message);
+
+// Splits the file and, when it holds at least one program dump, has the preset loader place
+// them by their bank and program bytes (it reads SysexCol; Program_Dump_Of tells which are
+// programs). Otherwise the user is told that the file holds no programs. Returns whether the
+// preset loader was called.
+bool LoadSysexFileToBanks(const platform::ByteBuffer &data);
+
+// The program dumps of a SysEx file chosen for the librarian, handed to the library. A file
+// without programs is reported. Returns whether programs were handed on.
+bool LoadSysexFileToLibrary(const platform::ByteBuffer &data);
+
+// 500 program dumps of user banks 0..4, programs 0..99, nothing between them. Empty (and the
+// user is told "Program Bank not complete!") when a program holds no complete record.
+platform::ByteBuffer SaveAllBanksasSysexFile(const ProgramData &programData);
 
 } // namespace KVL_FileL_Module
