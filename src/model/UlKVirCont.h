@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One entry of the parameter table and the value model of one drawn panel control: a program
+// parameter, a sequencer step or a panel-only editor function (ids from 2000).
+//
+// This is the data half of the control. It holds the registration the table build gives it
+// (caption, section, group, range, types, NRPN number, design box), the current value and its
+// text, and the scaled box that drawing and hit-testing share. The panel widgets draw and click
+// it by referring to the entry; the sending road (setValue with sending, setValueWS,
+// ToggleValue, Send_Change) joins this class as further members and needs no new fields.
+// Fields keep the names other parts of the editor know them by.
+class UlKVirCont
+{
+public:
+    UlKVirCont() = default;
+
+    // Visible registration as a panel control. The NRPN number is the index below 127 and
+    // `nrpn` above; square LEDs and push switches get their fixed size whatever is passed.
+    void InitializeMe(std::int64_t index, std::int64_t section, const std::string &label,
+                      std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
+                      std::int64_t min, std::int64_t max, std::int64_t cntType,
+                      std::int64_t paramType, std::int64_t nrpn);
+    // Hidden registration: a parameter with no panel control. Leaves the control type, NRPN
+    // number, long name, group and boxes as they were.
+    void Reserved(std::int64_t index, std::int64_t section, const std::string &label,
+                  std::int64_t min, std::int64_t max);
+
+    // Drawn box = design box times `scale`; left keeps its fraction, the rest are truncated.
+    void ScaleMe(float scale);
+    // New design place, rescaled at once with the factor last applied.
+    void setLT(float left, float top);
+
+    // The long name when there is one, else the caption.
+    std::string getCaption() const;
+
+    // Knob film frame (0..118) that shows `value`; 0 for a control without a range.
+    std::int64_t GetValueQ6(std::int64_t value) const;
+
+    // Stores `value` clamped into Min..Max and makes its value text; never sends.
+    void setValueNS(std::int64_t value);
+    // `value` brought into Min..Max (Max wins over a larger value, then Min over a smaller one).
+    std::int64_t clampToRange(std::int64_t value) const;
+
+    // Display text of the current value, as the panel draws it.
+    const std::string &valueText() const { return xCaption; }
+
+    // Value state used by knob drawing and gestures.
+    std::int64_t KnobIndex = 0;
+    std::int64_t Y_onMouseDown = 0;
+    std::int64_t X_onMouseDown = 0;
+    std::int64_t ThumbPosition = 0;
+    std::int64_t Range = 0;
+    std::int64_t SliderZone = 0;
+    std::int64_t THUMBSize = 0;
+    bool DragOn = false;
+    bool DownOn = false;
+
+    std::int64_t CntType = -1;
+    std::int64_t xCC = 0;
+    std::string Label;
+    std::int64_t ParamType = 0;
+    std::int64_t xValue = -1;
+    std::int64_t CallType = 0;
+    std::int64_t FlaG = 0;
+    std::int64_t xIndex = 0;
+    std::int64_t chValue = 0;
+    std::int64_t Min = 0;
+    std::int64_t Max = 0;
+
+    // Design box inside the section, unscaled.
+    float mLeft = 0;
+    float mTop = 0;
+    float mWidth = 0;
+    float mHeight = 0;
+
+    std::int64_t bValue = 0;
+
+    // Drawn box at the factor last applied (ScaleVS).
+    float Left = 0;
+    std::int64_t Top = 0;
+    std::int64_t Width = 10;
+    std::int64_t Height = 10;
+
+    bool Visible = false;
+    std::int64_t NRPN = 0;
+    std::int64_t Section = 0;
+    std::int64_t ParentTop = 0;
+    std::int64_t ParentLeft = 0;
+    bool has_Label = false;
+    std::string altLabel;
+    std::int64_t Group = 0;
+    bool is_swLab = false;
+    float ScaleVS = 0;
+
+    // Sequencer step entries only: step 0..63, 0 note / 1 velocity, track 0..5.
+    std::int64_t seq_index = 0;
+    std::int64_t seq_mode = 0;
+    std::int64_t seq_Note = 0;
+
+    bool noCaption = false;
+
+private:
+    std::int64_t LedType = 0;
+    std::string xCaption;
+};

@@ -1,0 +1,40 @@
+#include "setup/PGlobals_Module_G6.h"
+
+namespace PGlobals_Module_G6 {
+
+std::array<std::int64_t, 51> MAIN_PAR{};
+
+namespace {
+
+constexpr std::size_t firstValue = 4;
+constexpr std::uint8_t globalDumpType = 0x0F;
+
+bool isGlobalDump(const platform::ByteBuffer &message)
+{
+    return message.size() >= firstValue && message[0] == 0xF0 && message[1] == 0x01
+           && message[2] == 0x39 && message[3] == globalDumpType;
+}
+
+} // namespace
+
+void Main_Dump(const platform::ByteBuffer &message)
+{
+    if (!isGlobalDump(message))
+        return;
+    for (std::size_t k = 0; k < DumpValues && firstValue + k < message.size(); ++k) {
+        const std::uint8_t value = message[firstValue + k];
+        // SysEx values are 7-bit: the closing F7 of a short dump is not a setting.
+        if (value & 0x80)
+            break;
+        MAIN_PAR[k] = value;
+    }
+    displayMain()();
+}
+
+platform::Hook<void()> &displayMain()
+{
+    static platform::Hook<void()> hook;
+    return hook;
+}
+
+} // namespace PGlobals_Module_G6
