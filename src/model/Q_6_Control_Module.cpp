@@ -1,8 +1,10 @@
 #include "model/Q_6_Control_Module.h"
 
+#include "model/Declaration_Module.h"
 #include "model/Q6_Scale_Module.h"
 #include "model/UlKVirCont.h"
 #include "platform/core/Errors.h"
+#include "platform/core/PopUpMenu.h"
 #include "setup/Global_Module_06.h"
 
 #include <array>
@@ -75,15 +77,6 @@ std::string fromList(const std::array<const char *, N> &texts, std::int64_t valu
     if (value < 0 || value >= static_cast<std::int64_t>(N))
         return {};
     return texts[static_cast<std::size_t>(value)];
-}
-
-std::int64_t popUp(const ValueMenu &menu, std::int64_t offset)
-{
-    auto &hook = popUpValueMenu();
-    // Without a pop-up nothing can be chosen; an empty hook would answer 0, a real value.
-    if (!hook.isSet())
-        return -1;
-    return hook(menu, offset);
 }
 
 } // namespace
@@ -329,10 +322,14 @@ std::string noteName(std::int64_t key)
 
 // ---- Value menus ----
 
-platform::Hook<std::int64_t(const ValueMenu &, std::int64_t)> &popUpValueMenu()
+std::int64_t popUpValueMenu(const ValueMenu &items, std::int64_t /*offset*/)
 {
-    static platform::Hook<std::int64_t(const ValueMenu &, std::int64_t)> hook;
-    return hook;
+    auto &root = Declaration_Module::BaseMenu;
+    root = platform::MenuItem{};
+    for (const ValueMenuItem &item : items)
+        root.append(item.text, item.tag);
+    const platform::MenuItem *chosen = platform::popUpMenu(root);
+    return chosen ? chosen->tag : -1;
 }
 
 ValueMenu parameterMenuItems(std::int64_t index)
@@ -363,12 +360,12 @@ ValueMenu panelMenuItems(std::int64_t index)
 
 std::int64_t Menu_Parameter(std::int64_t index, std::int64_t offset)
 {
-    return popUp(parameterMenuItems(index), offset);
+    return popUpValueMenu(parameterMenuItems(index), offset);
 }
 
 std::int64_t Menu_V_Parameter(std::int64_t index, std::int64_t offset)
 {
-    return popUp(panelMenuItems(index), offset);
+    return popUpValueMenu(panelMenuItems(index), offset);
 }
 
 } // namespace Q_6_Control_Module

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/core/Hook.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,12 +82,14 @@ ValueMenu parameterMenuItems(std::int64_t index);
 // Items of a panel-only control's value menu: every value 0..Max, empty captions included.
 ValueMenu panelMenuItems(std::int64_t index);
 
-// Shows a value menu at the mouse pointer moved left by `offset` and returns the chosen tag,
-// or -1 when the menu is closed without a choice. Filled by the GUI at start-up.
-platform::Hook<std::int64_t(const ValueMenu &menu, std::int64_t offset)> &popUpValueMenu();
+// Builds the items into a fresh Declaration_Module::BaseMenu, pops it up at the mouse
+// (platform::popUpMenu) and returns the chosen item's tag, or -1 when the menu is closed
+// without a choice or no pop-up is available. The pop-up opens at the pointer, so the offset
+// (0 from every caller) is not applied.
+std::int64_t popUpValueMenu(const ValueMenu &items, std::int64_t offset);
 
 // Value menus of a program parameter and of a panel-only control: the chosen value, or -1
-// when the menu was dismissed (or no pop-up is available).
+// when the menu was dismissed.
 std::int64_t Menu_Parameter(std::int64_t index, std::int64_t offset);
 std::int64_t Menu_V_Parameter(std::int64_t index, std::int64_t offset);
 

@@ -62,6 +62,25 @@ public:
     // runs, so the running sequence picks up the new step length at once.
     std::int64_t getClockDivider_px(std::int64_t unused);
 
+    // ---- Voice, layer and sequencer transfer (ULK_Program_Transfer.cpp) ----
+    // Bytes are chosen by the copy group of the parameter table's entry of the same index
+    // (Q_6_Control_Module::ParV(i).Group), so the table must be built. They are copied as
+    // they stand; nothing is shown or sent. A source or record shorter than 1024 bytes throws
+    // platform::OutOfBoundsError at the first byte it lacks.
+    //
+    // Takes every byte of copy group `group` (1..19) from source.
+    void Fun_SetGroup(std::int64_t group, const ULK_Program &source);
+    // Takes the whole voice from source: every byte except the name.
+    void Fun_SetLayer(const ULK_Program &source);
+    // Takes every byte from source except sequencer play and record.
+    void Get_Layer_From(const ULK_Program &source);
+    // Resets the sequencer's bytes 846 and 847 to those of the initial program.
+    void Initialize_Seq();
+    void Initialize_Seq_OK();
+    // Reads the initial program and changes nothing.
+    void Initialize_Voice();
+    // ---- end of transfer block ----
+
     // Checked access to one byte, for the record's own operations and its helpers.
     std::uint8_t byteAt(std::int64_t offset) const;
     // Stores the low eight bits of value.

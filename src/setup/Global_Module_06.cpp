@@ -202,10 +202,7 @@ Q_6_Control_Module::ValueMenu menuItems(std::int64_t index)
 
 std::int64_t Main_Menu_Param(std::int64_t index, std::int64_t offset, std::int64_t /*unused*/)
 {
-    auto &popUp = Q_6_Control_Module::popUpValueMenu();
-    if (!popUp.isSet())
-        return -1;
-    return popUp(menuItems(index), offset);
+    return Q_6_Control_Module::popUpValueMenu(menuItems(index), offset);
 }
 
 } // namespace Global_Module_06

@@ -32,8 +32,9 @@ std::string MasterScale(std::int64_t value);
 
 // Items of the value menu of entry `index`: every value 0..Max, empty captions included.
 Q_6_Control_Module::ValueMenu menuItems(std::int64_t index);
-// Pops the value menu of entry `index` up at the pointer moved left by `offset` (through
-// Q_6_Control_Module::popUpValueMenu) and returns the chosen value, or -1 when dismissed.
+// Pops the value menu of entry `index` up at the pointer (in Declaration_Module::BaseMenu,
+// through Q_6_Control_Module::popUpValueMenu) and returns the chosen value, or -1 when
+// dismissed.
 std::int64_t Main_Menu_Param(std::int64_t index, std::int64_t offset, std::int64_t unused = 0);
 
 } // namespace Global_Module_06

@@ -1,7 +1,9 @@
+#include "model/Declaration_Module.h"
 #include "model/Q6_Scale_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
 #include "platform/core/Errors.h"
+#include "platform/core/PopUpMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -473,7 +475,7 @@ TEST(ValueTexts, ThreeLetterEffectNamesKeepTheirCase)
 class ValueMenus : public ParameterTable
 {
 protected:
-    void TearDown() override { popUpValueMenu().reset(); }
+    void TearDown() override { platform::popUpMenuHook().reset(); }
 
     static std::vector<std::string> texts(const ValueMenu &menu)
     {
@@ -529,20 +531,25 @@ TEST_F(ValueMenus, PopUpReturnsTheChosenTagOrMinusOne)
     // Without a pop-up nothing can be chosen.
     EXPECT_EQ(Menu_Parameter(24, 0), -1);
 
-    ValueMenu shown;
-    std::int64_t shownOffset = -99;
+    std::vector<std::string> shown;
     std::int64_t choice = 0;
-    popUpValueMenu().set([&](const ValueMenu &menu, std::int64_t offset) {
-        shown = menu;
-        shownOffset = offset;
-        return choice;
-    });
-    EXPECT_EQ(Menu_Parameter(26, 12), 0); // value 0 is a real choice
+    platform::popUpMenuHook().set(
+        [&](const platform::MenuItem &root) -> const platform::MenuItem * {
+            shown.clear();
+            for (const auto &item : root.children)
+                shown.push_back(item.text);
+            for (const auto &item : root.children)
+                if (item.tag == choice)
+                    return &item;
+            return nullptr;
+        });
+    EXPECT_EQ(Menu_Parameter(26, 0), 0); // value 0 is a real choice
     EXPECT_EQ(shown.size(), 13u);
-    EXPECT_EQ(shownOffset, 12);
+    EXPECT_EQ(Declaration_Module::BaseMenu.children.size(), 13u); // the menu stays until the next
     choice = 3;
     EXPECT_EQ(Menu_V_Parameter(2022, 0), 3);
     EXPECT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown[3], "U- 3");
     choice = -1;
     EXPECT_EQ(Menu_Parameter(97, 0), -1);
 }

@@ -3,6 +3,7 @@
 #include "setup/VirMainCont.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/PopUpMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ protected:
     static void SetUpTestSuite() { ConstructMain(); }
     void TearDown() override
     {
-        Q_6_Control_Module::popUpValueMenu().reset();
+        platform::popUpMenuHook().reset();
         PGlobals_Module_G6::displayMain().reset();
     }
 };
@@ -179,10 +180,10 @@ TEST_F(GlobalTable, ValueMenusListEveryValue)
 
     EXPECT_EQ(Main_Menu_Param(2, 0), -1); // no pop-up available
     std::size_t shown = 0;
-    Q_6_Control_Module::popUpValueMenu().set(
-        [&](const Q_6_Control_Module::ValueMenu &menu, std::int64_t) -> std::int64_t {
-            shown = menu.size();
-            return 17;
+    platform::popUpMenuHook().set(
+        [&](const platform::MenuItem &root) -> const platform::MenuItem * {
+            shown = root.children.size();
+            return &root.children.back();
         });
     EXPECT_EQ(Main_Menu_Param(2, 0), 17);
     EXPECT_EQ(shown, 18u);
