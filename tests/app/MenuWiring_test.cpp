@@ -1,0 +1,329 @@
+#include "app/ApplicationMenuBar.h"
+#include "app/MenuBuilder.h"
+#include "app/MenuDispatch.h"
+#include "app/MenuEdit.h"
+#include "app/MenuHandlers.h"
+#include "app/MenuPst.h"
+#include "app/Menu_Bank.h"
+#include "platform/core/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MenuWiring : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MenuHandlers::application().clear();
+        m_quits = 0;
+        MenuDispatch::setQuitAction([this] { ++m_quits; });
+    }
+    void TearDown() override
+    {
+        ApplicationMenuBar::uninstall();
+        MenuHandlers::application().clear();
+        MenuDispatch::setQuitAction({});
+    }
+
+    // Shows the window and makes it the active one, so its shortcuts work.
+    static void activate(QWidget &window)
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    int m_quits = 0;
+};
+
+TEST_F(MenuWiring, CommandsWithoutHandlersAreDisabledAndMenusStayOpenable)
+{
+    QMainWindow window;
+    MenuBuilder::install(&window, MenuEdit::instance());
+    const struct
+    {
+        std::string name;
+        bool enabled;
+    } cases[] = {
+        {"FileLoadAllPyx2Data", false}, {"EditUndo", false},          {"ParametersGroup", false},
+        {"FileMenu", true},             {"FileLoadProgramBankTo", true}, {"ViewScale", true},
+        // Unhandled, a quit item quits, so it can always be chosen.
+        {"FileQuit", true},
+    };
+    for (const auto &expected : cases) {
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(MenuBuilder::item(&window, expected.name)->isEnabled(), expected.enabled);
+    }
+}
+
+TEST_F(MenuWiring, HandlersEnableTheirItemsAndAreFoundWithoutRegardToCase)
+{
+    QMainWindow window;
+    MenuBuilder::install(&window, MenuEdit::instance());
+    int loads = 0;
+    // The item is FileLoadAllPyx2Data; its handler is registered with a lower-case "p".
+    MenuHandlers::of(&window).add("FileLoadAllpyx2Data", [&] {
+        ++loads;
+        return true;
+    });
+    QAction *item = MenuBuilder::item(&window, "FileLoadAllPyx2Data");
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_FALSE(MenuBuilder::item(&window, "FileSaveAllPyx2Data")->isEnabled());
+    item->trigger();
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(MenuWiring, IndexedItemsPassTheChosenMembersIndex)
+{
+    QMainWindow window;
+    MenuBuilder::install(&window, MenuEdit::instance());
+    std::vector<std::string> calls;
+    const auto record = [&](const std::string &name) {
+        return [&calls, name](int index) {
+            calls.push_back(name + " " + std::to_string(index));
+            return true;
+        };
+    };
+    MenuHandlers::of(&window).addIndexed("SaveProgramBankProgramBank",
+                                         record("SaveProgramBankProgramBank"));
+    MenuHandlers::of(&window).addIndexed("LoadProgramBankToProgramBank",
+                                         record("LoadProgramBankToProgramBank"));
+    MenuHandlers::of(&window).addIndexed("ParametersGroup", record("ParametersGroup"));
+
+    MenuBuilder::item(&window, "SaveProgramBankProgramBank", 7)->trigger();
+    MenuBuilder::item(&window, "LoadProgramBankToProgramBank", 0)->trigger();
+    activate(window);
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"SaveProgramBankProgramBank 7",
+                                               "LoadProgramBankToProgramBank 0",
+                                               "ParametersGroup 0"}));
+}
+
+TEST_F(MenuWiring, ShortcutsChooseTheItemsOfTheFrontWindowsBar)
+{
+    QMainWindow window;
+    MenuBuilder::install(&window, MenuEdit::instance());
+    std::vector<std::string> chosen;
+    for (const char *name : {"ProgramSaveSingleProgram", "ParametersSequencerA",
+                             "ProgramLoadSingleProgram", "FilePreferences", "OptionsXYPad",
+                             "SoundGeneratorsPatchMaker"})
+        MenuHandlers::of(&window).add(name, [&chosen, name] {
+            chosen.emplace_back(name);
+            return true;
+        });
+    activate(window);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_S, Qt::MetaModifier);
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    // The letter O with the command key is not "Load Single Program".
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Apostrophe, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&window, Qt::Key_P,
+                    Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"ProgramSaveSingleProgram", "ParametersSequencerA",
+                                                "ProgramLoadSingleProgram", "FilePreferences",
+                                                "OptionsXYPad", "SoundGeneratorsPatchMaker"}));
+}
+
+TEST_F(MenuWiring, TheShortcutOfADisabledItemDoesNothingUntilAHandlerComes)
+{
+    QMainWindow window;
+    MenuBuilder::install(&window, Menu_Bank::instance());
+    int receives = 0;
+    activate(window);
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(receives, 0);
+    MenuHandlers::of(&window).add("MIDI_ReceiveUserBank", [&] {
+        ++receives;
+        return true;
+    });
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(receives, 1);
+}
+
+TEST_F(MenuWiring, AnUnclaimedChoiceGoesOnToTheApplicationsHandler)
+{
+    QMainWindow window;
+    MenuBuilder::install(&window, MenuEdit::instance());
+    std::vector<std::string> calls;
+    const auto handler = [&](const std::string &who, bool result) {
+        return [&calls, who, result] {
+            calls.push_back(who);
+            return result;
+        };
+    };
+    // The window claims Sequencer On/Off, so the sequencer toggles once.
+    MenuHandlers::of(&window).add("ParametersSequencerOnOff", handler("window F9", true));
+    MenuHandlers::application().add("ParametersSequencerOnOff", handler("application F9", true));
+    // A handler that leaves the choice unclaimed passes it on.
+    MenuHandlers::of(&window).add("EditUndo", handler("window undo", false));
+    MenuHandlers::application().add("EditUndo", handler("application undo", true));
+    // The application alone serves the item: it is enabled on the window's bar too.
+    MenuHandlers::application().add("EditRedo", handler("application redo", true));
+
+    EXPECT_TRUE(MenuBuilder::item(&window, "EditRedo")->isEnabled());
+    MenuBuilder::item(&window, "ParametersSequencerOnOff")->trigger();
+    MenuBuilder::item(&window, "EditUndo")->trigger();
+    MenuBuilder::item(&window, "EditRedo")->trigger();
+    EXPECT_EQ(calls, (std::vector<std::string>{"window F9", "window undo", "application undo",
+                                               "application redo"}));
+}
+
+TEST_F(MenuWiring, AFailingHandlerEndsTheChoiceAndTheLoopGoesOn)
+{
+    QMainWindow window;
+    MenuBuilder::install(&window, MenuEdit::instance());
+    int applicationCalls = 0;
+    MenuHandlers::of(&window).add("EditSearch",
+                                  []() -> bool { throw std::runtime_error("no list"); });
+    MenuHandlers::application().add("EditSearch", [&] {
+        ++applicationCalls;
+        return true;
+    });
+    EXPECT_TRUE(MenuDispatch::choose(&window, "EditSearch", -1, false));
+    MenuBuilder::item(&window, "EditSearch")->trigger();
+    EXPECT_EQ(applicationCalls, 0);
+}
+
+TEST_F(MenuWiring, AQuitItemQuitsOnlyWhenNoOneHandlesIt)
+{
+    QMainWindow loader;
+    MenuBuilder::install(&loader, MenuPst::instance());
+    MenuBuilder::item(&loader, "FileQuit")->trigger();
+    EXPECT_EQ(m_quits, 1);
+
+    // The preset loader's own handler closes only its window.
+    int closes = 0;
+    MenuHandlers::of(&loader).add("FileQuit", [&] {
+        ++closes;
+        return true;
+    });
+    MenuBuilder::item(&loader, "FileQuit")->trigger();
+    EXPECT_EQ(closes, 1);
+
+    // The main window's handler asks for its own close and answers false: after a refused
+    // close the application must not quit behind the user's back.
+    QMainWindow editor;
+    MenuBuilder::install(&editor, MenuEdit::instance());
+    MenuHandlers::of(&editor).add("FileQuit", [] { return false; });
+    MenuBuilder::item(&editor, "FileQuit")->trigger();
+    EXPECT_EQ(m_quits, 1);
+
+    // The bank manager's "Quit" is an ordinary item: without a handler it is disabled.
+    QMainWindow bank;
+    MenuBuilder::install(&bank, Menu_Bank::instance());
+    EXPECT_FALSE(MenuBuilder::item(&bank, "File_Quit")->isEnabled());
+}
+
+TEST_F(MenuWiring, InstallingTheSameBarAgainKeepsItsRunTimeTexts)
+{
+    QMainWindow window;
+    QMenuBar *first = MenuBuilder::install(&window, MenuEdit::instance());
+    MenuBuilder::item(&window, "EditUndo")->setText("Undo Cutoff");
+    MenuBuilder::item(&window, "ParametersGroup", 6)->setVisible(false);
+    EXPECT_EQ(MenuBuilder::install(&window, MenuEdit::instance()), first);
+    EXPECT_EQ(window.menuBar(), first);
+    EXPECT_EQ(MenuBuilder::item(&window, "EditUndo")->text(), "Undo Cutoff");
+    EXPECT_FALSE(MenuBuilder::item(&window, "ParametersGroup", 6)->isVisible());
+}
+
+TEST_F(MenuWiring, AWindowWithoutABarHasNoItems)
+{
+    QWidget window;
+    EXPECT_THROW(MenuBuilder::item(&window, "EditUndo"), platform::NilObjectError);
+    QMainWindow editor;
+    MenuBuilder::install(&editor, MenuEdit::instance());
+    EXPECT_THROW(MenuBuilder::item(&editor, "NoSuchItem"), platform::NilObjectError);
+    EXPECT_THROW(MenuBuilder::item(&editor, "ParametersGroup", 8), platform::NilObjectError);
+}
+
+TEST_F(MenuWiring, WindowsWithoutABarGetTheApplicationsCommands)
+{
+    int toggles = 0;
+    int undos = 0;
+    MenuHandlers::application().add("ParametersSequencerOnOff", [&] {
+        ++toggles;
+        return true;
+    });
+    MenuHandlers::application().add("EditUndo", [&] {
+        ++undos;
+        return true;
+    });
+    ApplicationMenuBar::install();
+
+    QWidget sequencer;
+    activate(sequencer);
+    QTest::keyClick(&sequencer, Qt::Key_F9);
+    QTest::keyClick(&sequencer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(undos, 1);
+    // Only the application's handlers exist for the other three commands.
+    const QAction *redo = MenuBuilder::findItem(ApplicationMenuBar::instance()->menuBar(),
+                                                "EditRedo");
+    EXPECT_FALSE(redo->isEnabled());
+
+    // A window with its own bar keeps the keys for its own items.
+    QMainWindow editor;
+    MenuBuilder::install(&editor, MenuEdit::instance());
+    int editorToggles = 0;
+    MenuHandlers::of(&editor).add("ParametersSequencerOnOff", [&] {
+        ++editorToggles;
+        return true;
+    });
+    activate(editor);
+    QTest::keyClick(&editor, Qt::Key_F9);
+    EXPECT_EQ(editorToggles, 1);
+    EXPECT_EQ(toggles, 1);
+}
+
+TEST_F(MenuWiring, TheApplicationsCommandsGoFirstToTheActiveWindowsOwnHandlers)
+{
+    MenuHandlers::application().add("ParametersArpAOnOff", [] { return true; });
+    ApplicationMenuBar::install();
+    QWidget window;
+    int own = 0;
+    MenuHandlers::of(&window).add("ParametersArpAOnOff", [&] {
+        ++own;
+        return true;
+    });
+    activate(window);
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_EQ(own, 1);
+}
+
+TEST_F(MenuWiring, ModalDialogsAndWindowsThatGetABarLoseTheApplicationsCommands)
+{
+    ApplicationMenuBar::install();
+    const auto commandsOf = [](const QWidget &window) {
+        int count = 0;
+        for (QAction *action : ApplicationMenuBar::instance()->commands())
+            count += window.actions().contains(action);
+        return count;
+    };
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    EXPECT_EQ(commandsOf(question), 0);
+
+    QMainWindow window;
+    window.show();
+    EXPECT_EQ(commandsOf(window), 6);
+    MenuBuilder::install(&window, MenuPst::instance());
+    EXPECT_EQ(commandsOf(window), 0);
+}
+
+} // namespace
