@@ -36,6 +36,30 @@ bool offline = false;
 std::int64_t Wood_Width = 22;
 bool BULL = false;
 
+void fillOffspringBank()
+{
+    if (!MW_Kid[0])
+        return;
+    for (std::size_t kid = 0; kid < MW_Kid.size(); ++kid) {
+        const auto slot = static_cast<std::int64_t>(kid);
+        if (MW_Kid[kid])
+            X_PROG.put(ProgramStore::OffspringBank, slot, *MW_Kid[kid]);
+        else
+            X_PROG.set(ProgramStore::OffspringBank, slot, nullptr);
+    }
+}
+
+bool addTopKid(const ULK_Program &program)
+{
+    if (TopKidsCount < 0 || TopKidsCount >= static_cast<std::int64_t>(TopKidsCapacity))
+        return false;
+    auto copy = std::make_unique<ULK_Program>();
+    copy->CopyFrom(program);
+    TopKids[static_cast<std::size_t>(TopKidsCount)] = std::move(copy);
+    ++TopKidsCount;
+    return true;
+}
+
 std::string INI_File_Name()
 {
     return "qvn6pro.ini";

@@ -34,6 +34,12 @@ constexpr std::size_t TopKidsCapacity = 20001;
 extern std::array<std::unique_ptr<ULK_Program>, TopKidsCapacity> TopKids;
 extern std::int64_t TopKidsCount;
 
+// Bank 10 of the store takes fresh copies of the offspring, so pickers can list and select
+// them by bank and program; without a first offspring the bank stays as it was.
+void fillOffspringBank();
+// Adds a copy to the end of the top offspring; false (nothing added) when the list is full.
+bool addTopKid(const ULK_Program &program);
+
 // Clipboards of the sequencer, arpeggiator and filter copies.
 extern std::unique_ptr<ULK_Program> SEQ_COPY;
 extern std::unique_ptr<ULK_Program> ARP_COPY;

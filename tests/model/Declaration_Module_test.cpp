@@ -82,6 +82,62 @@ TEST(ProgramStoreTest, IndexingIsCheckedAndSlotsOwnTheirCopies)
     EXPECT_FALSE(store.has(10, 99));
 }
 
+class OffspringTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        X_PROG.clear();
+        for (auto &kid : MW_Kid)
+            kid.reset();
+        for (auto &kid : TopKids)
+            kid.reset();
+        TopKidsCount = 0;
+    }
+    static void breed(std::uint8_t generation)
+    {
+        for (auto &kid : MW_Kid) {
+            kid = std::make_unique<ULK_Program>();
+            kid->SetData(platform::ByteBuffer(1024, generation));
+        }
+    }
+};
+
+TEST_F(OffspringTest, BankTenTakesCopiesOnlyWhenThereAreOffspring)
+{
+    ULK_Program earlier;
+    earlier.SetData(platform::ByteBuffer(1024, 9));
+    X_PROG.put(10, 5, earlier);
+    fillOffspringBank();
+    EXPECT_EQ(X_PROG(10, 5).Data[0], 9);
+    EXPECT_FALSE(X_PROG.has(10, 6));
+
+    breed(1);
+    fillOffspringBank();
+    ULK_Program taken;
+    taken.CopyFrom(X_PROG(10, 99));
+    breed(2);
+    fillOffspringBank();
+    for (std::int64_t program = 0; program < 100; ++program)
+        ASSERT_EQ(X_PROG(10, program).Data[0], 2);
+    EXPECT_EQ(taken.Data[0], 1);
+    MW_Kid[3]->Data[0] = 7;
+    EXPECT_EQ(X_PROG(10, 3).Data[0], 2);
+}
+
+TEST_F(OffspringTest, TopOffspringStopWhenFull)
+{
+    ULK_Program kid;
+    kid.SetData(platform::ByteBuffer(1024, 4));
+    EXPECT_TRUE(addTopKid(kid));
+    EXPECT_EQ(TopKidsCount, 1);
+    EXPECT_EQ(TopKids[0]->Data[0], 4);
+    TopKidsCount = static_cast<std::int64_t>(TopKidsCapacity) - 1;
+    EXPECT_TRUE(addTopKid(kid));
+    EXPECT_FALSE(addTopKid(kid));
+    EXPECT_EQ(TopKidsCount, static_cast<std::int64_t>(TopKidsCapacity));
+}
+
 class PopCatMenuTest : public ::testing::Test
 {
 protected:
