@@ -90,6 +90,20 @@ public:
     // resources folder elsewhere).
     static void forgetInitialProgram();
 
+    // ---- Program dumps and edit-buffer sending (ULK_Program_Dump.cpp) ----
+    // The program dump of the record for a bank slot: 1178 bytes, or 7 for an invalid record.
+    platform::ByteBuffer Format_Program_ROM(std::int64_t bank, std::int64_t program) const;
+    // Takes the bytes out of a 1176-byte edit-buffer or 1178-byte program dump; any other
+    // length leaves the record as it was.
+    void setSysexDat(const platform::ByteBuffer &dump);
+    // Sends source to the edit buffer; with show the edit program takes a copy and shows it.
+    void Send_Edit_Program(const ULK_Program &source, bool show);
+    // Sends the record to the edit buffer and shows it; a label records an undo step.
+    void Send_Edit(const std::string &label);
+    // Undo and redo: the buffer becomes the record's data, is shown and sent.
+    void Send_UNDO(platform::ByteBuffer buffer);
+    // ---- end of program dumps ----
+
     platform::ByteBuffer Data;
     // Carried for callers that want to mark an edited record; nothing depends on it.
     bool Dirty = false;

@@ -1,0 +1,167 @@
+#include "midi/BankReceive.h"
+
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
+#include "midi/ZZZZZ.h"
+#include "model/Declaration_Module.h"
+
+namespace {
+
+BankReceive *activeReceive = nullptr;
+
+constexpr std::int64_t ProgramRequest = 5;
+constexpr std::int64_t LastProgram = 99;
+constexpr std::int64_t LastBank = 9;
+constexpr std::int64_t AllBanks = 11;
+constexpr int FactoryDelayMs = 10;
+
+} // namespace
+
+BankReceive::BankReceive(std::int64_t type) : m_type(type)
+{
+    activeReceive = this;
+    TransferLink::Receive_TYPE = type;
+    m_delay.setPeriod(FactoryDelayMs);
+    m_delay.setAction([this] { delayElapsed(); });
+    m_timeout.setPeriod(DefaultTimeoutMs);
+    m_timeout.setAction([this] { timedOut(); });
+}
+
+BankReceive::~BankReceive()
+{
+    m_delay.setMode(platform::Timer::Mode::Off);
+    m_timeout.setMode(platform::Timer::Mode::Off);
+    if (m_state != State::Closed) {
+        Program_Module::Receive_ON = false;
+        TransferLink::Receive_TYPE = 0;
+    }
+    if (activeReceive == this)
+        activeReceive = nullptr;
+}
+
+BankReceive *BankReceive::active()
+{
+    return activeReceive;
+}
+
+void BankReceive::setDelaySteps(std::int64_t steps)
+{
+    if (!receivesUserBanks())
+        return;
+    Declaration_Module::TimeIntRP = steps;
+    m_delay.setPeriod(static_cast<int>(steps * 10 + 1));
+}
+
+void BankReceive::setStatus(const std::string &text)
+{
+    statusChanged(text);
+}
+
+void BankReceive::start()
+{
+    if (m_state == State::Closed)
+        return;
+    setStatus("Check MIDI Communication");
+    Program_Module::Receive_ON = true;
+    std::string text;
+    if (m_type >= 1 && m_type <= 5)
+        text = "Requesting Program Bank U" + std::to_string(m_type - 1);
+    else if (m_type == AllBanks)
+        text = "Requesting All Program Banks ";
+    else if (receivesFactoryBank())
+        text = "Requesting Program Bank F" + std::to_string(m_type - 1);
+    else
+        return;
+    m_progressMaximum = ProgressMaximum;
+    progressChanged(0, m_progressMaximum);
+    setStatus(text);
+    m_delay.setMode(platform::Timer::Mode::Off);
+    m_requestType = ProgramRequest;
+    m_bank = firstBank();
+    m_program = 0;
+    // The first request is guarded too: a silent synthesizer gets the question, not a
+    // status line that never changes.
+    sendPending();
+}
+
+void BankReceive::programStored(std::int64_t bank, std::int64_t program, const std::string &name)
+{
+    if (m_state == State::Closed)
+        return;
+    progressChanged(static_cast<int>(program + 1), m_progressMaximum);
+    const bool oneBank = m_type >= 1 && m_type <= 10;
+    if (!oneBank && m_type != AllBanks)
+        return;
+    const std::string receiving = "Receiving Program: " + Declaration_Module::FormatPrg(bank, program)
+                                  + " " + name;
+    if (program < LastProgram) {
+        setStatus(receiving);
+        Fire_Req(ProgramRequest, bank, program + 1);
+        return;
+    }
+    // The bank is complete: its lists are redrawn before anything else.
+    sysexHooks().updateProgramBanks(bank);
+    if (m_type == AllBanks && bank < LastBank) {
+        setStatus(receiving);
+        Fire_Req(ProgramRequest, bank + 1, 0);
+        return;
+    }
+    close();
+}
+
+void BankReceive::Fire_Req(std::int64_t requestType, std::int64_t bank, std::int64_t program)
+{
+    m_requestType = requestType;
+    m_bank = bank;
+    m_program = program;
+    m_timeout.setMode(platform::Timer::Mode::Off);
+    m_state = State::Delaying;
+    m_delay.setMode(platform::Timer::Mode::Single);
+}
+
+void BankReceive::sendPending()
+{
+    m_state = State::AwaitingReply;
+    m_timeout.setMode(platform::Timer::Mode::Single);
+    KVL_MIDI_Module::Dump_Request(m_requestType, m_bank, m_program);
+}
+
+void BankReceive::delayElapsed()
+{
+    if (m_state == State::Delaying)
+        sendPending();
+}
+
+void BankReceive::timedOut()
+{
+    if (m_state != State::AwaitingReply)
+        return;
+    m_timeout.setMode(platform::Timer::Mode::Off);
+    m_state = State::Asking;
+    const bool again = askRetry.isSet()
+                           ? askRetry()
+                           : ZZZZZ::MOKBox("Data not received or received incomplete - request again?",
+                                           true, true, false)
+                                 == ZZZZZ::OK;
+    // The receive may have ended while the question was shown (a late reply, Close).
+    if (m_state != State::Asking)
+        return;
+    if (again)
+        sendPending();
+    else
+        m_state = State::Stalled;
+}
+
+void BankReceive::close()
+{
+    if (m_state == State::Closed)
+        return;
+    m_state = State::Closed;
+    m_delay.setMode(platform::Timer::Mode::Off);
+    m_timeout.setMode(platform::Timer::Mode::Off);
+    Program_Module::Receive_ON = false;
+    TransferLink::Receive_TYPE = 0;
+    finished();
+}

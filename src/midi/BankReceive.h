@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/core/Hook.h"
+#include "platform/core/Timer.h"
+
+#include <cstdint>
+#include <string>
+
+// One bank receive: fetches a bank of 100 programs, or all ten banks, one program dump request
+// at a time. Each reply (stored by the program-dump receiver) schedules the next request after
+// a delay; every request is guarded by a time-out that asks whether to request again.
+//
+// At most one receive is active at a time; the program-dump receiver reaches it through
+// active(). The bank-receive window owns it and shows what it reports.
+class BankReceive final
+{
+public:
+    enum class State {
+        Ready,         // opened, Start not pressed yet
+        AwaitingReply, // a request is out and its time-out runs
+        Delaying,      // a reply came; the next request waits for the delay
+        Asking,        // the time-out fired; the question is shown
+        Stalled,       // the user declined to ask again; a late reply or Start goes on
+        Closed,
+    };
+
+    static constexpr int DefaultTimeoutMs = 1200;
+    // The progress maximum, so the bar ends at 100 of 101 for each bank.
+    static constexpr int ProgressMaximum = 101;
+
+    // Receive types: 1..5 user bank type - 1, 6..10 factory bank type - 1, 11 all ten banks.
+    // Any other type makes a receive that does nothing.
+    explicit BankReceive(std::int64_t type);
+    ~BankReceive();
+
+    BankReceive(const BankReceive &) = delete;
+    BankReceive &operator=(const BankReceive &) = delete;
+
+    static BankReceive *active();
+
+    std::int64_t type() const { return m_type; }
+    State state() const { return m_state; }
+    bool receivesUserBanks() const { return (m_type >= 1 && m_type <= 5) || m_type == 11; }
+    bool receivesFactoryBank() const { return m_type >= 6 && m_type <= 10; }
+    // The bank of the first request: type - 1, or 0 for all banks.
+    std::int64_t firstBank() const { return m_type == 11 ? 0 : m_type - 1; }
+
+    // The pause between a reply and the next request. Only user-bank and all-bank receives
+    // take the slider's value (1..100, tens of milliseconds, plus one millisecond); factory
+    // banks keep 10 ms.
+    void setDelaySteps(std::int64_t steps);
+    int delayMs() const { return m_delay.period(); }
+    void setTimeoutMs(int milliseconds) { m_timeout.setPeriod(milliseconds); }
+
+    // Start: requests the first program of the (first) bank again, whatever the state.
+    void start();
+    // The receiver stored a program of the receive: moves the progress and schedules the next
+    // request, or ends the receive after program 99 of the last bank.
+    void programStored(std::int64_t bank, std::int64_t program, const std::string &name);
+    // Schedules a request (type, bank, program) after the delay.
+    void Fire_Req(std::int64_t requestType, std::int64_t bank, std::int64_t program);
+    // Ends the receive: the module state is cleared and the window is told to close.
+    void close();
+
+    // What the window shows.
+    platform::Hook<void(const std::string &text)> statusChanged;
+    platform::Hook<void(int value, int maximum)> progressChanged;
+    platform::Hook<void()> finished;
+    // Asks whether to request again; unset, the modal message box asks.
+    platform::Hook<bool()> askRetry;
+
+private:
+    void sendPending();
+    void delayElapsed();
+    void timedOut();
+    void setStatus(const std::string &text);
+
+    std::int64_t m_type;
+    State m_state = State::Ready;
+    std::int64_t m_requestType = 5;
+    std::int64_t m_bank = 0;
+    std::int64_t m_program = 0;
+    int m_progressMaximum = 128;
+    platform::Timer m_delay;
+    platform::Timer m_timeout;
+};

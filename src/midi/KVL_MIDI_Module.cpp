@@ -1,0 +1,120 @@
+#include "midi/KVL_MIDI_Module.h"
+
+#include "midi/Program_Module.h"
+#include "midi/SendGuard.h"
+#include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
+#include "midi/TransferLink.h"
+#include "model/Declaration_Module.h"
+
+#include <cstdio>
+
+namespace KVL_MIDI_Module {
+
+bool WRITE_ADD_toLIB = false;
+bool WRITE_ADD_toPHAN = false;
+bool WRITE_ADD_toWRITE = false;
+bool WRITE_ADD_toSAVE = false;
+
+namespace {
+
+void requestForPurpose(bool &flag)
+{
+    flag = true;
+    Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
+    sysexHooks().startReplyWatchdog();
+}
+
+} // namespace
+
+void MIDIExclRec(std::span<const std::uint8_t> message)
+{
+    // The first message that arrives while a program swap is being written belongs to it.
+    if (sysexHooks().takeExchangeFlag())
+        return;
+    const SendGuard guard;
+    if (message.size() < 4)
+        return;
+    if (SysexMessage::isIdentityReply(message)) {
+        DeviceInq(message);
+        return;
+    }
+    if (!SysexMessage::hasHeader(message))
+        return;
+    const platform::ByteBuffer bytes(message.begin(), message.end());
+    switch (message[3]) {
+    case SysexMessage::ProgramDump:
+        TransferLink::setOnLine();
+        Program_Module::Sound_Dump(bytes);
+        break;
+    case SysexMessage::EditBufferDump:
+        TransferLink::setOnLine();
+        Program_Module::Panel_Dump(bytes);
+        break;
+    case SysexMessage::GlobalDump:
+        TransferLink::setOnLine();
+        if (TransferLink::setupWindowOpen())
+            sysexHooks().setupWindowOnLine();
+        sysexHooks().globalDump(bytes);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program)
+{
+    auto request = SysexMessage::request(static_cast<int>(type), static_cast<int>(bank),
+                                         static_cast<int>(program));
+    if (!request)
+        return;
+    if (type == static_cast<int>(SysexMessage::Request::EditBuffer))
+        TransferLink::onLineTest();
+    Declaration_Module::MIDIOutXBuffer = std::move(*request);
+    TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+}
+
+void DeviceInq(std::span<const std::uint8_t> message)
+{
+    const auto identity = SysexMessage::parseIdentityReply(message);
+    if (!identity)
+        return;
+    if (identity->isOrvane)
+        TransferLink::setOnLine();
+    sysexHooks().showDeviceStatus(SysexMessage::identityText(*identity));
+}
+
+void req_DUMP_toLIB()
+{
+    requestForPurpose(WRITE_ADD_toLIB);
+}
+
+void req_DUMP_toPHAN()
+{
+    requestForPurpose(WRITE_ADD_toPHAN);
+}
+
+void req_DUMP_toWRITE()
+{
+    requestForPurpose(WRITE_ADD_toWRITE);
+}
+
+void req_DUMP_toSAVE()
+{
+    requestForPurpose(WRITE_ADD_toSAVE);
+}
+
+std::string Display_Excl(std::span<const std::uint8_t> message)
+{
+    std::string text;
+    char number[4];
+    for (const std::uint8_t byte : message) {
+        if (!text.empty())
+            text += ' ';
+        std::snprintf(number, sizeof number, "%X", static_cast<unsigned>(byte));
+        text += number;
+    }
+    return text;
+}
+
+} // namespace KVL_MIDI_Module

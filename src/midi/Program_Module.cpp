@@ -1,0 +1,120 @@
+#include "midi/Program_Module.h"
+
+#include "midi/BankReceive.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/KVL_Zip.h"
+#include "midi/SysexHooks.h"
+#include "model/Declaration_Module.h"
+#include "model/ProgramStore.h"
+#include "platform/core/PopUpMenu.h"
+#include "platform/core/UserNotice.h"
+
+namespace Program_Module {
+
+bool Receive_ON = false;
+std::int64_t Cur_SBn = 0;
+std::int64_t Cur_SPr = 0;
+
+namespace {
+
+// Messages this short cannot be dumps; they are shown for diagnosis.
+constexpr std::size_t DiagnosticLength = 16;
+
+void showDiagnostic(const platform::ByteBuffer &message)
+{
+    platform::tellUser("PROGRAM EDIT BUFFER DUMP len:( " + std::to_string(message.size())
+                       + ") " + KVL_MIDI_Module::Display_Excl(message));
+}
+
+void storeInSlot(std::int64_t bank, std::int64_t program, const platform::ByteBuffer &data)
+{
+    auto &store = Declaration_Module::X_PROG;
+    if (store.has(bank, program)) {
+        store(bank, program).SetData(data);
+    } else {
+        ULK_Program received;
+        received.SetData(data);
+        store.put(bank, program, received);
+    }
+}
+
+} // namespace
+
+void Sound_Dump(const platform::ByteBuffer &message)
+{
+    if (message.size() < DiagnosticLength) {
+        showDiagnostic(message);
+        return;
+    }
+    if (message.size() != KVL_Zip::ProgramDumpSize)
+        return;
+    const std::int64_t bank = message[4];
+    const std::int64_t program = message[5];
+    // A dump may carry up to 127 in both bytes; only the synthesizer's banks are slots.
+    if (bank >= ProgramStore::SynthesizerBanks || program >= ProgramStore::ProgramsPerBank)
+        return;
+    const auto data = KVL_Zip::UnPackData(message);
+    if (!Receive_ON) {
+        Cur_SBn = bank;
+        Cur_SPr = program;
+        if (Declaration_Module::EVL_EDIT)
+            Declaration_Module::EVL_EDIT->SetData(data);
+        storeInSlot(bank, program, data);
+        sysexHooks().updateProgramBanks(bank);
+        if (Declaration_Module::EVL_EDIT)
+            sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
+        return;
+    }
+    storeInSlot(bank, program, data);
+    if (BankReceive *receive = BankReceive::active())
+        receive->programStored(bank, program,
+                               Declaration_Module::X_PROG(bank, program).trimName());
+}
+
+void Panel_Dump(const platform::ByteBuffer &message)
+{
+    if (message.size() == KVL_Zip::EditDumpSize) {
+        auto &edit = Declaration_Module::EVL_EDIT;
+        if (!edit)
+            return;
+        edit->SetData(KVL_Zip::UnPackData(message));
+        // One reply serves every pending purpose, in this order; each flag is cleared first.
+        if (KVL_MIDI_Module::WRITE_ADD_toLIB) {
+            KVL_MIDI_Module::WRITE_ADD_toLIB = false;
+            sysexHooks().addToLibrary(*edit);
+        }
+        if (KVL_MIDI_Module::WRITE_ADD_toPHAN) {
+            KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
+            sysexHooks().addToPhantom(*edit);
+        }
+        if (KVL_MIDI_Module::WRITE_ADD_toWRITE) {
+            KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
+            sysexHooks().showWriteDialog();
+        }
+        if (KVL_MIDI_Module::WRITE_ADD_toSAVE) {
+            KVL_MIDI_Module::WRITE_ADD_toSAVE = false;
+            sysexHooks().loadProgramFile();
+        }
+        sysexHooks().displaySound(*edit);
+    } else if (message.size() < DiagnosticLength) {
+        showDiagnostic(message);
+    }
+}
+
+int PopMenu(const std::vector<std::string> &items, int, int)
+{
+    // The menu opens at the mouse, which is where every caller asks for it.
+    platform::MenuItem root;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == platform::MenuItem::SeparatorText)
+            root.appendSeparator();
+        else if (!items[i].empty())
+            root.append(items[i], static_cast<std::int64_t>(i) + 1);
+    }
+    const platform::MenuItem *chosen = platform::popUpMenu(root);
+    if (!chosen || chosen->tag <= 0)
+        return -1;
+    return static_cast<int>(chosen->tag - 1);
+}
+
+} // namespace Program_Module

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The receiving end of program transfer: received program and edit-buffer dumps, where they
+// go, and the current bank and program.
+namespace Program_Module {
+
+// True while the bank-receive window runs a receive: program dumps then fill the store only.
+extern bool Receive_ON;
+// The current bank 0..9 and program 0..99.
+extern std::int64_t Cur_SBn;
+extern std::int64_t Cur_SPr;
+
+// A received program dump: the reply to a selection (edit program, store slot, panel) or,
+// while a bank receive runs, one step of it (store slot only). Dumps naming no slot of the
+// store are ignored.
+void Sound_Dump(const platform::ByteBuffer &message);
+// A received edit-buffer dump: the edit program and the panel, and every pending purpose.
+void Panel_Dump(const platform::ByteBuffer &message);
+// A pop-up menu of the items at a screen position: "-" is a separator, an empty text is left
+// out. Returns the index of the chosen item, or -1.
+int PopMenu(const std::vector<std::string> &items, int x, int y);
+
+} // namespace Program_Module

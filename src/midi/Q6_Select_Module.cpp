@@ -1,0 +1,115 @@
+#include "midi/Q6_Select_Module.h"
+
+#include "midi/Declarations.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
+#include "model/Declaration_Module.h"
+#include "model/ProgramStore.h"
+
+namespace Q6_Select_Module {
+
+std::array<std::unique_ptr<ULK_Program>, 21> Copy_Group;
+std::array<bool, 21> Copy_OK_GRP{};
+
+namespace {
+
+constexpr int ControlChange = 0xB0;
+constexpr int ProgramChange = 0xC0;
+constexpr int BankSelectLsb = 0x20;
+constexpr int MainVolume = 0x07;
+
+constexpr std::int64_t ArpOn = 102;
+constexpr std::int64_t SeqPlay = 105;
+constexpr std::int64_t SeqRecord = 106;
+
+void showSwitches(std::int64_t record, std::int64_t play, std::int64_t arp)
+{
+    sysexHooks().showSwitchValue(SeqRecord, record);
+    sysexHooks().showSwitchValue(SeqPlay, play);
+    sysexHooks().showSwitchValue(ArpOn, arp);
+}
+
+} // namespace
+
+void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
+{
+    if (program == -1)
+        return;
+    // A received bank select or program change can carry up to 127.
+    if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || program < 0
+        || program >= ProgramStore::ProgramsPerBank)
+        return;
+    Program_Module::Cur_SBn = bank;
+    Program_Module::Cur_SPr = program;
+    auto &edit = Declaration_Module::EVL_EDIT;
+    if (edit) {
+        if (Declaration_Module::X_PROG.has(bank, program))
+            edit->CopyFrom(Declaration_Module::X_PROG(bank, program));
+        sysexHooks().displaySound(*edit);
+    }
+    sysexHooks().showSelection(bank, program);
+    if (!send || Declarations::GONOT)
+        return;
+    const int channel = TransferLink::midiChannel();
+    TransferLink::sendControlChange(ControlChange + channel, BankSelectLsb, static_cast<int>(bank));
+    TransferLink::sendProgramChange(ProgramChange + channel, static_cast<int>(program));
+    KVL_MIDI_Module::Dump_Request(5, bank, program);
+}
+
+void Select_Bank(std::int64_t bank)
+{
+    SelectBankProgram(bank, Program_Module::Cur_SPr, true);
+}
+
+void Select_Group(std::int64_t group)
+{
+    SelectBankProgram(Program_Module::Cur_SBn, group * 10 + Program_Module::Cur_SPr % 10, true);
+}
+
+void Select_Prog(std::int64_t digit)
+{
+    SelectBankProgram(Program_Module::Cur_SBn, (Program_Module::Cur_SPr / 10) * 10 + digit, true);
+}
+
+void Send_Volume(std::int64_t channel, std::int64_t value, bool send)
+{
+    if (send)
+        TransferLink::sendControlChange(ControlChange + static_cast<int>(channel & 0x0F), MainVolume,
+                                        static_cast<int>(value));
+    sysexHooks().showMasterVolume(value);
+}
+
+void Turn_ArpSeq_OffOn(std::int64_t parameter, std::int64_t value, bool send)
+{
+    if (send) {
+        TransferLink::sendSeqPlay(0);
+        TransferLink::sendSeqRecord(0);
+        TransferLink::sendArpPlay(0);
+    }
+    TransferLink::runnerStop();
+    switch (parameter) {
+    case ArpOn:
+        showSwitches(0, 0, value);
+        if (send)
+            TransferLink::sendArpPlay(value);
+        break;
+    case SeqPlay:
+        showSwitches(0, value, 0);
+        if (send)
+            TransferLink::sendSeqPlay(value);
+        if (value > 0)
+            TransferLink::runnerStart();
+        break;
+    case SeqRecord:
+        showSwitches(value, 0, 0);
+        if (send)
+            TransferLink::sendSeqRecord(value);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Q6_Select_Module

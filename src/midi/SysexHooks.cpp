@@ -1,0 +1,7 @@
+#include "midi/SysexHooks.h"
+
+SysexHooks &sysexHooks()
+{
+    static SysexHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,85 @@
+#include "midi/TransferLink.h"
+
+namespace TransferLink {
+
+std::int64_t Receive_TYPE = 0;
+
+namespace {
+
+bool onLine = false;
+
+} // namespace
+
+Services &services()
+{
+    static Services instance;
+    return instance;
+}
+
+void sendSysex(const platform::ByteBuffer &message)
+{
+    services().sendSysex(message);
+}
+
+void sendControlChange(int status, int data1, int data2)
+{
+    services().sendControlChange(status, data1, data2);
+}
+
+void sendProgramChange(int status, int program)
+{
+    services().sendProgramChange(status, program);
+}
+
+void sendSeqPlay(std::int64_t value)
+{
+    services().sendSeqPlay(value);
+}
+
+void sendSeqRecord(std::int64_t value)
+{
+    services().sendSeqRecord(value);
+}
+
+void sendArpPlay(std::int64_t value)
+{
+    services().sendArpPlay(value);
+}
+
+void runnerStart()
+{
+    services().runnerStart();
+}
+
+void runnerStop()
+{
+    services().runnerStop();
+}
+
+int midiChannel()
+{
+    const int channel = services().midiChannel();
+    return channel < 0 || channel > 15 ? 0 : channel;
+}
+
+void onLineTest()
+{
+    onLine = false;
+}
+
+void setOnLine()
+{
+    onLine = true;
+}
+
+bool isOnLine()
+{
+    return onLine;
+}
+
+bool setupWindowOpen()
+{
+    return services().setupWindowOpen();
+}
+
+} // namespace TransferLink

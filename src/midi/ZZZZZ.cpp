@@ -1,0 +1,87 @@
+#include "midi/ZZZZZ.h"
+
+#include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
+#include "midi/TransferLink.h"
+#include "model/Declaration_Module.h"
+#include "model/ModelHooks.h"
+#include "model/ProgramStore.h"
+#include "model/newUpdateModule.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SafeFile.h"
+
+namespace ZZZZZ {
+
+platform::ByteBuffer Format_ULK_Program(const ULK_Program &program, std::int64_t bank,
+                                        std::int64_t slot)
+{
+    return SysexMessage::programDump(program.Data, static_cast<int>(bank),
+                                     static_cast<int>(slot));
+}
+
+platform::ByteBuffer Format_ULK_Program_Edit(const ULK_Program &program)
+{
+    return SysexMessage::editBufferDump(program.Data);
+}
+
+void Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                        bool refresh)
+{
+    // Negative numbers name no slot either; the synthesizer holds banks 0..9 only.
+    if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || slot < 0
+        || slot >= ProgramStore::ProgramsPerBank)
+        return;
+    newUpdateModule::undoHistory().ResetTotal();
+    Declaration_Module::MIDIOutXBuffer = Format_ULK_Program(program, bank, slot);
+    PUSHpr(program, bank, slot);
+    if (refresh)
+        sysexHooks().updateProgramBanks(bank);
+    TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+}
+
+void Send_Edit_Program(const ULK_Program &program, bool show)
+{
+    Declaration_Module::MIDIOutXBuffer = Format_ULK_Program_Edit(program);
+    if (show && Declaration_Module::EVL_EDIT) {
+        Declaration_Module::EVL_EDIT->CopyFrom(program);
+        sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
+    }
+    TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+}
+
+void PUSHpr(const ULK_Program &program, std::int64_t bank, std::int64_t slot)
+{
+    Declaration_Module::X_PROG.put(bank, slot, program);
+}
+
+int MOKBox(const std::string &text, bool showCancel, bool showOK, bool showNo)
+{
+    const int answer = sysexHooks().askButtons(text, showCancel, showOK, showNo);
+    Declaration_Module::OKSelect = answer;
+    return answer;
+}
+
+platform::ByteBuffer Open_File(const std::string &path)
+{
+    return platform::readWholeFile(path).value_or(platform::ByteBuffer{});
+}
+
+bool Save_Settings(const std::string &path, const platform::ByteBuffer &data)
+{
+    const std::string failure = platform::writeFileAtomically(path, data);
+    if (!failure.empty())
+        throw platform::FileError(failure);
+    return true;
+}
+
+void registerModelHooks()
+{
+    modelHooks().sendEditProgram.set(
+        [](const ULK_Program &program, bool show) { Send_Edit_Program(program, show); });
+    modelHooks().sendWriteProgram.set(
+        [](const ULK_Program &program, std::int64_t bank, std::int64_t slot, bool refresh) {
+            Send_Write_Program(program, bank, slot, refresh);
+        });
+}
+
+} // namespace ZZZZZ

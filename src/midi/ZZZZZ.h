@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+
+#include <cstdint>
+#include <string>
+
+class ULK_Program;
+
+// How a program goes into the synthesizer (written into a bank slot, or played into the edit
+// buffer), the program dumps they send, and small shared routines for questions and files.
+namespace ZZZZZ {
+
+// Buttons of the modal message box, as left in Declaration_Module::OKSelect.
+enum Answer : int { Cancel = 0, OK = 1, No = 2 };
+
+// Program dump for a bank slot: header, 02, bank, slot, packed data, F7.
+platform::ByteBuffer Format_ULK_Program(const ULK_Program &program, std::int64_t bank,
+                                        std::int64_t slot);
+// Edit-buffer dump: header, 03, packed data, F7.
+platform::ByteBuffer Format_ULK_Program_Edit(const ULK_Program &program);
+
+// Writes the program into the slot, in the synthesizer and in the store (refresh redraws
+// that bank's lists). A slot outside the store sends and stores nothing.
+void Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                        bool refresh);
+// Plays the program into the synthesizer's edit buffer; with show it also becomes the edit
+// program on the panel.
+void Send_Edit_Program(const ULK_Program &program, bool show);
+// The store's slot takes a new program holding a copy of the given one.
+void PUSHpr(const ULK_Program &program, std::int64_t bank, std::int64_t slot);
+
+// Asks in the modal message box with the chosen buttons; the answer is left in
+// Declaration_Module::OKSelect and returned.
+int MOKBox(const std::string &text, bool showCancel, bool showOK, bool showNo);
+
+// The whole file, or nothing when it is missing or empty.
+platform::ByteBuffer Open_File(const std::string &path);
+// Replaces the file's content with the data (through a temporary file, so the old content
+// survives a failure). Throws platform::FileError when it cannot be written.
+bool Save_Settings(const std::string &path, const platform::ByteBuffer &data);
+
+// Hands these operations to the program record's hooks, so model code that sends programs
+// reaches them.
+void registerModelHooks();
+
+} // namespace ZZZZZ

@@ -1,0 +1,151 @@
+#include "model/UndoClass.h"
+
+#include "model/Declaration_Module.h"
+#include "model/Q_6_Control_Module.h"
+#include "model/UlKVirCont.h"
+#include "model/newUpdateModule.h"
+
+namespace {
+
+ULK_Program *editProgram()
+{
+    return Declaration_Module::EVL_EDIT.get();
+}
+
+void setUndoText(const std::string &text)
+{
+    newUpdateModule::undoMenu().setUndoText(text);
+}
+
+void setRedoText(const std::string &text)
+{
+    newUpdateModule::undoMenu().setRedoText(text);
+}
+
+platform::ByteBuffer takeLast(platform::ByteBuffer &store)
+{
+    const auto start = store.end() - static_cast<std::ptrdiff_t>(UndoClass::SnapshotSize);
+    platform::ByteBuffer snapshot(start, store.end());
+    store.erase(start, store.end());
+    return snapshot;
+}
+
+void append(platform::ByteBuffer &store, const platform::ByteBuffer &snapshot)
+{
+    store.insert(store.end(), snapshot.begin(), snapshot.end());
+}
+
+} // namespace
+
+void UndoClass::Constructor()
+{
+    DATA_U.clear();
+    DATA_R.clear();
+}
+
+void UndoClass::Data_U_Add()
+{
+    if (undoCount() >= MaxSnapshots) {
+        DATA_U.erase(DATA_U.begin(),
+                     DATA_U.begin() + static_cast<std::ptrdiff_t>(TrimCount * SnapshotSize));
+        // Each kept snapshot's label moves down with it.
+        for (std::size_t k = 0; k + TrimCount < Description.size(); ++k)
+            Description[k] = Description[k + TrimCount];
+    }
+    if (!DATA_R.empty()) {
+        DATA_R.clear();
+        setRedoText("Can't Redo");
+    }
+    append(DATA_U, editProgram()->Data);
+}
+
+void UndoClass::record(const std::string &label)
+{
+    Data_U_Add();
+    Description[undoCount() - 1] = label;
+    setUndoText("Undo " + label);
+}
+
+void UndoClass::Add_Param(std::int64_t parameterIndex)
+{
+    Reseted = false;
+    if (parameterIndex == previous_ParNo || !editProgram() || !editProgram()->OK())
+        return;
+    previous_ParNo = parameterIndex;
+    const UlKVirCont *entry = Q_6_Control_Module::findEntry(parameterIndex);
+    record(entry ? entry->Label : std::string());
+}
+
+void UndoClass::Add_mParams(std::int64_t, const std::string &label)
+{
+    Add_Data(label);
+}
+
+void UndoClass::Add_Data(const std::string &label)
+{
+    Reseted = false;
+    if (!editProgram() || !editProgram()->OK())
+        return;
+    record(label);
+}
+
+void UndoClass::Add_Once(std::int64_t key, const std::string &label)
+{
+    Reseted = false;
+    if (key == previous_Desc || !editProgram() || !editProgram()->OK())
+        return;
+    previous_Desc = key;
+    record(label);
+}
+
+void UndoClass::Function_Undo()
+{
+    const std::size_t n = undoCount();
+    previous_ParNo = -1;
+    if (n == 0 || !editProgram() || !editProgram()->OK())
+        return;
+    auto snapshot = takeLast(DATA_U);
+    if (n == 1)
+        previous_Desc = -1;
+    append(DATA_R, editProgram()->Data);
+    editProgram()->Send_UNDO(std::move(snapshot));
+    setUndoText(n >= 2 ? "Undo " + Description[n - 2] : std::string("Undo "));
+    setRedoText("Redo " + Description[n - 1]);
+}
+
+void UndoClass::Function_Redo()
+{
+    const std::size_t m = redoCount();
+    previous_ParNo = -1;
+    if (m == 0 || !editProgram() || !editProgram()->OK())
+        return;
+    auto snapshot = takeLast(DATA_R);
+    // It lands where the label of the change being redone still stands.
+    append(DATA_U, editProgram()->Data);
+    editProgram()->Send_UNDO(std::move(snapshot));
+    // The texts follow the stores: the change just redone can be undone, the next one redone.
+    const std::size_t n = undoCount();
+    setUndoText("Undo " + Description[n - 1]);
+    setRedoText(DATA_R.empty() ? std::string("Can't Redo") : "Redo " + Description[n]);
+}
+
+void UndoClass::ResetTotal()
+{
+    if (Reseted)
+        return;
+    Reseted = true;
+    setUndoText("Can't Undo ");
+    setRedoText("Can't Redo ");
+}
+
+void UndoClass::Reset()
+{
+    if (Reseted)
+        return;
+    Reseted = true;
+    DATA_U.clear();
+    previous_ParNo = -1;
+    previous_Desc = -1;
+    setRedoText("Redo");
+    setUndoText("Undo");
+}

@@ -1,0 +1,246 @@
+#include "midi/BankReceive.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
+#include "midi/TransferLink.h"
+#include "model/Declaration_Module.h"
+#include "support/SimulatedSynth.h"
+#include "support/SynthLink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ByteBuffer;
+using State = BankReceive::State;
+
+class BankReceiveTest : public testing::Test
+{
+protected:
+    // A receive of the type, wired to record what the window would show.
+    std::unique_ptr<BankReceive> open(std::int64_t type)
+    {
+        auto receive = std::make_unique<BankReceive>(type);
+        receive->setDelaySteps(1);
+        receive->setTimeoutMs(150);
+        receive->statusChanged.set([this](const std::string &text) { status = text; });
+        receive->progressChanged.set([this](int value, int maximum) {
+            progress = value;
+            progressMaximum = maximum;
+        });
+        receive->finished.set([this] { ++finished; });
+        receive->askRetry.set([this] {
+            ++questions;
+            return answer ? answer() : false;
+        });
+        return receive;
+    }
+
+    void SetUp() override
+    {
+        sysexHooks().updateProgramBanks.set([this](std::int64_t bank) { refreshed.push_back(bank); });
+        sysexHooks().displaySound.set([this](ULK_Program &) { ++displays; });
+    }
+
+    std::vector<ByteBuffer> requestsSent() const
+    {
+        std::vector<ByteBuffer> requests;
+        for (const auto &m : link.sent)
+            if (m.size() == 7 && m[3] == SysexMessage::ProgramRequest)
+                requests.push_back(m);
+        return requests;
+    }
+
+    bool waitUntilFinished(int timeoutMs = 5000)
+    {
+        for (int waited = 0; finished == 0 && waited < timeoutMs; waited += 10)
+            SynthLink::wait(10);
+        return finished > 0;
+    }
+
+    void expectBankReceived(int bank)
+    {
+        for (int program = 0; program < 100; ++program)
+            ASSERT_EQ(Declaration_Module::X_PROG(bank, program).Data, link.synth.banks[bank][program])
+                << "program " << program;
+    }
+
+    SynthLink link;
+    std::string status;
+    int progress = -1;
+    int progressMaximum = -1;
+    int finished = 0;
+    int questions = 0;
+    int displays = 0;
+    std::function<bool()> answer;
+    std::vector<std::int64_t> refreshed;
+};
+
+TEST_F(BankReceiveTest, ReceivesAWholeUserBankIntoTheStoreOnly)
+{
+    const auto edit = Declaration_Module::EVL_EDIT->Data;
+    Program_Module::Cur_SBn = 7;
+    Program_Module::Cur_SPr = 70;
+    auto receive = open(3);
+    EXPECT_EQ(TransferLink::Receive_TYPE, 3);
+    EXPECT_EQ(receive->delayMs(), 11);
+    receive->start();
+    EXPECT_TRUE(Program_Module::Receive_ON);
+    EXPECT_EQ(status, "Requesting Program Bank U2");
+    EXPECT_EQ(link.sent.front(), (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x02, 0x00, 0xF7}));
+
+    ASSERT_TRUE(waitUntilFinished());
+    expectBankReceived(2);
+    EXPECT_EQ(requestsSent().size(), 100u);
+    EXPECT_EQ(status, "Receiving Program: 298 " + SimulatedSynth::programName(2, 98));
+    EXPECT_EQ(progress, 100);
+    EXPECT_EQ(progressMaximum, 101);
+    EXPECT_EQ(refreshed, std::vector<std::int64_t>{2});
+    EXPECT_EQ(questions, 0);
+    // The panel, the edit program and the current selection stay as they were.
+    EXPECT_EQ(displays, 0);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, edit);
+    EXPECT_EQ(Program_Module::Cur_SBn, 7);
+    EXPECT_EQ(Program_Module::Cur_SPr, 70);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(TransferLink::Receive_TYPE, 0);
+    EXPECT_EQ(receive->state(), State::Closed);
+}
+
+TEST_F(BankReceiveTest, AllBanksMoveOnToTheNextBankAfterProgram99)
+{
+    link.synth.setSilent(true);
+    auto receive = open(11);
+    receive->start();
+    EXPECT_EQ(status, "Requesting All Program Banks ");
+    EXPECT_EQ(link.sent.front()[4], 0);
+    // Program 99 of bank 4 arrives: bank 4 is redrawn and bank 5 begins.
+    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[4][99], 4, 99));
+    EXPECT_EQ(refreshed, std::vector<std::int64_t>{4});
+    EXPECT_EQ(status, "Receiving Program: 499 " + SimulatedSynth::programName(4, 99));
+    SynthLink::wait(40);
+    EXPECT_EQ(requestsSent().back(), (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x05, 0x00, 0xF7}));
+    // The last program of bank 9 ends the receive.
+    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[9][99], 9, 99));
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+}
+
+TEST_F(BankReceiveTest, FactoryBankKeepsItsOwnPace)
+{
+    auto receive = open(6);
+    receive->setDelaySteps(50);
+    EXPECT_EQ(receive->delayMs(), 10);
+    receive->start();
+    EXPECT_EQ(status, "Requesting Program Bank F5");
+    EXPECT_EQ(link.sent.front(), (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x05, 0x00, 0xF7}));
+    ASSERT_TRUE(waitUntilFinished());
+    expectBankReceived(5);
+}
+
+TEST_F(BankReceiveTest, AnUnknownTypeRequestsNothing)
+{
+    auto receive = open(12);
+    receive->start();
+    EXPECT_EQ(status, "Check MIDI Communication");
+    EXPECT_TRUE(link.sent.empty());
+}
+
+TEST_F(BankReceiveTest, SilentSynthesizerIsAskedAboutAndCanBeLeftStalled)
+{
+    link.synth.setSilent(true);
+    auto receive = open(1);
+    receive->start();
+    SynthLink::wait(400);
+    EXPECT_EQ(questions, 1); // asked once, then no timer runs
+    EXPECT_EQ(receive->state(), State::Stalled);
+    EXPECT_EQ(requestsSent().size(), 1u);
+    EXPECT_TRUE(Program_Module::Receive_ON);
+    EXPECT_EQ(finished, 0);
+
+    // Start begins again from program 0.
+    link.synth.setSilent(false);
+    receive->start();
+    ASSERT_TRUE(waitUntilFinished());
+    expectBankReceived(0);
+}
+
+TEST_F(BankReceiveTest, RetryAfterTheSynthesizerStoppedAnsweringRequestsTheSameProgram)
+{
+    link.synth.setRepliesLeft(10);
+    answer = [this] {
+        link.synth.setRepliesLeft(-1);
+        return true;
+    };
+    auto receive = open(2);
+    receive->start();
+    ASSERT_TRUE(waitUntilFinished());
+    EXPECT_EQ(questions, 1);
+    const auto requests = requestsSent();
+    ASSERT_EQ(requests.size(), 101u);
+    EXPECT_EQ(requests[10], requests[11]); // program 10 asked for twice
+    EXPECT_EQ(requests[10][5], 10);
+    expectBankReceived(1);
+}
+
+TEST_F(BankReceiveTest, LateReplyAfterCancelCarriesOn)
+{
+    link.synth.setReplyDelayMs(300);
+    answer = [this] {
+        link.synth.setReplyDelayMs(0);
+        return false;
+    };
+    auto receive = open(4);
+    receive->start();
+    ASSERT_TRUE(waitUntilFinished());
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(requestsSent().size(), 100u);
+    expectBankReceived(3);
+}
+
+TEST_F(BankReceiveTest, DamagedRepliesDoNotAdvanceAndAreRequestedAgain)
+{
+    using Damage = SimulatedSynth::Damage;
+    const std::pair<Damage, std::int64_t> cases[] = {
+        {Damage::Truncated, 1}, {Damage::ForeignHeader, 2}, {Damage::WrongSlot, 3}};
+    answer = [] { return true; };
+    for (const auto &[damage, type] : cases) {
+        SCOPED_TRACE(type);
+        link.sent.clear();
+        finished = 0;
+        questions = 0;
+        link.synth.setDamage(damage, 1); // the reply to program 0
+        auto receive = open(type);
+        receive->start();
+        ASSERT_TRUE(waitUntilFinished());
+        EXPECT_EQ(questions, 1);
+        const auto requests = requestsSent();
+        ASSERT_EQ(requests.size(), 101u);
+        EXPECT_EQ(requests[0], requests[1]);
+        expectBankReceived(static_cast<int>(type) - 1);
+        EXPECT_EQ(displays, 0);
+    }
+}
+
+TEST_F(BankReceiveTest, ClosingMidwayKeepsWhatArrivedAndLaterRepliesAreSelections)
+{
+    link.synth.setRepliesLeft(20);
+    auto receive = open(5);
+    receive->start();
+    SynthLink::wait(600);
+    receive->close();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(TransferLink::Receive_TYPE, 0);
+    for (int program = 0; program < 20; ++program)
+        EXPECT_EQ(Declaration_Module::X_PROG(4, program).Data, link.synth.banks[4][program]);
+    EXPECT_EQ(Declaration_Module::X_PROG(4, 20).Data, ByteBuffer(1024, 0));
+
+    // After closing, a dump is an ordinary selection reply.
+    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[4][50], 4, 50));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, link.synth.banks[4][50]);
+    EXPECT_EQ(Program_Module::Cur_SPr, 50);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "midi/KVL_Format.h"
+#include "midi/KVL_Zip.h"
+#include "midi/SysexHooks.h"
+#include "midi/ZZZZZ.h"
+#include "model/Declaration_Module.h"
+#include "model/newUpdateModule.h"
+#include "platform/core/Errors.h"
+#include "support/SimulatedSynth.h"
+#include "support/SynthLink.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+using platform::ByteBuffer;
+
+ULK_Program programOf(int bank, int slot)
+{
+    ULK_Program program;
+    program.SetData(SimulatedSynth::makeProgram(bank, slot));
+    return program;
+}
+
+class ProgramSendingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sysexHooks().updateProgramBanks.set([this](std::int64_t bank) { refreshed.push_back(bank); });
+        sysexHooks().displaySound.set([this](ULK_Program &p) {
+            shownBeforeSend = p.Data;
+            sentWhenShown = link.sent.size();
+        });
+        newUpdateModule::undoMenu().setUndoText.set([this](const std::string &t) { undoText = t; });
+    }
+
+    SynthLink link;
+    std::vector<std::int64_t> refreshed;
+    ByteBuffer shownBeforeSend;
+    std::size_t sentWhenShown = 99;
+    std::string undoText;
+};
+
+TEST_F(ProgramSendingTest, WritingAProgramStoresACopyAndReachesTheSynthesizer)
+{
+    auto program = programOf(4, 99);
+    ZZZZZ::Send_Write_Program(program, 4, 99, true);
+    EXPECT_EQ(link.synth.banks[4][99], program.Data);
+    EXPECT_EQ(Declaration_Module::X_PROG(4, 99).Data, program.Data);
+    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer.size(), KVL_Zip::ProgramDumpSize);
+    EXPECT_EQ(refreshed, std::vector<std::int64_t>{4});
+    EXPECT_EQ(undoText, "Can't Undo ");
+    // The store holds its own copy.
+    program.setByteAt(0, 1);
+    EXPECT_NE(Declaration_Module::X_PROG(4, 99).Data, program.Data);
+}
+
+TEST_F(ProgramSendingTest, WritingOutsideTheStoreDoesNothing)
+{
+    for (auto [bank, slot] : {std::pair{10, 0}, {0, 100}, {-1, 0}, {0, -1}}) {
+        SCOPED_TRACE(std::to_string(bank) + "/" + std::to_string(slot));
+        ZZZZZ::Send_Write_Program(programOf(1, 1), bank, slot, true);
+        EXPECT_TRUE(link.sent.empty());
+        EXPECT_TRUE(refreshed.empty());
+        EXPECT_EQ(undoText, "");
+    }
+}
+
+TEST_F(ProgramSendingTest, AuditionShowsBeforeSendingOrLeavesTheEditProgram)
+{
+    const auto program = programOf(2, 3);
+    ZZZZZ::Send_Edit_Program(program, false);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, ByteBuffer(1024, 0));
+    EXPECT_TRUE(shownBeforeSend.empty());
+    EXPECT_EQ(link.synth.editBuffer, program.Data);
+
+    ZZZZZ::Send_Edit_Program(programOf(2, 4), true);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, programOf(2, 4).Data);
+    EXPECT_EQ(shownBeforeSend, programOf(2, 4).Data);
+    EXPECT_EQ(sentWhenShown, 1u); // shown while only the first audition had left
+    EXPECT_EQ(link.synth.editBuffer, programOf(2, 4).Data);
+}
+
+TEST(KVL_Format, BankQueueHoldsOneDumpPerSlot)
+{
+    SynthLink link; // a full store
+    for (int slot = 0; slot < 100; ++slot)
+        Declaration_Module::X_PROG.put(6, slot, programOf(6, slot));
+    KVL_Format::Format_Program_Bank(Declaration_Module::X_PROG, 6, true);
+    KVL_Format::Format_Program_Bank(Declaration_Module::X_PROG, 6, true);
+    ASSERT_EQ(KVL_Format::Q_BANK_Q.size(), 100u);
+    for (int slot : {0, 57, 99}) {
+        SCOPED_TRACE(slot);
+        const auto &dump = KVL_Format::Q_BANK_Q[slot];
+        EXPECT_EQ(dump[4], 6);
+        EXPECT_EQ(dump[5], slot);
+        EXPECT_EQ(KVL_Zip::UnPackData(dump), SimulatedSynth::makeProgram(6, slot));
+    }
+    KVL_Format::Format_Program_Bank(Declaration_Module::X_PROG, 6, false);
+    EXPECT_EQ(KVL_Format::Q_BANK_Q.size(), 200u);
+}
+
+TEST(ZZZZZFiles, OpenAndSaveWholeFiles)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/settings.bin";
+    EXPECT_TRUE(ZZZZZ::Open_File(path).empty());
+    ASSERT_TRUE(ZZZZZ::Save_Settings(path, ByteBuffer(100, 7)));
+    ASSERT_TRUE(ZZZZZ::Save_Settings(path, ByteBuffer{0x0D, 0x0A, 0x00}));
+    // Exactly the new bytes, nothing of the longer old content, no text conversion.
+    EXPECT_EQ(ZZZZZ::Open_File(path), (ByteBuffer{0x0D, 0x0A, 0x00}));
+    EXPECT_THROW(ZZZZZ::Save_Settings(dir.path().toStdString(), ByteBuffer{1}), platform::FileError);
+}
+
+TEST(ZZZZZAsk, AnswerIsLeftInOKSelect)
+{
+    SynthLink link;
+    std::string asked;
+    sysexHooks().askButtons.set([&](const std::string &text, bool cancel, bool ok, bool no) {
+        asked = text + (cancel ? " C" : "") + (ok ? " O" : "") + (no ? " N" : "");
+        return static_cast<int>(ZZZZZ::OK);
+    });
+    EXPECT_EQ(ZZZZZ::MOKBox("Sure?", true, true, false), ZZZZZ::OK);
+    EXPECT_EQ(asked, "Sure? C O");
+    EXPECT_EQ(Declaration_Module::OKSelect, ZZZZZ::OK);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "model/Declaration_Module.h"
+#include "model/Q_6_Control_Module.h"
+#include "model/UlKVirCont.h"
+#include "model/UndoClass.h"
+#include "model/newUpdateModule.h"
+#include "support/SynthLink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ByteBuffer;
+
+// Undo over the edit program; each "change" stamps the edit program's byte 0 (and 1 for
+// more than 255 changes), so every state is recognisable.
+class UndoTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        newUpdateModule::undoMenu().setUndoText.set([this](const std::string &t) {
+            undoText = t;
+            ++textChanges;
+        });
+        newUpdateModule::undoMenu().setRedoText.set([this](const std::string &t) {
+            redoText = t;
+            ++textChanges;
+        });
+    }
+
+    UndoClass &undo() { return newUpdateModule::undoHistory(); }
+    ULK_Program &edit() { return *Declaration_Module::EVL_EDIT; }
+    void stamp(int state)
+    {
+        edit().setByteAt(0, state % 256);
+        edit().setByteAt(1, state / 256);
+    }
+    int state() { return edit().byteAt(0) + 256 * edit().byteAt(1); }
+    // Records a labelled step, then makes the change.
+    void change(const std::string &label, int newState)
+    {
+        undo().Add_Data(label);
+        stamp(newState);
+    }
+
+    SynthLink link;
+    std::string undoText;
+    std::string redoText;
+    int textChanges = 0;
+};
+
+TEST_F(UndoTest, UndoAndRedoWalkTheStatesWithTheirLabels)
+{
+    stamp(1);
+    change("A", 2);
+    change("B", 3);
+    undo().Function_Undo();
+    EXPECT_EQ(state(), 2);
+    EXPECT_EQ(undoText, "Undo A");
+    EXPECT_EQ(redoText, "Redo B");
+    // The restore is shown and sent to the synthesizer's edit buffer.
+    EXPECT_EQ(link.synth.editBuffer, edit().Data);
+
+    undo().Function_Redo();
+    EXPECT_EQ(state(), 3);
+    EXPECT_EQ(undoText, "Undo B");
+    EXPECT_EQ(redoText, "Can't Redo");
+    undo().Function_Undo();
+    EXPECT_EQ(state(), 2);
+    undo().Function_Undo();
+    EXPECT_EQ(state(), 1);
+    EXPECT_EQ(undoText, "Undo ");
+    EXPECT_EQ(redoText, "Redo A");
+    undo().Function_Redo();
+    EXPECT_EQ(redoText, "Redo B");
+    undo().Function_Redo();
+    EXPECT_EQ(state(), 3);
+}
+
+TEST_F(UndoTest, EmptyStoresDoNothing)
+{
+    undo().Function_Undo();
+    undo().Function_Redo();
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_EQ(textChanges, 0);
+}
+
+TEST_F(UndoTest, RecordingAfterAnUndoDropsTheRedoStore)
+{
+    stamp(1);
+    change("A", 2);
+    undo().Function_Undo();
+    change("C", 5);
+    EXPECT_EQ(redoText, "Can't Redo");
+    const auto sent = link.sent.size();
+    undo().Function_Redo();
+    EXPECT_EQ(link.sent.size(), sent);
+    EXPECT_EQ(state(), 5);
+}
+
+TEST_F(UndoTest, RunsOfOneParameterMerge)
+{
+    Q_6_Control_Module::Load_G6_Parameters();
+    for (int i = 0; i < 5; ++i)
+        undo().Add_Param(10);
+    EXPECT_EQ(undo().undoCount(), 1u);
+    EXPECT_EQ(undoText, "Undo " + Q_6_Control_Module::ParV(10).Label);
+    undo().Add_Param(11);
+    undo().Add_Param(10);
+    EXPECT_EQ(undo().undoCount(), 3u);
+
+    // An undo ends the run: the same parameter records again.
+    undo().Function_Undo();
+    undo().Add_Param(10);
+    EXPECT_EQ(undo().undoCount(), 3u);
+}
+
+TEST_F(UndoTest, OnceKeysMergeUntilTheStoreEmpties)
+{
+    undo().Add_Once(11, "Pad Changes");
+    undo().Add_Once(11, "Pad Changes");
+    EXPECT_EQ(undo().undoCount(), 1u);
+    undo().Function_Undo();
+    undo().Add_Once(11, "Pad Changes");
+    EXPECT_EQ(undo().undoCount(), 1u);
+    EXPECT_EQ(undoText, "Undo Pad Changes");
+}
+
+TEST_F(UndoTest, TheStoreIsTrimmedAndLabelsMoveWithTheirSnapshots)
+{
+    for (int i = 0; i < 101; ++i)
+        change("step " + std::to_string(i), i + 1);
+    EXPECT_EQ(undo().undoCount(), 101u);
+    change("step 101", 102);
+    ASSERT_EQ(undo().undoCount(), 62u);
+    // The oldest kept snapshot is the state before step 40.
+    for (int i = 101; i >= 41; --i) {
+        undo().Function_Undo();
+        ASSERT_EQ(state(), i);
+        ASSERT_EQ(redoText, "Redo step " + std::to_string(i));
+    }
+    EXPECT_EQ(undoText, "Undo step 40");
+    undo().Function_Undo();
+    EXPECT_EQ(state(), 40);
+    EXPECT_EQ(undo().undoCount(), 0u);
+}
+
+TEST_F(UndoTest, ResetTotalActsOncePerRecording)
+{
+    undo().ResetTotal();
+    EXPECT_EQ(undoText, "Can't Undo ");
+    EXPECT_EQ(redoText, "Can't Redo ");
+    const int changes = textChanges;
+    undo().ResetTotal();
+    EXPECT_EQ(textChanges, changes);
+    change("A", 9);
+    undo().ResetTotal();
+    EXPECT_EQ(undoText, "Can't Undo ");
+}
+
+TEST_F(UndoTest, ResetEmptiesTheUndoStore)
+{
+    change("A", 2);
+    undo().Reset();
+    EXPECT_EQ(undo().undoCount(), 0u);
+    EXPECT_EQ(undoText, "Undo");
+    EXPECT_EQ(redoText, "Redo");
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "support/SimulatedSynth.h"
+
+#include "midi/KVL_Zip.h"
+#include "midi/SysexMessage.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t NameOffset = 116;
+constexpr std::size_t NameLength = 20;
+
+} // namespace
+
+SimulatedSynth::SimulatedSynth() : m_context(std::make_unique<QObject>())
+{
+    for (int bank = 0; bank < Banks; ++bank)
+        for (int program = 0; program < Programs; ++program)
+            banks[bank][program] = makeProgram(bank, program);
+    editBuffer = banks[0][0];
+    for (std::size_t i = 0; i < GlobalCount; ++i)
+        globals[i] = static_cast<std::uint8_t>(i);
+}
+
+std::string SimulatedSynth::programName(int bank, int program)
+{
+    return "Sim B" + std::to_string(bank) + " P" + std::to_string(program);
+}
+
+platform::ByteBuffer SimulatedSynth::makeProgram(int bank, int program)
+{
+    platform::ByteBuffer data(ProgramSize);
+    // Every byte value occurs, bit 7 included, and no two slots are alike.
+    for (std::size_t i = 0; i < ProgramSize; ++i)
+        data[i] = static_cast<std::uint8_t>(i * 7 + bank * 31 + program * 13);
+    std::string name = programName(bank, program);
+    name.resize(NameLength, ' ');
+    std::copy(name.begin(), name.end(), data.begin() + NameOffset);
+    return data;
+}
+
+void SimulatedSynth::setReplySink(std::function<void(const platform::ByteBuffer &)> sink)
+{
+    m_sink = std::move(sink);
+}
+
+void SimulatedSynth::setDamage(Damage damage, int count)
+{
+    m_damage = damage;
+    m_damageCount = count;
+}
+
+void SimulatedSynth::receive(const platform::ByteBuffer &message)
+{
+    if (message.empty())
+        return;
+    received.push_back(message);
+    if (message.front() == 0xF0)
+        receiveSysex(message);
+    else
+        receiveChannel(message);
+}
+
+void SimulatedSynth::receiveChannel(const platform::ByteBuffer &message)
+{
+    const int status = message[0] & 0xF0;
+    if (status == 0xC0 && message.size() >= 2) {
+        programChanges.push_back(message[1]);
+        // Selecting a program loads it into the edit buffer.
+        if (selectedBank < Banks && message[1] < Programs)
+            editBuffer = banks[selectedBank][message[1]];
+        return;
+    }
+    if (status != 0xB0 || message.size() < 3)
+        return;
+    const int value = message[2];
+    switch (message[1]) {
+    case 32:
+        bankSelects.push_back(value);
+        selectedBank = value;
+        break;
+    case 99:
+        m_nrpnMsb = value;
+        break;
+    case 98:
+        m_nrpnLsb = value;
+        break;
+    case 6:
+        m_valueMsb = value;
+        break;
+    case 38:
+        nrpns.push_back({m_nrpnMsb * 128 + m_nrpnLsb, m_valueMsb * 128 + value});
+        break;
+    default:
+        break;
+    }
+}
+
+void SimulatedSynth::receiveSysex(const platform::ByteBuffer &message)
+{
+    // The standard's identity request: F0 7E device 06 01 F7.
+    if (message.size() >= 5 && message[1] == 0x7E && message[3] == 0x06 && message[4] == 0x01) {
+        requests.push_back(message);
+        answer({0xF0, 0x7E, 0x00, 0x06, 0x02, 0x01, 0x39, 0x00, 0x00, 0x00, softwareVersion[0],
+                softwareVersion[1], softwareVersion[2], 0x00, 0xF7});
+        return;
+    }
+    if (!SysexMessage::hasHeader(message) || message.back() != 0xF7)
+        return;
+    switch (message[3]) {
+    case SysexMessage::ProgramRequest:
+        requests.push_back(message);
+        if (message.size() == 7 && message[4] < Banks && message[5] < Programs)
+            answer(SysexMessage::programDump(banks[message[4]][message[5]], message[4], message[5]));
+        break;
+    case SysexMessage::EditBufferRequest:
+        requests.push_back(message);
+        answer(SysexMessage::editBufferDump(editBuffer));
+        break;
+    case SysexMessage::GlobalRequest: {
+        requests.push_back(message);
+        platform::ByteBuffer reply(SysexMessage::Header.begin(), SysexMessage::Header.end());
+        reply.push_back(SysexMessage::GlobalDump);
+        reply.insert(reply.end(), globals.begin(), globals.end());
+        reply.push_back(0xF7);
+        answer(reply);
+        break;
+    }
+    case SysexMessage::ProgramDump:
+        if (message.size() == 1178 && message[4] < Banks && message[5] < Programs)
+            banks[message[4]][message[5]] = KVL_Zip::UnPackData(message);
+        break;
+    case SysexMessage::EditBufferDump:
+        if (message.size() == 1176)
+            editBuffer = KVL_Zip::UnPackData(message);
+        break;
+    default:
+        break;
+    }
+}
+
+void SimulatedSynth::answer(platform::ByteBuffer reply)
+{
+    if (m_silent || m_repliesLeft == 0)
+        return;
+    if (m_repliesLeft > 0)
+        --m_repliesLeft;
+    if (m_damage != Damage::None && m_damageCount != 0) {
+        switch (m_damage) {
+        case Damage::Truncated:
+            reply.erase(reply.end() - 11, reply.end() - 1);
+            break;
+        case Damage::ForeignHeader:
+            reply[1] = 0x41;
+            break;
+        case Damage::WrongSlot:
+            if (reply.size() > 5 && reply[3] == SysexMessage::ProgramDump) {
+                reply[4] = 12;
+                reply[5] = 120;
+            }
+            break;
+        case Damage::None:
+            break;
+        }
+        if (m_damageCount > 0 && --m_damageCount == 0)
+            m_damage = Damage::None;
+    }
+    ++repliesSent;
+    QTimer::singleShot(m_delayMs, m_context.get(), [this, reply] {
+        if (m_sink)
+            m_sink(reply);
+    });
+}
+
+SimulatedSynth::~SimulatedSynth() = default;

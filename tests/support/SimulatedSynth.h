@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A stand-in for the synthesizer in tests: ten banks of 100 programs and an edit buffer. It
+// answers program, edit-buffer, global and identity requests with correctly packed dumps,
+// stores the dumps it receives, and records NRPN, bank select and program change. It can be
+// told to stay silent, to stop answering after some replies, to answer late, or to answer
+// with a damaged message.
+//
+// It speaks through two functions: what it receives is handed to receive(), what it answers
+// leaves through the reply sink, always later on the event loop (as from a real port).
+class QObject;
+
+class SimulatedSynth
+{
+public:
+    static constexpr int Banks = 10;
+    static constexpr int Programs = 100;
+    static constexpr std::size_t ProgramSize = 1024;
+    static constexpr std::size_t GlobalCount = 42;
+
+    enum class Damage {
+        None,
+        Truncated,     // the reply loses its last bytes
+        ForeignHeader, // another maker's header
+        WrongSlot,     // a program dump names bank 12, program 120
+    };
+
+    SimulatedSynth();
+    ~SimulatedSynth();
+
+    // A recognisable program: its bytes follow from (bank, program) and its name reads
+    // "Sim B<bank> P<program>".
+    static platform::ByteBuffer makeProgram(int bank, int program);
+    static std::string programName(int bank, int program);
+
+    // Where replies go.
+    void setReplySink(std::function<void(const platform::ByteBuffer &)> sink);
+    // Hands one complete MIDI message (SysEx or channel message) to the synthesizer.
+    void receive(const platform::ByteBuffer &message);
+
+    // Behaviour.
+    void setSilent(bool silent) { m_silent = silent; }
+    // Answers this many more requests, then stays silent; -1 answers all.
+    void setRepliesLeft(int count) { m_repliesLeft = count; }
+    void setReplyDelayMs(int milliseconds) { m_delayMs = milliseconds; }
+    // Damages the next count replies (-1: every reply).
+    void setDamage(Damage damage, int count = 1);
+
+    // State.
+    std::array<std::array<platform::ByteBuffer, Programs>, Banks> banks;
+    platform::ByteBuffer editBuffer;
+    std::array<std::uint8_t, GlobalCount> globals{};
+    // Identity reply bytes at offsets 10, 11 and 12.
+    std::array<std::uint8_t, 3> softwareVersion{0x21, 0x04, 0x02};
+
+    // What arrived.
+    struct Nrpn
+    {
+        int number;
+        int value;
+        bool operator==(const Nrpn &) const = default;
+    };
+    std::vector<platform::ByteBuffer> received;
+    std::vector<Nrpn> nrpns;
+    std::vector<int> bankSelects;
+    std::vector<int> programChanges;
+    std::vector<platform::ByteBuffer> requests;
+    int repliesSent = 0;
+    int selectedBank = 0;
+
+private:
+    void receiveSysex(const platform::ByteBuffer &message);
+    void receiveChannel(const platform::ByteBuffer &message);
+    void answer(platform::ByteBuffer reply);
+
+    // Replies still on their way die with the synthesizer.
+    std::unique_ptr<QObject> m_context;
+    std::function<void(const platform::ByteBuffer &)> m_sink;
+    bool m_silent = false;
+    int m_repliesLeft = -1;
+    int m_delayMs = 0;
+    Damage m_damage = Damage::None;
+    int m_damageCount = 0;
+    int m_nrpnMsb = 0;
+    int m_nrpnLsb = 0;
+    int m_valueMsb = 0;
+};

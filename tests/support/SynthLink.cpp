@@ -1,0 +1,96 @@
+#include "support/SynthLink.h"
+
+#include "midi/Declarations.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
+#include "model/Declaration_Module.h"
+#include "model/newUpdateModule.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+void resetTransferState()
+{
+    sysexHooks() = SysexHooks{};
+    TransferLink::services() = TransferLink::Services{};
+    TransferLink::Receive_TYPE = -1;
+    TransferLink::onLineTest();
+    Declarations::GONOT = false;
+    Program_Module::Receive_ON = false;
+    Program_Module::Cur_SBn = 0;
+    Program_Module::Cur_SPr = 0;
+    KVL_MIDI_Module::WRITE_ADD_toLIB = false;
+    KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
+    KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
+    KVL_MIDI_Module::WRITE_ADD_toSAVE = false;
+    Declaration_Module::MIDIOutXBuffer.clear();
+    Declaration_Module::OKSelect = 0;
+    Declaration_Module::TimeIntRP = 0;
+    newUpdateModule::undoMenu() = newUpdateModule::UndoMenuHooks{};
+    newUpdateModule::UNDO_PARAM.reset();
+    newUpdateModule::undoHistory();
+
+    // The editor's store starts with its own programs, unlike the synthesizer's.
+    Declaration_Module::X_PROG.clear();
+    for (int bank = 0; bank < 10; ++bank)
+        for (int program = 0; program < 100; ++program) {
+            ULK_Program empty;
+            empty.SetData(platform::ByteBuffer(1024, 0));
+            Declaration_Module::X_PROG.put(bank, program, empty);
+        }
+    Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>();
+    Declaration_Module::EVL_EDIT->SetData(platform::ByteBuffer(1024, 0));
+}
+
+} // namespace
+
+SynthLink::SynthLink()
+{
+    resetTransferState();
+    auto &services = TransferLink::services();
+    services.sendSysex.set([this](const platform::ByteBuffer &message) {
+        sent.push_back(message);
+        synth.receive(message);
+    });
+    services.sendControlChange.set([this](int status, int data1, int data2) {
+        const platform::ByteBuffer message{static_cast<std::uint8_t>(status),
+                                           static_cast<std::uint8_t>(data1),
+                                           static_cast<std::uint8_t>(data2)};
+        sent.push_back(message);
+        synth.receive(message);
+    });
+    services.sendProgramChange.set([this](int status, int program) {
+        const platform::ByteBuffer message{static_cast<std::uint8_t>(status),
+                                           static_cast<std::uint8_t>(program)};
+        sent.push_back(message);
+        synth.receive(message);
+    });
+    synth.setReplySink([this](const platform::ByteBuffer &reply) {
+        ++dispatched;
+        KVL_MIDI_Module::MIDIExclRec(reply);
+    });
+}
+
+SynthLink::~SynthLink()
+{
+    resetTransferState();
+}
+
+bool SynthLink::waitForReplies(int count, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (dispatched < count && clock.elapsed() < timeoutMs)
+        QTest::qWait(5);
+    return dispatched >= count;
+}
+
+void SynthLink::wait(int milliseconds)
+{
+    QTest::qWait(milliseconds);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+#include "support/SimulatedSynth.h"
+
+#include <vector>
+
+// Connects the editor's program transfer to a simulated synthesizer inside the test process:
+// everything the editor sends reaches the synthesizer (and is kept in sent), every reply is
+// dispatched as a received SysEx message. Also puts the shared transfer state back to its
+// start values, with an edit program and a full store, so each test starts clean.
+class SynthLink
+{
+public:
+    SynthLink();
+    ~SynthLink();
+
+    SynthLink(const SynthLink &) = delete;
+    SynthLink &operator=(const SynthLink &) = delete;
+
+    // Waits on the event loop until the synthesizer has sent this many replies in all and
+    // they have been dispatched, or the time is up. True when they came.
+    bool waitForReplies(int count, int timeoutMs = 2000);
+    // Runs the event loop for a while.
+    static void wait(int milliseconds);
+
+    SimulatedSynth synth;
+    std::vector<platform::ByteBuffer> sent;
+    int dispatched = 0;
+};
