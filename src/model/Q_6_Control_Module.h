@@ -23,7 +23,8 @@ constexpr std::int64_t LastGroupSlot = 30;
 constexpr std::int64_t NameGroup = 100;
 
 // Builds the whole table: program entries, sections, name characters, sequencer steps, the
-// global table and PAMP. Running it again rebuilds the table from scratch.
+// global table and PAMP. Running it again rebuilds the table from scratch, and references to
+// the old entries are then no longer valid (the application builds it once, at start-up).
 void Load_G6_Parameters();
 // The program-parameter part of the build: group names, then every section builder.
 void ConstructPar();

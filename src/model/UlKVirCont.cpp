@@ -89,6 +89,11 @@ std::string UlKVirCont::getCaption() const
     return altLabel.empty() ? Label : altLabel;
 }
 
+float UlKVirCont::getHeight() const
+{
+    return static_cast<float>(static_cast<double>(Height) * static_cast<double>(ScaleVS));
+}
+
 std::int64_t UlKVirCont::GetValueQ6(std::int64_t value) const
 {
     if (Range == 0)

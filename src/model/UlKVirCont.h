@@ -35,6 +35,8 @@ public:
 
     // The long name when there is one, else the caption.
     std::string getCaption() const;
+    // The drawn height times the factor last applied, as the value-label drawing measures it.
+    float getHeight() const;
 
     // Knob film frame (0..118) that shows `value`; 0 for a control without a range.
     std::int64_t GetValueQ6(std::int64_t value) const;
