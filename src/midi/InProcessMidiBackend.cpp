@@ -1,0 +1,233 @@
+#include "midi/InProcessMidiBackend.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+struct InProcessMidiBackend::State
+{
+    mutable std::mutex mutex;
+    bool working = true;
+    bool partialSysex = true;
+    std::vector<std::string> sources;
+    std::vector<std::string> destinations;
+    std::set<std::string> refused;
+    int nextConnection = 0;
+    std::map<int, std::pair<std::string, MidiInputPort::Receiver>> connections;
+    std::map<std::string, int> openOutputs;
+    std::map<std::string, std::vector<Delivery>> delivered;
+};
+
+namespace {
+
+using State = InProcessMidiBackend::State;
+
+class InProcessInput final : public MidiInputPort
+{
+public:
+    InProcessInput(std::shared_ptr<State> state, int id) : m_state(std::move(state)), m_id(id) {}
+    ~InProcessInput() override
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->connections.erase(m_id);
+    }
+
+private:
+    std::shared_ptr<State> m_state;
+    int m_id;
+};
+
+class InProcessOutput final : public MidiOutputPort
+{
+public:
+    InProcessOutput(std::shared_ptr<State> state, std::string name)
+        : m_state(std::move(state)), m_name(std::move(name))
+    {
+    }
+    ~InProcessOutput() override
+    {
+        std::lock_guard lock(m_state->mutex);
+        --m_state->openOutputs[m_name];
+    }
+
+    bool send(const platform::ByteBuffer &bytes) override
+    {
+        std::lock_guard lock(m_state->mutex);
+        const auto &known = m_state->destinations;
+        if (!m_state->working || std::find(known.begin(), known.end(), m_name) == known.end())
+            return false;
+        m_state->delivered[m_name].push_back({bytes, std::chrono::steady_clock::now()});
+        return true;
+    }
+
+private:
+    std::shared_ptr<State> m_state;
+    std::string m_name;
+};
+
+bool contains(const std::vector<std::string> &names, const std::string &name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+InProcessMidiBackend::InProcessMidiBackend() : m_state(std::make_shared<State>()) {}
+
+InProcessMidiBackend::~InProcessMidiBackend() = default;
+
+bool InProcessMidiBackend::isWorking() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->working;
+}
+
+std::string InProcessMidiBackend::systemName() const
+{
+    return "in-process";
+}
+
+std::vector<std::string> InProcessMidiBackend::inputPortNames()
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->working ? m_state->sources : std::vector<std::string>{};
+}
+
+std::vector<std::string> InProcessMidiBackend::outputPortNames()
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->working ? m_state->destinations : std::vector<std::string>{};
+}
+
+std::unique_ptr<MidiInputPort> InProcessMidiBackend::openInput(const std::string &rawName,
+                                                               MidiInputPort::Receiver receiver)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!m_state->working || !contains(m_state->sources, rawName) || m_state->refused.count(rawName))
+        return nullptr;
+    const int id = m_state->nextConnection++;
+    m_state->connections[id] = {rawName, std::move(receiver)};
+    return std::make_unique<InProcessInput>(m_state, id);
+}
+
+std::unique_ptr<MidiOutputPort> InProcessMidiBackend::openOutput(const std::string &rawName)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!m_state->working || !contains(m_state->destinations, rawName)
+        || m_state->refused.count(rawName))
+        return nullptr;
+    ++m_state->openOutputs[rawName];
+    return std::make_unique<InProcessOutput>(m_state, rawName);
+}
+
+bool InProcessMidiBackend::sendsPartialSysex() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->partialSysex;
+}
+
+void InProcessMidiBackend::setWorking(bool working)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->working = working;
+}
+
+void InProcessMidiBackend::setPartialSysex(bool partial)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->partialSysex = partial;
+}
+
+void InProcessMidiBackend::addSource(const std::string &rawName)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->sources.push_back(rawName);
+}
+
+void InProcessMidiBackend::addDestination(const std::string &rawName)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->destinations.push_back(rawName);
+}
+
+void InProcessMidiBackend::removeSource(const std::string &rawName)
+{
+    std::lock_guard lock(m_state->mutex);
+    std::erase(m_state->sources, rawName);
+}
+
+void InProcessMidiBackend::removeDestination(const std::string &rawName)
+{
+    std::lock_guard lock(m_state->mutex);
+    std::erase(m_state->destinations, rawName);
+}
+
+void InProcessMidiBackend::refuseOpening(const std::string &rawName)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->refused.insert(rawName);
+}
+
+void InProcessMidiBackend::play(const std::string &sourceName, const platform::ByteBuffer &message)
+{
+    std::vector<MidiInputPort::Receiver> receivers;
+    {
+        std::lock_guard lock(m_state->mutex);
+        for (const auto &[id, connection] : m_state->connections) {
+            if (connection.first == sourceName)
+                receivers.push_back(connection.second);
+        }
+    }
+    for (const auto &receiver : receivers)
+        receiver(message);
+}
+
+void InProcessMidiBackend::playFromThread(const std::string &sourceName,
+                                          const std::vector<platform::ByteBuffer> &messages)
+{
+    std::thread player([&] {
+        for (const auto &message : messages)
+            play(sourceName, message);
+    });
+    player.join();
+}
+
+std::vector<InProcessMidiBackend::Delivery>
+InProcessMidiBackend::deliveries(const std::string &destinationName) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto found = m_state->delivered.find(destinationName);
+    return found == m_state->delivered.end() ? std::vector<Delivery>{} : found->second;
+}
+
+std::vector<platform::ByteBuffer> InProcessMidiBackend::received(const std::string &destinationName) const
+{
+    std::vector<platform::ByteBuffer> result;
+    for (const auto &delivery : deliveries(destinationName))
+        result.push_back(delivery.bytes);
+    return result;
+}
+
+void InProcessMidiBackend::clearReceived()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->delivered.clear();
+}
+
+int InProcessMidiBackend::connectionsTo(const std::string &sourceName) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return static_cast<int>(std::count_if(m_state->connections.begin(), m_state->connections.end(),
+                                          [&](const auto &entry) {
+                                              return entry.second.first == sourceName;
+                                          }));
+}
+
+int InProcessMidiBackend::openOutputs(const std::string &destinationName) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto found = m_state->openOutputs.find(destinationName);
+    return found == m_state->openOutputs.end() ? 0 : found->second;
+}

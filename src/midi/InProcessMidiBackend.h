@@ -1,0 +1,60 @@
+#pragma once
+
+#include "midi/MidiBackend.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A MIDI system inside the process, for tests: sources and destinations are made up by name,
+// what the editor sends to a destination is recorded, and a source can play into the editor,
+// from the calling thread or from a thread of its own as a real backend would.
+class InProcessMidiBackend final : public MidiBackend
+{
+public:
+    struct Delivery
+    {
+        platform::ByteBuffer bytes;
+        std::chrono::steady_clock::time_point at;
+    };
+
+    InProcessMidiBackend();
+    ~InProcessMidiBackend() override;
+
+    bool isWorking() const override;
+    std::string systemName() const override;
+    std::vector<std::string> inputPortNames() override;
+    std::vector<std::string> outputPortNames() override;
+    std::unique_ptr<MidiInputPort> openInput(const std::string &rawName,
+                                             MidiInputPort::Receiver receiver) override;
+    std::unique_ptr<MidiOutputPort> openOutput(const std::string &rawName) override;
+    bool sendsPartialSysex() const override;
+
+    void setWorking(bool working);
+    void setPartialSysex(bool partial);
+    void addSource(const std::string &rawName);
+    void addDestination(const std::string &rawName);
+    void removeSource(const std::string &rawName);
+    void removeDestination(const std::string &rawName);
+    // Opening a port of this name fails from now on.
+    void refuseOpening(const std::string &rawName);
+
+    // The source plays these messages into every input connected to it.
+    void play(const std::string &sourceName, const platform::ByteBuffer &message);
+    // The same from a thread of its own, as RtMidi delivers; returns when all are handed over.
+    void playFromThread(const std::string &sourceName,
+                        const std::vector<platform::ByteBuffer> &messages);
+
+    std::vector<Delivery> deliveries(const std::string &destinationName) const;
+    std::vector<platform::ByteBuffer> received(const std::string &destinationName) const;
+    void clearReceived();
+    // How many editor inputs are connected to this source at the moment.
+    int connectionsTo(const std::string &sourceName) const;
+    int openOutputs(const std::string &destinationName) const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};

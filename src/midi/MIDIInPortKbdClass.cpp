@@ -1,0 +1,24 @@
+#include "midi/MIDIInPortKbdClass.h"
+
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
+#include "midi/MidiHooks.h"
+
+void MIDIInPortKbdClass::Event_Read(const platform::ByteBuffer &packet) const
+{
+    if (packet.empty())
+        return;
+    const int s = packet[0];
+    if (s < 0xF0) {
+        MIDI_Port_Module::MIDIActionTHRU(packet);
+        const bool onChannel = packet.size() >= 2 && midiHooks().pianoOpened()
+                               && s % 16 == midiHooks().midiChannel();
+        if (onChannel && s >= 0x80 && s <= 0x8F)
+            midiHooks().pianoKeyboardNoteOff(packet[1]);
+        else if (onChannel && s >= 0x90 && s <= 0x9F)
+            midiHooks().pianoKeyboardNoteOn(packet[1]);
+        midiHooks().lampKeyboard();
+    } else if (s != 0xF0 && s != 0xF7 && MIDI_Module::ClockOn) {
+        MIDI_Port_Module::MIDIActionTHRU(packet);
+    }
+}

@@ -1,0 +1,278 @@
+#include "midi/MIDI_Module.h"
+
+#include "midi/MIDI_Port_Module.h"
+#include "midi/MidiHooks.h"
+
+#include <algorithm>
+
+namespace MIDI_Module {
+
+int MIDI_IN_NUMBER = 0;
+int MIDI_OUT_NUMBER = 0;
+int MIDI_KBD_NUMBER = 0;
+std::string MIDI_IN_STRING;
+std::string MIDI_OUT_STRING;
+std::string MIDI_KBD_STRING;
+std::array<std::string, MaxPortNames + 1> MIDIPORT_IN_NAME;
+std::array<std::string, MaxPortNames + 1> MIDIPORT_OUT_NAME;
+int MIDIPORT_IN_COUNT = 0;
+int MIDIPORT_OUT_COUNT = 0;
+bool ClockOn = false;
+bool RealTmCnt = false;
+bool VsysexOn = false;
+platform::ByteBuffer SYSEXSTR;
+int Win_MIDI_IO = 0;
+
+int PAR_MSB = 0;
+int PAR_LSB = 0;
+int VAL_MSB = 0;
+int VAL_LSB = 0;
+int PAR_ON = 0;
+ColClass PRMC;
+platform::ByteBuffer sMIDIMes;
+
+bool running_A = false;
+int run_Pos_A = 0;
+int run_Tick_A = 0;
+int run_mTick_A = 0;
+
+namespace {
+
+constexpr std::size_t SysexPieceSize = 256;
+constexpr int HighestBank = 9;
+constexpr int HighestProgram = 99;
+
+int channel()
+{
+    const int value = midiHooks().midiChannel();
+    return value < 0 || value > 15 ? 0 : value;
+}
+
+void queueParameter()
+{
+    PAR_ON = 1;
+    PRMC.Add(PAR_MSB * 128 + PAR_LSB, VAL_MSB * 128 + VAL_LSB);
+    midiHooks().startParameterTimer();
+}
+
+// A bank outside the store is not recorded: it would later index past the ten banks.
+bool recordBank(int bank)
+{
+    if (bank < 0 || bank > HighestBank)
+        return false;
+    midiHooks().setCurrentBank(bank);
+    return true;
+}
+
+} // namespace
+
+void Send_sysex(const platform::ByteBuffer &message)
+{
+    for (std::size_t start = 0; start < message.size(); start += SysexPieceSize) {
+        const std::size_t end = std::min(message.size(), start + SysexPieceSize);
+        MIDI_Port_Module::MIDIActionOutSYX(
+            platform::ByteBuffer(message.begin() + static_cast<std::ptrdiff_t>(start),
+                                 message.begin() + static_cast<std::ptrdiff_t>(end)));
+    }
+    MIDI_Port_Module::MIDIActionEndSYX();
+}
+
+void Send_CC(int status, int data1, int data2)
+{
+    MIDI_Port_Module::MIDIActionOutCC(status, data1, data2);
+}
+
+void Send_PR(int status, int program)
+{
+    MIDI_Port_Module::MIDIActionOutPR(status, program);
+}
+
+void Send_NRPN(int number, int value)
+{
+    const int status = 0xB0 + channel();
+    const int numberMsb = number / 128;
+    const int numberLsb = number - 128 * numberMsb;
+    const int valueMsb = value / 128;
+    const int valueLsb = value - 128 * valueMsb;
+    Send_CC(status, 99, numberMsb);
+    Send_CC(status, 98, numberLsb);
+    Send_CC(status, 6, valueMsb);
+    Send_CC(status, 38, valueLsb);
+}
+
+void Send_SEQ_PLAY(int v)
+{
+    MIDI_Port_Module::MIDIActionOutClock(v > 0 ? 0xFA : 0xFC);
+}
+
+void Send_SEQ_REC(int v)
+{
+    Send_NRPN(106, v > 0 ? 1 : 0);
+}
+
+void Send_ARP_PLAY(int v)
+{
+    Send_NRPN(102, v > 0 ? 1 : 0);
+}
+
+void Show_MIDI_Setup()
+{
+    midiHooks().showMidiSetup();
+}
+
+void SysexFilter(const platform::ByteBuffer &packet)
+{
+    const std::size_t n = packet.size();
+    if (n == 0)
+        return;
+    const int s = packet[0];
+
+    if (s >= 0xB0 && s <= 0xBF) {
+        if (n > 3) {
+            SepMess(packet);
+            return;
+        }
+        if (n < 3)
+            return;
+        const int c = packet[1];
+        const int v = packet[2];
+        switch (c) {
+        case 99: PAR_MSB = v; break;
+        case 98: PAR_LSB = v; break;
+        case 6: VAL_MSB = v; break;
+        case 38:
+            VAL_LSB = v;
+            queueParameter();
+            break;
+        case 7:
+            midiHooks().volumeReceived(v);
+            midiHooks().startVolumeTimer();
+            break;
+        case 32: recordBank(v); break;
+        default: break;
+        }
+    } else if (s >= 0xC0 && s <= 0xCF) {
+        if (n < 2)
+            return;
+        const int program = packet[1];
+        if (program <= HighestProgram) {
+            midiHooks().setCurrentProgram(program);
+            PAR_ON = 2;
+            midiHooks().startParameterTimer();
+        }
+    } else if (s >= 0x80 && s <= 0x9F) {
+        if (n >= 2 && midiHooks().pianoOpened() && s % 16 == channel()) {
+            if (s < 0x90)
+                midiHooks().pianoNoteOff(packet[1]);
+            else
+                midiHooks().pianoNoteOn(packet[1]);
+        }
+    } else if (s == 0xF8) {
+        if (running_A)
+            Runner_RUN_A();
+        return;
+    } else if (s == 0xFA || s == 0xFC) {
+        return;
+    } else if (s == 0xF0) {
+        sMIDIMes = packet;
+        if (packet.back() == 0xF7)
+            midiHooks().exclusiveReceived(sMIDIMes);
+    } else if (s < 0x80 || s == 0xF7) {
+        // A continuation is only worth keeping behind the start of a message.
+        if (sMIDIMes.empty())
+            return;
+        sMIDIMes.insert(sMIDIMes.end(), packet.begin(), packet.end());
+        if (sMIDIMes.back() == 0xF7)
+            midiHooks().exclusiveReceived(sMIDIMes);
+        return;
+    }
+
+    if (s < 0xF1)
+        midiHooks().lampIn();
+}
+
+void SepMess(const platform::ByteBuffer &packet)
+{
+    for (std::size_t o = 0; o + 2 < packet.size(); o += 3) {
+        const int c = packet[o + 1];
+        const int v = packet[o + 2];
+        switch (c) {
+        case 99: PAR_MSB = v; break;
+        case 98: PAR_LSB = v; break;
+        case 6: VAL_MSB = v; break;
+        case 38:
+            VAL_LSB = v;
+            queueParameter();
+            break;
+        case 32:
+            if (recordBank(v)) {
+                PAR_ON = 2;
+                midiHooks().startParameterTimer();
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+void Runner_START()
+{
+    run_Pos_A = 0;
+    running_A = true;
+}
+
+void Runner_RUN_A()
+{
+    if (!running_A)
+        return;
+    int divider = midiHooks().clockDivider();
+    if (divider <= 0)
+        divider = 6;
+    const int lastStep = std::min(midiHooks().sequenceLastStep(), 63);
+    if (run_Pos_A > divider * (lastStep + 1) - 1)
+        run_Pos_A = 0;
+    const int step = run_Pos_A / divider;
+    run_Tick_A = step;
+    ++run_Pos_A;
+    if (step == run_mTick_A)
+        return;
+    run_mTick_A = step;
+    if (midiHooks().sequencerWindowOpen())
+        midiHooks().runnerPulse(step);
+}
+
+void Runner_STOP()
+{
+    run_Pos_A = 0;
+    running_A = false;
+    if (midiHooks().sequencerWindowOpen())
+        midiHooks().runnerStop();
+}
+
+void Poll()
+{
+    midiHooks().setOffLine();
+    midiHooks().onLineTest();
+    midiHooks().requestGlobalDump();
+}
+
+void Reset_State()
+{
+    MIDI_IN_NUMBER = MIDI_OUT_NUMBER = MIDI_KBD_NUMBER = 0;
+    MIDI_IN_STRING.clear();
+    MIDI_OUT_STRING.clear();
+    MIDI_KBD_STRING.clear();
+    MIDIPORT_IN_NAME.fill({});
+    MIDIPORT_OUT_NAME.fill({});
+    MIDIPORT_IN_COUNT = MIDIPORT_OUT_COUNT = 0;
+    ClockOn = RealTmCnt = VsysexOn = false;
+    SYSEXSTR.clear();
+    Win_MIDI_IO = 0;
+    PAR_MSB = PAR_LSB = VAL_MSB = VAL_LSB = PAR_ON = 0;
+    PRMC = ColClass{};
+    sMIDIMes.clear();
+    running_A = false;
+    run_Pos_A = run_Tick_A = run_mTick_A = 0;
+}
+
+} // namespace MIDI_Module

@@ -1,0 +1,451 @@
+#include "midi/MIDI_Port_Module.h"
+
+#include "files/MidiSettingsFile.h"
+#include "midi/MIDIInPortInClass.h"
+#include "midi/MIDIInPortKbdClass.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MidiHooks.h"
+#include "midi/OutputPacer.h"
+#include "midi/RtMidiBackend.h"
+#include "model/ModelHooks.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+#include <utility>
+#include <vector>
+
+namespace MIDI_Port_Module {
+
+namespace {
+
+constexpr int SearchDelayMilliseconds = 1000;
+
+struct InputConnection
+{
+    // Received messages are queued to this object, which lives on the main thread; closing
+    // the port first stops the backend's deliveries, deleting the object then drops what
+    // is still queued for it.
+    std::unique_ptr<QObject> context;
+    std::unique_ptr<MidiInputPort> port;
+
+    void close()
+    {
+        port.reset();
+        context.reset();
+    }
+};
+
+struct PortState
+{
+    std::unique_ptr<MidiBackend> backend;
+    std::vector<std::string> rawInputs;
+    std::vector<std::string> rawOutputs;
+    std::unique_ptr<MidiOutputPort> output;
+    InputConnection synthesizerInput;
+    InputConnection keyboardInput;
+    std::unique_ptr<OutputPacer> pacer;
+    int pause = OutputPacer::DefaultPauseMilliseconds;
+    platform::ByteBuffer sysexJoin;
+    std::unique_ptr<QTimer> searchTimer;
+};
+
+PortState &state()
+{
+    static PortState portState;
+    return portState;
+}
+
+void sendNow(const platform::ByteBuffer &bytes)
+{
+    auto &output = state().output;
+    if (!output)
+        return;
+    midiHooks().traffic(true, bytes);
+    if (output->send(bytes))
+        midiHooks().lampOut();
+}
+
+OutputPacer &pacer()
+{
+    auto &s = state();
+    if (!s.pacer) {
+        s.pacer = std::make_unique<OutputPacer>(&sendNow);
+        s.pacer->setPause(s.pause);
+    }
+    return *s.pacer;
+}
+
+void send(platform::ByteBuffer bytes)
+{
+    if (!state().output || bytes.empty())
+        return;
+    pacer().send(std::move(bytes));
+}
+
+MidiInputPort::Receiver relayTo(QObject *context, void (*handler)(const platform::ByteBuffer &))
+{
+    return [context, handler](const platform::ByteBuffer &message) {
+        QMetaObject::invokeMethod(
+            context, [handler, message] { handler(message); }, Qt::QueuedConnection);
+    };
+}
+
+void readSynthesizer(const platform::ByteBuffer &message)
+{
+    midiHooks().traffic(false, message);
+    MIDIInPortInClass().Event_Read(message);
+}
+
+void readKeyboard(const platform::ByteBuffer &message)
+{
+    MIDIInPortKbdClass().Event_Read(message);
+}
+
+bool openInput(InputConnection &connection, const std::string &rawName,
+               void (*handler)(const platform::ByteBuffer &))
+{
+    auto *midi = state().backend.get();
+    if (!midi)
+        return false;
+    connection.context = std::make_unique<QObject>();
+    connection.port = midi->openInput(rawName, relayTo(connection.context.get(), handler));
+    if (!connection.port) {
+        connection.close();
+        return false;
+    }
+    return true;
+}
+
+void rebuild(std::vector<std::string> names, std::vector<std::string> &raw, int &count,
+             std::array<std::string, MIDI_Module::MaxPortNames + 1> &table)
+{
+    std::erase_if(names, [](const std::string &name) { return isOwnPort(name); });
+    // The name table has room for 128 ports; further ones are not offered.
+    if (names.size() > static_cast<std::size_t>(MIDI_Module::MaxPortNames))
+        names.resize(static_cast<std::size_t>(MIDI_Module::MaxPortNames));
+    raw = names;
+    count = static_cast<int>(names.size());
+    // With no port at all the names of the last scan stay; every reader stops at the count.
+    for (std::size_t n = 0; n < names.size(); ++n)
+        table[n + 1] = displayName(names[n]);
+}
+
+std::string clientPart(const std::string &name)
+{
+    return name.substr(0, name.find(':'));
+}
+
+} // namespace
+
+void setBackend(std::unique_ptr<MidiBackend> midi)
+{
+    auto &s = state();
+    if (s.searchTimer)
+        s.searchTimer->stop();
+    if (s.pacer)
+        s.pacer->clear();
+    s.synthesizerInput.close();
+    s.keyboardInput.close();
+    s.output.reset();
+    s.sysexJoin.clear();
+    s.rawInputs.clear();
+    s.rawOutputs.clear();
+    s.backend = std::move(midi);
+}
+
+MidiBackend *backend()
+{
+    return state().backend.get();
+}
+
+void Initialize_MIDI()
+{
+    using namespace MIDI_Module;
+    MidiSettingsFile::ReadWriteMIDI("R");
+
+    auto &s = state();
+    if (!s.backend)
+        s.backend = std::make_unique<RtMidiBackend>();
+    if (!s.backend->isWorking())
+        midiHooks().clientFailed("Couldn't create a MIDI Client...");
+    modelHooks().stepRunnerRunning.set([] { return MIDI_Module::running_A; });
+
+    GetDeviceNames();
+
+    // The saved numbers are not used: ports are found again by their names. Of several equal
+    // names the last one wins.
+    MIDI_IN_NUMBER = MIDI_OUT_NUMBER = MIDI_KBD_NUMBER = NoPort;
+    for (int n = 0; n < MIDIPORT_IN_COUNT; ++n) {
+        const std::string &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(n + 1)];
+        if (sameName(MIDI_IN_STRING, name))
+            MIDI_IN_NUMBER = n;
+        if (sameName(MIDI_KBD_STRING, name))
+            MIDI_KBD_NUMBER = n;
+    }
+    for (int n = 0; n < MIDIPORT_OUT_COUNT; ++n) {
+        if (sameName(MIDI_OUT_STRING, MIDIPORT_OUT_NAME[static_cast<std::size_t>(n + 1)]))
+            MIDI_OUT_NUMBER = n;
+    }
+    if (MIDI_OUT_NUMBER >= 0)
+        MIDI_OUT_ACTIVATE();
+    if (MIDI_IN_NUMBER >= 0)
+        MIDI_IN_ACTIVATE();
+    if (MIDI_KBD_NUMBER >= 0)
+        MIDI_KBD_ACTIVATE();
+
+    if (!s.searchTimer) {
+        s.searchTimer = std::make_unique<QTimer>();
+        s.searchTimer->setSingleShot(true);
+        QObject::connect(s.searchTimer.get(), &QTimer::timeout, [] { Search_Synth_Ports(); });
+    }
+    s.searchTimer->start(SearchDelayMilliseconds);
+}
+
+void KillMIDI()
+{
+    MidiSettingsFile::ReadWriteMIDI("W");
+    auto &s = state();
+    if (s.searchTimer)
+        s.searchTimer->stop();
+    // What waits behind a pause (the sequencer stop sent at quit) still goes out.
+    if (s.pacer)
+        s.pacer->flush();
+    MIDI_OUT_DEACTIVATE();
+    MIDI_IN_DEACTIVATE();
+    MIDI_KBD_DEACTIVATE();
+}
+
+std::string statusText()
+{
+    const auto *midi = state().backend.get();
+    if (!midi || !midi->isWorking())
+        return "no MIDI";
+    return midi->systemName();
+}
+
+void GetDeviceNames()
+{
+    using namespace MIDI_Module;
+    auto &s = state();
+    const bool working = s.backend && s.backend->isWorking();
+    rebuild(working ? s.backend->outputPortNames() : std::vector<std::string>{}, s.rawOutputs,
+            MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
+    rebuild(working ? s.backend->inputPortNames() : std::vector<std::string>{}, s.rawInputs,
+            MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
+}
+
+bool portCountsChanged()
+{
+    auto &s = state();
+    if (!s.backend || !s.backend->isWorking())
+        return false;
+    auto count = [](std::vector<std::string> names) {
+        std::erase_if(names, [](const std::string &name) { return isOwnPort(name); });
+        return std::min(static_cast<int>(names.size()), MIDI_Module::MaxPortNames);
+    };
+    return count(s.backend->outputPortNames()) != MIDI_Module::MIDIPORT_OUT_COUNT
+           || count(s.backend->inputPortNames()) != MIDI_Module::MIDIPORT_IN_COUNT;
+}
+
+void MIDI_OUT_ACTIVATE()
+{
+    using namespace MIDI_Module;
+    auto &s = state();
+    MIDI_OUT_DEACTIVATE();
+    if (MIDI_OUT_NUMBER < 0) {
+        MIDI_OUT_STRING.clear();
+        return;
+    }
+    if (!s.backend || MIDI_OUT_NUMBER >= static_cast<int>(s.rawOutputs.size()))
+        return;
+    s.output = s.backend->openOutput(s.rawOutputs[static_cast<std::size_t>(MIDI_OUT_NUMBER)]);
+    if (s.output)
+        MIDI_OUT_STRING = MIDIPORT_OUT_NAME[static_cast<std::size_t>(MIDI_OUT_NUMBER + 1)];
+}
+
+void MIDI_IN_ACTIVATE()
+{
+    using namespace MIDI_Module;
+    auto &s = state();
+    MIDI_IN_DEACTIVATE();
+    if (MIDI_IN_NUMBER < 0) {
+        MIDI_IN_STRING.clear();
+        return;
+    }
+    if (MIDI_IN_NUMBER >= static_cast<int>(s.rawInputs.size()))
+        return;
+    if (openInput(s.synthesizerInput, s.rawInputs[static_cast<std::size_t>(MIDI_IN_NUMBER)],
+                  &readSynthesizer))
+        MIDI_IN_STRING = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_IN_NUMBER + 1)];
+}
+
+void MIDI_KBD_ACTIVATE()
+{
+    using namespace MIDI_Module;
+    auto &s = state();
+    MIDI_KBD_DEACTIVATE();
+    if (MIDI_KBD_NUMBER < 0) {
+        MIDI_KBD_STRING.clear();
+        return;
+    }
+    // The synthesizer's own input is never opened as the keyboard: its messages would be
+    // sent straight back to it.
+    if (MIDI_KBD_NUMBER == MIDI_IN_NUMBER
+        || MIDI_KBD_NUMBER >= static_cast<int>(s.rawInputs.size()))
+        return;
+    if (openInput(s.keyboardInput, s.rawInputs[static_cast<std::size_t>(MIDI_KBD_NUMBER)],
+                  &readKeyboard))
+        MIDI_KBD_STRING = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_KBD_NUMBER + 1)];
+}
+
+void MIDI_OUT_DEACTIVATE()
+{
+    state().output.reset();
+    state().sysexJoin.clear();
+}
+
+void MIDI_IN_DEACTIVATE()
+{
+    state().synthesizerInput.close();
+}
+
+void MIDI_KBD_DEACTIVATE()
+{
+    state().keyboardInput.close();
+}
+
+bool isOutputOpen()
+{
+    return static_cast<bool>(state().output);
+}
+
+bool isInputOpen()
+{
+    return static_cast<bool>(state().synthesizerInput.port);
+}
+
+bool isKeyboardOpen()
+{
+    return static_cast<bool>(state().keyboardInput.port);
+}
+
+void Search_Synth_Ports()
+{
+    using namespace MIDI_Module;
+    int input = NoPort;
+    for (int index = 1; index <= MIDIPORT_IN_COUNT; ++index) {
+        if (isSynthesizerPort(MIDIPORT_IN_NAME[static_cast<std::size_t>(index)]))
+            input = index - 1;
+    }
+    if (input >= 0) {
+        MIDI_IN_NUMBER = input;
+        MIDI_IN_ACTIVATE();
+    }
+    for (int index = 1; index <= MIDIPORT_OUT_COUNT; ++index) {
+        if (isSynthesizerPort(MIDIPORT_OUT_NAME[static_cast<std::size_t>(index)])) {
+            MIDI_OUT_NUMBER = index - 1;
+            MIDI_OUT_ACTIVATE();
+            Poll();
+            return;
+        }
+    }
+}
+
+void MIDIActionOutSYX(const platform::ByteBuffer &piece)
+{
+    auto &s = state();
+    if (!s.output || piece.empty())
+        return;
+    if (s.backend && s.backend->sendsPartialSysex()) {
+        send(piece);
+        return;
+    }
+    // This system takes whole messages only: join the pieces, and send each message once its
+    // F7 has come (or the next F0 shows that it never will).
+    for (const std::uint8_t byte : piece) {
+        if (byte == 0xF0 && !s.sysexJoin.empty())
+            send(std::exchange(s.sysexJoin, {}));
+        s.sysexJoin.push_back(byte);
+        if (byte == 0xF7)
+            send(std::exchange(s.sysexJoin, {}));
+    }
+}
+
+void MIDIActionEndSYX()
+{
+    auto &s = state();
+    if (!s.sysexJoin.empty())
+        send(std::exchange(s.sysexJoin, {}));
+}
+
+void MIDIActionOutCC(int status, int data1, int data2)
+{
+    send({static_cast<std::uint8_t>(status), static_cast<std::uint8_t>(data1),
+          static_cast<std::uint8_t>(data2)});
+}
+
+void MIDIActionOutPR(int status, int program)
+{
+    send({static_cast<std::uint8_t>(status), static_cast<std::uint8_t>(program)});
+}
+
+void MIDIActionOutClock(int byte)
+{
+    send({static_cast<std::uint8_t>(byte)});
+}
+
+void MIDIActionTHRU(const platform::ByteBuffer &packet)
+{
+    send(packet);
+}
+
+void setSysexPause(int milliseconds)
+{
+    state().pause = milliseconds;
+    if (state().pacer)
+        state().pacer->setPause(milliseconds);
+}
+
+int waitingMessages()
+{
+    return state().pacer ? state().pacer->waiting() : 0;
+}
+
+std::string displayName(const std::string &rawName)
+{
+    static const std::regex alsaAddress(R"(\s+\d+:\d+$)");
+    return std::regex_replace(rawName, alsaAddress, "");
+}
+
+bool isOwnPort(const std::string &rawName)
+{
+    const std::string own = RtMidiBackend::ClientName;
+    if (rawName.compare(0, own.size(), own) != 0)
+        return false;
+    // JACK gives a second client of the same name a "-01" suffix.
+    return rawName.size() == own.size() || rawName[own.size()] == ':'
+           || rawName[own.size()] == '-';
+}
+
+bool sameName(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                  return std::tolower(static_cast<unsigned char>(x))
+                         == std::tolower(static_cast<unsigned char>(y));
+              });
+}
+
+bool isSynthesizerPort(const std::string &name)
+{
+    // The client of that name, or a second JACK client of it that JACK renamed "-01".
+    static const std::regex client(std::string(SynthesizerName) + R"((-\d+)?)",
+                                   std::regex::icase);
+    return !name.empty() && std::regex_match(clientPart(name), client);
+}
+
+} // namespace MIDI_Port_Module

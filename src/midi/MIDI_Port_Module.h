@@ -1,0 +1,74 @@
+#pragma once
+
+#include "midi/MidiBackend.h"
+#include "platform/core/ByteBuffer.h"
+
+#include <memory>
+#include <string>
+
+// The editor's MIDI ports: one client of the machine's MIDI system (through a MidiBackend)
+// with one output to the synthesizer and two inputs, the synthesizer's and the controller
+// keyboard's. It lists the ports under display names, finds the ports chosen in an earlier
+// run again by those names, opens and closes the chosen ports, and sends raw bytes. Received
+// messages are handed to the event loop in arrival order before anything looks at them.
+namespace MIDI_Port_Module {
+
+// The synthesizer's own ports are those of the MIDI client of this name.
+inline constexpr const char *SynthesizerName = "Orvane-6";
+
+// Tests and the application choose the backend before start-up; without one, start-up makes
+// the RtMidi backend.
+void setBackend(std::unique_ptr<MidiBackend> backend);
+MidiBackend *backend();
+
+// Start-up: reads the MIDI settings file, lists the ports, finds and opens the saved ports and
+// starts the one-second search for the synthesizer's ports.
+void Initialize_MIDI();
+// Quit: writes the MIDI settings file, sends what still waits and closes the ports.
+void KillMIDI();
+// "no MIDI" when the MIDI system could not be started, else the system's name.
+std::string statusText();
+
+// Rebuilds the output list, then the input list.
+void GetDeviceNames();
+// True when the machine's port counts differ from the last scan (the setup window rescans).
+bool portCountsChanged();
+
+// Switch a direction to the port whose number MIDI_Module holds (-1: none).
+void MIDI_OUT_ACTIVATE();
+void MIDI_IN_ACTIVATE();
+void MIDI_KBD_ACTIVATE();
+void MIDI_OUT_DEACTIVATE();
+void MIDI_IN_DEACTIVATE();
+void MIDI_KBD_DEACTIVATE();
+bool isOutputOpen();
+bool isInputOpen();
+bool isKeyboardOpen();
+
+// Looks for the synthesizer's ports by name; opens them and runs the on-line test.
+void Search_Synth_Ports();
+
+// Sends: a piece of SysEx (MIDIActionEndSYX follows the last piece of a string), a control
+// change, a program change, one real-time byte, a keyboard message passed through.
+void MIDIActionOutSYX(const platform::ByteBuffer &piece);
+void MIDIActionEndSYX();
+void MIDIActionOutCC(int status, int data1, int data2);
+void MIDIActionOutPR(int status, int program);
+void MIDIActionOutClock(int byte);
+void MIDIActionTHRU(const platform::ByteBuffer &packet);
+
+// The pause after each complete SysEx message, in milliseconds (10 unless set).
+void setSysexPause(int milliseconds);
+// Messages waiting behind a pause.
+int waitingMessages();
+
+// A port's display name: the backend's name without ALSA's trailing "client:port" numbers,
+// so that a remembered name still matches after the device was plugged in again.
+std::string displayName(const std::string &rawName);
+// Whether a backend port belongs to the editor itself (never listed, never matched).
+bool isOwnPort(const std::string &rawName);
+// Names are compared as whole texts without regard to letter case.
+bool sameName(const std::string &a, const std::string &b);
+bool isSynthesizerPort(const std::string &displayName);
+
+} // namespace MIDI_Port_Module

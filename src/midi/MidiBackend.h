@@ -1,0 +1,34 @@
+#pragma once
+
+#include "midi/MidiInputPort.h"
+#include "midi/MidiOutputPort.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The seam between the editor's port layer and a MIDI system. Port names are the backend's
+// own ("raw") names; the port layer turns them into display names and leaves out the editor's
+// own ports. A backend that could not start lists nothing and opens nothing.
+class MidiBackend
+{
+public:
+    virtual ~MidiBackend() = default;
+
+    // False when the MIDI system could not be started: the editor then runs without MIDI.
+    virtual bool isWorking() const = 0;
+    // A short name for the status line ("ALSA", "JACK", ...).
+    virtual std::string systemName() const = 0;
+
+    virtual std::vector<std::string> inputPortNames() = 0;
+    virtual std::vector<std::string> outputPortNames() = 0;
+
+    // Connect to the port of this raw name; nothing when it is gone or cannot be opened.
+    virtual std::unique_ptr<MidiInputPort> openInput(const std::string &rawName,
+                                                     MidiInputPort::Receiver receiver) = 0;
+    virtual std::unique_ptr<MidiOutputPort> openOutput(const std::string &rawName) = 0;
+
+    // Whether a SysEx message may be handed over in consecutive pieces. A JACK port carries
+    // whole messages only: there the port layer joins the pieces first.
+    virtual bool sendsPartialSysex() const = 0;
+};

@@ -1,0 +1,7 @@
+#include "midi/MidiHooks.h"
+
+MidiHooks &midiHooks()
+{
+    static MidiHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+#include "platform/core/Hook.h"
+
+#include <string>
+
+// Where the MIDI transport reaches the subsystems above it: the main window's lamps and
+// on-line display, the MIDI setup window's timers, the virtual piano, the sequencer window,
+// the edit program and the panel. Each hook is filled by the subsystem that owns the work;
+// an empty hook does nothing, so MIDI runs headless and tests fill fakes.
+struct MidiHooks
+{
+    // The three activity lamps of the top frame (each dark again 500 ms after its last trigger).
+    platform::Hook<void()> lampIn;
+    platform::Hook<void()> lampOut;
+    platform::Hook<void()> lampKeyboard;
+
+    // The MIDI setup window's 10 ms single-shot timers: the parameter timer applies the queued
+    // NRPN pairs or selects the received bank and program; the volume timer shows the received
+    // volume on the master control without sending it.
+    platform::Hook<void()> startParameterTimer;
+    platform::Hook<void()> startVolumeTimer;
+    // The master volume control (panel entry 2000) takes a received value, 0..127.
+    platform::Hook<void(int value)> volumeReceived;
+    // Bank select and program change from the synthesizer: the current bank (0..9) and
+    // program (0..99) of the program store.
+    platform::Hook<void(int bank)> setCurrentBank;
+    platform::Hook<void(int program)> setCurrentProgram;
+    // Shows the MIDI setup window, creating it on first use.
+    platform::Hook<void()> showMidiSetup;
+    // The setup window's status line shows "Not Connected".
+    platform::Hook<void()> setOffLine;
+
+    // A complete SysEx message from the synthesizer, from F0 to F7, for the SysEx dispatcher.
+    platform::Hook<void(const platform::ByteBuffer &message)> exclusiveReceived;
+    // The on-line test: clears the on-line flag and starts the top frame's 500 ms on-line
+    // display timer; then the global dump is requested (F0 01 39 0E F7).
+    platform::Hook<void()> onLineTest;
+    platform::Hook<void()> requestGlobalDump;
+
+    // The editor's MIDI channel, 0..15.
+    platform::Hook<int()> midiChannel;
+    // The virtual piano: whether it has been opened, and painting keys of notes received from
+    // the synthesizer (NoteOn/NoteOff) or played on the controller keyboard (the _R forms).
+    platform::Hook<bool()> pianoOpened;
+    platform::Hook<void(int note)> pianoNoteOn;
+    platform::Hook<void(int note)> pianoNoteOff;
+    platform::Hook<void(int note)> pianoKeyboardNoteOn;
+    platform::Hook<void(int note)> pianoKeyboardNoteOff;
+
+    // The step runner: the edit program's clock divider (MIDI clocks per step), the index of
+    // the sequence's last step (-1 for none), whether the sequencer window is open, and its
+    // ruler's marker.
+    platform::Hook<int()> clockDivider;
+    platform::Hook<int()> sequenceLastStep;
+    platform::Hook<bool()> sequencerWindowOpen;
+    platform::Hook<void(int step)> runnerPulse;
+    platform::Hook<void()> runnerStop;
+
+    // The edit program's parameter change (stores the value and redraws its control), and the
+    // value menu of a parameter (the chosen value, or -1 when dismissed).
+    platform::Hook<void(int index, int value)> setParamChange;
+    platform::Hook<int(int index)> menuParameter;
+    // Editor commands and windows reached from the panel's command buttons.
+    platform::Hook<void(const std::string &command)> editorsListMenu;
+    platform::Hook<void(int code)> accessPRO;
+    platform::Hook<void(int mode)> organizeEdit;
+    platform::Hook<void()> showStepInspector;
+
+    // The MIDI client could not be made: the user is told once at start-up.
+    platform::Hook<void(const std::string &text)> clientFailed;
+    // Every message that leaves for the synthesizer (outgoing true) or arrives from it, for
+    // the traffic window.
+    platform::Hook<void(bool outgoing, const platform::ByteBuffer &bytes)> traffic;
+};
+
+MidiHooks &midiHooks();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+
+#include <functional>
+
+// An open connection from one MIDI source into the editor. Closing happens on destruction;
+// after that the receiver is never called again.
+class MidiInputPort
+{
+public:
+    // Called once per received message, possibly on the backend's own thread.
+    using Receiver = std::function<void(const platform::ByteBuffer &message)>;
+
+    virtual ~MidiInputPort() = default;
+};

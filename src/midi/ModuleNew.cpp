@@ -1,0 +1,55 @@
+#include "midi/ModuleNew.h"
+
+#include "midi/Declarations.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MidiHooks.h"
+
+namespace ModuleNew {
+
+int CurParNo = 0;
+
+namespace {
+
+constexpr int ProgramEditorView = 2;
+
+} // namespace
+
+void SendParamChange(int kind, int index, int, int number, int value, bool send)
+{
+    if (kind == KindValueMenu) {
+        const int chosen = midiHooks().menuParameter(index);
+        if (chosen < 0)
+            return;
+        value = chosen;
+    }
+    midiHooks().setParamChange(index, value);
+    if (send && !Declarations::GONOT)
+        MIDI_Module::Send_NRPN(number, value);
+}
+
+void SendCommandMessage(int, int code, int, int)
+{
+    auto &hooks = midiHooks();
+    switch (code) {
+    case 71: hooks.editorsListMenu("Receive"); return;
+    case 70: hooks.editorsListMenu("Send"); return;
+    case 800: hooks.accessPRO(800); return;
+    case 104: hooks.editorsListMenu("Write"); return;
+    case 503: hooks.accessPRO(503); return;
+    case 106: hooks.editorsListMenu("Global"); return;
+    case 132: MIDI_Module::Show_MIDI_Setup(); return;
+    case 505: hooks.accessPRO(505); return;
+    case 200: hooks.editorsListMenu("Piano"); return;
+    case 508: hooks.accessPRO(508); return;
+    case 99: hooks.editorsListMenu("Banks"); return;
+    case 991: hooks.editorsListMenu("Seq"); return;
+    case 5030: hooks.showStepInspector(); return;
+    default: break;
+    }
+    if (code >= 1000 && code <= 1020)
+        hooks.organizeEdit(ProgramEditorView);
+}
+
+void SendChangeMessage(int, int, int, int) {}
+
+} // namespace ModuleNew

@@ -1,0 +1,236 @@
+#include "midi/RtMidiBackend.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+void recordError(RtMidiError::Type type, const std::string &text, void *userData)
+{
+    // RtMidi reports a JACK server that is not running, or a port that vanished, as a
+    // warning only; each means that the call did nothing.
+    if (type == RtMidiError::DEBUG_WARNING)
+        return;
+    auto *sink = static_cast<RtMidiBackend::ErrorSink *>(userData);
+    sink->failed = true;
+    sink->text = text;
+}
+
+template <typename Lister>
+std::vector<std::string> listPorts(Lister *lister, RtMidiBackend::ErrorSink &errors)
+{
+    std::vector<std::string> names;
+    if (!lister)
+        return names;
+    try {
+        errors.failed = false;
+        const unsigned count = lister->getPortCount();
+        for (unsigned i = 0; i < count && !errors.failed; ++i) {
+            std::string name = lister->getPortName(i);
+            if (!name.empty())
+                names.push_back(std::move(name));
+        }
+    } catch (const std::exception &) {
+        names.clear();
+    }
+    return names;
+}
+
+template <typename Lister>
+int findPort(Lister &lister, const std::string &rawName)
+{
+    const unsigned count = lister.getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+        if (lister.getPortName(i) == rawName)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+class RtInputPort final : public MidiInputPort
+{
+public:
+    explicit RtInputPort(MidiInputPort::Receiver receiver) : m_receiver(std::move(receiver)) {}
+    ~RtInputPort() override
+    {
+        if (!m_midi)
+            return;
+        try {
+            m_midi->cancelCallback();
+            m_midi->closePort();
+        } catch (const std::exception &) {
+        }
+        // Deleting the RtMidi object stops its thread before m_receiver goes.
+        m_midi.reset();
+    }
+
+    bool open(RtMidi::Api api, const std::string &rawName)
+    {
+        try {
+            m_midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::ClientName, 1000);
+            m_midi->setErrorCallback(&recordError, &m_errors);
+            const int index = findPort(*m_midi, rawName);
+            if (index < 0 || m_errors.failed)
+                return false;
+            // SysEx, timing and active sensing all reach the editor.
+            m_midi->ignoreTypes(false, false, false);
+            m_midi->setCallback(&RtInputPort::deliver, this);
+            m_midi->openPort(static_cast<unsigned>(index), "in");
+            return !m_errors.failed && m_midi->isPortOpen();
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+
+private:
+    static void deliver(double, std::vector<unsigned char> *message, void *userData)
+    {
+        if (!message || message->empty())
+            return;
+        auto *self = static_cast<RtInputPort *>(userData);
+        self->m_receiver(platform::ByteBuffer(message->begin(), message->end()));
+    }
+
+    MidiInputPort::Receiver m_receiver;
+    RtMidiBackend::ErrorSink m_errors;
+    std::unique_ptr<RtMidiIn> m_midi;
+};
+
+class RtOutputPort final : public MidiOutputPort
+{
+public:
+    ~RtOutputPort() override
+    {
+        if (!m_midi)
+            return;
+        try {
+            m_midi->closePort();
+        } catch (const std::exception &) {
+        }
+    }
+
+    bool open(RtMidi::Api api, const std::string &rawName)
+    {
+        try {
+            m_midi = std::make_unique<RtMidiOut>(api, RtMidiBackend::ClientName);
+            m_midi->setErrorCallback(&recordError, &m_errors);
+            const int index = findPort(*m_midi, rawName);
+            if (index < 0 || m_errors.failed)
+                return false;
+            m_midi->openPort(static_cast<unsigned>(index), "out");
+            return !m_errors.failed && m_midi->isPortOpen();
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+
+    bool send(const platform::ByteBuffer &bytes) override
+    {
+        if (!m_midi || bytes.empty())
+            return false;
+        try {
+            m_errors.failed = false;
+            m_midi->sendMessage(bytes.data(), bytes.size());
+            return !m_errors.failed;
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+
+private:
+    RtMidiBackend::ErrorSink m_errors;
+    std::unique_ptr<RtMidiOut> m_midi;
+};
+
+} // namespace
+
+RtMidiBackend::RtMidiBackend()
+{
+    const QByteArray forced = qgetenv("ORVANE6_MIDI_API").toLower();
+    std::vector<RtMidi::Api> tries;
+    if (forced == "jack")
+        tries = {RtMidi::UNIX_JACK};
+    else if (forced == "alsa")
+        tries = {RtMidi::LINUX_ALSA};
+    else
+        tries = {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK, RtMidi::MACOSX_CORE, RtMidi::WINDOWS_MM};
+
+    std::vector<RtMidi::Api> compiled;
+    RtMidi::getCompiledApi(compiled);
+    for (RtMidi::Api api : tries) {
+        if (std::find(compiled.begin(), compiled.end(), api) == compiled.end())
+            continue;
+        if (start(api))
+            return;
+    }
+}
+
+RtMidiBackend::~RtMidiBackend() = default;
+
+bool RtMidiBackend::start(int api)
+{
+    const auto rtApi = static_cast<RtMidi::Api>(api);
+    try {
+        m_errors = {};
+        auto inputLister = std::make_unique<RtMidiIn>(rtApi, ClientName, 100);
+        inputLister->setErrorCallback(&recordError, &m_errors);
+        auto outputLister = std::make_unique<RtMidiOut>(rtApi, ClientName);
+        outputLister->setErrorCallback(&recordError, &m_errors);
+        // A JACK client only reaches its server when it is first used: count once to know.
+        inputLister->getPortCount();
+        outputLister->getPortCount();
+        if (m_errors.failed)
+            return false;
+        m_inputLister = std::move(inputLister);
+        m_outputLister = std::move(outputLister);
+    } catch (const std::exception &) {
+        return false;
+    }
+    m_api = api;
+    m_working = true;
+    // RtMidi refuses an unfinished SysEx message on ALSA and JACK alike ("incomplete
+    // message"): the port layer hands it whole messages only.
+    m_partialSysex = false;
+    switch (rtApi) {
+    case RtMidi::LINUX_ALSA: m_systemName = "ALSA"; break;
+    case RtMidi::UNIX_JACK: m_systemName = "JACK"; break;
+    default: m_systemName = RtMidi::getApiDisplayName(rtApi); break;
+    }
+    return true;
+}
+
+std::vector<std::string> RtMidiBackend::inputPortNames()
+{
+    return listPorts(m_inputLister.get(), m_errors);
+}
+
+std::vector<std::string> RtMidiBackend::outputPortNames()
+{
+    return listPorts(m_outputLister.get(), m_errors);
+}
+
+std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(const std::string &rawName,
+                                                        MidiInputPort::Receiver receiver)
+{
+    if (!m_working)
+        return nullptr;
+    auto port = std::make_unique<RtInputPort>(std::move(receiver));
+    if (!port->open(static_cast<RtMidi::Api>(m_api), rawName))
+        return nullptr;
+    return port;
+}
+
+std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(const std::string &rawName)
+{
+    if (!m_working)
+        return nullptr;
+    auto port = std::make_unique<RtOutputPort>();
+    if (!port->open(static_cast<RtMidi::Api>(m_api), rawName))
+        return nullptr;
+    return port;
+}

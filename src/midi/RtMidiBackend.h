@@ -1,0 +1,49 @@
+#pragma once
+
+#include "midi/MidiBackend.h"
+
+#include <memory>
+#include <string>
+
+class RtMidiIn;
+class RtMidiOut;
+
+// The MIDI system of the machine, through RtMidi. On Linux it takes ALSA when the sequencer
+// can be opened and JACK otherwise; ORVANE6_MIDI_API ("alsa" or "jack") forces one. RtMidi
+// throws when a system cannot start, so every call into it is guarded: a system that fails
+// leaves the backend not working, with empty port lists, never a crash.
+class RtMidiBackend final : public MidiBackend
+{
+public:
+    static constexpr const char *ClientName = "Orvane6 Editor";
+
+    RtMidiBackend();
+    ~RtMidiBackend() override;
+
+    bool isWorking() const override { return m_working; }
+    std::string systemName() const override { return m_systemName; }
+    std::vector<std::string> inputPortNames() override;
+    std::vector<std::string> outputPortNames() override;
+    std::unique_ptr<MidiInputPort> openInput(const std::string &rawName,
+                                             MidiInputPort::Receiver receiver) override;
+    std::unique_ptr<MidiOutputPort> openOutput(const std::string &rawName) override;
+    bool sendsPartialSysex() const override { return m_partialSysex; }
+
+    // The error sink that RtMidi reports to; public so that the port objects can share it.
+    struct ErrorSink
+    {
+        bool failed = false;
+        std::string text;
+    };
+
+private:
+    bool start(int api);
+
+    int m_api = 0;
+    bool m_working = false;
+    bool m_partialSysex = false;
+    std::string m_systemName = "no MIDI";
+    ErrorSink m_errors;
+    std::unique_ptr<RtMidiIn> m_inputLister;
+    std::unique_ptr<RtMidiOut> m_outputLister;
+};

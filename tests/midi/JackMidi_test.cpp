@@ -1,0 +1,165 @@
+// End-to-end: the editor's real port layer (RtMidi on JACK) against a second JACK client.
+
+#include "files/MidiSettingsFile.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
+#include "midi/MidiHooks.h"
+#include "platform/core/Folders.h"
+#include "support/JackServer.h"
+#include "support/MidiTestPeer.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = platform::ByteBuffer;
+
+Bytes programDump(std::uint8_t fill)
+{
+    Bytes dump(1178, fill);
+    dump[0] = 0xF0;
+    dump[1] = 0x01;
+    dump[2] = 0x39;
+    dump[3] = 0x02;
+    dump.back() = 0xF7;
+    return dump;
+}
+
+} // namespace
+
+class JackMidiTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new JackServer();
+        started = server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(started) << "the JACK test server did not start: " << server->error();
+        ASSERT_TRUE(folder.isValid());
+        platform::setPreferencesFolder(folder.path().toStdString());
+        MIDI_Module::Reset_State();
+        midiHooks() = MidiHooks{};
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::setSysexPause(10);
+    }
+
+    void TearDown() override
+    {
+        MIDI_Port_Module::setBackend(nullptr);
+        midiHooks() = MidiHooks{};
+        MIDI_Module::Reset_State();
+        platform::setPreferencesFolder({});
+    }
+
+    std::unique_ptr<MidiTestPeer> openPeer(const std::string &name)
+    {
+        auto peer = std::make_unique<MidiTestPeer>(name);
+        EXPECT_TRUE(peer->open()) << peer->error();
+        return peer;
+    }
+
+    // Remembers the peer's ports as the synthesizer's and starts MIDI as the editor does.
+    void startWithSavedPorts(const MidiTestPeer &peer)
+    {
+        MIDI_Module::MIDI_OUT_STRING = peer.inputPortName();
+        MIDI_Module::MIDI_IN_STRING = peer.outputPortName();
+        MidiSettingsFile::ReadWriteMIDI("W");
+        MIDI_Module::Reset_State();
+        MIDI_Port_Module::Initialize_MIDI();
+    }
+
+    static inline JackServer *server = nullptr;
+    static inline bool started = false;
+    QTemporaryDir folder;
+};
+
+TEST_F(JackMidiTest, OpensSavedPortsByNameAndSendsNrpnAndSysex)
+{
+    auto peer = openPeer("Orvane6 Test Peer");
+    startWithSavedPorts(*peer);
+    EXPECT_EQ(MIDI_Port_Module::statusText(), "JACK");
+    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+    ASSERT_TRUE(MIDI_Port_Module::isInputOpen());
+    for (int n = 1; n <= MIDI_Module::MIDIPORT_OUT_COUNT; ++n)
+        EXPECT_FALSE(MIDI_Port_Module::isOwnPort(MIDI_Module::MIDIPORT_OUT_NAME[n]));
+
+    MIDI_Module::Send_NRPN(1026, 3);
+    const Bytes dump = programDump(0x21);
+    MIDI_Module::Send_sysex(dump);
+    ASSERT_TRUE(peer->waitForMessages(5));
+    const std::vector<Bytes> expected{{0xB0, 0x63, 0x08}, {0xB0, 0x62, 0x02}, {0xB0, 0x06, 0x00},
+                                      {0xB0, 0x26, 0x03}, dump};
+    EXPECT_EQ(peer->received(), expected);
+
+    // At quit the choice is written; the next start opens the same ports again.
+    MIDI_Port_Module::KillMIDI();
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+    MIDI_Module::Reset_State();
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Port_Module::Initialize_MIDI();
+    EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, peer->inputPortName());
+}
+
+TEST_F(JackMidiTest, ReceivesSysexAndNrpnFromThePeer)
+{
+    auto peer = openPeer("Orvane6 Test Peer");
+    std::vector<Bytes> exclusive;
+    midiHooks().exclusiveReceived.set([&](const Bytes &message) { exclusive.push_back(message); });
+    startWithSavedPorts(*peer);
+    ASSERT_TRUE(MIDI_Port_Module::isInputOpen());
+
+    const Bytes dump = programDump(0x33);
+    peer->send({0xB0, 99, 0});
+    peer->send({0xB0, 98, 40});
+    peer->send({0xB0, 6, 0});
+    peer->send({0xB0, 38, 77});
+    peer->send(dump);
+    ASSERT_TRUE(waitUntil([&] { return !exclusive.empty(); }));
+    EXPECT_EQ(exclusive[0], dump);
+    ASSERT_EQ(MIDI_Module::PRMC.Count, 1);
+    EXPECT_EQ(MIDI_Module::PRMC.A[0], 40);
+    EXPECT_EQ(MIDI_Module::PRMC.B[0], 77);
+}
+
+TEST_F(JackMidiTest, ManyDumpsInARowAllArrive)
+{
+    auto peer = openPeer("Orvane6 Test Peer");
+    startWithSavedPorts(*peer);
+    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+    constexpr int Dumps = 40;
+    for (int i = 0; i < Dumps; ++i)
+        MIDI_Module::Send_sysex(programDump(static_cast<std::uint8_t>(i)));
+    ASSERT_TRUE(peer->waitForMessages(Dumps, 5000)) << peer->received().size() << " arrived";
+    const auto received = peer->received();
+    for (int i = 0; i < Dumps; ++i)
+        EXPECT_EQ(received[static_cast<std::size_t>(i)], programDump(static_cast<std::uint8_t>(i)));
+}
+
+TEST_F(JackMidiTest, FindsTheSynthesizersPortsByItself)
+{
+    auto peer = openPeer("Orvane-6");
+    int polls = 0;
+    midiHooks().requestGlobalDump.set([&] { ++polls; });
+    MIDI_Port_Module::Initialize_MIDI();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 3000));
+    EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, peer->inputPortName());
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, peer->outputPortName());
+    EXPECT_EQ(polls, 1);
+
+    MIDI_Module::Send_CC(0xB0, 7, 90);
+    ASSERT_TRUE(peer->waitForMessages(1));
+    EXPECT_EQ(peer->received()[0], (Bytes{0xB0, 7, 90}));
+}

@@ -1,0 +1,239 @@
+#include "MidiFixture.h"
+
+#include "files/MidiSettingsFile.h"
+#include "support/MidiTestPeer.h"
+
+namespace {
+
+void saveChoice(const std::string &input, const std::string &output, const std::string &keyboard)
+{
+    MIDI_Module::MIDI_IN_STRING = input;
+    MIDI_Module::MIDI_OUT_STRING = output;
+    MIDI_Module::MIDI_KBD_STRING = keyboard;
+    MidiSettingsFile::ReadWriteMIDI("W");
+    MIDI_Module::Reset_State();
+}
+
+} // namespace
+
+class MidiPortsTest : public MidiFixture
+{
+};
+
+TEST(MidiPortNamesTest, DisplayNamesOwnPortsAndTheSynthesizersPorts)
+{
+    using namespace MIDI_Port_Module;
+    struct Case
+    {
+        const char *raw;
+        const char *display;
+    };
+    for (const Case &c : {Case{"Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1"},
+                          Case{"Midi Through:Midi Through Port-0 14:0",
+                               "Midi Through:Midi Through Port-0"},
+                          Case{"system:midi_capture_1", "system:midi_capture_1"},
+                          Case{"Orvane-6:out", "Orvane-6:out"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(displayName(c.raw), c.display);
+    }
+
+    EXPECT_TRUE(isOwnPort("Orvane6 Editor:in 128:0"));
+    EXPECT_TRUE(isOwnPort("Orvane6 Editor-01:out"));
+    EXPECT_FALSE(isOwnPort("Orvane6 Editorial:out"));
+    EXPECT_FALSE(isOwnPort("Orvane-6:Orvane-6"));
+
+    EXPECT_TRUE(isSynthesizerPort("Orvane-6:Orvane-6"));
+    EXPECT_TRUE(isSynthesizerPort("ORVANE-6:Orvane-6 MIDI 1"));
+    EXPECT_TRUE(isSynthesizerPort("Orvane-6-01:out"));
+    EXPECT_TRUE(isSynthesizerPort("Orvane-6"));
+    EXPECT_FALSE(isSynthesizerPort("Orvane-66:out"));
+    EXPECT_FALSE(isSynthesizerPort("Keys:Orvane-6"));
+
+    EXPECT_TRUE(sameName("orvane-6:ORVANE-6", "Orvane-6:Orvane-6"));
+    EXPECT_FALSE(sameName("Orvane-6", "Orvane-6 "));
+}
+
+TEST_F(MidiPortsTest, ListsPortsUnderDisplayNamesWithoutTheEditorsOwn)
+{
+    midi->addSource("Keys:Keys MIDI 1 20:0");
+    midi->addSource("Orvane6 Editor:in 128:0");
+    midi->addSource("Orvane-6:Orvane-6 MIDI 1 24:0");
+    midi->addDestination("Orvane6 Editor-01:out");
+    midi->addDestination("Orvane-6:Orvane-6 MIDI 1 24:0");
+    MIDI_Port_Module::GetDeviceNames();
+
+    EXPECT_EQ(MIDI_Module::MIDIPORT_IN_COUNT, 2);
+    EXPECT_EQ(MIDI_Module::MIDIPORT_IN_NAME[0], "");
+    EXPECT_EQ(MIDI_Module::MIDIPORT_IN_NAME[1], "Keys:Keys MIDI 1");
+    EXPECT_EQ(MIDI_Module::MIDIPORT_IN_NAME[2], "Orvane-6:Orvane-6 MIDI 1");
+    EXPECT_EQ(MIDI_Module::MIDIPORT_OUT_COUNT, 1);
+    EXPECT_EQ(MIDI_Module::MIDIPORT_OUT_NAME[1], "Orvane-6:Orvane-6 MIDI 1");
+    EXPECT_FALSE(MIDI_Port_Module::portCountsChanged());
+
+    // A device added while running: after the rescan, number, name and port agree.
+    midi->addSource("Pads 28:0");
+    EXPECT_TRUE(MIDI_Port_Module::portCountsChanged());
+    MIDI_Port_Module::GetDeviceNames();
+    EXPECT_EQ(MIDI_Module::MIDIPORT_IN_NAME[3], "Pads");
+    MIDI_Module::MIDI_IN_NUMBER = 2;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    EXPECT_EQ(midi->connectionsTo("Pads 28:0"), 1);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, "Pads");
+
+    // With no ports at all the old names stay; the count says there are none.
+    midi->removeSource("Keys:Keys MIDI 1 20:0");
+    midi->removeSource("Orvane6 Editor:in 128:0");
+    midi->removeSource("Orvane-6:Orvane-6 MIDI 1 24:0");
+    midi->removeSource("Pads 28:0");
+    MIDI_Port_Module::GetDeviceNames();
+    EXPECT_EQ(MIDI_Module::MIDIPORT_IN_COUNT, 0);
+    EXPECT_EQ(MIDI_Module::MIDIPORT_IN_NAME[1], "Keys:Keys MIDI 1");
+}
+
+TEST_F(MidiPortsTest, StartUpFindsSavedPortsByNameAfterAReplugRenumbered)
+{
+    saveChoice("orvane-6:orvane-6 midi 1", "Orvane-6:Orvane-6 MIDI 1", "Keys:Keys MIDI 1");
+    // Plugged in again: other ALSA numbers, another order.
+    midi->addSource("Keys:Keys MIDI 1 32:0");
+    midi->addSource("Orvane-6:Orvane-6 MIDI 1 36:0");
+    midi->addDestination("Orvane-6:Orvane-6 MIDI 1 36:0");
+
+    MIDI_Port_Module::Initialize_MIDI();
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, 1);
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, 0);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, 0);
+    EXPECT_EQ(midi->connectionsTo("Orvane-6:Orvane-6 MIDI 1 36:0"), 1);
+    EXPECT_EQ(midi->connectionsTo("Keys:Keys MIDI 1 32:0"), 1);
+    EXPECT_EQ(midi->openOutputs("Orvane-6:Orvane-6 MIDI 1 36:0"), 1);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, "Orvane-6:Orvane-6 MIDI 1");
+    EXPECT_EQ(MIDI_Port_Module::statusText(), "in-process");
+}
+
+TEST_F(MidiPortsTest, OfEqualNamesTheLastWinsAndTheSynthesizerInputIsNeverTheKeyboard)
+{
+    saveChoice("Twin", "Twin", "Twin");
+    midi->addSource("Twin 20:0");
+    midi->addSource("Twin 21:0");
+    midi->addDestination("Twin 20:0");
+    midi->addDestination("Twin 21:0");
+    MIDI_Port_Module::Initialize_MIDI();
+
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, 1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, 1);
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, 1);
+    EXPECT_EQ(midi->connectionsTo("Twin 21:0"), 1) << "opened as synthesizer input only";
+    EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Twin");
+}
+
+TEST_F(MidiPortsTest, AnAbsentSavedPortKeepsItsNameForTheNextStart)
+{
+    saveChoice("Gone In", "Gone Out", "Gone Keys");
+    midi->addSource("Other 20:0");
+    midi->addDestination("Other 20:0");
+    MIDI_Port_Module::Initialize_MIDI();
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, -1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, -1);
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, -1);
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+
+    MIDI_Port_Module::KillMIDI();
+    MIDI_Module::Reset_State();
+    MidiSettingsFile::ReadWriteMIDI("R");
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, "Gone In");
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Gone Out");
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Gone Keys");
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, -1);
+}
+
+TEST_F(MidiPortsTest, ActivationWithNonePastTheEndOrARefusedPort)
+{
+    openSynth(true);
+    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+    ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+
+    MIDI_Module::MIDI_OUT_NUMBER = 5;
+    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Synth") << "past the end: the name stays";
+
+    midi->refuseOpening("Synth");
+    MIDI_Module::MIDI_OUT_NUMBER = 0;
+    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Synth");
+
+    MIDI_Module::MIDI_KBD_NUMBER = -1;
+    MIDI_Port_Module::MIDI_KBD_ACTIVATE();
+    EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "");
+    EXPECT_EQ(midi->connectionsTo("Keys"), 0);
+
+    MIDI_Module::MIDI_IN_NUMBER = -1;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, "");
+    EXPECT_EQ(midi->connectionsTo("Synth"), 0);
+}
+
+TEST_F(MidiPortsTest, AFailedMidiSystemMeansNoMidiAndNoCrash)
+{
+    midi->addSource("Synth");
+    midi->addDestination("Synth");
+    midi->setWorking(false);
+    saveChoice("Synth", "Synth", "");
+    std::string told;
+    midiHooks().clientFailed.set([&](const std::string &text) { told = text; });
+
+    MIDI_Port_Module::Initialize_MIDI();
+    EXPECT_EQ(told, "Couldn't create a MIDI Client...");
+    EXPECT_EQ(MIDI_Port_Module::statusText(), "no MIDI");
+    EXPECT_EQ(MIDI_Module::MIDIPORT_IN_COUNT, 0);
+    EXPECT_EQ(MIDI_Module::MIDIPORT_OUT_COUNT, 0);
+    MIDI_Module::Send_NRPN(1, 1);
+    MIDI_Module::Send_sysex({0xF0, 0xF7});
+    MIDI_Port_Module::Search_Synth_Ports();
+    MIDI_Port_Module::KillMIDI();
+    EXPECT_TRUE(midi->received("Synth").empty());
+}
+
+TEST_F(MidiPortsTest, TheRealMidiSystemFailsQuietlyWhenItCannotStart)
+{
+    // No JACK server runs under this name: the RtMidi backend must come up empty, not throw.
+    qputenv("ORVANE6_MIDI_API", "jack");
+    qputenv("JACK_DEFAULT_SERVER", "orvane6-no-such-server");
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Port_Module::Initialize_MIDI();
+    qunsetenv("ORVANE6_MIDI_API");
+    qunsetenv("JACK_DEFAULT_SERVER");
+    EXPECT_EQ(MIDI_Port_Module::statusText(), "no MIDI");
+    EXPECT_EQ(MIDI_Module::MIDIPORT_OUT_COUNT, 0);
+    MIDI_Module::Send_CC(0xB0, 1, 1);
+}
+
+TEST_F(MidiPortsTest, SearchFindsTheSynthesizerAndRunsTheOnLineTest)
+{
+    midi->addSource("Keys 20:0");
+    midi->addSource("Orvane-6:Orvane-6 MIDI 1 24:0");
+    midi->addDestination("Thru 14:0");
+    midi->addDestination("Orvane-6:Orvane-6 MIDI 1 24:0");
+    int polls = 0;
+    midiHooks().requestGlobalDump.set([&] { ++polls; });
+    MIDI_Port_Module::GetDeviceNames();
+
+    MIDI_Port_Module::Search_Synth_Ports();
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, 1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, 1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Orvane-6:Orvane-6 MIDI 1");
+    EXPECT_EQ(midi->connectionsTo("Orvane-6:Orvane-6 MIDI 1 24:0"), 1);
+    EXPECT_EQ(polls, 1);
+}
+
+TEST_F(MidiPortsTest, StartUpSearchesOneSecondLater)
+{
+    midi->addSource("Orvane-6:Orvane-6 MIDI 1 24:0");
+    midi->addDestination("Orvane-6:Orvane-6 MIDI 1 24:0");
+    MIDI_Port_Module::Initialize_MIDI();
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 2000));
+    EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
+}

@@ -1,0 +1,113 @@
+#include "support/JackServer.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> serverCount{0};
+
+void ignoreErrors(RtMidiError::Type, const std::string &, void *) {}
+
+// A client can reach the server when RtMidi's JACK connection reports no error.
+bool serverAnswers()
+{
+    struct Sink
+    {
+        bool failed = false;
+    } sink;
+    try {
+        RtMidiOut probe(RtMidi::UNIX_JACK, "Orvane6 Probe");
+        probe.setErrorCallback(
+            [](RtMidiError::Type type, const std::string &, void *data) {
+                if (type != RtMidiError::DEBUG_WARNING)
+                    static_cast<Sink *>(data)->failed = true;
+            },
+            &sink);
+        probe.getPortCount();
+        probe.setErrorCallback(&ignoreErrors, nullptr);
+    } catch (const std::exception &) {
+        return false;
+    }
+    return !sink.failed;
+}
+
+} // namespace
+
+JackServer::JackServer()
+{
+    m_name = "orvane6-test-" + std::to_string(QCoreApplication::applicationPid()) + "-"
+             + std::to_string(serverCount++);
+}
+
+JackServer::~JackServer()
+{
+    stop();
+}
+
+bool JackServer::start()
+{
+    m_environmentSet = true;
+    m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
+    m_previousApi = qgetenv("ORVANE6_MIDI_API");
+    qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(m_name));
+    qputenv("ORVANE6_MIDI_API", "jack");
+    // JACK's MIDI buffer per period is the audio buffer's size in bytes: 1024 frames carry a
+    // whole program dump (1178 bytes) with room to spare.
+    m_process.setProgram("jackd");
+    m_process.setArguments({"-n", QString::fromStdString(m_name), "--no-realtime", "-d", "dummy",
+                            "-r", "48000", "-p", "1024"});
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start();
+    if (!m_process.waitForStarted(5000)) {
+        m_error = "jackd could not be started (is jackd2 installed?): "
+                  + m_process.errorString().toStdString();
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (m_process.state() != QProcess::Running) {
+            m_error = "jackd stopped at once: " + m_process.readAll().toStdString();
+            return false;
+        }
+        if (serverAnswers())
+            return true;
+        QThread::msleep(100);
+    }
+    m_error = "jackd did not answer within 10 s: " + m_process.readAll().toStdString();
+    stop();
+    return false;
+}
+
+void JackServer::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+    if (!m_environmentSet)
+        return;
+    m_environmentSet = false;
+    if (m_previousServer.isNull())
+        qunsetenv("JACK_DEFAULT_SERVER");
+    else
+        qputenv("JACK_DEFAULT_SERVER", m_previousServer);
+    if (m_previousApi.isNull())
+        qunsetenv("ORVANE6_MIDI_API");
+    else
+        qputenv("ORVANE6_MIDI_API", m_previousApi);
+}
+
+bool JackServer::isRunning() const
+{
+    return m_process.state() == QProcess::Running;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+
+#include <string>
+
+// A JACK server of our own for end-to-end MIDI tests: the dummy driver, no sound card, no
+// real-time rights. Each instance has a unique server name, which it puts into
+// JACK_DEFAULT_SERVER (and forces the editor onto JACK) so that every client of this process
+// reaches it. Stopped by its process id when the object goes.
+class JackServer final
+{
+public:
+    JackServer();
+    ~JackServer();
+
+    JackServer(const JackServer &) = delete;
+    JackServer &operator=(const JackServer &) = delete;
+
+    // Starts the server and waits until clients can connect; on failure error() tells why.
+    bool start();
+    void stop();
+    bool isRunning() const;
+    const std::string &name() const { return m_name; }
+    const std::string &error() const { return m_error; }
+
+private:
+    QProcess m_process;
+    std::string m_name;
+    std::string m_error;
+    QByteArray m_previousServer;
+    QByteArray m_previousApi;
+    bool m_environmentSet = false;
+};

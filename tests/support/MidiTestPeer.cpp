@@ -1,0 +1,135 @@
+#include "support/MidiTestPeer.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+void quiet(RtMidiError::Type, const std::string &, void *) {}
+
+// The port names that a JACK client of this name got, read back from JACK.
+template <typename Midi>
+std::string portOf(Midi &lister, const std::string &clientName, const std::string &port)
+{
+    const unsigned count = lister.getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+        const std::string name = lister.getPortName(i);
+        if (name.rfind(clientName, 0) == 0 && name.size() > port.size() + 1
+            && name.compare(name.size() - port.size() - 1, std::string::npos, ":" + port) == 0)
+            return name;
+    }
+    return {};
+}
+
+} // namespace
+
+MidiTestPeer::MidiTestPeer(std::string clientName) : m_clientName(std::move(clientName)) {}
+
+MidiTestPeer::~MidiTestPeer()
+{
+    try {
+        if (m_in) {
+            m_in->cancelCallback();
+            m_in->closePort();
+        }
+        if (m_out)
+            m_out->closePort();
+    } catch (const std::exception &) {
+    }
+    m_in.reset();
+    m_out.reset();
+}
+
+bool MidiTestPeer::open()
+{
+    try {
+        m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, m_clientName, 1000);
+        m_in->setErrorCallback(&quiet, nullptr);
+        m_in->ignoreTypes(false, false, false);
+        m_in->setCallback(&MidiTestPeer::deliver, this);
+        m_in->openVirtualPort("in");
+        m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, m_clientName);
+        m_out->setErrorCallback(&quiet, nullptr);
+        m_out->openVirtualPort("out");
+    } catch (const std::exception &problem) {
+        m_error = problem.what();
+        return false;
+    }
+    if (inputPortName().empty() || outputPortName().empty()) {
+        m_error = "the peer's ports did not appear on the JACK server";
+        return false;
+    }
+    return true;
+}
+
+std::string MidiTestPeer::inputPortName() const
+{
+    // Seen from the editor, the peer's input is an output destination.
+    RtMidiOut lister(RtMidi::UNIX_JACK, "Orvane6 Peer Lister");
+    lister.setErrorCallback(&quiet, nullptr);
+    return portOf(lister, m_clientName, "in");
+}
+
+std::string MidiTestPeer::outputPortName() const
+{
+    RtMidiIn lister(RtMidi::UNIX_JACK, "Orvane6 Peer Lister");
+    lister.setErrorCallback(&quiet, nullptr);
+    return portOf(lister, m_clientName, "out");
+}
+
+void MidiTestPeer::send(const platform::ByteBuffer &message)
+{
+    if (m_out && !message.empty())
+        m_out->sendMessage(message.data(), message.size());
+}
+
+std::vector<platform::ByteBuffer> MidiTestPeer::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+void MidiTestPeer::clearReceived()
+{
+    std::lock_guard lock(m_mutex);
+    m_received.clear();
+}
+
+bool MidiTestPeer::waitForMessages(std::size_t count, int timeoutMilliseconds) const
+{
+    return waitUntil([&] { return received().size() >= count; }, timeoutMilliseconds);
+}
+
+void MidiTestPeer::onMessage(const platform::ByteBuffer &message)
+{
+    record(message);
+}
+
+void MidiTestPeer::record(const platform::ByteBuffer &message)
+{
+    std::lock_guard lock(m_mutex);
+    m_received.push_back(message);
+}
+
+void MidiTestPeer::deliver(double, std::vector<unsigned char> *message, void *userData)
+{
+    if (message && !message->empty())
+        static_cast<MidiTestPeer *>(userData)->onMessage(
+            platform::ByteBuffer(message->begin(), message->end()));
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMilliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class RtMidiIn;
+class RtMidiOut;
+
+// A second MIDI client on the running JACK server that plays the other end of the editor's
+// ports: it offers an input port "<name>:in" (the editor sends there) and an output port
+// "<name>:out" (the editor receives from there; JACK may call that client "<name>-01"), sends
+// what a test asks, and records every message it receives. Messages arrive on RtMidi's thread;
+// the record is safe to read from the test.
+class MidiTestPeer
+{
+public:
+    explicit MidiTestPeer(std::string clientName = "Orvane6 Test Peer");
+    virtual ~MidiTestPeer();
+
+    MidiTestPeer(const MidiTestPeer &) = delete;
+    MidiTestPeer &operator=(const MidiTestPeer &) = delete;
+
+    // Opens both ports; on failure error() tells why.
+    bool open();
+    const std::string &error() const { return m_error; }
+
+    // The editor's display names of the peer's two ports, as found in its port lists.
+    std::string inputPortName() const;
+    std::string outputPortName() const;
+
+    void send(const platform::ByteBuffer &message);
+    std::vector<platform::ByteBuffer> received() const;
+    void clearReceived();
+    // Runs the Qt event loop until count messages have arrived or the time is up.
+    bool waitForMessages(std::size_t count, int timeoutMilliseconds = 3000) const;
+
+protected:
+    // Called on RtMidi's thread for every message; the default records it.
+    virtual void onMessage(const platform::ByteBuffer &message);
+    void record(const platform::ByteBuffer &message);
+
+private:
+    static void deliver(double, std::vector<unsigned char> *message, void *userData);
+
+    std::string m_clientName;
+    std::string m_error;
+    std::unique_ptr<RtMidiIn> m_in;
+    std::unique_ptr<RtMidiOut> m_out;
+    mutable std::mutex m_mutex;
+    std::vector<platform::ByteBuffer> m_received;
+};
+
+// Runs the Qt event loop until the condition holds or the time is up; true when it holds.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds = 3000);
