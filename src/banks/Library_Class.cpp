@@ -5,5 +5,6 @@
 Library_Class::Library_Class()
 {
     for (std::size_t category = 0; category <= 30; ++category)
-        Cat_Label[category] = NewLibrary_Module::Default_Category(static_cast<std::int64_t>(category));
+        Cat_Label[category]
+            = NewLibrary_Module::Default_Category(static_cast<std::int64_t>(category));
 }

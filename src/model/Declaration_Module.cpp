@@ -105,8 +105,8 @@ void PopCatMenu(const std::string &mode, std::int64_t bank, std::int64_t program
     if (mode == "ED" && !EVL_EDIT)
         return;
 
-    const auto &labels = NewLibrary_Module::PLIB ? NewLibrary_Module::PLIB->Cat_Label
-                                                 : Library_Class().Cat_Label;
+    const auto &labels
+        = NewLibrary_Module::PLIB ? NewLibrary_Module::PLIB->Cat_Label : Library_Class().Cat_Label;
     BaseMenu = platform::MenuItem{};
     for (std::int64_t category = 0; category <= ULK_Program::HighestCategory; ++category)
         BaseMenu.append(labels[static_cast<std::size_t>(category)], category);

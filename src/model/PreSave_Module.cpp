@@ -79,7 +79,8 @@ platform::ByteBuffer shippedPayload()
     return Load_FactoryPreset_Banks();
 }
 
-std::string fileProblem(const std::filesystem::path &path, std::optional<platform::ByteBuffer> &payload)
+std::string fileProblem(const std::filesystem::path &path,
+                        std::optional<platform::ByteBuffer> &payload)
 {
     std::error_code error;
     // readWholeFile takes whatever size a folder or device reports; only a plain file of
@@ -90,7 +91,8 @@ std::string fileProblem(const std::filesystem::path &path, std::optional<platfor
     if (error)
         return "it cannot be opened";
     if (size != ImageLength)
-        return "it holds " + std::to_string(size) + " bytes instead of " + std::to_string(ImageLength);
+        return "it holds " + std::to_string(size) + " bytes instead of "
+               + std::to_string(ImageLength);
     const auto bytes = platform::readWholeFile(path);
     if (!bytes)
         return "it cannot be opened";
@@ -158,8 +160,7 @@ bool PreSave_User()
                 || !Declaration_Module::X_PROG(bank, program).OK()) {
                 platform::tellUser("The banks were not saved: program "
                                    + Declaration_Module::FormatPrg(bank, program)
-                                   + " is incomplete. The previous \"" + name
-                                   + "\" is kept.");
+                                   + " is incomplete. The previous \"" + name + "\" is kept.");
                 return false;
             }
     const std::string failure = platform::writeFileAtomically(path, Collect_Synth_User_Banks());
@@ -181,8 +182,8 @@ void PreLoad_User()
         const std::string problem = fileProblem(path, payload);
         if (!payload) {
             const auto aside = platform::keepAside(path);
-            std::string text = "Your saved banks in \"" + path.string()
-                               + "\" could not be read (" + problem + "). ";
+            std::string text = "Your saved banks in \"" + path.string() + "\" could not be read ("
+                               + problem + "). ";
             if (aside.empty()) {
                 g_keepUserFile = true;
                 text += "The file stays where it is and will not be replaced.";
@@ -199,9 +200,9 @@ void PreLoad_User()
     for (std::int64_t bank = 0; bank < ProgramStore::SynthesizerBanks; ++bank)
         for (std::int64_t program = 0; program < ProgramStore::ProgramsPerBank; ++program) {
             const auto start = payload->begin()
-                               + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(bank) * BankLength
-                                                             + static_cast<std::size_t>(program)
-                                                                   * ULK_Program::Size);
+                               + static_cast<std::ptrdiff_t>(
+                                   static_cast<std::size_t>(bank) * BankLength
+                                   + static_cast<std::size_t>(program) * ULK_Program::Size);
             auto record = std::make_unique<ULK_Program>();
             record->SetData(platform::ByteBuffer(start, start + ULK_Program::Size));
             Declaration_Module::X_PROG.set(bank, program, std::move(record));

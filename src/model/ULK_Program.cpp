@@ -44,8 +44,8 @@ std::uint8_t ULK_Program::byteAt(std::int64_t offset) const
 {
     if (offset < 0 || static_cast<std::uint64_t>(offset) >= Data.size())
         throw platform::OutOfBoundsError("program byte " + std::to_string(offset)
-                                         + " is outside a record of "
-                                         + std::to_string(Data.size()) + " bytes");
+                                         + " is outside a record of " + std::to_string(Data.size())
+                                         + " bytes");
     return Data[static_cast<std::size_t>(offset)];
 }
 
@@ -53,8 +53,8 @@ void ULK_Program::setByteAt(std::int64_t offset, std::int64_t value)
 {
     if (offset < 0 || static_cast<std::uint64_t>(offset) >= Data.size())
         throw platform::OutOfBoundsError("program byte " + std::to_string(offset)
-                                         + " is outside a record of "
-                                         + std::to_string(Data.size()) + " bytes");
+                                         + " is outside a record of " + std::to_string(Data.size())
+                                         + " bytes");
     Data[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value & 0xFF);
 }
 

@@ -18,7 +18,7 @@ using namespace Declaration_Module;
 TEST(DeclarationModuleTexts, ProgramNumbersHaveAtLeastThreeDigits)
 {
     const std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> cases{
-        {0, 0, "000"}, {0, 7, "007"},  {5, 7, "507"},     {9, 99, "999"},
+        {0, 0, "000"},   {0, 7, "007"},    {5, 7, "507"}, {9, 99, "999"},
         {10, 3, "1003"}, {10, 99, "1099"}, {0, 42, "042"}};
     for (const auto &[bank, program, text] : cases)
         EXPECT_EQ(FormatPrg(bank, program), text) << bank << "/" << program;
@@ -27,8 +27,8 @@ TEST(DeclarationModuleTexts, ProgramNumbersHaveAtLeastThreeDigits)
 TEST(DeclarationModuleTexts, BankNames)
 {
     const std::vector<std::pair<std::int64_t, std::string>> cases{
-        {0, "USER 1"},    {4, "USER 5"},    {5, "FACTORY 1"}, {9, "FACTORY 5"},
-        {10, ""},         {-1, ""},         {100, ""}};
+        {0, "USER 1"}, {4, "USER 5"}, {5, "FACTORY 1"}, {9, "FACTORY 5"},
+        {10, ""},      {-1, ""},      {100, ""}};
     for (const auto &[bank, text] : cases)
         EXPECT_EQ(FormatBank(bank), text) << bank;
 }
@@ -36,9 +36,14 @@ TEST(DeclarationModuleTexts, BankNames)
 TEST(DeclarationModuleTexts, AssertSizeTestsTheLowBoundFirst)
 {
     const std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>> cases{
-        {5, 0, 3, 3}, {-2, -1, 10, -1}, {7, 0, 10, 7}, {0, 0, 10, 0}, {10, 0, 10, 10},
+        {5, 0, 3, 3},
+        {-2, -1, 10, -1},
+        {7, 0, 10, 7},
+        {0, 0, 10, 0},
+        {10, 0, 10, 10},
         // low above high: below low gives low, anything else high
-        {1, 5, 2, 5}, {6, 5, 2, 2}};
+        {1, 5, 2, 5},
+        {6, 5, 2, 2}};
     for (const auto &[value, low, high, result] : cases)
         EXPECT_EQ(AssertSize(value, low, high), result) << value << " in " << low << ".." << high;
 }
@@ -150,8 +155,10 @@ protected:
         slot.SetData(platform::ByteBuffer(1024, 0));
         X_PROG.put(3, 12, slot);
 
-        modelHooks().renameCategoryChosen.set([this](std::int64_t c) { m_events.push_back("RN " + std::to_string(c)); });
-        modelHooks().writeCategoryChosen.set([this](std::int64_t c) { m_events.push_back("WR " + std::to_string(c)); });
+        modelHooks().renameCategoryChosen.set(
+            [this](std::int64_t c) { m_events.push_back("RN " + std::to_string(c)); });
+        modelHooks().writeCategoryChosen.set(
+            [this](std::int64_t c) { m_events.push_back("WR " + std::to_string(c)); });
         modelHooks().sendEditProgram.set([this](const ULK_Program &p, bool show) {
             m_events.push_back("edit cat " + std::to_string(p.Data[115]) + (show ? " shown" : ""));
         });
@@ -162,14 +169,15 @@ protected:
                                    + (refresh ? " refresh" : ""));
             });
         // Chooses the item with m_choice as its text; an empty choice dismisses the menu.
-        platform::popUpMenuHook().set([this](const platform::MenuItem &root) -> const platform::MenuItem * {
-            ++m_shown;
-            m_lastMenu = root;
-            for (const auto &item : root.children)
-                if (!m_choice.empty() && item.text == m_choice)
-                    return &item;
-            return nullptr;
-        });
+        platform::popUpMenuHook().set(
+            [this](const platform::MenuItem &root) -> const platform::MenuItem * {
+                ++m_shown;
+                m_lastMenu = root;
+                for (const auto &item : root.children)
+                    if (!m_choice.empty() && item.text == m_choice)
+                        return &item;
+                return nullptr;
+            });
     }
     void TearDown() override
     {

@@ -69,14 +69,10 @@ TEST_F(ULK_ProgramTest, ParametersStoreLowEightBitsAndPitchesSpanTwoBytes)
         std::int64_t readBack;
     };
     const std::vector<Case> cases{
-        {3, 1400, 3, 120, 38, 5, 1400},
-        {4, 1400, 4, 120, 39, 5, 1400},
-        {4, 255, 4, 255, 39, 0, 255},
-        {3, 256, 3, 0, 38, 1, 256},
-        {3, 0, 3, 0, 38, 0, 0},
-        {10, 300, 10, 44, -1, 0, 44},
-        {98, 250, 98, 250, -1, 0, 250},
-        {1023, 7, 1023, 7, -1, 0, 7},
+        {3, 1400, 3, 120, 38, 5, 1400}, {4, 1400, 4, 120, 39, 5, 1400},
+        {4, 255, 4, 255, 39, 0, 255},   {3, 256, 3, 0, 38, 1, 256},
+        {3, 0, 3, 0, 38, 0, 0},         {10, 300, 10, 44, -1, 0, 44},
+        {98, 250, 98, 250, -1, 0, 250}, {1023, 7, 1023, 7, -1, 0, 7},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE("parameter " + std::to_string(c.index) + " = " + std::to_string(c.value));
@@ -292,9 +288,9 @@ TEST_F(ULK_ProgramTest, ArpeggiatorTextsUseTheValueTexts)
 
 TEST_F(ULK_ProgramTest, ClockDivideGivesTicksPerStep)
 {
-    const std::vector<std::pair<int, std::int64_t>> cases{
-        {0, 48}, {1, 24}, {2, 18}, {3, 12}, {4, 12}, {5, 8},
-        {6, 6},  {7, 6},  {8, 4},  {9, 3},  {10, 6}, {255, 6}};
+    const std::vector<std::pair<int, std::int64_t>> cases{{0, 48}, {1, 24}, {2, 18}, {3, 12},
+                                                          {4, 12}, {5, 8},  {6, 6},  {7, 6},
+                                                          {8, 4},  {9, 3},  {10, 6}, {255, 6}};
     ULK_Program program = validProgram();
     for (const auto &[divide, ticks] : cases) {
         SCOPED_TRACE("divide " + std::to_string(divide));
@@ -356,8 +352,8 @@ TEST_F(InitialProgramTest, LoadsTheShippedBasicProgram)
     EXPECT_EQ(program.get_PARM(29), 164); // filter open
     EXPECT_EQ(program.get_PARM(3), 700);  // oscillator 2 in tune
     EXPECT_LE(program.get_PARM(4), 1400);
-    EXPECT_GT(program.get_PARM(17), 0);   // oscillator 1 sounds
-    EXPECT_EQ(program.get_PARM(105), 0);  // sequencer does not play
+    EXPECT_GT(program.get_PARM(17), 0);  // oscillator 1 sounds
+    EXPECT_EQ(program.get_PARM(105), 0); // sequencer does not play
     // The sequencer holds rests only.
     for (int track = 0; track < 6; ++track)
         for (int step = 0; step < 64; ++step)

@@ -24,7 +24,8 @@ platform::ByteBuffer patternFor(std::int64_t bank, std::int64_t program)
 {
     platform::ByteBuffer bytes(1024);
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>((bank * 31 + program * 7 + static_cast<std::int64_t>(i)) % 256);
+        bytes[i] = static_cast<std::uint8_t>(
+            (bank * 31 + program * 7 + static_cast<std::int64_t>(i)) % 256);
     return bytes;
 }
 
@@ -35,7 +36,8 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         platform::setPreferencesFolder(m_folder.path().toStdString());
-        platform::userNotice().tell.set([this](const std::string &text) { m_told.push_back(text); });
+        platform::userNotice().tell.set(
+            [this](const std::string &text) { m_told.push_back(text); });
         PreSave_Module::forgetLoadState();
         X_PROG.clear();
     }
@@ -73,7 +75,8 @@ protected:
             for (std::int64_t program = 0; program < 100; ++program) {
                 ASSERT_TRUE(X_PROG.has(bank, program));
                 const auto start = image.begin() + 13 + bank * 102'400 + program * 1024;
-                ASSERT_EQ(X_PROG(bank, program).GetData(), platform::ByteBuffer(start, start + 1024))
+                ASSERT_EQ(X_PROG(bank, program).GetData(),
+                          platform::ByteBuffer(start, start + 1024))
                     << "bank " << bank << " program " << program;
             }
     }
@@ -163,12 +166,32 @@ TEST_F(UserBankFileTest, DamagedFilesAreKeptAsideAndTheShippedBanksLoaded)
         std::function<platform::ByteBuffer(platform::ByteBuffer)> damage;
     };
     const std::vector<Case> cases{
-        {"one byte short", [](platform::ByteBuffer b) { b.pop_back(); return b; }},
-        {"one byte long", [](platform::ByteBuffer b) { b.push_back(0); return b; }},
-        {"cut in half", [](platform::ByteBuffer b) { b.resize(b.size() / 2); return b; }},
+        {"one byte short",
+         [](platform::ByteBuffer b) {
+             b.pop_back();
+             return b;
+         }},
+        {"one byte long",
+         [](platform::ByteBuffer b) {
+             b.push_back(0);
+             return b;
+         }},
+        {"cut in half",
+         [](platform::ByteBuffer b) {
+             b.resize(b.size() / 2);
+             return b;
+         }},
         {"empty", [](platform::ByteBuffer) { return platform::ByteBuffer{}; }},
-        {"wrong start tag", [](platform::ByteBuffer b) { b[0] = 'X'; return b; }},
-        {"wrong end tag", [](platform::ByteBuffer b) { b[b.size() - 1] = 'X'; return b; }},
+        {"wrong start tag",
+         [](platform::ByteBuffer b) {
+             b[0] = 'X';
+             return b;
+         }},
+        {"wrong end tag",
+         [](platform::ByteBuffer b) {
+             b[b.size() - 1] = 'X';
+             return b;
+         }},
         {"end tag moved inside",
          [](platform::ByteBuffer b) {
              std::memcpy(b.data() + 500, "<Orvane6 Data", 13);

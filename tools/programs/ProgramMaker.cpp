@@ -73,7 +73,8 @@ int pitch(const Program &p, int index)
 void setName(Program &p, const std::string &name)
 {
     for (int i = 0; i < NameLength; ++i)
-        p[NameOffset + i] = static_cast<std::uint8_t>(i < static_cast<int>(name.size()) ? name[i] : ' ');
+        p[NameOffset + i]
+            = static_cast<std::uint8_t>(i < static_cast<int>(name.size()) ? name[i] : ' ');
 }
 
 void setStep(Program &p, int track, int step, int note, int velocity)
@@ -94,25 +95,26 @@ void clearSequencer(Program &p)
 Program basicProgram()
 {
     Program p{};
-    p[0] = 2; p[1] = 2; p[2] = 2;            // octaves, middle of their ranges
-    setPitch(p, 3, 700);                      // oscillator 2 in tune (700 is 0)
-    setPitch(p, 4, 707);                      // oscillator 3 a touch sharp
-    p[5] = 1; p[6] = 1;                       // saw on oscillators 1 and 2
-    p[10] = 1;                                // triangle on oscillator 3
-    p[14] = 104; p[15] = 104; p[16] = 104;    // square pulse width
-    p[17] = 100; p[18] = 80; p[19] = 0;       // levels
-    p[21] = 1;                                // oscillator 3 follows the keyboard
-    p[26] = 2;                                // pitch wheel: two semitones
-    p[28] = 102;                              // neither feedback nor drive
-    p[29] = 164;                              // filter fully open
-    p[34] = 80;                               // program volume
-    p[36] = 127;                              // filter envelope amount 0
-    p[42] = 64; p[44] = 64; p[46] = 20;       // filter envelope (no amount yet)
-    p[41] = 0; p[43] = 0; p[45] = 127; p[47] = 20; // amplifier: instant, full sustain
-    p[64] = 80;                               // LFO rate, no destinations
-    p[77] = 127;                              // aftertouch amount 0
-    p[98] = 120;                              // tempo
-    p[103] = 6;                               // sixteenth steps
+    // Octaves in the middle of their ranges; oscillator 2 in tune (700 is 0), oscillator 3 a
+    // touch sharp.
+    p[0] = 2, p[1] = 2, p[2] = 2;
+    setPitch(p, 3, 700);
+    setPitch(p, 4, 707);
+    // Saw on oscillators 1 and 2, triangle on 3 (silent, following the keyboard); square
+    // pulse widths.
+    p[5] = 1, p[6] = 1, p[10] = 1, p[21] = 1;
+    p[14] = 104, p[15] = 104, p[16] = 104;
+    p[17] = 100, p[18] = 80, p[19] = 0;
+    // Pitch wheel two semitones; neither feedback nor drive; filter fully open without
+    // envelope (127 is 0); program volume.
+    p[26] = 2, p[28] = 102, p[29] = 164, p[36] = 127, p[34] = 80;
+    p[42] = 64, p[44] = 64, p[46] = 20;
+    // Amplifier envelope: instant attack, full sustain, short release.
+    p[41] = 0, p[43] = 0, p[45] = 127, p[47] = 20;
+    // LFO running but routed nowhere; aftertouch amount 0 (127).
+    p[64] = 80, p[77] = 127;
+    // Tempo 120 in sixteenth steps.
+    p[98] = 120, p[103] = 6;
     clearSequencer(p);
     setName(p, "Basic Program");
     return p;
@@ -143,61 +145,109 @@ const Recipe Recipes[] = {
     {"Basic Program", 16, [](Program &p, int v) { set(p, 29, 164 - (v % 5) * 8); }},
     {"Soft Bass", 8,
      [](Program &p, int v) {
-         set(p, 0, 0); set(p, 1, 0); set(p, 2, 1);
-         set(p, 29, 50 + (v % 6) * 6); set(p, 30, 30);
-         set(p, 36, 127 + 50 + v % 30); set(p, 40, 0); set(p, 42, 45); set(p, 44, 20);
-         set(p, 43, 60); set(p, 45, 90); set(p, 47, 8);
+         set(p, 0, 0);
+         set(p, 1, 0);
+         set(p, 2, 1);
+         set(p, 29, 50 + (v % 6) * 6);
+         set(p, 30, 30);
+         set(p, 36, 127 + 50 + v % 30);
+         set(p, 40, 0);
+         set(p, 42, 45);
+         set(p, 44, 20);
+         set(p, 43, 60);
+         set(p, 45, 90);
+         set(p, 47, 8);
      }},
     {"Bright Lead", 5,
      [](Program &p, int v) {
          setPitch(p, 3, 700 + 5 + v % 10);
-         set(p, 11, 1); set(p, 14, 60 + v % 40);
-         set(p, 29, 110 + v % 40); set(p, 30, 60);
-         set(p, 25, 1); set(p, 23, 15 + v % 20);
+         set(p, 11, 1);
+         set(p, 14, 60 + v % 40);
+         set(p, 29, 110 + v % 40);
+         set(p, 30, 60);
+         set(p, 25, 1);
+         set(p, 23, 15 + v % 20);
      }},
     {"Warm Pad", 24,
      [](Program &p, int v) {
          setPitch(p, 3, 700 - 6 - v % 6);
-         set(p, 11, 1); set(p, 72, 1); set(p, 68, 30 + v % 40);
-         set(p, 29, 70 + v % 30); set(p, 41, 60 + v % 30); set(p, 47, 70 + v % 40);
+         set(p, 11, 1);
+         set(p, 72, 1);
+         set(p, 68, 30 + v % 40);
+         set(p, 29, 70 + v % 30);
+         set(p, 41, 60 + v % 30);
+         set(p, 47, 70 + v % 40);
          set(p, 36, 127 + 20);
      }},
     {"Strings", 3,
      [](Program &p, int v) {
-         set(p, 1, 3); setPitch(p, 3, 703);
-         set(p, 29, 95 + v % 30); set(p, 41, 35 + v % 20); set(p, 47, 55 + v % 30);
+         set(p, 1, 3);
+         setPitch(p, 3, 703);
+         set(p, 29, 95 + v % 30);
+         set(p, 41, 35 + v % 20);
+         set(p, 47, 55 + v % 30);
      }},
     {"Organ", 2,
      [](Program &p, int v) {
-         set(p, 5, 0); set(p, 6, 0); set(p, 8, 1); set(p, 12, 1);
-         set(p, 0, 1); set(p, 1, 2); set(p, 2, 3); set(p, 19, 60 + v % 40);
-         set(p, 29, 140); set(p, 47, 5);
+         set(p, 5, 0);
+         set(p, 6, 0);
+         set(p, 8, 1);
+         set(p, 12, 1);
+         set(p, 0, 1);
+         set(p, 1, 2);
+         set(p, 2, 3);
+         set(p, 19, 60 + v % 40);
+         set(p, 29, 140);
+         set(p, 47, 5);
      }},
     {"Brass", 12,
      [](Program &p, int v) {
-         set(p, 29, 60 + v % 25); set(p, 36, 127 + 60 + v % 30);
-         set(p, 40, 15); set(p, 42, 60); set(p, 44, 60); set(p, 41, 8 + v % 10);
+         set(p, 29, 60 + v % 25);
+         set(p, 36, 127 + 60 + v % 30);
+         set(p, 40, 15);
+         set(p, 42, 60);
+         set(p, 44, 60);
+         set(p, 41, 8 + v % 10);
      }},
     {"Pluck Keys", 1,
      [](Program &p, int v) {
-         set(p, 29, 45 + v % 30); set(p, 36, 127 + 80);
-         set(p, 42, 45 + v % 20); set(p, 44, 0);
-         set(p, 43, 65 + v % 25); set(p, 45, 0); set(p, 47, 30); set(p, 48, 1);
+         set(p, 29, 45 + v % 30);
+         set(p, 36, 127 + 80);
+         set(p, 42, 45 + v % 20);
+         set(p, 44, 0);
+         set(p, 43, 65 + v % 25);
+         set(p, 45, 0);
+         set(p, 47, 30);
+         set(p, 48, 1);
      }},
     {"Res Bass", 10,
      [](Program &p, int v) {
-         set(p, 0, 0); set(p, 1, 0); set(p, 29, 35 + v % 20); set(p, 30, 170 + v % 60);
-         set(p, 36, 127 + 90); set(p, 42, 40); set(p, 44, 10); set(p, 47, 10);
+         set(p, 0, 0);
+         set(p, 1, 0);
+         set(p, 29, 35 + v % 20);
+         set(p, 30, 170 + v % 60);
+         set(p, 36, 127 + 90);
+         set(p, 42, 40);
+         set(p, 44, 10);
+         set(p, 47, 10);
      }},
     {"Bells", 18,
      [](Program &p, int v) {
-         set(p, 5, 0); set(p, 6, 0); set(p, 8, 1); set(p, 9, 1); set(p, 1, 4);
-         setPitch(p, 3, 700 + 100 + v % 50); set(p, 18, 70);
-         set(p, 43, 90 + v % 30); set(p, 45, 0); set(p, 47, 90);
+         set(p, 5, 0);
+         set(p, 6, 0);
+         set(p, 8, 1);
+         set(p, 9, 1);
+         set(p, 1, 4);
+         setPitch(p, 3, 700 + 100 + v % 50);
+         set(p, 18, 70);
+         set(p, 43, 90 + v % 30);
+         set(p, 45, 0);
+         set(p, 47, 90);
      }},
 };
 
-// Every tenth program of a bank also gets a short sequence on track 1 (a rising arpeggio).
+// Every tenth program of a bank (but the first) becomes a "Sequence": a rising arpeggio on
+// track 1, with the sequencer chosen over the arpeggiator.
 void addSequence(Program &p, int variation)
 {
     static constexpr int pattern[] = {0, 3, 7, 12, 7, 3, 0, -5};
@@ -233,7 +283,8 @@ bool writeFile(const std::filesystem::path &path, const std::vector<std::uint8_t
     const auto temporary = std::filesystem::path(path.string() + ".part");
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char *>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out)
             return false;
     }
@@ -266,20 +317,27 @@ int main(int argc, char **argv)
             const int variation = bank * 10 + slot / 10;
             Program p = basic;
             recipe.apply(p, variation);
-            if (slot % 10 == 0 && slot > 0)
+            std::string name = recipe.name;
+            int category = recipe.category;
+            if (slot % 10 == 0 && slot > 0) {
                 addSequence(p, variation);
+                name = "Sequence";
+                category = 20;
+            }
             char number[8];
             std::snprintf(number, sizeof number, " %d%02d", bank, slot);
-            setName(p, std::string(recipe.name) + number);
-            p[CategoryOffset] = static_cast<std::uint8_t>(recipe.category);
-            good = inRange(p, std::string(recipe.name) + number) && good;
+            name += number;
+            setName(p, name);
+            p[CategoryOffset] = static_cast<std::uint8_t>(category);
+            good = inRange(p, name) && good;
             image.insert(image.end(), p.begin(), p.end());
         }
     image.insert(image.end(), endTag.begin(), endTag.end());
 
     if (!good)
         return 1;
-    if (!writeFile(folder / "Basic Program_Q6.q6_p", std::vector<std::uint8_t>(basic.begin(), basic.end()))
+    if (!writeFile(folder / "Basic Program_Q6.q6_p",
+                   std::vector<std::uint8_t>(basic.begin(), basic.end()))
         || !writeFile(folder / "qv6_user.dat", image)) {
         std::cerr << "could not write into " << folder << '\n';
         return 1;

@@ -18,7 +18,8 @@ constexpr std::int64_t TileHeight = 630;
 
 void PaintBackground(QPainter &painter, std::int64_t width, std::int64_t height)
 {
-    PaintBackground(painter, platform::Pictures::get(QStringLiteral("ParGBack.bmp")), width, height);
+    PaintBackground(painter, platform::Pictures::get(QStringLiteral("ParGBack.bmp")), width,
+                    height);
 }
 
 void PaintBackground(QPainter &painter, const QPixmap &picture, std::int64_t width,

@@ -21,7 +21,8 @@ void fill(QMenu &menu, const MenuItem &parent)
             menu.addSeparator();
             continue;
         }
-        const QString text = QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size()));
+        const QString text
+            = QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size()));
         if (!item.children.empty()) {
             QMenu *sub = menu.addMenu(text);
             sub->setEnabled(item.enabled);

@@ -49,7 +49,8 @@ TEST_F(PopUpMenuTest, ChosenActionGivesItsItemBack)
 {
     const auto root = sampleMenu();
     QString chosenText = "Inner";
-    platform::setPopUpMenuChooser([&](QMenu &menu) { return platform::findMenuAction(menu, chosenText); });
+    platform::setPopUpMenuChooser(
+        [&](QMenu &menu) { return platform::findMenuAction(menu, chosenText); });
 
     const platform::MenuItem *chosen = platform::popUpMenu(root);
     ASSERT_NE(chosen, nullptr);
@@ -76,7 +77,10 @@ TEST_F(PopUpMenuTest, DismissedOrDisabledChoosesNothing)
 TEST_F(PopUpMenuTest, EmptyMenuIsNotShown)
 {
     int shown = 0;
-    platform::setPopUpMenuChooser([&](QMenu &) -> QAction * { ++shown; return nullptr; });
+    platform::setPopUpMenuChooser([&](QMenu &) -> QAction * {
+        ++shown;
+        return nullptr;
+    });
     EXPECT_EQ(platform::popUpMenu(platform::MenuItem{}), nullptr);
     EXPECT_EQ(shown, 0);
 }

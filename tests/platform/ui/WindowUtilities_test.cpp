@@ -38,8 +38,9 @@ TEST(PaintBackground, TilesEvery960By630WhileInsideTheArea)
 {
     EXPECT_EQ(tilesPainted(959, 629), (std::vector<QPoint>{{0, 0}}));
     EXPECT_EQ(tilesPainted(960, 629), (std::vector<QPoint>{{0, 0}, {960, 0}}));
-    EXPECT_EQ(tilesPainted(1920, 630),
-              (std::vector<QPoint>{{0, 0}, {960, 0}, {1920, 0}, {0, 630}, {960, 630}, {1920, 630}}));
+    EXPECT_EQ(
+        tilesPainted(1920, 630),
+        (std::vector<QPoint>{{0, 0}, {960, 0}, {1920, 0}, {0, 630}, {960, 630}, {1920, 630}}));
 }
 
 TEST(PaintBackground, MissingPictureDrawsNothing)
