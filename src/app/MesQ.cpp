@@ -1,0 +1,202 @@
+#include "app/MesQ.h"
+
+#include "app/ApplicationTexts.h"
+#include "platform/core/Errors.h"
+#include "platform/core/UserNotice.h"
+#include "platform/core/UserQuestion.h"
+#include "platform/gui/ModalRun.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QPointer<MesQ> &current()
+{
+    static QPointer<MesQ> box;
+    return box;
+}
+
+int &answer()
+{
+    static int last = platform::UserAnswer::Cancel;
+    return last;
+}
+
+// Counts presses, so a question can tell a fresh answer from the one left by an earlier box.
+unsigned &presses()
+{
+    static unsigned count = 0;
+    return count;
+}
+
+struct ButtonLayout
+{
+    int index;
+    int left;
+    const char *caption;
+};
+
+// Created in this order, which is also the tab order: Cancel, NO, OK.
+constexpr std::array<ButtonLayout, 3> buttonLayouts{{
+    {platform::UserAnswer::Cancel, 43, "&Cancel"},
+    {platform::UserAnswer::NO, 130, "&NO"},
+    {platform::UserAnswer::OK, 217, "&OK"},
+}};
+
+QFont systemFont(int pointSize)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(pointSize);
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    return font;
+}
+
+} // namespace
+
+MesQ &MesQ::instance()
+{
+    if (!current())
+        current() = new MesQ;
+    return *current();
+}
+
+bool MesQ::exists()
+{
+    return !current().isNull();
+}
+
+MesQ::MesQ() : QDialog(nullptr)
+{
+    Layout();
+    CreateControls();
+}
+
+void MesQ::Layout()
+{
+    setWindowTitle(QString::fromUtf8(ApplicationTexts::MainWindowTitle));
+    // A title and a minimise button, no close or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint);
+    setFixedSize(327, 88);
+    setModal(true);
+    // The window itself takes the keys, so Return reaches the default button.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void MesQ::CreateControls()
+{
+    _CreateControls0();
+}
+
+void MesQ::_CreateControls0()
+{
+    for (const ButtonLayout &layout : buttonLayouts) {
+        auto *button = new QPushButton(QString::fromUtf8(layout.caption), this);
+        button->setObjectName(QStringLiteral("cmdOK"));
+        button->setProperty("index", layout.index);
+        button->setGeometry(layout.left, 59, 75, 20);
+        button->setFont(systemFont(11));
+        button->setFocusPolicy(Qt::TabFocus);
+        // Only OK is the default button, whichever button has the focus.
+        button->setAutoDefault(false);
+        button->setDefault(layout.index == platform::UserAnswer::OK);
+        connect(button, &QPushButton::clicked, this,
+                [this, index = layout.index] { cmdOK_Action(index); });
+        m_cmdOK[static_cast<std::size_t>(layout.index)] = button;
+    }
+
+    m_label = new QLabel(QStringLiteral("-"), this);
+    m_label->setObjectName(QStringLiteral("Label"));
+    m_label->setGeometry(7, 5, 316, 48);
+    m_label->setFont(systemFont(12));
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_label->setTextFormat(Qt::PlainText);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_label->setPalette(palette);
+}
+
+QPushButton *MesQ::cmdOK(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_cmdOK.size()))
+        throw platform::OutOfBoundsError("message box button " + std::to_string(index));
+    return m_cmdOK[static_cast<std::size_t>(index)];
+}
+
+void MesQ::ShowMe()
+{
+    platform::ModalRun::exec(*this);
+    // The closed box is gone; the next question starts from the layout again.
+    if (current() == this)
+        current() = nullptr;
+    deleteLater();
+}
+
+void MesQ::cmdOK_Action(int index)
+{
+    answer() = index;
+    ++presses();
+    done(index);
+}
+
+int MesQ::lastAnswer()
+{
+    return answer();
+}
+
+int MesQ::ask(const std::string &text, bool showCancel, bool showOK, bool showNo)
+{
+    return askFresh(text, showCancel, showOK, showNo).value_or(lastAnswer());
+}
+
+std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool showOK,
+                                  bool showNo)
+{
+    const unsigned pressesBefore = presses();
+    if (!showCancel && !showOK && !showNo)
+        showOK = true;
+    instance().Label()->setText(QString::fromStdString(text));
+    instance().cmdOK(platform::UserAnswer::Cancel)->setVisible(showCancel);
+    instance().cmdOK(platform::UserAnswer::OK)->setVisible(showOK);
+    instance().cmdOK(platform::UserAnswer::NO)->setVisible(showNo);
+    instance().ShowMe();
+    if (presses() == pressesBefore)
+        return std::nullopt;
+    return lastAnswer();
+}
+
+void MesQ::installUserNoticeHooks()
+{
+    platform::userQuestion().ask.set(&MesQ::ask);
+    platform::userNotice().tell.set(
+        [](const std::string &text) { askFresh(text, false, true, false); });
+    // OK stands for Yes; a box closed without an answer is a No.
+    platform::userNotice().askYesNo.set([](const std::string &text) {
+        return askFresh(text, false, true, true) == platform::UserAnswer::OK;
+    });
+}
+
+void MesQ::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MesQ::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void MesQ::reject() {}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+// The editor's one modal question box: a message and up to three buttons, "&Cancel", "&NO" and
+// "&OK" from left to right, numbered 0, 2 and 1 (the number is the answer). A box lives for one
+// question: the press of a button records its number and closes it, and the next question gets
+// a fresh box. It has no close button and Escape does nothing, so only a button closes it.
+class MesQ final : public QDialog
+{
+    Q_OBJECT
+public:
+    // The open box, or a new one with the layout's label "-" and all three buttons visible.
+    static MesQ &instance();
+    static bool exists();
+
+    QLabel *Label() const { return m_label; }
+    // The button that gives that answer: 0 Cancel, 1 OK, 2 NO; OutOfBoundsError for others.
+    QPushButton *cmdOK(int index) const;
+    // Runs the box modally; returns once a button has closed it.
+    void ShowMe();
+    // The press of a button: records its number and closes the box.
+    void cmdOK_Action(int index);
+
+    // The number of the button pressed last, 0 before any press; opening a box does not reset it.
+    static int lastAnswer();
+
+    // The shared question: sets the message and the buttons' visibility, shows the box modally
+    // and returns the number of the button pressed. A question that would show no button gets
+    // the OK button, since the box has no other way to close.
+    static int ask(const std::string &text, bool showCancel, bool showOK, bool showNo);
+
+    // Makes the box answer the platform's notices and questions (tellUser, askUserYesNo and
+    // askUser); the application object calls it at start-up.
+    static void installUserNoticeHooks();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+public slots:
+    // Escape and the window system's close request leave the question unanswered and open.
+    void reject() override;
+
+private:
+    MesQ();
+    // The question, with nothing when the box closed without a press (only a test's runner
+    // can leave it so).
+    static std::optional<int> askFresh(const std::string &text, bool showCancel, bool showOK,
+                                       bool showNo);
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+
+    std::array<QPushButton *, 3> m_cmdOK{};
+    QLabel *m_label = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+namespace platform {
+
+// Every modal dialog of the editor is run through here. A real run blocks in the dialog's own
+// event loop until the user closes it; tests put a runner in its place that answers the shown
+// dialog through its real widgets and returns, so nothing waits for a user.
+namespace ModalRun {
+
+using Runner = std::function<void(QDialog &)>;
+
+// Sets the runner (an empty one restores the real modal run) and returns the previous one.
+Runner setRunner(Runner runner);
+
+// Shows the dialog modally and returns its result once it has closed. A runner that leaves
+// the dialog open gets it hidden afterwards, as if the user had walked away.
+int exec(QDialog &dialog);
+
+} // namespace ModalRun
+} // namespace platform
