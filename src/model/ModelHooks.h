@@ -14,11 +14,6 @@ struct ModelHooks
 {
     // True while the clock-driven step runner runs.
     platform::Hook<bool()> stepRunnerRunning;
-    // Switches arpeggiator (102), sequencer play (105) or record (106) to value, the other
-    // two off, optionally sending; 105 with a value over 0 restarts the step runner.
-    platform::Hook<void(std::int64_t parameter, std::int64_t value, bool send)> turnArpSeqOffOn;
-    // The display text of a value for a display type of the parameter table.
-    platform::Hook<std::string(std::int64_t displayType, std::int64_t value)> valueText;
     // Sends a program to the synthesizer's edit buffer; with show the edit program takes a
     // copy and the panel shows it.
     platform::Hook<void(const ULK_Program &program, bool show)> sendEditProgram;

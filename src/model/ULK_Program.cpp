@@ -2,7 +2,9 @@
 
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "model/ModelHooks.h"
+#include "model/Q_6_Control_Module.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Folders.h"
 #include "platform/core/SafeFile.h"
@@ -221,12 +223,12 @@ std::string ULK_Program::Arp_Tempo() const
 
 std::string ULK_Program::Arp_ClockDiv() const
 {
-    return " : " + modelHooks().valueText(5, byteAt(ClockDivideByte));
+    return " : " + Q_6_Control_Module::SndValDes(5, byteAt(ClockDivideByte));
 }
 
 std::string ULK_Program::Arp_Mode() const
 {
-    return "Mode: " + modelHooks().valueText(2, byteAt(ArpModeByte));
+    return "Mode: " + Q_6_Control_Module::SndValDes(2, byteAt(ArpModeByte));
 }
 
 std::int64_t ULK_Program::getClockDivider(std::int64_t /*unused*/) const
@@ -250,7 +252,7 @@ std::int64_t ULK_Program::getClockDivider_px(std::int64_t unused)
 {
     const std::int64_t divide = byteAt(ClockDivideByte);
     if (divide != mClockDev_A && modelHooks().stepRunnerRunning())
-        modelHooks().turnArpSeqOffOn(SequencerPlay, 1, true);
+        Q6_Select_Module::Turn_ArpSeq_OffOn(SequencerPlay, 1, true);
     mClockDev_A = divide;
     return getClockDivider(unused);
 }

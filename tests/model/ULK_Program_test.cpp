@@ -2,7 +2,9 @@
 
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "midi/TransferLink.h"
 #include "model/ModelHooks.h"
+#include "model/Q_6_Control_Module.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Folders.h"
 
@@ -273,17 +275,12 @@ TEST_F(ULK_ProgramTest, SwitchesAndTempoTexts)
 
 TEST_F(ULK_ProgramTest, ArpeggiatorTextsUseTheValueTexts)
 {
-    std::vector<std::pair<std::int64_t, std::int64_t>> asked;
-    modelHooks().valueText.set([&](std::int64_t type, std::int64_t value) {
-        asked.emplace_back(type, value);
-        return type == 5 ? std::string("16th") : std::string("Up");
-    });
     ULK_Program program = validProgram();
     program.Data[103] = 6;
     program.Data[100] = 1;
-    EXPECT_EQ(program.Arp_ClockDiv(), " : 16th");
-    EXPECT_EQ(program.Arp_Mode(), "Mode: Up");
-    EXPECT_EQ(asked, (std::vector<std::pair<std::int64_t, std::int64_t>>{{5, 6}, {2, 1}}));
+    EXPECT_EQ(program.Arp_ClockDiv(), " : " + Q_6_Control_Module::SndValDes(5, 6));
+    EXPECT_EQ(program.Arp_Mode(), "Mode: " + Q_6_Control_Module::SndValDes(2, 1));
+    EXPECT_NE(Q_6_Control_Module::SndValDes(5, 6), "");
 }
 
 TEST_F(ULK_ProgramTest, ClockDivideGivesTicksPerStep)
@@ -303,30 +300,32 @@ TEST_F(ULK_ProgramTest, ClockDivideGivesTicksPerStep)
 TEST_F(ULK_ProgramTest, ChangedClockDivideRestartsARunningSequence)
 {
     bool running = false;
-    std::vector<std::tuple<std::int64_t, std::int64_t, bool>> restarts;
+    std::vector<std::string> sent;
     modelHooks().stepRunnerRunning.set([&] { return running; });
-    modelHooks().turnArpSeqOffOn.set([&](std::int64_t parameter, std::int64_t value, bool send) {
-        restarts.emplace_back(parameter, value, send);
-    });
+    auto &link = TransferLink::services();
+    link.sendSeqPlay.set([&](std::int64_t v) { sent.push_back("play " + std::to_string(v)); });
+    link.runnerStart.set([&] { sent.push_back("runner start"); });
     ULK_Program program = validProgram();
 
     program.Data[103] = 3;
     program.getClockDivider_px(0); // changed, but nothing runs
-    EXPECT_TRUE(restarts.empty());
+    EXPECT_TRUE(sent.empty());
     EXPECT_EQ(program.mClockDev_A, 3);
 
     running = true;
     program.getClockDivider_px(0); // running, unchanged
-    EXPECT_TRUE(restarts.empty());
+    EXPECT_TRUE(sent.empty());
 
     program.Data[103] = 8;
     EXPECT_EQ(program.getClockDivider_px(0), 4);
-    ASSERT_EQ(restarts.size(), 1u);
-    EXPECT_EQ(restarts[0], std::make_tuple(std::int64_t{105}, std::int64_t{1}, true));
+    // Play stops, then starts again with the runner from its first step.
+    EXPECT_EQ(sent, (std::vector<std::string>{"play 0", "play 1", "runner start"}));
     EXPECT_EQ(program.mClockDev_A, 8);
 
+    sent.clear();
     program.getClockDivider_px(0);
-    EXPECT_EQ(restarts.size(), 1u);
+    EXPECT_TRUE(sent.empty());
+    link = TransferLink::Services{};
 }
 
 class InitialProgramTest : public ::testing::Test
