@@ -1,5 +1,8 @@
 #include "model/ULK_Program.h"
 
+#include "model/Q_6_Control_Module.h"
+#include "model/UlKVirCont.h"
+
 #include "platform/core/Folders.h"
 #include "platform/core/SafeFile.h"
 
@@ -36,6 +39,18 @@ void expectShippable(ULK_Program &program, const std::string &what)
         inSequence = inSequence && bit;
     }
     EXPECT_GE(program.get_PARM(201), 128) << "the sequence is at least one step long";
+
+    // Every byte lies inside the range of its entry in the parameter table.
+    if (!Q_6_Control_Module::isLoaded())
+        Q_6_Control_Module::Load_G6_Parameters();
+    for (std::int64_t index = 0; index < 1024; ++index) {
+        const UlKVirCont *entry = Q_6_Control_Module::findEntry(index);
+        if (!entry)
+            continue;
+        const std::int64_t value = program.get_PARM(index);
+        EXPECT_GE(value, entry->Min) << "parameter " << index;
+        EXPECT_LE(value, entry->Max) << "parameter " << index;
+    }
 }
 
 TEST(ShippedPrograms, InitialProgramIsAPlainUsableSound)
