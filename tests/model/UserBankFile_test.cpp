@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -235,6 +236,26 @@ TEST_F(UserBankFileTest, UnreadableFileIsKeptAside)
     aside += ".damaged";
     EXPECT_TRUE(std::filesystem::is_directory(aside / "inside"));
     expectStoreHolds(shippedImage());
+}
+
+TEST_F(UserBankFileTest, DamagedFileThatCannotBeMovedIsNeverSavedOver)
+{
+    const platform::ByteBuffer damaged(100, 7);
+    ASSERT_EQ(platform::writeFileAtomically(userFile(), damaged), "");
+    // Every name that keeping aside could use is taken.
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        auto taken = userFile();
+        taken += attempt == 1 ? ".damaged" : ".damaged-" + std::to_string(attempt);
+        std::ofstream(taken).put('x');
+    }
+    PreSave_Module::PreLoad_User();
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_NE(m_told[0].find("will not be replaced"), std::string::npos) << m_told[0];
+    expectStoreHolds(shippedImage());
+
+    EXPECT_FALSE(PreSave_Module::PreSave_User());
+    EXPECT_EQ(m_told.size(), 2u);
+    EXPECT_EQ(platform::readWholeFile(userFile()), damaged);
 }
 
 TEST_F(UserBankFileTest, MissingFileLoadsTheShippedBanksSilently)
