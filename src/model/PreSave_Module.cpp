@@ -5,7 +5,6 @@
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -47,7 +46,7 @@ bool hasTagAt(const platform::ByteBuffer &image, std::size_t offset, const char 
 }
 
 // The payload of a bank image, taken by position so that a program name holding tag text
-// cannot cut it short; an empty text names what is wrong.
+// cannot cut it short. Nothing when the image is not one; problem then says why.
 std::optional<platform::ByteBuffer> payloadOf(const platform::ByteBuffer &image,
                                               std::string &problem)
 {
