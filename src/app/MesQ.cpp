@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 QPointer<MesQ> &current()
@@ -161,6 +163,11 @@ std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool
                                   bool showNo)
 {
     const unsigned pressesBefore = presses();
+    // A question raised while another box waits for its answer (from a timer, say) gets a box
+    // of its own instead of rewriting the waiting one; the waiting one is current again after.
+    QPointer<MesQ> waiting;
+    if (current() && current()->isVisible())
+        waiting = std::exchange(current(), nullptr);
     if (!showCancel && !showOK && !showNo)
         showOK = true;
     instance().Label()->setText(QString::fromStdString(text));
@@ -168,6 +175,8 @@ std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool
     instance().cmdOK(platform::UserAnswer::OK)->setVisible(showOK);
     instance().cmdOK(platform::UserAnswer::NO)->setVisible(showNo);
     instance().ShowMe();
+    if (waiting)
+        current() = waiting;
     if (presses() == pressesBefore)
         return std::nullopt;
     return lastAnswer();

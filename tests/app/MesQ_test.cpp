@@ -128,6 +128,47 @@ TEST_F(MessageBox, ReturnAnswersOkAndEscapeNeitherAnswersNorCloses)
     EXPECT_TRUE(stillOpen);
 }
 
+TEST_F(MessageBox, AccessLettersPressTheirButtons)
+{
+    const struct
+    {
+        Qt::Key letter;
+        int answer;
+    } cases[] = {{Qt::Key_C, Cancel}, {Qt::Key_N, NO}, {Qt::Key_O, OK}};
+    for (const auto &expected : cases) {
+        SCOPED_TRACE(expected.answer);
+        Answering user([&](MesQ &box) {
+            box.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+            QTest::keyClick(&box, expected.letter, Qt::AltModifier);
+            // A button pressed by its access letter shows the press before it clicks.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 1000));
+        });
+        EXPECT_EQ(MesQ::ask("Which one?", true, true, true), expected.answer);
+    }
+}
+
+TEST_F(MessageBox, AQuestionRaisedWhileABoxWaitsGetsABoxOfItsOwn)
+{
+    int shown = 0;
+    int inner = -1;
+    QString outerText;
+    Answering user([&](MesQ &box) {
+        if (++shown == 1) {
+            inner = MesQ::ask("Check connection.", false, true, true);
+            outerText = box.Label()->text();
+            EXPECT_EQ(&MesQ::instance(), &box);
+            click(OK)(box);
+        } else {
+            click(NO)(box);
+        }
+    });
+    EXPECT_EQ(MesQ::ask("Save the bank?", true, true, true), OK);
+    EXPECT_EQ(inner, NO);
+    EXPECT_EQ(outerText, "Save the bank?");
+    EXPECT_FALSE(MesQ::exists());
+}
+
 TEST_F(MessageBox, HiddenButtonsLeaveTheirPlacesEmptyAndComeBackInTheNextBox)
 {
     QPoint cancelAt, okAt;

@@ -27,7 +27,6 @@ int exec(QDialog &dialog)
         return dialog.exec();
     // Keep the runner alive while it runs, even if it replaces itself.
     const Runner runner = currentRunner();
-    dialog.setModal(true);
     dialog.show();
     runner(dialog);
     if (dialog.isVisible())
