@@ -3,6 +3,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/TransferLink.h"
 
 void MIDIInPortKbdClass::Event_Read(const platform::ByteBuffer &packet) const
 {
@@ -12,7 +13,7 @@ void MIDIInPortKbdClass::Event_Read(const platform::ByteBuffer &packet) const
     if (s < 0xF0) {
         MIDI_Port_Module::MIDIActionTHRU(packet);
         const bool onChannel = packet.size() >= 2 && midiHooks().pianoOpened()
-                               && s % 16 == midiHooks().midiChannel();
+                               && s % 16 == TransferLink::midiChannel();
         if (onChannel && s >= 0x80 && s <= 0x8F)
             midiHooks().pianoKeyboardNoteOff(packet[1]);
         else if (onChannel && s >= 0x90 && s <= 0x9F)

@@ -1,7 +1,15 @@
 #include "midi/MIDI_Module.h"
 
+#include "midi/KVL_MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/Program_Module.h"
+#include "midi/TransferLink.h"
+#include "model/Declaration_Module.h"
+#include "model/ModelHooks.h"
+#include "model/Q_6_Control_Module.h"
+#include "model/ULK_Program.h"
+#include "model/UlKVirCont.h"
 
 #include <algorithm>
 
@@ -23,8 +31,8 @@ bool VsysexOn = false;
 platform::ByteBuffer SYSEXSTR;
 int Win_MIDI_IO = 0;
 
-int PAR_MSB = 0;
-int PAR_LSB = 0;
+int PAR_MSB = 255;
+int PAR_LSB = 255;
 int VAL_MSB = 0;
 int VAL_LSB = 0;
 int PAR_ON = 0;
@@ -42,10 +50,27 @@ constexpr std::size_t SysexPieceSize = 256;
 constexpr int HighestBank = 9;
 constexpr int HighestProgram = 99;
 
+constexpr std::int64_t MasterVolumeControl = 2000;
+
 int channel()
 {
-    const int value = midiHooks().midiChannel();
-    return value < 0 || value > 15 ? 0 : value;
+    return TransferLink::midiChannel();
+}
+
+void exclusiveReceived(const platform::ByteBuffer &message)
+{
+    if (midiHooks().exclusiveReceived.isSet())
+        midiHooks().exclusiveReceived(message);
+    else
+        KVL_MIDI_Module::MIDIExclRec(message);
+}
+
+int clockDivider()
+{
+    if (midiHooks().clockDivider.isSet())
+        return midiHooks().clockDivider();
+    const auto &edit = Declaration_Module::EVL_EDIT;
+    return edit ? static_cast<int>(edit->getClockDivider(0)) : 0;
 }
 
 void queueParameter()
@@ -60,7 +85,7 @@ bool recordBank(int bank)
 {
     if (bank < 0 || bank > HighestBank)
         return false;
-    midiHooks().setCurrentBank(bank);
+    Program_Module::Cur_SBn = bank;
     return true;
 }
 
@@ -145,7 +170,8 @@ void SysexFilter(const platform::ByteBuffer &packet)
             queueParameter();
             break;
         case 7:
-            midiHooks().volumeReceived(v);
+            if (auto *volume = Q_6_Control_Module::findEntry(MasterVolumeControl))
+                volume->xValue = v;
             midiHooks().startVolumeTimer();
             break;
         case 32: recordBank(v); break;
@@ -156,7 +182,7 @@ void SysexFilter(const platform::ByteBuffer &packet)
             return;
         const int program = packet[1];
         if (program <= HighestProgram) {
-            midiHooks().setCurrentProgram(program);
+            Program_Module::Cur_SPr = program;
             PAR_ON = 2;
             midiHooks().startParameterTimer();
         }
@@ -176,14 +202,14 @@ void SysexFilter(const platform::ByteBuffer &packet)
     } else if (s == 0xF0) {
         sMIDIMes = packet;
         if (packet.back() == 0xF7)
-            midiHooks().exclusiveReceived(sMIDIMes);
+            exclusiveReceived(sMIDIMes);
     } else if (s < 0x80 || s == 0xF7) {
         // A continuation is only worth keeping behind the start of a message.
         if (sMIDIMes.empty())
             return;
         sMIDIMes.insert(sMIDIMes.end(), packet.begin(), packet.end());
         if (sMIDIMes.back() == 0xF7)
-            midiHooks().exclusiveReceived(sMIDIMes);
+            exclusiveReceived(sMIDIMes);
         return;
     }
 
@@ -225,7 +251,7 @@ void Runner_RUN_A()
 {
     if (!running_A)
         return;
-    int divider = midiHooks().clockDivider();
+    int divider = clockDivider();
     if (divider <= 0)
         divider = 6;
     const int lastStep = std::min(midiHooks().sequenceLastStep(), 63);
@@ -251,9 +277,29 @@ void Runner_STOP()
 
 void Poll()
 {
+    constexpr std::int64_t GlobalDump = 14;
     midiHooks().setOffLine();
-    midiHooks().onLineTest();
-    midiHooks().requestGlobalDump();
+    TransferLink::onLineTest();
+    midiHooks().startOnLineTimer();
+    if (midiHooks().requestGlobalDump.isSet())
+        midiHooks().requestGlobalDump();
+    else
+        KVL_MIDI_Module::Dump_Request(GlobalDump, Program_Module::Cur_SBn, Program_Module::Cur_SPr);
+}
+
+void Connect_Services()
+{
+    auto &link = TransferLink::services();
+    link.sendSysex.set([](const platform::ByteBuffer &message) { Send_sysex(message); });
+    link.sendControlChange.set([](int status, int data1, int data2) { Send_CC(status, data1, data2); });
+    link.sendProgramChange.set([](int status, int program) { Send_PR(status, program); });
+    link.sendSeqPlay.set([](std::int64_t v) { Send_SEQ_PLAY(v > 0 ? 1 : 0); });
+    link.sendSeqRecord.set([](std::int64_t v) { Send_SEQ_REC(v > 0 ? 1 : 0); });
+    link.sendArpPlay.set([](std::int64_t v) { Send_ARP_PLAY(v > 0 ? 1 : 0); });
+    link.runnerStart.set([] { Runner_START(); });
+    link.runnerStop.set([] { Runner_STOP(); });
+    link.setupWindowOpen.set([] { return Win_MIDI_IO == 1; });
+    modelHooks().stepRunnerRunning.set([] { return running_A; });
 }
 
 void Reset_State()
@@ -268,7 +314,8 @@ void Reset_State()
     ClockOn = RealTmCnt = VsysexOn = false;
     SYSEXSTR.clear();
     Win_MIDI_IO = 0;
-    PAR_MSB = PAR_LSB = VAL_MSB = VAL_LSB = PAR_ON = 0;
+    PAR_MSB = PAR_LSB = 255;
+    VAL_MSB = VAL_LSB = PAR_ON = 0;
     PRMC = ColClass{};
     sMIDIMes.clear();
     running_A = false;

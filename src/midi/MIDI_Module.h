@@ -38,7 +38,8 @@ extern platform::ByteBuffer SYSEXSTR;
 // 1 while the MIDI setup window is open.
 extern int Win_MIDI_IO;
 
-// Receive side: the NRPN registers, what the parameter timer has to do (0 nothing, 1 apply
+// Receive side: the NRPN registers (the number registers start at 255 each, so that a value
+// arriving before any number forms 32895, which the queue's reader drops), what the parameter timer has to do (0 nothing, 1 apply
 // the queued pairs, 2 select the received bank and program), the queue, and the SysEx message
 // being assembled.
 extern int PAR_MSB;
@@ -80,6 +81,10 @@ void Runner_RUN_A();
 void Runner_STOP();
 // The on-line test with a global dump request.
 void Poll();
+
+// Joins the MIDI transport to program transfer (TransferLink's sends, step runner and setup
+// window state) and the model's step-runner query. Start-up calls it.
+void Connect_Services();
 
 // Back to the values held at load (ports none, queue empty, runner stopped); start-up and
 // tests begin from here.

@@ -7,7 +7,6 @@
 #include "midi/MidiHooks.h"
 #include "midi/OutputPacer.h"
 #include "midi/RtMidiBackend.h"
-#include "model/ModelHooks.h"
 
 #include <QObject>
 #include <QTimer>
@@ -172,7 +171,7 @@ void Initialize_MIDI()
         s.backend = std::make_unique<RtMidiBackend>();
     if (!s.backend->isWorking())
         midiHooks().clientFailed("Couldn't create a MIDI Client...");
-    modelHooks().stepRunnerRunning.set([] { return MIDI_Module::running_A; });
+    MIDI_Module::Connect_Services();
 
     GetDeviceNames();
 

@@ -8,7 +8,8 @@
 // Where the MIDI transport reaches the subsystems above it: the main window's lamps and
 // on-line display, the MIDI setup window's timers, the virtual piano, the sequencer window,
 // the edit program and the panel. Each hook is filled by the subsystem that owns the work;
-// an empty hook does nothing, so MIDI runs headless and tests fill fakes.
+// an empty hook does nothing, so MIDI runs headless and tests fill fakes. The few marked
+// "overrides" reach real code when empty; tests set them to watch or answer in its place.
 struct MidiHooks
 {
     // The three activity lamps of the top frame (each dark again 500 ms after its last trigger).
@@ -21,26 +22,18 @@ struct MidiHooks
     // volume on the master control without sending it.
     platform::Hook<void()> startParameterTimer;
     platform::Hook<void()> startVolumeTimer;
-    // The master volume control (panel entry 2000) takes a received value, 0..127.
-    platform::Hook<void(int value)> volumeReceived;
-    // Bank select and program change from the synthesizer: the current bank (0..9) and
-    // program (0..99) of the program store.
-    platform::Hook<void(int bank)> setCurrentBank;
-    platform::Hook<void(int program)> setCurrentProgram;
     // Shows the MIDI setup window, creating it on first use.
     platform::Hook<void()> showMidiSetup;
     // The setup window's status line shows "Not Connected".
     platform::Hook<void()> setOffLine;
 
-    // A complete SysEx message from the synthesizer, from F0 to F7, for the SysEx dispatcher.
+    // A complete SysEx message from the synthesizer, from F0 to F7. Overrides the SysEx
+    // dispatcher (KVL_MIDI_Module::MIDIExclRec).
     platform::Hook<void(const platform::ByteBuffer &message)> exclusiveReceived;
-    // The on-line test: clears the on-line flag and starts the top frame's 500 ms on-line
-    // display timer; then the global dump is requested (F0 01 39 0E F7).
-    platform::Hook<void()> onLineTest;
+    // The top frame's 500 ms single-shot timer, after which the ON-LINE indicator repaints.
+    platform::Hook<void()> startOnLineTimer;
+    // Overrides the global dump request of the on-line test (F0 01 39 0E F7).
     platform::Hook<void()> requestGlobalDump;
-
-    // The editor's MIDI channel, 0..15.
-    platform::Hook<int()> midiChannel;
     // The virtual piano: whether it has been opened, and painting keys of notes received from
     // the synthesizer (NoteOn/NoteOff) or played on the controller keyboard (the _R forms).
     platform::Hook<bool()> pianoOpened;
@@ -49,9 +42,9 @@ struct MidiHooks
     platform::Hook<void(int note)> pianoKeyboardNoteOn;
     platform::Hook<void(int note)> pianoKeyboardNoteOff;
 
-    // The step runner: the edit program's clock divider (MIDI clocks per step), the index of
-    // the sequence's last step (-1 for none), whether the sequencer window is open, and its
-    // ruler's marker.
+    // The step runner: the edit program's clock divider (MIDI clocks per step; overrides the
+    // edit program's own), the index of the sequence's last step (-1 for none), whether the
+    // sequencer window is open, and its ruler's marker.
     platform::Hook<int()> clockDivider;
     platform::Hook<int()> sequenceLastStep;
     platform::Hook<bool()> sequencerWindowOpen;
@@ -59,7 +52,8 @@ struct MidiHooks
     platform::Hook<void()> runnerStop;
 
     // The edit program's parameter change (stores the value and redraws its control), and the
-    // value menu of a parameter (the chosen value, or -1 when dismissed).
+    // value menu of a parameter (the chosen value, or -1 when dismissed; overrides
+    // Q_6_Control_Module::Menu_Parameter).
     platform::Hook<void(int index, int value)> setParamChange;
     platform::Hook<int(int index)> menuParameter;
     // Editor commands and windows reached from the panel's command buttons.

@@ -3,6 +3,7 @@
 #include "midi/Declarations.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiHooks.h"
+#include "model/Q_6_Control_Module.h"
 
 namespace ModuleNew {
 
@@ -17,7 +18,9 @@ constexpr int ProgramEditorView = 2;
 void SendParamChange(int kind, int index, int, int number, int value, bool send)
 {
     if (kind == KindValueMenu) {
-        const int chosen = midiHooks().menuParameter(index);
+        const int chosen = midiHooks().menuParameter.isSet()
+                               ? midiHooks().menuParameter(index)
+                               : static_cast<int>(Q_6_Control_Module::Menu_Parameter(index, 0));
         if (chosen < 0)
             return;
         value = chosen;

@@ -4,6 +4,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/TransferLink.h"
 #include "platform/core/Folders.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
@@ -50,6 +51,7 @@ protected:
         platform::setPreferencesFolder(folder.path().toStdString());
         MIDI_Module::Reset_State();
         midiHooks() = MidiHooks{};
+        TransferLink::services() = TransferLink::Services{};
         MIDI_Port_Module::setBackend(nullptr);
         MIDI_Port_Module::setSysexPause(10);
     }
@@ -58,6 +60,7 @@ protected:
     {
         MIDI_Port_Module::setBackend(nullptr);
         midiHooks() = MidiHooks{};
+        TransferLink::services() = TransferLink::Services{};
         MIDI_Module::Reset_State();
         platform::setPreferencesFolder({});
     }
@@ -150,16 +153,16 @@ TEST_F(JackMidiTest, ManyDumpsInARowAllArrive)
 TEST_F(JackMidiTest, FindsTheSynthesizersPortsByItself)
 {
     auto peer = openPeer("Orvane-6");
-    int polls = 0;
-    midiHooks().requestGlobalDump.set([&] { ++polls; });
     MIDI_Port_Module::Initialize_MIDI();
     ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 3000));
     EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
     EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, peer->inputPortName());
     EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, peer->outputPortName());
-    EXPECT_EQ(polls, 1);
+    // The on-line test asks the synthesizer for its globals.
+    ASSERT_TRUE(peer->waitForMessages(1));
+    EXPECT_EQ(peer->received()[0], (Bytes{0xF0, 0x01, 0x39, 0x0E, 0xF7}));
 
     MIDI_Module::Send_CC(0xB0, 7, 90);
-    ASSERT_TRUE(peer->waitForMessages(1));
-    EXPECT_EQ(peer->received()[0], (Bytes{0xB0, 7, 90}));
+    ASSERT_TRUE(peer->waitForMessages(2));
+    EXPECT_EQ(peer->received()[1], (Bytes{0xB0, 7, 90}));
 }

@@ -7,7 +7,7 @@ protected:
     {
         MidiFixture::SetUp();
         openSynth(true);
-        midiHooks().midiChannel.set([] { return 2; });
+        setChannel(2);
         midiHooks().pianoOpened.set([this] { return pianoOpen; });
         midiHooks().pianoKeyboardNoteOn.set([this](int note) { keys.push_back(note); });
         midiHooks().pianoKeyboardNoteOff.set([this](int note) { keys.push_back(-note); });

@@ -5,6 +5,8 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/Program_Module.h"
+#include "midi/TransferLink.h"
 #include "platform/core/Folders.h"
 
 #include <QCoreApplication>
@@ -29,6 +31,8 @@ protected:
         platform::setPreferencesFolder(m_folder.path().toStdString());
         MIDI_Module::Reset_State();
         midiHooks() = MidiHooks{};
+        TransferLink::services() = TransferLink::Services{};
+        Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
         Declarations::GONOT = false;
         auto backend = std::make_unique<InProcessMidiBackend>();
         midi = backend.get();
@@ -40,6 +44,7 @@ protected:
     {
         MIDI_Port_Module::setBackend(nullptr);
         midiHooks() = MidiHooks{};
+        TransferLink::services() = TransferLink::Services{};
         MIDI_Module::Reset_State();
         Declarations::GONOT = false;
         platform::setPreferencesFolder({});
@@ -60,6 +65,11 @@ protected:
             MIDI_Module::MIDI_KBD_NUMBER = 1;
             MIDI_Port_Module::MIDI_KBD_ACTIVATE();
         }
+    }
+
+    static void setChannel(int channel)
+    {
+        TransferLink::services().midiChannel.set([channel] { return channel; });
     }
 
     std::vector<Bytes> sentToSynth() const { return midi->received("Synth"); }

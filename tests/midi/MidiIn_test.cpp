@@ -1,5 +1,8 @@
 #include "MidiFixture.h"
 
+#include "model/Q_6_Control_Module.h"
+#include "model/UlKVirCont.h"
+
 #include <utility>
 
 namespace {
@@ -27,8 +30,6 @@ protected:
         midiHooks().startParameterTimer.set([this] { ++parameterTimers; });
         midiHooks().lampIn.set([this] { ++lamps; });
         midiHooks().exclusiveReceived.set([this](const Bytes &m) { exclusive.push_back(m); });
-        midiHooks().setCurrentBank.set([this](int bank) { this->bank = bank; });
-        midiHooks().setCurrentProgram.set([this](int program) { this->program = program; });
     }
 
     void parse(std::initializer_list<Bytes> packets)
@@ -37,10 +38,11 @@ protected:
             MIDI_Module::SysexFilter(packet);
     }
 
+    static std::int64_t bank() { return Program_Module::Cur_SBn; }
+    static std::int64_t program() { return Program_Module::Cur_SPr; }
+
     int parameterTimers = 0;
     int lamps = 0;
-    int bank = -1;
-    int program = -1;
     std::vector<Bytes> exclusive;
 };
 
@@ -59,8 +61,6 @@ TEST_F(MidiInTest, NrpnIsQueuedFromOneBlockOrFromSinglePacketsOnAnyChannel)
 
 TEST_F(MidiInTest, AValueBeforeAnyNumberFormsANumberTheReaderIgnores)
 {
-    // The parameter table's builder sets both number registers to 255 at start-up.
-    MIDI_Module::PAR_MSB = MIDI_Module::PAR_LSB = 255;
     parse({{0xB0, 38, 1}});
     EXPECT_EQ(queued(), (Pairs{{32895, 1}}));
 }
@@ -68,23 +68,22 @@ TEST_F(MidiInTest, AValueBeforeAnyNumberFormsANumberTheReaderIgnores)
 TEST_F(MidiInTest, BankSelectAndProgramChange)
 {
     parse({{0xB0, 0x00, 0x00, 0xB0, 0x20, 0x03}});
-    EXPECT_EQ(bank, 3);
+    EXPECT_EQ(bank(), 3);
     EXPECT_EQ(MIDI_Module::PAR_ON, 2);
 
     MIDI_Module::PAR_ON = 0;
-    bank = -1;
     parse({{0xB0, 0x20, 0x04}});
-    EXPECT_EQ(bank, 4);
+    EXPECT_EQ(bank(), 4);
     EXPECT_EQ(MIDI_Module::PAR_ON, 0) << "a single bank select waits for the program change";
     parse({{0xC0, 0x07}});
-    EXPECT_EQ(program, 7);
+    EXPECT_EQ(program(), 7);
     EXPECT_EQ(MIDI_Module::PAR_ON, 2);
 
     // Banks and programs outside the store are not taken.
     MIDI_Module::PAR_ON = 0;
     parse({{0xB0, 0x20, 10}, {0xC0, 100}, {0xB0, 0x00, 0x00, 0xB0, 0x20, 0x7F}, {0xC0}});
-    EXPECT_EQ(bank, 4);
-    EXPECT_EQ(program, 7);
+    EXPECT_EQ(bank(), 4);
+    EXPECT_EQ(program(), 7);
     EXPECT_EQ(MIDI_Module::PAR_ON, 0);
 }
 
@@ -118,7 +117,7 @@ TEST_F(MidiInTest, SysexSplitOverPacketsIsJoinedAndHandedOnOnce)
 
 TEST_F(MidiInTest, RealTimeBytesAndNotes)
 {
-    midiHooks().midiChannel.set([] { return 2; });
+    setChannel(2);
     bool pianoOpen = true;
     midiHooks().pianoOpened.set([&] { return pianoOpen; });
     std::vector<int> keys;
@@ -143,15 +142,15 @@ TEST_F(MidiInTest, RealTimeBytesAndNotes)
 
 TEST_F(MidiInTest, VolumeGoesToTheMasterControl)
 {
-    int volume = -1;
+    if (!Q_6_Control_Module::isLoaded())
+        Q_6_Control_Module::Load_G6_Parameters();
     int volumeTimers = 0;
-    midiHooks().volumeReceived.set([&](int value) { volume = value; });
     midiHooks().startVolumeTimer.set([&] { ++volumeTimers; });
     parse({{0xB0, 7, 99}});
-    EXPECT_EQ(volume, 99);
+    EXPECT_EQ(Q_6_Control_Module::ParV(2000).xValue, 99);
     EXPECT_EQ(volumeTimers, 1);
     parse({{0xB0, 7, 5, 0xB0, 7, 6}});
-    EXPECT_EQ(volume, 99) << "inside a block the volume is not taken";
+    EXPECT_EQ(Q_6_Control_Module::ParV(2000).xValue, 99) << "inside a block the volume is not taken";
 }
 
 TEST(ColClassTest, QueueKeepsOrderAndDropsTheOldestWhenFull)
@@ -200,5 +199,5 @@ TEST_F(MidiInTest, PortInputReachesTheParserOnTheMainThreadInArrivalOrder)
     MIDI_Module::MIDI_IN_NUMBER = -1;
     MIDI_Port_Module::MIDI_IN_ACTIVATE();
     processEvents();
-    EXPECT_EQ(program, -1);
+    EXPECT_EQ(program(), 0);
 }

@@ -45,13 +45,10 @@ class MidiOutTest : public MidiFixture
 TEST_F(MidiOutTest, NrpnGoesOutAsFourControlChangesOnTheEditorsChannel)
 {
     openSynth();
-    int channel = 0;
-    midiHooks().midiChannel.set([&] { return channel; });
-
     MIDI_Module::Send_NRPN(1026, 3);
-    channel = 15;
+    setChannel(15);
     MIDI_Module::Send_NRPN(1026, 3);
-    channel = 2;
+    setChannel(2);
     MIDI_Module::Send_NRPN(16383, 16383);
 
     const std::vector<Bytes> expected{

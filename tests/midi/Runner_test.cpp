@@ -99,8 +99,14 @@ TEST_F(RunnerTest, PollShowsOffLineClearsTheFlagAndRequestsTheGlobals)
 {
     std::vector<std::string> steps;
     midiHooks().setOffLine.set([&] { steps.push_back("Not Connected"); });
-    midiHooks().onLineTest.set([&] { steps.push_back("test"); });
-    midiHooks().requestGlobalDump.set([&] { steps.push_back("request"); });
+    midiHooks().startOnLineTimer.set([&] {
+        steps.push_back(TransferLink::isOnLine() ? "timer, on-line" : "timer, off-line");
+    });
+    TransferLink::services().sendSysex.set([&](const Bytes &message) {
+        steps.push_back(message == Bytes{0xF0, 0x01, 0x39, 0x0E, 0xF7} ? "global request" : "?");
+    });
+    TransferLink::setOnLine();
     MIDI_Module::Poll();
-    EXPECT_EQ(steps, (std::vector<std::string>{"Not Connected", "test", "request"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"Not Connected", "timer, off-line", "global request"}));
 }
