@@ -1,0 +1,77 @@
+#pragma once
+
+#include "controls/ScrollBarGeometry.h"
+#include "platform/core/Hook.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTableView>
+#include <QWidget>
+
+#include <cstdint>
+
+// What the list scroll bar and the value scroller share: the position model (Value in
+// 0..Max), the orientation, the optional bound list box, and the press, drag and wheel
+// arithmetic. The two classes differ in thumb length, face, and when they notify.
+class DrawnScrollBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DrawnScrollBar(QWidget *parent = nullptr);
+
+    // Windows read and write these directly; a direct write neither redraws nor notifies.
+    std::int64_t Value = 0;
+    std::int64_t Max = 100;
+    std::int64_t Orient = 0; // 0 vertical, anything else horizontal
+    QPointer<QTableView> LSB;
+    std::int64_t LargeChange = 10;
+
+    // Raised on every paint of a horizontal bar; without a handler the caption is empty.
+    platform::Hook<QString()> GetCaption;
+
+    bool horizontal() const { return Orient != 0; }
+    // Length of the thumb along the bar.
+    virtual int thumbLength() const = 0;
+    // Geometry for the current size, orientation and thumb length.
+    ScrollBarGeometry geometry() const;
+    // The thumb's start in control coordinates.
+    std::int64_t CalculateTop() const;
+
+    void reDraw(bool erase);
+
+    // The framework's events; the Qt overrides call them. The wheel deltas follow the
+    // framework's sign: a positive vertical delta scrolls down (toward the user).
+    virtual bool Event_MouseDown(int x, int y) = 0;
+    virtual void Event_MouseDrag(int x, int y) = 0;
+    virtual bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) = 0;
+    virtual void Event_Paint(QPainter &g) = 0;
+
+signals:
+    void Changed();
+
+protected:
+    // Moves by step, clamped, through the class's own SetPosition.
+    void Increase(std::int64_t step);
+    virtual void moveTo(std::int64_t value) = 0;
+    // The shared press rule; answers true for a press on the thumb.
+    bool press(int x, int y);
+    void drag(int x, int y);
+    bool wheel(int deltaY);
+    // Max, visibility and height from the bound list box (both classes' SetMax with a list).
+    void deriveFromList();
+    // The bound list box's first visible row follows Value.
+    void scrollList();
+    // The track: grey 128, framed in 97 when horizontal.
+    QImage blankTrack(int width, int height, bool framed) const;
+    // Writes the window's caption centred on a thumb of the given length.
+    void writeCaption(QPainter &g, std::int64_t thumbOffset, int thumbLength);
+
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    bool m_dragging = false;
+};

@@ -1,0 +1,122 @@
+#include "controls/HorScrollClass.h"
+
+#include "controls/rev_Module.h"
+#include "platform/gui/Pictures.h"
+
+#include <QPainter>
+
+namespace {
+
+// The 2 x 15 strip of the button face that the scroller stretches over its face and thumb.
+const QRect kFaceStrip(5, 0, 2, 15);
+
+} // namespace
+
+HorScrollClass::HorScrollClass(QWidget *parent)
+    : DrawnScrollBar(parent)
+{
+}
+
+void HorScrollClass::SetPosition(std::int64_t value, bool notify)
+{
+    if (value == Value)
+        return;
+    value = ScrollBarGeometry::clamp(value, Max);
+    if (value == Value)
+        return;
+    Value = value;
+    if (notify)
+        emit Changed();
+    if (LSB) {
+        SetMax(Max);
+        scrollList();
+    }
+    reDraw(false);
+}
+
+void HorScrollClass::SetMax(std::int64_t value)
+{
+    if (LSB) {
+        deriveFromList();
+        return;
+    }
+    Max = value;
+    reDraw(false);
+}
+
+void HorScrollClass::SetValue(std::int64_t value)
+{
+    if (value == Value)
+        return;
+    Value = value;
+    reDraw(false);
+}
+
+QImage HorScrollClass::f_Scroll_Ver() const
+{
+    int h = height() - 32;
+    if (h < 1)
+        h = 1;
+    QImage track = blankTrack(16, h, false);
+    QPainter p(&track);
+    const auto offset = ScrollBarGeometry::thumbOffset(Value, Max, height() - 32 - ThumbLength);
+    rev_Module::draw_picture(p, platform::Pictures::get("Thumb_Ver"), 0, offset);
+    return track;
+}
+
+QImage HorScrollClass::f_Thumb_H() const
+{
+    QImage thumb(ThumbLength, 15, QImage::Format_ARGB32_Premultiplied);
+    thumb.fill(Qt::transparent);
+    QPainter p(&thumb);
+    const QPixmap &face = platform::Pictures::get("ButtSlvL");
+    if (!face.isNull())
+        p.drawPixmap(QRect(0, 0, ThumbLength, 15), face, kFaceStrip);
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(0, 0, 0, 15);
+    return thumb;
+}
+
+QImage HorScrollClass::f_Scroll_Hor()
+{
+    int w = width() - 32;
+    if (w < 1)
+        w = 1;
+    QImage track = blankTrack(w, 16, true);
+    QPainter p(&track);
+    const auto offset = ScrollBarGeometry::thumbOffset(Value, Max, w - ThumbLength);
+    rev_Module::draw_picture(p, f_Thumb_H(), offset, 0);
+    writeCaption(p, offset, ThumbLength);
+    return track;
+}
+
+void HorScrollClass::Event_Paint(QPainter &g)
+{
+    if (horizontal()) {
+        const QPixmap &face = platform::Pictures::get("ButtSlvL");
+        if (!face.isNull())
+            g.drawPixmap(QRect(0, 0, width(), 15), face, kFaceStrip);
+        rev_Module::draw_picture(g, f_Scroll_Hor(), 16, 0);
+    } else {
+        rev_Module::draw_picture(g, platform::Pictures::get("Top_Ver"), 0, 0);
+        rev_Module::draw_picture(g, platform::Pictures::get("Bottom_Ver"), 0, height() - 16);
+        rev_Module::draw_picture(g, f_Scroll_Ver(), 0, 16);
+    }
+}
+
+bool HorScrollClass::Event_MouseDown(int x, int y)
+{
+    if (LSB)
+        SetMax(Max);
+    return press(x, y);
+}
+
+void HorScrollClass::Event_MouseDrag(int x, int y)
+{
+    drag(x, y);
+}
+
+bool HorScrollClass::Event_MouseWheel(int, int, int, int deltaY)
+{
+    return wheel(deltaY);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cstdint>
+
+// Drawing shared by the custom controls.
+namespace rev_Module {
+
+// Draws the whole picture at its own size with its top-left corner at (x, y).
+void draw_picture(QPainter &g, const QPixmap &picture, std::int64_t x, std::int64_t y);
+void draw_picture(QPainter &g, const QImage &picture, std::int64_t x, std::int64_t y);
+
+// The platform's system font at a size in pixels (the controls lay text out in pixels: a
+// caption's baseline sits FontSize pixels below its top). A size of 0 or less keeps the
+// default size.
+QFont systemFont(double pixelSize, bool bold = false);
+
+// Truncation toward zero of a real drawing position.
+inline std::int64_t trunc(double value)
+{
+    return static_cast<std::int64_t>(value);
+}
+
+} // namespace rev_Module
