@@ -4,6 +4,7 @@
 #include "app/MenuEdit.h"
 #include "app/MenuHandlers.h"
 #include "app/MenuPst.h"
+#include "app/ParametersGroupItems.h"
 #include "app/Menu_Bank.h"
 #include "platform/core/Errors.h"
 
@@ -324,6 +325,32 @@ TEST_F(MenuWiring, ModalDialogsAndWindowsThatGetABarLoseTheApplicationsCommands)
     EXPECT_EQ(commandsOf(window), 6);
     MenuBuilder::install(&window, MenuPst::instance());
     EXPECT_EQ(commandsOf(window), 0);
+}
+
+TEST_F(MenuWiring, TheParametersGroupItemsNameTheSectionsOfTheLayout)
+{
+    QMainWindow window;
+    MenuBuilder::install(&window, MenuEdit::instance());
+    const auto shown = [&] {
+        QStringList texts;
+        for (int member = 0; member < 8; ++member) {
+            const QAction *item = MenuBuilder::item(&window, "ParametersGroup", member);
+            if (item->isVisible())
+                texts << item->text();
+        }
+        return texts;
+    };
+    // Placeholders until the editor view first sets its layout.
+    EXPECT_EQ(MenuBuilder::item(&window, "ParametersGroup", 3)->text(), "F");
+    ParametersGroupItems::apply(&window, true);
+    EXPECT_EQ(shown(), (QStringList{"VOLUME", "FILTER", "OSCILLATORS", "CLOCK", "EFFECT A"}));
+    EXPECT_EQ(MenuBuilder::item(&window, "ParametersGroup", 4)->shortcut(),
+              QKeySequence(Qt::Key_F5));
+    ParametersGroupItems::apply(&window, false);
+    EXPECT_EQ(shown(), (QStringList{"VOLUME", "LFO", "OSCILLATORS", "PROGRAMMER", "FILTER",
+                                    "PAN/VOLUME", "CLOCK", "EFFECT A"}));
+    QWidget plain;
+    EXPECT_THROW(ParametersGroupItems::apply(&plain, false), platform::NilObjectError);
 }
 
 } // namespace

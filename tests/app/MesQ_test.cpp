@@ -1,5 +1,8 @@
 #include "app/MesQ.h"
 
+#include "midi/SysexHooks.h"
+#include "midi/ZZZZZ.h"
+#include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
@@ -50,6 +53,7 @@ protected:
         platform::userQuestion().ask.reset();
         platform::userNotice().tell.reset();
         platform::userNotice().askYesNo.reset();
+        sysexHooks().askButtons.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
@@ -269,6 +273,12 @@ TEST_F(MessageBox, ThePlatformsNoticesAndQuestionsUseTheBox)
     {
         Answering user(click(Cancel));
         EXPECT_EQ(platform::askUser("Sort into categories?", true, true, true), Cancel);
+    }
+    {
+        // Program transfer's questions leave their answer where its callers read it.
+        Answering user(click(NO));
+        EXPECT_EQ(ZZZZZ::MOKBox("Data not received - request again?", true, true, true), NO);
+        EXPECT_EQ(Declaration_Module::OKSelect, NO);
     }
 }
 
