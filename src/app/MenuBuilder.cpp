@@ -124,14 +124,17 @@ void addItems(QMenu *menu, const MenuItemDef &parent, QWidget *owner, bool owned
     }
 }
 
-void forEachAction(const QList<QAction *> &actions, const std::function<bool(QAction *)> &visit)
+// Visits the actions depth-first in menu order until the visitor returns false; returns false
+// when it stopped.
+bool forEachAction(const QList<QAction *> &actions, const std::function<bool(QAction *)> &visit)
 {
     for (QAction *action : actions) {
         if (!visit(action))
-            return;
-        if (QMenu *submenu = action->menu())
-            forEachAction(submenu->actions(), visit);
+            return false;
+        if (QMenu *submenu = action->menu(); submenu && !forEachAction(submenu->actions(), visit))
+            return false;
     }
+    return true;
 }
 
 QAction *search(const QMenuBar *bar, const std::string &name, int index, bool anyIndex)

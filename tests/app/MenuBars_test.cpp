@@ -378,6 +378,9 @@ TEST(MenuBars, IndexedMembersAreFoundByNameAndIndexInTheirSubmenus)
     ASSERT_NE(dumpToFactory, nullptr);
     EXPECT_EQ(dumpToFactory->actions().at(3), MenuBuilder::findItem(bar.get(), "DumptoUserBank", 8));
     EXPECT_EQ(MenuBuilder::findItem(bar.get(), "DumptoUserBank", 10), nullptr);
+    // The name alone finds the first member only.
+    EXPECT_EQ(MenuBuilder::findItem(bar.get(), "DumptoUserBank"),
+              MenuBuilder::findItem(bar.get(), "DumptoUserBank", 0));
 
     const auto edit = built("MenuEdit");
     for (int bank = 0; bank < 10; ++bank) {
