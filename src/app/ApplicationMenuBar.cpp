@@ -65,6 +65,8 @@ ApplicationMenuBar::ApplicationMenuBar() : QObject(qApp)
     m_bar = MenuBuilder::build(MenuBarApp::instance(), nullptr);
     collectCommands(m_bar->actions(), m_commands);
     qApp->installEventFilter(this);
+    // Widgets must go while the application still stands, not with its last QObject children.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { uninstall(); });
 }
 
 ApplicationMenuBar::~ApplicationMenuBar()
