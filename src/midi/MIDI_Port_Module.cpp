@@ -143,10 +143,8 @@ std::string clientPart(const std::string &name)
 void setBackend(std::unique_ptr<MidiBackend> midi)
 {
     auto &s = state();
-    if (s.searchTimer)
-        s.searchTimer->stop();
-    if (s.pacer)
-        s.pacer->clear();
+    s.searchTimer.reset();
+    s.pacer.reset();
     s.synthesizerInput.close();
     s.keyboardInput.close();
     s.output.reset();
@@ -208,11 +206,11 @@ void KillMIDI()
 {
     MidiSettingsFile::ReadWriteMIDI("W");
     auto &s = state();
-    if (s.searchTimer)
-        s.searchTimer->stop();
+    s.searchTimer.reset();
     // What waits behind a pause (the sequencer stop sent at quit) still goes out.
     if (s.pacer)
         s.pacer->flush();
+    s.pacer.reset();
     MIDI_OUT_DEACTIVATE();
     MIDI_IN_DEACTIVATE();
     MIDI_KBD_DEACTIVATE();
