@@ -35,7 +35,12 @@ std::int64_t ScrollBarGeometry::thumbOffset(std::int64_t value, std::int64_t max
 
 std::int64_t ScrollBarGeometry::thumbStart(std::int64_t value, std::int64_t max) const
 {
-    return thumbOffset(value, max, travel()) + endLength;
+    // The end length is added before the truncation, which matters only for a value written
+    // outside the range (a window may store -1 before moving the bar).
+    if (max == 0)
+        return endLength;
+    return truncated(static_cast<double>(value) * static_cast<double>(ratio(travel(), max))
+                     + endLength);
 }
 
 ScrollBarGeometry::Zone ScrollBarGeometry::hit(int p, std::int64_t value, std::int64_t max) const

@@ -50,6 +50,8 @@ TEST(ScrollBarGeometry, HitZonesAroundTheThumb)
     EXPECT_EQ(g.hit(static_cast<int>(c) + 43, 50, 100), Zone::PageForward);
     EXPECT_EQ(g.hit(264, 50, 100), Zone::PageForward);
     EXPECT_EQ(g.hit(265, 50, 100), Zone::StepForward);
+    // A value written outside the range: the end is added before truncating.
+    EXPECT_EQ(g.thumbStart(-1, 100), 13);
 }
 
 TEST(ScrollBarGeometry, DragPutsTheThumbCentreUnderThePointer)
