@@ -31,6 +31,14 @@ struct FileHooks
     // category byte.
     platform::Hook<void(const std::vector<ULK_Program> &programs, const std::string &caption)>
         Import_To_Library;
+    // The open and save dialogs: show the dialog with the title, the filter (see
+    // Q6_FileTypes::filter) and the suggested name; the chosen path, or empty when cancelled.
+    platform::Hook<std::string(const std::string &title, const std::string &filter,
+                               const std::string &suggested)>
+        chooseFileToOpen;
+    platform::Hook<std::string(const std::string &title, const std::string &filter,
+                               const std::string &suggested)>
+        chooseFileToSave;
     // Snapshot list: appends a copy of the program.
     platform::Hook<void(const ULK_Program &program)> AddSnapShot;
 };

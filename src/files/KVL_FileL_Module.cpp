@@ -1,9 +1,12 @@
 #include "files/KVL_FileL_Module.h"
 
 #include "files/FileHooks.h"
+#include "files/Seq_Module.h"
 #include "midi/KVL_Zip.h"
 #include "midi/SysexMessage.h"
+#include "model/ModelHooks.h"
 #include "model/ULK_Program.h"
+#include "platform/core/Errors.h"
 #include "platform/core/UserNotice.h"
 
 #include <algorithm>
@@ -208,6 +211,231 @@ platform::ByteBuffer SaveAllBanksasSysexFile(const ProgramData &programData)
         }
     }
     return file;
+}
+
+std::optional<platform::ByteBuffer> Program_Of_Single_File(const platform::ByteBuffer &data)
+{
+    if (data.size() == RecordSize)
+        return data;
+    if (data.size() == RecordSize + 1)
+        return platform::ByteBuffer(data.begin() + 1, data.end());
+    if (data.size() < KVL_Zip::EditDumpSize || data.size() > KVL_Zip::ProgramDumpSize + 1)
+        return std::nullopt;
+    // One message, with a stray byte allowed before or after it.
+    auto body = GET_DATA_FROM_FILE(platform::ByteBuffer{SysexMessage::Header[0]},
+                                   platform::ByteBuffer{SysexMessage::End}, data);
+    if (body.empty())
+        return std::nullopt;
+    body.insert(body.begin(), SysexMessage::Header[0]);
+    body.push_back(SysexMessage::End);
+    if (auto found = Program_Of(body))
+        return std::move(found->record);
+    return std::nullopt;
+}
+
+bool Load_Program_Single_File(const platform::ByteBuffer &data, int bank, int program,
+                              bool toBank)
+{
+    const auto record = Program_Of_Single_File(data);
+    if (!record) {
+        platform::tellUser(std::string(NoProgramsMessage));
+        return false;
+    }
+    ULK_Program loaded;
+    loaded.SetData(*record);
+    if (!toBank) {
+        modelHooks().sendEditProgram(loaded, true);
+        return true;
+    }
+    if (bank < 0 || bank >= StoreBanks || program < 0 || program >= ProgramsPerBank)
+        return false;
+    modelHooks().sendWriteProgram(loaded, bank, program, true);
+    return true;
+}
+
+platform::ByteBuffer Format_Bank_File(const ProgramData &programData, int bank)
+{
+    platform::ByteBuffer file;
+    file.reserve(KVL_Zip::ProgramDumpSize * ProgramsPerBank);
+    for (int program = 0; program < ProgramsPerBank; ++program) {
+        const auto record = programData(bank, program);
+        if (record.size() != RecordSize) {
+            platform::tellUser(std::string(BankNotCompleteMessage));
+            return {};
+        }
+        const auto dump = SysexMessage::programDump(record, bank, program);
+        file.insert(file.end(), dump.begin(), dump.end());
+    }
+    return file;
+}
+
+bool Load_Bank_File(const platform::ByteBuffer &data, int bank, const std::string &caption)
+{
+    const int messages = SortSysexFile(data);
+    if (messages == 0) {
+        platform::tellUser(std::string(NoProgramsMessage));
+        return false;
+    }
+    if (messages != ProgramsPerBank) {
+        platform::tellUser("This file holds " + std::to_string(messages)
+                           + " SysEx messages, but a program bank file holds 100. Nothing was "
+                             "loaded.");
+        return false;
+    }
+    platform::ByteBuffer records;
+    records.reserve(RecordSize * ProgramsPerBank);
+    std::vector<int> skipped;
+    std::optional<platform::ByteBuffer> initial;
+    for (int slot = 0; slot < ProgramsPerBank; ++slot) {
+        if (auto found = Program_Dump_Of(SysexCol[static_cast<std::size_t>(slot)])) {
+            records.insert(records.end(), found->record.begin(), found->record.end());
+            continue;
+        }
+        if (!initial) {
+            try {
+                ULK_Program program;
+                program.INITIALIZE();
+                if (!program.OK())
+                    throw platform::FileError("The initial program is not a whole program.");
+                initial = program.GetData();
+            } catch (const platform::FileError &error) {
+                platform::tellUser(std::string(error.what()) + " The bank file was not loaded.");
+                return false;
+            }
+        }
+        skipped.push_back(slot);
+        records.insert(records.end(), initial->begin(), initial->end());
+    }
+    if (skipped.size() == static_cast<std::size_t>(ProgramsPerBank)) {
+        platform::tellUser(std::string(NoProgramsMessage));
+        return false;
+    }
+    if (!skipped.empty()) {
+        std::string list;
+        for (const int slot : skipped)
+            list += (list.empty() ? "" : ", ") + std::to_string(slot);
+        platform::tellUser("These programs of the bank file are not Orvane-6 program dumps and "
+                           "were replaced by the initial program: "
+                           + list + ".");
+    }
+    files::fileHooks().Load_BanksToBanks(records, caption, bank);
+    return true;
+}
+
+namespace {
+
+platform::ByteBuffer formatTemplates(TagPair tags, const std::vector<ULK_Program> &collection,
+                                     std::int64_t count)
+{
+    platform::ByteBuffer payload;
+    const auto last = std::min<std::size_t>(collection.size(),
+                                            static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+    for (std::size_t i = 0; i < last; ++i) {
+        if (collection[i].OK())
+            payload.insert(payload.end(), collection[i].Data.begin(), collection[i].Data.end());
+    }
+    return Tagged_Section(tags, payload);
+}
+
+// Calls add for every whole record of the payload; returns how many.
+int forEachRecord(const platform::ByteBuffer &payload,
+                  const std::function<void(const platform::ByteBuffer &)> &add)
+{
+    const auto whole = payload.size() / RecordSize;
+    for (std::size_t k = 0; k < whole; ++k) {
+        const auto at = payload.begin() + static_cast<std::ptrdiff_t>(k * RecordSize);
+        add(platform::ByteBuffer(at, at + static_cast<std::ptrdiff_t>(RecordSize)));
+    }
+    return static_cast<int>(whole);
+}
+
+// Reads a tagged file of records and reports what could not be used.
+int loadRecords(TagPair tags, const platform::ByteBuffer &data, const std::string &what,
+                const std::function<int(const platform::ByteBuffer &)> &addAll)
+{
+    const auto payload = GET_DATA_FROM_FILE(tags, data);
+    if (payload.size() < RecordSize) {
+        platform::tellUser("No Orvane-6 " + what + " found in this file!");
+        return 0;
+    }
+    const int added = addAll(payload);
+    if (payload.size() % RecordSize != 0)
+        platform::tellUser("The end of this file holds an incomplete program; it was ignored.");
+    return added;
+}
+
+void addSequencerTemplate(const platform::ByteBuffer &record)
+{
+    if (files::fileHooks().SeqTemp_Add.isSet())
+        files::fileHooks().SeqTemp_Add(record);
+    else
+        Seq_Module::Add_Template(Seq_Module::SEQ_COL, Seq_Module::SEQ_COL_count, record);
+}
+
+void addFilterTemplate(const platform::ByteBuffer &record)
+{
+    if (files::fileHooks().FltTemp_Add.isSet())
+        files::fileHooks().FltTemp_Add(record);
+    else
+        Seq_Module::Add_Template(Seq_Module::FLT_COL, Seq_Module::FLT_COL_count, record);
+}
+
+} // namespace
+
+platform::ByteBuffer Save_Sequencer_Templates()
+{
+    return formatTemplates(SequencerTemplateTags, Seq_Module::SEQ_COL, Seq_Module::SEQ_COL_count);
+}
+
+platform::ByteBuffer Save_Arp_Templates()
+{
+    return formatTemplates(ArpTemplateTags, Seq_Module::ARP_COL, Seq_Module::ARP_COL_count);
+}
+
+platform::ByteBuffer Save_Flt_Templates()
+{
+    return formatTemplates(FilterTemplateTags, Seq_Module::FLT_COL, Seq_Module::FLT_COL_count);
+}
+
+int Load_Sequencer_Templates_Data(const platform::ByteBuffer &payload)
+{
+    return forEachRecord(payload, addSequencerTemplate);
+}
+
+int Load_Flt_Templates_Data(const platform::ByteBuffer &payload)
+{
+    return forEachRecord(payload, addFilterTemplate);
+}
+
+int Load_Sequencer_Templates(const platform::ByteBuffer &data)
+{
+    return loadRecords(SequencerTemplateTags, data, "Sequencer Templates",
+                       Load_Sequencer_Templates_Data);
+}
+
+int Load_Flt_Templates(const platform::ByteBuffer &data)
+{
+    return loadRecords(FilterTemplateTags, data, "Filter Templates", Load_Flt_Templates_Data);
+}
+
+int Load_Arp_Templates(const platform::ByteBuffer &data)
+{
+    return loadRecords(ArpTemplateTags, data, "Arp Templates", [](const auto &payload) {
+        return forEachRecord(payload, [](const platform::ByteBuffer &record) {
+            Seq_Module::Add_Template(Seq_Module::ARP_COL, Seq_Module::ARP_COL_count, record);
+        });
+    });
+}
+
+bool Load_Snap_File(const platform::ByteBuffer &data)
+{
+    return loadRecords(LibraryTags, data, "Programs Data", [](const auto &payload) {
+        ULK_Program working;
+        return forEachRecord(payload, [&](const platform::ByteBuffer &record) {
+            working.SetData(record);
+            files::fileHooks().AddSnapShot(working);
+        });
+    }) > 0;
 }
 
 } // namespace KVL_FileL_Module

@@ -117,4 +117,50 @@ bool LoadSysexFileToLibrary(const platform::ByteBuffer &data);
 // user is told "Program Bank not complete!") when a program holds no complete record.
 platform::ByteBuffer SaveAllBanksasSysexFile(const ProgramData &programData);
 
+// Single-program files: the bare 1024-byte record (also 1025 bytes, the first skipped), or one
+// edit-buffer or program dump of 1176 to 1179 bytes. The record, or nothing when the bytes
+// hold no program.
+std::optional<platform::ByteBuffer> Program_Of_Single_File(const platform::ByteBuffer &data);
+
+// Sends the program of a single-program file to the edit buffer (and the panel), or with
+// toBank writes it into that slot of the synthesizer and of the store. A file without a
+// program, or a slot outside the store, is reported and sends nothing; the result tells.
+bool Load_Program_Single_File(const platform::ByteBuffer &data, int bank, int program,
+                              bool toBank);
+
+// Bank files: the 100 program dumps of one bank (program 0..99 in order), 117,800 bytes.
+// Empty (and the user is told "Program Bank not complete!") when a program of the bank holds
+// no complete record.
+platform::ByteBuffer Format_Bank_File(const ProgramData &programData, int bank);
+
+// Reads a bank file of exactly 100 SysEx messages and hands the preset loader a whole bank:
+// the program of each good dump goes to the slot of its position, and a slot whose message is
+// no program dump gets the initial program so that nothing after it shifts; the user is told
+// which slots were filled so. A file of another number of messages, or without any program,
+// is refused and reported. Returns whether the bank was handed on.
+bool Load_Bank_File(const platform::ByteBuffer &data, int bank, const std::string &caption);
+
+// Template files: the collection's records between the kind's tags. The writers give the
+// whole file (the two tags alone, 26 bytes, for an empty collection); templates without a
+// complete record are left out so that every record read back is whole.
+platform::ByteBuffer Save_Sequencer_Templates();
+platform::ByteBuffer Save_Arp_Templates();
+platform::ByteBuffer Save_Flt_Templates();
+
+// The readers append the records of the file to the collection, through the template grid
+// when its window has set the hook. They return the number added; a file without the kind's
+// tags or without a whole record is reported, and bytes after the last whole record are
+// reported as ignored. The _Data forms take a payload and report nothing (the template
+// windows read their libraries with them).
+int Load_Sequencer_Templates(const platform::ByteBuffer &data);
+int Load_Sequencer_Templates_Data(const platform::ByteBuffer &payload);
+int Load_Arp_Templates(const platform::ByteBuffer &data);
+int Load_Flt_Templates(const platform::ByteBuffer &data);
+int Load_Flt_Templates_Data(const platform::ByteBuffer &payload);
+
+// Snapshot files (the library file format): appends each whole record between the library
+// tags to the snapshot list. A file without them, or without a whole record, is reported and
+// gives false; bytes after the last whole record are reported as ignored.
+bool Load_Snap_File(const platform::ByteBuffer &data);
+
 } // namespace KVL_FileL_Module

@@ -44,6 +44,7 @@ protected:
         return names;
     }
 
+public:
     // A record whose every byte tells which program it is.
     static platform::ByteBuffer record(int seed, std::size_t size = 1024)
     {
@@ -61,6 +62,7 @@ protected:
         return bytes;
     }
 
+protected:
     std::vector<std::string> told;
 
 private:
