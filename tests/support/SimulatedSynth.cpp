@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,11 +57,20 @@ void SimulatedSynth::receive(const platform::ByteBuffer &message)
 {
     if (message.empty())
         return;
+    // A SysEx message may come in pieces: collect them up to the F7.
+    if (message.front() == 0xF0 || (!m_pendingSysex.empty() && message.front() < 0x80)) {
+        if (message.front() == 0xF0)
+            m_pendingSysex.clear();
+        m_pendingSysex.insert(m_pendingSysex.end(), message.begin(), message.end());
+        if (m_pendingSysex.back() != 0xF7)
+            return;
+        const platform::ByteBuffer whole = std::exchange(m_pendingSysex, {});
+        received.push_back(whole);
+        receiveSysex(whole);
+        return;
+    }
     received.push_back(message);
-    if (message.front() == 0xF0)
-        receiveSysex(message);
-    else
-        receiveChannel(message);
+    receiveChannel(message);
 }
 
 void SimulatedSynth::receiveChannel(const platform::ByteBuffer &message)

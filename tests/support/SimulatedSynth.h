@@ -44,7 +44,8 @@ public:
 
     // Where replies go.
     void setReplySink(std::function<void(const platform::ByteBuffer &)> sink);
-    // Hands one complete MIDI message (SysEx or channel message) to the synthesizer.
+    // Hands MIDI bytes to the synthesizer: one channel message, or a SysEx message whole or
+    // in consecutive pieces (as a port may deliver it).
     void receive(const platform::ByteBuffer &message);
 
     // Behaviour.
@@ -90,6 +91,7 @@ private:
     int m_delayMs = 0;
     Damage m_damage = Damage::None;
     int m_damageCount = 0;
+    platform::ByteBuffer m_pendingSysex;
     int m_nrpnMsb = 0;
     int m_nrpnLsb = 0;
     int m_valueMsb = 0;

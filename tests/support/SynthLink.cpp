@@ -12,9 +12,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-namespace {
-
-void resetTransferState()
+void SynthLink::resetTransferState()
 {
     sysexHooks() = SysexHooks{};
     TransferLink::services() = TransferLink::Services{};
@@ -46,8 +44,6 @@ void resetTransferState()
     Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>();
     Declaration_Module::EVL_EDIT->SetData(platform::ByteBuffer(1024, 0));
 }
-
-} // namespace
 
 SynthLink::SynthLink()
 {

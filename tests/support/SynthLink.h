@@ -23,6 +23,9 @@ public:
     bool waitForReplies(int count, int timeoutMs = 2000);
     // Runs the event loop for a while.
     static void wait(int milliseconds);
+    // The shared transfer state at its start values, with an edit program and a store whose
+    // slots all hold a program of zeros. Port-level tests that wire their own link use it.
+    static void resetTransferState();
 
     SimulatedSynth synth;
     std::vector<platform::ByteBuffer> sent;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "support/MidiTestPeer.h"
+#include "support/SimulatedSynth.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+class InProcessMidiBackend;
+
+// The simulated synthesizer behind the in-process MIDI system: it takes what the editor sends
+// to the destination and plays its replies from the source, so the editor's real port layer
+// and parser carry every byte.
+class SimulatedSynthInProcess final
+{
+public:
+    SimulatedSynthInProcess(InProcessMidiBackend &backend, std::string sourceName,
+                            std::string destinationName);
+    ~SimulatedSynthInProcess();
+
+    SimulatedSynth synth;
+
+private:
+    void poll();
+
+    InProcessMidiBackend &m_backend;
+    std::string m_source;
+    std::string m_destination;
+    std::size_t m_seen = 0;
+    QTimer m_poll;
+};
+
+// The simulated synthesizer as a second client of a JACK server: the editor's output reaches
+// it through the peer's input port, its replies leave through the peer's output port. Messages
+// arrive on RtMidi's thread and are handed to the Qt event loop before the synthesizer sees
+// them.
+class SimulatedSynthPeer final : public MidiTestPeer
+{
+public:
+    explicit SimulatedSynthPeer(std::string clientName = "Orvane6 Simulated Synth");
+    ~SimulatedSynthPeer() override;
+
+    SimulatedSynth synth;
+
+protected:
+    void onMessage(const platform::ByteBuffer &message) override;
+
+private:
+    std::unique_ptr<QObject> m_context;
+};
