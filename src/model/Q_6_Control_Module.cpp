@@ -1,5 +1,6 @@
 #include "model/Q_6_Control_Module.h"
 
+#include "midi/MIDI_Module.h"
 #include "model/Declaration_Module.h"
 #include "model/Q6_Scale_Module.h"
 #include "model/UlKVirCont.h"
@@ -106,8 +107,10 @@ void Load_G6_Parameters()
 
 void ConstructPar()
 {
-    // The receive state of incoming NRPN numbers belongs to the MIDI layer, which starts it
-    // at 255/255 itself so that a value before any number byte is dropped.
+    // A value that arrives before any number byte then queues under 255 * 128 + 255, above
+    // every parameter, and the drain drops it.
+    MIDI_Module::PAR_MSB = 255;
+    MIDI_Module::PAR_LSB = 255;
     auto &names = groupNames();
     names.fill({});
     for (std::size_t group = 1; groupNameList[group - 1] != nullptr; ++group)

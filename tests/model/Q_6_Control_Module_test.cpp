@@ -1,3 +1,4 @@
+#include "midi/MIDI_Module.h"
 #include "model/Declaration_Module.h"
 #include "model/Q6_Scale_Module.h"
 #include "model/Q_6_Control_Module.h"
@@ -315,6 +316,16 @@ TEST_F(ParameterTable, PampInvertsTheNrpnNumbers)
                           {2000, std::nullopt}};
     for (const Case &k : cases)
         EXPECT_EQ(parameterForNrpn(k.nrpn), k.index) << k.nrpn;
+}
+
+TEST_F(ParameterTable, BuildStartsTheNrpnReceiverAbove1023)
+{
+    MIDI_Module::PAR_MSB = 3;
+    MIDI_Module::PAR_LSB = 4;
+    Load_G6_Parameters();
+    EXPECT_EQ(MIDI_Module::PAR_MSB, 255);
+    EXPECT_EQ(MIDI_Module::PAR_LSB, 255);
+    EXPECT_TRUE(isLoaded());
 }
 
 TEST_F(ParameterTable, GroupAndSectionNames)
