@@ -116,10 +116,10 @@ bool Save_Single_Program_As(const ULK_Program &program)
     return Migration_Module::Save_File(path, bytes);
 }
 
-bool Save_Single_Bank_As(const KVL_FileL_Module::ProgramData &programData, int bank,
-                         const std::string &suggested)
+bool Save_Single_Bank_As(int bank, const std::string &suggested,
+                         const KVL_FileL_Module::ProgramData &programData)
 {
-    const auto bytes = KVL_FileL_Module::Format_Bank_File(programData, bank);
+    const auto bytes = KVL_FileL_Module::Format_Bank_File(bank, programData);
     if (bytes.empty())
         return false;
     return File_Save_As(bytes, "Save Orvane-6 Program Bank", bankFilter(), suggested);

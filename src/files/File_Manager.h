@@ -43,8 +43,9 @@ bool Save_Single_Program_As(const ULK_Program &program);
 
 // Bank file of one bank of the store; the preset loader receives a loaded bank with the bank
 // as proposed destination.
-bool Save_Single_Bank_As(const KVL_FileL_Module::ProgramData &programData, int bank,
-                         const std::string &suggested);
+bool Save_Single_Bank_As(int bank, const std::string &suggested,
+                         const KVL_FileL_Module::ProgramData &programData =
+                             KVL_FileL_Module::Store_Data());
 bool Load_Single_Bank_As(int bank, const std::string &name);
 
 // Snapshot files: the snapshots between the library tags. An empty list is not saved

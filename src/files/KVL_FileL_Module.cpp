@@ -4,6 +4,7 @@
 #include "files/Seq_Module.h"
 #include "midi/KVL_Zip.h"
 #include "midi/SysexMessage.h"
+#include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
 #include "model/ULK_Program.h"
 #include "platform/core/Errors.h"
@@ -12,6 +13,15 @@
 #include <algorithm>
 
 namespace KVL_FileL_Module {
+
+ProgramData Store_Data()
+{
+    return [](int bank, int program) {
+        if (!Declaration_Module::X_PROG.has(bank, program))
+            return platform::ByteBuffer{};
+        return Declaration_Module::X_PROG(bank, program).GetData();
+    };
+}
 
 platform::ByteBuffer toBytes(std::string_view text)
 {
@@ -253,7 +263,7 @@ bool Load_Program_Single_File(const platform::ByteBuffer &data, int bank, int pr
     return true;
 }
 
-platform::ByteBuffer Format_Bank_File(const ProgramData &programData, int bank)
+platform::ByteBuffer Format_Bank_File(int bank, const ProgramData &programData)
 {
     platform::ByteBuffer file;
     file.reserve(KVL_Zip::ProgramDumpSize * ProgramsPerBank);

@@ -43,6 +43,9 @@ inline constexpr std::string_view BankNotCompleteMessage = "Program Bank not com
 // The data block of the program at (bank, program) of the store.
 using ProgramData = std::function<platform::ByteBuffer(int bank, int program)>;
 
+// The data blocks of the program store Declaration_Module::X_PROG (empty for an empty slot).
+ProgramData Store_Data();
+
 // The path of the file chosen in the last file dialog or dropped last; the readers hand it to
 // the preset loader as its caption.
 inline std::string FILEMANFileName;
@@ -68,10 +71,10 @@ platform::ByteBuffer Payload_Of_Size(TagPair tags, const platform::ByteBuffer &d
 platform::ByteBuffer Tagged_Section(TagPair tags, const platform::ByteBuffer &payload);
 
 // The all-data file: the records of user banks 0..4, programs 0..99 each, in that order.
-platform::ByteBuffer FormatTavik(const ProgramData &programData);
+platform::ByteBuffer FormatTavik(const ProgramData &programData = Store_Data());
 // The whole file, or empty (and the user is told "Program Bank not complete!") when a program
 // of the user banks holds no complete record, since such a file could never be read back.
-platform::ByteBuffer Save_Synth_All_Banks(const ProgramData &programData);
+platform::ByteBuffer Save_Synth_All_Banks(const ProgramData &programData = Store_Data());
 
 // Hands the 500 records of an all-data file to the preset loader; never touches the program
 // store. A file without a whole payload of 512,000 bytes is refused and the user is told.
@@ -115,7 +118,7 @@ bool LoadSysexFileToLibrary(const platform::ByteBuffer &data);
 
 // 500 program dumps of user banks 0..4, programs 0..99, nothing between them. Empty (and the
 // user is told "Program Bank not complete!") when a program holds no complete record.
-platform::ByteBuffer SaveAllBanksasSysexFile(const ProgramData &programData);
+platform::ByteBuffer SaveAllBanksasSysexFile(const ProgramData &programData = Store_Data());
 
 // Single-program files: the bare 1024-byte record (also 1025 bytes, the first skipped), or one
 // edit-buffer or program dump of 1176 to 1179 bytes. The record, or nothing when the bytes
@@ -131,7 +134,7 @@ bool Load_Program_Single_File(const platform::ByteBuffer &data, int bank, int pr
 // Bank files: the 100 program dumps of one bank (program 0..99 in order), 117,800 bytes.
 // Empty (and the user is told "Program Bank not complete!") when a program of the bank holds
 // no complete record.
-platform::ByteBuffer Format_Bank_File(const ProgramData &programData, int bank);
+platform::ByteBuffer Format_Bank_File(int bank, const ProgramData &programData = Store_Data());
 
 // Reads a bank file of exactly 100 SysEx messages and hands the preset loader a whole bank:
 // the program of each good dump goes to the slot of its position, and a slot whose message is

@@ -224,7 +224,7 @@ ProgramData store()
 TEST_F(ProgramFiles, SavedBankLoadsBackAsTheSameBank)
 {
     savePath = (folder() / "Orvane-6 Bank U1.q6_b").string();
-    ASSERT_TRUE(File_Manager::Save_Single_Bank_As(store(), 3, "Orvane-6 Bank U1"));
+    ASSERT_TRUE(File_Manager::Save_Single_Bank_As(3, "Orvane-6 Bank U1", store()));
     EXPECT_EQ(saveTitle, "Save Orvane-6 Program Bank");
     const auto file = platform::readWholeFile(savePath);
     ASSERT_TRUE(file);
@@ -261,7 +261,7 @@ TEST_F(ProgramFiles, IncompleteBankIsNotSaved)
     auto holes = [](int bank, int program) {
         return program == 17 ? ByteBuffer{} : store()(bank, program);
     };
-    EXPECT_FALSE(File_Manager::Save_Single_Bank_As(holes, 0, "Bank"));
+    EXPECT_FALSE(File_Manager::Save_Single_Bank_As(0, "Bank", holes));
     EXPECT_EQ(told, std::vector<std::string>{"Program Bank not complete!"});
     EXPECT_FALSE(std::filesystem::exists(savePath));
 }
