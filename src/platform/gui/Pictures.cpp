@@ -229,6 +229,7 @@ void Pictures::clear()
 {
     cache().pictures.clear();
     cache().reported.clear();
+    cache().requested.clear();
 }
 
 QImage Pictures::changeBrightness(const QImage &picture, double amount)

@@ -46,7 +46,8 @@ public:
     // Names asked for so far (as given, canonicalised to the file base), for tests that check
     // every picture the code uses exists.
     static QStringList requestedFiles();
-    // Drops every loaded picture; tests use it after pointing the resources folder elsewhere.
+    // Drops every loaded picture and the record of requests; tests use it after pointing the
+    // resources folder elsewhere.
     static void clear();
 
     // A lightened (positive amount) or darkened (negative) copy of the same size: every
