@@ -20,22 +20,17 @@ bool ProgramStore::isInside(std::int64_t bank, std::int64_t program)
     return bank >= 0 && bank < Banks && program >= 0 && program < ProgramsPerBank;
 }
 
-std::unique_ptr<ULK_Program> &ProgramStore::slot(std::int64_t bank, std::int64_t program)
+std::size_t ProgramStore::slotIndex(std::int64_t bank, std::int64_t program)
 {
     if (!isInside(bank, program))
-        throw platform::OutOfBoundsError(slotText(bank, program) + " is outside the program store");
-    return m_slots[static_cast<std::size_t>(bank * ProgramsPerBank + program)];
-}
-
-const std::unique_ptr<ULK_Program> &ProgramStore::slot(std::int64_t bank,
-                                                       std::int64_t program) const
-{
-    return const_cast<ProgramStore *>(this)->slot(bank, program);
+        throw platform::OutOfBoundsError(slotText(bank, program)
+                                         + " is outside the program store");
+    return static_cast<std::size_t>(bank * ProgramsPerBank + program);
 }
 
 ULK_Program &ProgramStore::operator()(std::int64_t bank, std::int64_t program)
 {
-    auto &held = slot(bank, program);
+    auto &held = m_slots[slotIndex(bank, program)];
     if (!held)
         throw platform::NilObjectError(slotText(bank, program) + " holds no program");
     return *held;
@@ -43,24 +38,27 @@ ULK_Program &ProgramStore::operator()(std::int64_t bank, std::int64_t program)
 
 const ULK_Program &ProgramStore::operator()(std::int64_t bank, std::int64_t program) const
 {
-    return const_cast<ProgramStore &>(*this)(bank, program);
+    const auto &held = m_slots[slotIndex(bank, program)];
+    if (!held)
+        throw platform::NilObjectError(slotText(bank, program) + " holds no program");
+    return *held;
 }
 
 bool ProgramStore::has(std::int64_t bank, std::int64_t program) const
 {
-    return isInside(bank, program) && slot(bank, program) != nullptr;
+    return isInside(bank, program) && m_slots[slotIndex(bank, program)] != nullptr;
 }
 
 void ProgramStore::put(std::int64_t bank, std::int64_t program, const ULK_Program &source)
 {
     auto copy = std::make_unique<ULK_Program>();
     copy->CopyFrom(source);
-    slot(bank, program) = std::move(copy);
+    m_slots[slotIndex(bank, program)] = std::move(copy);
 }
 
 void ProgramStore::set(std::int64_t bank, std::int64_t program, std::unique_ptr<ULK_Program> held)
 {
-    slot(bank, program) = std::move(held);
+    m_slots[slotIndex(bank, program)] = std::move(held);
 }
 
 void ProgramStore::clear()

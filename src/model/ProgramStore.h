@@ -38,8 +38,8 @@ public:
     static bool isInside(std::int64_t bank, std::int64_t program);
 
 private:
-    std::unique_ptr<ULK_Program> &slot(std::int64_t bank, std::int64_t program);
-    const std::unique_ptr<ULK_Program> &slot(std::int64_t bank, std::int64_t program) const;
+    // Throws platform::OutOfBoundsError outside the store.
+    static std::size_t slotIndex(std::int64_t bank, std::int64_t program);
 
     std::array<std::unique_ptr<ULK_Program>, Banks * ProgramsPerBank> m_slots;
 };
