@@ -1,0 +1,107 @@
+#include "files/PreferenceLines.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace PreferenceLines {
+
+std::vector<std::string> readLines(const platform::ByteBuffer &bytes, std::size_t tableSize)
+{
+    std::vector<std::string> lines(tableSize);
+    std::size_t line = 0;
+    std::string current;
+    bool open = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = static_cast<char>(bytes[i]);
+        if (c == '\n' || c == '\r') {
+            if (line < tableSize)
+                lines[line] = current;
+            ++line;
+            current.clear();
+            open = false;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            current.push_back(c);
+            open = true;
+        }
+    }
+    if (open && line < tableSize)
+        lines[line] = current;
+    return lines;
+}
+
+platform::ByteBuffer joinLines(const std::vector<std::string> &lines)
+{
+    platform::ByteBuffer bytes;
+    for (const auto &line : lines) {
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        bytes.push_back('\n');
+    }
+    return bytes;
+}
+
+namespace {
+
+// The leading number of the line: optional blanks, sign, digits, fraction.
+std::string leadingNumber(const std::string &line)
+{
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return {};
+    const std::size_t start = i;
+    if (line[i] == '-' || line[i] == '+')
+        ++i;
+    const std::size_t digits = i;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+        ++i;
+    if (i < line.size() && line[i] == '.') {
+        ++i;
+        while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+            ++i;
+    }
+    if (i == digits || (i == digits + 1 && line[digits] == '.'))
+        return {};
+    std::string text = line.substr(start, i - start);
+    if (text.front() == '+')
+        text.erase(text.begin());
+    return text;
+}
+
+} // namespace
+
+double decimal(const std::string &line)
+{
+    const auto text = leadingNumber(line);
+    double value = 0;
+    if (text.empty()
+        || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}
+        || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+std::int64_t integer(const std::string &line, std::int64_t low, std::int64_t high)
+{
+    const double value = std::trunc(decimal(line));
+    return static_cast<std::int64_t>(
+        std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+}
+
+std::string decimalText(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string oneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+} // namespace PreferenceLines

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/ByteBuffer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The line-oriented preference text files: one value a line at a fixed line number, no keys.
+namespace PreferenceLines {
+
+// The file's lines in a table of tableSize entries (line n at index n, missing lines empty,
+// lines beyond the table dropped). Lines end at LF, CR or CR LF.
+std::vector<std::string> readLines(const platform::ByteBuffer &bytes, std::size_t tableSize);
+
+// The lines, each followed by a line feed.
+platform::ByteBuffer joinLines(const std::vector<std::string> &lines);
+
+// The line's leading decimal number, whole part truncated toward zero; text that does not
+// begin with a number reads 0. Clamped to low..high (bounds within +-2^53) so that no
+// setting indexes outside.
+std::int64_t integer(const std::string &line, std::int64_t low, std::int64_t high);
+// The line's leading decimal number with its fraction; 0 when there is none.
+double decimal(const std::string &line);
+// The shortest decimal text of a value ("0.75", "1").
+std::string decimalText(float value);
+
+// Line breaks inside a stored text become blanks, so that no later line shifts.
+std::string oneLine(std::string text);
+
+} // namespace PreferenceLines

@@ -1,0 +1,163 @@
+#include "files/Preferences_Module.h"
+
+#include "files/NewRejModule.h"
+#include "files/PreferenceLines.h"
+#include "files/Pref_Module.h"
+#include "midi/Declarations.h"
+#include "midi/MIDI_Module.h"
+#include "model/Declaration_Module.h"
+#include "platform/core/SafeFile.h"
+#include "platform/core/UserNotice.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace Preferences_Module {
+namespace {
+
+constexpr std::size_t TableLines = 101;
+constexpr std::size_t IniLines = 49;
+constexpr std::size_t PrefLines = 34;
+constexpr float DefaultScale = 0.75F;
+// Beyond this the panel would be drawn many times the screen's size.
+constexpr double LargestScale = 4.0;
+constexpr std::int64_t LargeNumber = 1'000'000'000;
+
+// The file's bytes; nothing when it does not exist. A file that exists but cannot be read is
+// moved aside and the user told, so that the write at quit does not replace it unseen.
+std::optional<platform::ByteBuffer> readSettings(const std::string &path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return std::nullopt;
+    if (std::filesystem::is_regular_file(path, error)) {
+        if (auto bytes = platform::readWholeFile(path))
+            return bytes;
+    }
+    const auto aside = platform::keepAside(path);
+    const auto name = std::filesystem::path(path).filename().string();
+    platform::tellUser("The settings file \"" + name + "\" could not be read"
+                       + (aside.empty() ? std::string(".")
+                                        : ". It was kept as \"" + aside.filename().string()
+                                              + "\".")
+                       + " The editor goes on with its default settings.");
+    return std::nullopt;
+}
+
+void writeSettings(const std::string &path, const std::vector<std::string> &lines)
+{
+    const auto failure = platform::writeFileAtomically(path, PreferenceLines::joinLines(lines));
+    if (!failure.empty())
+        platform::tellUser(failure + " The previous settings file was kept.");
+}
+
+int portNumber(const std::string &line)
+{
+    return static_cast<int>(
+        PreferenceLines::integer(line, MIDI_Module::NoPort, MIDI_Module::MaxPortNames - 1));
+}
+
+} // namespace
+
+PreferenceHooks &preferenceHooks()
+{
+    static PreferenceHooks hooks;
+    return hooks;
+}
+
+std::string iniPath()
+{
+    return NewRejModule::app_App_Path() + Declaration_Module::INI_File_Name();
+}
+
+std::string prefPath()
+{
+    return NewRejModule::app_App_Path() + Declaration_Module::PREF_File_Name();
+}
+
+void ReadWriteIni(const std::string &mode)
+{
+    if (mode == "R") {
+        Main_Ini.is_HOR = false;
+        Main_Ini.ScaleED = DefaultScale;
+        if (const auto bytes = readSettings(iniPath())) {
+            const auto lines = PreferenceLines::readLines(*bytes, TableLines);
+            std::copy_n(lines.begin(), Declarations::ssA.size(), Declarations::ssA.begin());
+            MIDI_Module::MIDI_IN_NUMBER = portNumber(lines[2]);
+            MIDI_Module::MIDI_OUT_NUMBER = portNumber(lines[3]);
+            MIDI_Module::MIDI_KBD_NUMBER = portNumber(lines[4]);
+            Main_Ini.MIDI_CH = PreferenceLines::integer(lines[29], 0, 15);
+            Main_Ini.MIDIVolume = PreferenceLines::integer(lines[32], 0, 127);
+            const double scale = PreferenceLines::decimal(lines[34]);
+            Main_Ini.ScaleED = scale <= 0 ? DefaultScale
+                                          : static_cast<float>(std::min(scale, LargestScale));
+            Main_Ini.is_HOR = PreferenceLines::decimal(lines[35]) != 1.0;
+        }
+        preferenceHooks().mainIniRead(Main_Ini);
+    } else if (mode == "W") {
+        preferenceHooks().mainIniCollect(Main_Ini);
+        std::vector<std::string> lines(IniLines);
+        lines[0] = PreferenceLines::oneLine(Declarations::ssA[0]);
+        lines[1] = PreferenceLines::oneLine(Declarations::ssA[1]);
+        lines[2] = std::to_string(MIDI_Module::MIDI_IN_NUMBER);
+        lines[3] = std::to_string(MIDI_Module::MIDI_OUT_NUMBER);
+        lines[4] = std::to_string(MIDI_Module::MIDI_KBD_NUMBER);
+        lines[29] = std::to_string(Main_Ini.MIDI_CH);
+        lines[32] = std::to_string(Main_Ini.MIDIVolume);
+        lines[34] = PreferenceLines::decimalText(Main_Ini.ScaleED);
+        lines[35] = Main_Ini.is_HOR ? "0" : "1";
+        lines[48] = PreferenceLines::oneLine(Declarations::ssA[48]);
+        writeSettings(iniPath(), lines);
+    }
+}
+
+void ReadWrite_PREF(bool read)
+{
+    if (read) {
+        const auto bytes = readSettings(prefPath());
+        if (!bytes)
+            return;
+        const auto lines = PreferenceLines::readLines(*bytes, TableLines);
+        for (std::size_t i = 0; i < 6; ++i)
+            Pref_Module::PrefColor[i] = lines[i];
+        for (std::size_t i = 0; i < Pref_Module::Pref_Control.size(); ++i)
+            Pref_Module::Pref_Control[i] =
+                PreferenceLines::integer(lines[6 + i], -LargeNumber, LargeNumber);
+        ED_WIN_L = PreferenceLines::integer(lines[30], -LargeNumber, LargeNumber);
+        ED_WIN_T = PreferenceLines::integer(lines[31], -LargeNumber, LargeNumber);
+        ED_WIN_W = PreferenceLines::integer(lines[32], -LargeNumber, LargeNumber);
+        ED_WIN_H = PreferenceLines::integer(lines[33], -LargeNumber, LargeNumber);
+        return;
+    }
+    std::vector<std::string> lines(PrefLines);
+    for (std::size_t i = 0; i < 6; ++i)
+        lines[i] = PreferenceLines::oneLine(Pref_Module::PrefColor[i]);
+    for (std::size_t i = 0; i < Pref_Module::Pref_Control.size(); ++i)
+        lines[6 + i] = std::to_string(Pref_Module::Pref_Control[i]);
+    lines[30] = std::to_string(ED_WIN_L);
+    lines[31] = std::to_string(ED_WIN_T);
+    lines[32] = std::to_string(ED_WIN_W);
+    lines[33] = std::to_string(ED_WIN_H);
+    writeSettings(prefPath(), lines);
+}
+
+WindowPlace set_EditXposition(std::int64_t availableWidth, std::int64_t availableHeight)
+{
+    if (ED_WIN_W < 500)
+        ED_WIN_W = availableWidth - 200;
+    if (ED_WIN_H < 600)
+        ED_WIN_H = availableHeight - 100;
+    if (ED_WIN_W > availableWidth)
+        ED_WIN_W = availableWidth - 80;
+    WindowPlace place;
+    place.width = ED_WIN_W;
+    place.left = std::max<std::int64_t>(0, (availableWidth - ED_WIN_W) / 2);
+    if (ED_WIN_H > availableHeight - 80)
+        ED_WIN_H = availableHeight - 80;
+    place.height = ED_WIN_H;
+    return place;
+}
+
+} // namespace Preferences_Module

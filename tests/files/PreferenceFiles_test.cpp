@@ -1,0 +1,279 @@
+#include "FilesFixture.h"
+
+#include "files/PreferenceLines.h"
+#include "files/Pref_Module.h"
+#include "files/Preferences_Module.h"
+#include "midi/Declarations.h"
+#include "midi/MIDI_Module.h"
+#include "platform/core/SafeFile.h"
+
+namespace {
+
+using namespace Preferences_Module;
+
+// Every value the two files touch back at its start-up value around each test.
+class PreferenceFiles : public FilesTest
+{
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        reset();
+    }
+
+    void TearDown() override
+    {
+        reset();
+        FilesTest::TearDown();
+    }
+
+    static void reset()
+    {
+        Main_Ini = MainIniValues{};
+        preferenceHooks() = PreferenceHooks{};
+        Declarations::ssA = {};
+        MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = MIDI_Module::MIDI_KBD_NUMBER = 0;
+        Pref_Module::Pref_Control = {};
+        Pref_Module::PrefColor = {};
+        ED_WIN_L = ED_WIN_T = ED_WIN_W = ED_WIN_H = 0;
+    }
+
+    void writeText(const std::string &path, const std::string &text)
+    {
+        ASSERT_EQ(platform::writeFileAtomically(path, platform::toBytes(text)), "");
+    }
+
+    static std::vector<std::string> linesOf(const std::string &path)
+    {
+        const auto bytes = platform::readWholeFile(path);
+        std::vector<std::string> lines;
+        std::string current;
+        for (const auto byte : bytes.value_or(platform::ByteBuffer{})) {
+            if (byte == '\n') {
+                lines.push_back(current);
+                current.clear();
+            } else {
+                current.push_back(static_cast<char>(byte));
+            }
+        }
+        EXPECT_TRUE(current.empty()) << "every line ends with a line feed";
+        return lines;
+    }
+
+    // A main ini file with the given lines set.
+    std::string iniWith(std::initializer_list<std::pair<int, std::string>> set, int count = 49)
+    {
+        std::vector<std::string> lines(static_cast<std::size_t>(count));
+        for (const auto &[line, text] : set)
+            lines[static_cast<std::size_t>(line)] = text;
+        std::string text;
+        for (const auto &line : lines)
+            text += line + "\r\n";
+        return text;
+    }
+};
+
+TEST(PreferenceLines, NumbersAndLines)
+{
+    using namespace PreferenceLines;
+    EXPECT_EQ(readLines(platform::toBytes("a\nb\r\nc\rd"), 6),
+              (std::vector<std::string>{"a", "b", "c", "d", "", ""}));
+    EXPECT_EQ(readLines(platform::toBytes("a\nb\nc\n"), 2), (std::vector<std::string>{"a", "b"}));
+    struct Case
+    {
+        const char *line;
+        std::int64_t whole;
+        double value;
+    };
+    const Case cases[] = {{"", 0, 0},        {"12", 12, 12},        {"-3", -3, -3},
+                          {"1.25", 1, 1.25}, {"7 apples", 7, 7},    {"apples 7", 0, 0},
+                          {"-2.9", -2, -2.9}, {"99999999999", 1000, 99999999999.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(integer(c.line, -1000, 1000), c.whole);
+        EXPECT_DOUBLE_EQ(decimal(c.line), c.value);
+    }
+    EXPECT_EQ(decimalText(0.75F), "0.75");
+    EXPECT_EQ(decimalText(1.0F), "1");
+}
+
+TEST_F(PreferenceFiles, MainIniIsReadIntoItsOwners)
+{
+    writeText(iniPath(), iniWith({{0, "first"}, {2, "3"}, {3, "4"}, {4, "-1"}, {29, "9"},
+                                  {32, "110"}, {34, "1.25"}, {35, "1"}, {48, "last"}}));
+    MainIniValues handed;
+    preferenceHooks().mainIniRead.set([&](const MainIniValues &values) { handed = values; });
+    ReadWriteIni("R");
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, 3);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, 4);
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, -1);
+    EXPECT_EQ(handed.MIDI_CH, 9);
+    EXPECT_EQ(handed.MIDIVolume, 110);
+    EXPECT_FLOAT_EQ(handed.ScaleED, 1.25F);
+    EXPECT_FALSE(handed.is_HOR);
+    EXPECT_EQ(Declarations::ssA[0], "first");
+    EXPECT_EQ(Declarations::ssA[48], "last");
+}
+
+TEST_F(PreferenceFiles, ZoomAndLayoutRules)
+{
+    struct Case
+    {
+        const char *what;
+        std::string file; // empty: no file at all
+        float scale;
+        bool horizontal;
+    };
+    const Case cases[] = {
+        {"no file", "", 0.75F, false},
+        {"zoom 0", iniWith({{34, "0"}}), 0.75F, true},
+        {"zoom empty, layout 0", iniWith({{35, "0"}}), 0.75F, true},
+        {"layout 2", iniWith({{35, "2"}}), 0.75F, true},
+        {"layout 1", iniWith({{35, "1"}}), 0.75F, false},
+        {"short file", iniWith({{2, "1"}}, 5), 0.75F, true},
+        {"negative zoom", iniWith({{34, "-2"}}), 0.75F, true},
+        {"huge zoom", iniWith({{34, "1e9"}}), 1.0F, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(iniPath());
+        if (!c.file.empty())
+            writeText(iniPath(), c.file);
+        Main_Ini.ScaleED = 2;
+        Main_Ini.is_HOR = true;
+        ReadWriteIni("R");
+        EXPECT_FLOAT_EQ(Main_Ini.ScaleED, c.scale);
+        EXPECT_EQ(Main_Ini.is_HOR, c.horizontal);
+    }
+}
+
+TEST_F(PreferenceFiles, OutOfRangeValuesAreClamped)
+{
+    writeText(iniPath(), iniWith({{2, "5000"}, {3, "-7"}, {29, "40"}, {32, "300"}}));
+    ReadWriteIni("R");
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, MIDI_Module::MaxPortNames - 1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, -1);
+    EXPECT_EQ(Main_Ini.MIDI_CH, 15);
+    EXPECT_EQ(Main_Ini.MIDIVolume, 127);
+}
+
+TEST_F(PreferenceFiles, MainIniRoundTripCarriesItsUnknownLines)
+{
+    writeText(iniPath(), iniWith({{0, "carried 0"}, {1, "carried 1"}, {2, "2"}, {10, "dropped"},
+                                  {29, "3"}, {32, "90"}, {34, "1.5"}, {35, "0"}, {48, "end"}}));
+    ReadWriteIni("R");
+    preferenceHooks().mainIniCollect.set([](MainIniValues &values) { values.MIDIVolume = 64; });
+    ReadWriteIni("W");
+    const auto lines = linesOf(iniPath());
+    ASSERT_EQ(lines.size(), 49u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        switch (i) {
+        case 0: EXPECT_EQ(lines[i], "carried 0"); break;
+        case 1: EXPECT_EQ(lines[i], "carried 1"); break;
+        case 2: EXPECT_EQ(lines[i], "2"); break;
+        case 3:
+        case 4: EXPECT_EQ(lines[i], "0"); break;
+        case 29: EXPECT_EQ(lines[i], "3"); break;
+        case 32: EXPECT_EQ(lines[i], "64"); break;
+        case 34: EXPECT_EQ(lines[i], "1.5"); break;
+        case 35: EXPECT_EQ(lines[i], "0"); break;
+        case 48: EXPECT_EQ(lines[i], "end"); break;
+        default: EXPECT_EQ(lines[i], "");
+        }
+    }
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(PreferenceFiles, PreferenceFileRoundTrip)
+{
+    std::string text = "red\ngreen\n\n\n\nblue\n-1\n2\n1\n";
+    for (int i = 9; i < 30; ++i)
+        text += "\n";
+    text += "10\n20\n1300\n900\n";
+    writeText(prefPath(), text);
+    ReadWrite_PREF(true);
+    EXPECT_EQ(Pref_Module::PrefColor[0], "red");
+    EXPECT_EQ(Pref_Module::PrefColor[5], "blue");
+    EXPECT_EQ(Pref_Module::Pref_Control[0], -1);
+    EXPECT_EQ(Pref_Module::Pref_Control[1], 2);
+    EXPECT_EQ(Pref_Module::Pref_Control[2], 1);
+    EXPECT_EQ(ED_WIN_L, 10);
+    EXPECT_EQ(ED_WIN_H, 900);
+
+    Pref_Module::Pref_Control[20] = 7;
+    ReadWrite_PREF(false);
+    const auto lines = linesOf(prefPath());
+    ASSERT_EQ(lines.size(), 34u);
+    EXPECT_EQ(lines[0], "red");
+    EXPECT_EQ(lines[6], "-1");
+    EXPECT_EQ(lines[26], "7");
+    EXPECT_EQ(lines[27], "");
+    EXPECT_EQ(lines[32], "1300");
+
+    reset();
+    ReadWrite_PREF(true);
+    EXPECT_EQ(Pref_Module::PrefColor[1], "green");
+    EXPECT_EQ(Pref_Module::Pref_Control[20], 7);
+    EXPECT_EQ(ED_WIN_W, 1300);
+}
+
+TEST_F(PreferenceFiles, MissingFilesChangeNothing)
+{
+    Pref_Module::Pref_Control[1] = 2;
+    ED_WIN_W = 800;
+    ReadWrite_PREF(true);
+    EXPECT_EQ(Pref_Module::Pref_Control[1], 2);
+    EXPECT_EQ(ED_WIN_W, 800);
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(PreferenceFiles, UnreadableFileIsKeptAsideAndReported)
+{
+    std::filesystem::create_directories(prefPath());
+    Pref_Module::Pref_Control[1] = 2;
+    ReadWrite_PREF(true);
+    EXPECT_EQ(Pref_Module::Pref_Control[1], 2);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(prefPath() + ".damaged"));
+    ReadWrite_PREF(false);
+    EXPECT_EQ(linesOf(prefPath()).size(), 34u);
+}
+
+TEST_F(PreferenceFiles, FailedWriteIsReportedAndLosesNothing)
+{
+    // A folder holding something where the file should go cannot be replaced.
+    std::filesystem::create_directories(iniPath());
+    writeText(iniPath() + "/inside", "kept");
+    ReadWriteIni("W");
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(platform::readWholeFile(iniPath() + "/inside"), platform::toBytes("kept"));
+}
+
+TEST(WindowPlace, FromTheStoredSize)
+{
+    struct Case
+    {
+        std::int64_t width, height, left, placedWidth, placedHeight;
+    };
+    const Case cases[] = {
+        {400, 500, 100, 1240, 777},
+        {2000, 700, 40, 1360, 700},
+        {1000, 850, 220, 1000, 797},
+        {0, 0, 100, 1240, 777},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        ED_WIN_W = c.width;
+        ED_WIN_H = c.height;
+        const auto place = set_EditXposition(1440, 877);
+        EXPECT_EQ(place.left, c.left);
+        EXPECT_EQ(place.width, c.placedWidth);
+        EXPECT_EQ(place.height, c.placedHeight);
+        EXPECT_EQ(ED_WIN_W, c.placedWidth);
+        EXPECT_EQ(ED_WIN_H, c.placedHeight);
+    }
+    ED_WIN_W = ED_WIN_H = 0;
+}
+
+} // namespace
