@@ -2,6 +2,11 @@
 
 #include "platform/core/PopUpMenu.h"
 
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "model/Declaration_Module.h"
+#include "model/ModelHooks.h"
+
 #include <gtest/gtest.h>
 
 #include <QMenu>
@@ -83,6 +88,26 @@ TEST_F(PopUpMenuTest, EmptyMenuIsNotShown)
     });
     EXPECT_EQ(platform::popUpMenu(platform::MenuItem{}), nullptr);
     EXPECT_EQ(shown, 0);
+}
+
+TEST_F(PopUpMenuTest, CategoryMenuShowsARealMenuOfTheLibraryNames)
+{
+    NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
+    NewLibrary_Module::PLIB->Cat_Label[24] = "Big Pads";
+    std::int64_t renamed = -1;
+    modelHooks().renameCategoryChosen.set([&](std::int64_t category) { renamed = category; });
+    int items = 0;
+    platform::setPopUpMenuChooser([&](QMenu &menu) {
+        items = static_cast<int>(menu.actions().size());
+        return platform::findMenuAction(menu, "Big Pads");
+    });
+
+    Declaration_Module::PopCatMenu("RN", 0, 0);
+
+    EXPECT_EQ(items, 26);
+    EXPECT_EQ(renamed, 24);
+    modelHooks() = ModelHooks{};
+    NewLibrary_Module::PLIB.reset();
 }
 
 } // namespace
