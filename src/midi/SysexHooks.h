@@ -47,7 +47,7 @@ struct SysexHooks
     platform::Hook<bool()> takeExchangeFlag;
 
     // The modal message box with Cancel, OK and NO shown as asked; returns the pressed
-    // button (0 Cancel, 1 OK, 2 NO).
+    // button (0 Cancel, 1 OK, 2 NO). Unset, the shared question of platform::askUser asks.
     platform::Hook<int(const std::string &text, bool showCancel, bool showOK, bool showNo)>
         askButtons;
 };

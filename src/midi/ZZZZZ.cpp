@@ -9,6 +9,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SafeFile.h"
+#include "platform/core/UserQuestion.h"
 
 namespace ZZZZZ {
 
@@ -56,7 +57,9 @@ void PUSHpr(const ULK_Program &program, std::int64_t bank, std::int64_t slot)
 
 int MOKBox(const std::string &text, bool showCancel, bool showOK, bool showNo)
 {
-    const int answer = sysexHooks().askButtons(text, showCancel, showOK, showNo);
+    const int answer = sysexHooks().askButtons.isSet()
+                           ? sysexHooks().askButtons(text, showCancel, showOK, showNo)
+                           : platform::askUser(text, showCancel, showOK, showNo);
     Declaration_Module::OKSelect = answer;
     return answer;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ByteBuffer.h"
+#include "platform/core/UserQuestion.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,11 @@ class ULK_Program;
 namespace ZZZZZ {
 
 // Buttons of the modal message box, as left in Declaration_Module::OKSelect.
-enum Answer : int { Cancel = 0, OK = 1, No = 2 };
+enum Answer : int {
+    Cancel = platform::UserAnswer::Cancel,
+    OK = platform::UserAnswer::OK,
+    No = platform::UserAnswer::NO
+};
 
 // Program dump for a bank slot: header, 02, bank, slot, packed data, F7.
 platform::ByteBuffer Format_ULK_Program(const ULK_Program &program, std::int64_t bank,

@@ -8,6 +8,8 @@
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
+#include "platform/core/UserQuestion.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -118,7 +120,7 @@ TEST(ZZZZZAsk, AnswerIsLeftInOKSelect)
 {
     SynthLink link;
     std::string asked;
-    sysexHooks().askButtons.set([&](const std::string &text, bool cancel, bool ok, bool no) {
+    platform::userQuestion().ask.set([&](const std::string &text, bool cancel, bool ok, bool no) {
         asked = text + (cancel ? " C" : "") + (ok ? " O" : "") + (no ? " N" : "");
         return static_cast<int>(ZZZZZ::OK);
     });

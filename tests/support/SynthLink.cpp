@@ -7,6 +7,7 @@
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
+#include "platform/core/UserQuestion.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 void SynthLink::resetTransferState()
 {
     sysexHooks() = SysexHooks{};
+    platform::userQuestion().ask.reset();
     TransferLink::services() = TransferLink::Services{};
     TransferLink::Receive_TYPE = -1;
     TransferLink::onLineTest();

@@ -2,6 +2,7 @@
 
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
+#include "platform/gui/ModalRun.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -142,7 +143,7 @@ void M_REC::ShowMe(std::int64_t type)
     if (!prepare(type))
         return;
     setFocus();
-    exec();
+    platform::ModalRun::exec(*this);
 }
 
 bool M_REC::event(QEvent *event)

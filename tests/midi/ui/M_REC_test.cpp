@@ -6,6 +6,8 @@
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
+#include "platform/core/UserQuestion.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -93,7 +95,7 @@ TEST_F(M_RECTest, StartReceivesTheBankAndTheWindowClosesItself)
 TEST_F(M_RECTest, TimeOutAsksInTheMessageBox)
 {
     std::vector<std::string> questions;
-    sysexHooks().askButtons.set([&](const std::string &text, bool cancel, bool ok, bool no) {
+    platform::userQuestion().ask.set([&](const std::string &text, bool cancel, bool ok, bool no) {
         questions.push_back(text + (cancel ? " [Cancel]" : "") + (ok ? " [OK]" : "") + (no ? " [NO]" : ""));
         link.synth.setSilent(false);
         return 1; // OK: ask again
@@ -111,7 +113,7 @@ TEST_F(M_RECTest, TimeOutAsksInTheMessageBox)
 TEST_F(M_RECTest, CloseMidwayEndsTheReceive)
 {
     link.synth.setRepliesLeft(5);
-    sysexHooks().askButtons.set([](const std::string &, bool, bool, bool) { return 0; });
+    platform::userQuestion().ask.set([](const std::string &, bool, bool, bool) { return 0; });
     QPointer<M_REC> window = &openWindow(11);
     click(window->StartCom());
     QTest::qWait(300);
