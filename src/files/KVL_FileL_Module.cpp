@@ -338,8 +338,8 @@ platform::ByteBuffer formatTemplates(TagPair tags, const std::vector<ULK_Program
                                      std::int64_t count)
 {
     platform::ByteBuffer payload;
-    const auto last = std::min<std::size_t>(collection.size(),
-                                            static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+    const auto wanted = static_cast<std::size_t>(std::max<std::int64_t>(count, 0));
+    const auto last = std::min(collection.size(), wanted);
     for (std::size_t i = 0; i < last; ++i) {
         if (collection[i].OK())
             payload.insert(payload.end(), collection[i].Data.begin(), collection[i].Data.end());

@@ -32,7 +32,10 @@ protected:
         files::fileHooks() = files::FileHooks{};
     }
 
-    std::filesystem::path folder() const { return std::filesystem::path(m_dir.path().toStdString()); }
+    std::filesystem::path folder() const
+    {
+        return std::filesystem::path(m_dir.path().toStdString());
+    }
 
     // Files of a folder, temporary files included, so that leftovers show.
     static std::vector<std::string> filesIn(const std::filesystem::path &where)

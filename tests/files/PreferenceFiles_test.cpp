@@ -32,7 +32,9 @@ protected:
         Main_Ini = MainIniValues{};
         preferenceHooks() = PreferenceHooks{};
         Declarations::ssA = {};
-        MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = MIDI_Module::MIDI_KBD_NUMBER = 0;
+        MIDI_Module::MIDI_IN_NUMBER = 0;
+        MIDI_Module::MIDI_OUT_NUMBER = 0;
+        MIDI_Module::MIDI_KBD_NUMBER = 0;
         Pref_Module::Pref_Control = {};
         Pref_Module::PrefColor = {};
         ED_WIN_L = ED_WIN_T = ED_WIN_W = ED_WIN_H = 0;

@@ -34,7 +34,8 @@ TEST(FileTypes, ElevenTypesInTheirOrderWithTheirExtensions)
         EXPECT_EQ(all[i], &rows[i].type);
         EXPECT_EQ(rows[i].type.Name, rows[i].name);
         EXPECT_EQ(rows[i].type.Extensions, rows[i].extensions);
-        EXPECT_EQ(rows[i].type.MacCreator, &rows[i].type == &Q6_FileTypes::RawSysex() ? "XK01" : "");
+        const bool raw = &rows[i].type == &Q6_FileTypes::RawSysex();
+        EXPECT_EQ(rows[i].type.MacCreator, raw ? "XK01" : "");
         EXPECT_TRUE(rows[i].type.Imported);
     }
     EXPECT_EQ(&Q6_FileTypes::RawSysex(), &Q6_FileTypes::RawSysex());

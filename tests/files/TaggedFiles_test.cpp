@@ -22,8 +22,8 @@ TEST(TagReader, FindsThePayloadBetweenTheTags)
         {"tags alone", "Orvane6 Data><Orvane6 Data", ""},
         {"plain payload", "Orvane6 Data>abc<Orvane6 Data", "abc"},
         {"bytes around the section", "xyzOrvane6 Data>abc<Orvane6 Datazzz", "abc"},
-        {"a second section is ignored", "Orvane6 Data>abc<Orvane6 DataOrvane6 Data>def<Orvane6 Data",
-         "abc"},
+        {"a second section is ignored",
+         "Orvane6 Data>abc<Orvane6 DataOrvane6 Data>def<Orvane6 Data", "abc"},
         {"no start tag", "abc<Orvane6 Data", ""},
         {"no end tag", "Orvane6 Data>abc", ""},
         {"end tag only within the first 14 bytes", "<Orvane6 DataOrvane6 Data>abc", ""},
@@ -109,7 +109,8 @@ TEST_F(AllDataFile, DamagedOrForeignFilesAreRefusedAndReported)
     int handedOn = 0;
     files::fileHooks().Load_BanksToBanks.set(
         [&](const ByteBuffer &, const std::string &, int) { ++handedOn; });
-    for (const ByteBuffer *file : std::vector<const ByteBuffer *>{&shortByOne, &longByOne, &noEndTag, &foreign}) {
+    const std::vector<const ByteBuffer *> refused{&shortByOne, &longByOne, &noEndTag, &foreign};
+    for (const ByteBuffer *file : refused) {
         told.clear();
         EXPECT_FALSE(Load_Synth_All(*file));
         ASSERT_EQ(told.size(), 1u);
