@@ -140,6 +140,38 @@ TEST_F(MenuWiring, ShortcutsChooseTheItemsOfTheFrontWindowsBar)
                                                 "OptionsXYPad", "SoundGeneratorsPatchMaker"}));
 }
 
+TEST_F(MenuWiring, TheFrontWindowsBarDecidesWhatAShortcutChooses)
+{
+    QMainWindow editor;
+    QMainWindow bank;
+    MenuBuilder::install(&editor, MenuEdit::instance());
+    MenuBuilder::install(&bank, Menu_Bank::instance());
+    std::vector<std::string> chosen;
+    const auto record = [&](QWidget &window, const char *name) {
+        MenuHandlers::of(&window).add(name, [&chosen, name] {
+            chosen.emplace_back(name);
+            return true;
+        });
+    };
+    record(editor, "MIDIReceiveCurrentProgram");
+    record(editor, "EditCopyProgram");
+    record(bank, "MIDI_ReceiveUserBank");
+    record(bank, "Bank_Copy");
+    record(bank, "Librarian_Copy");
+
+    activate(bank);
+    QTest::keyClick(&bank, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(&bank, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&bank, Qt::Key_C,
+                    Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    activate(editor);
+    QTest::keyClick(&editor, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(&editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"MIDI_ReceiveUserBank", "Bank_Copy",
+                                                "Librarian_Copy", "MIDIReceiveCurrentProgram",
+                                                "EditCopyProgram"}));
+}
+
 TEST_F(MenuWiring, TheShortcutOfADisabledItemDoesNothingUntilAHandlerComes)
 {
     QMainWindow window;
