@@ -267,7 +267,7 @@ TEST_F(MessageBox, ThePlatformsNoticesAndQuestionsUseTheBox)
     {
         Answering user([](MesQ &) {});
         EXPECT_FALSE(platform::askUserYesNo("Save changes?"));
-        // The three-button question keeps the last answer, as the original's did.
+        // The three-button question keeps the last answer when no button was pressed.
         EXPECT_EQ(platform::askUser("Again", true, true, true), OK);
     }
     {
