@@ -2,11 +2,13 @@
 // simulated synthesizer: first inside the process, then as a second client of a JACK server.
 
 #include "midi/BankReceive.h"
+#include "midi/Declarations.h"
 #include "midi/InProcessMidiBackend.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/ModuleNew.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
@@ -95,26 +97,52 @@ protected:
             ASSERT_EQ(Declaration_Module::X_PROG(1, program).Data, synth.banks[1][program]) << program;
     }
 
+    // The editor's ports opened to "Synth" of an in-process MIDI system.
+    InProcessMidiBackend &openInProcess()
+    {
+        auto owned = std::make_unique<InProcessMidiBackend>();
+        InProcessMidiBackend &backend = *owned;
+        backend.addSource("Synth");
+        backend.addDestination("Synth");
+        MIDI_Port_Module::setBackend(std::move(owned));
+        MIDI_Port_Module::setSysexPause(0);
+        MIDI_Port_Module::GetDeviceNames();
+        MIDI_Module::MIDI_OUT_NUMBER = 0;
+        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+        MIDI_Module::MIDI_IN_NUMBER = 0;
+        MIDI_Port_Module::MIDI_IN_ACTIVATE();
+        return backend;
+    }
+
     QTemporaryDir folder;
     std::vector<ByteBuffer> library;
 };
 
 TEST_F(TransferOverPorts, InProcessPorts)
 {
-    auto owned = std::make_unique<InProcessMidiBackend>();
-    InProcessMidiBackend &backend = *owned;
-    backend.addSource("Synth");
-    backend.addDestination("Synth");
-    MIDI_Port_Module::setBackend(std::move(owned));
-    MIDI_Port_Module::setSysexPause(0);
-    MIDI_Port_Module::GetDeviceNames();
-    MIDI_Module::MIDI_OUT_NUMBER = 0;
-    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
-    MIDI_Module::MIDI_IN_NUMBER = 0;
-    MIDI_Port_Module::MIDI_IN_ACTIVATE();
-
-    SimulatedSynthInProcess attached(backend, "Synth", "Synth");
+    SimulatedSynthInProcess attached(openInProcess(), "Synth", "Synth");
     selectionEditBufferAndBankReceive(attached.synth);
+}
+
+TEST_F(TransferOverPorts, NoParameterIsEchoedWhileAReceivedProgramIsShown)
+{
+    SimulatedSynthInProcess attached(openInProcess(), "Synth", "Synth");
+    // The panel refill moves a control, whose change handler tries to send it.
+    bool shown = false;
+    sysexHooks().displaySound.set([&](ULK_Program &) {
+        ModuleNew::SendParamChange(1, 10, 0, 10, 5, true);
+        shown = true;
+    });
+    KVL_MIDI_Module::Dump_Request(6, 0, 0);
+    ASSERT_TRUE(waitFor([&] { return shown; }));
+    QTest::qWait(20);
+    EXPECT_TRUE(attached.synth.nrpns.empty());
+    EXPECT_FALSE(Declarations::GONOT);
+
+    // The user's next change leaves.
+    ModuleNew::SendParamChange(1, 10, 0, 10, 6, true);
+    ASSERT_TRUE(waitFor([&] { return !attached.synth.nrpns.empty(); }));
+    EXPECT_EQ(attached.synth.nrpns, (std::vector<SimulatedSynth::Nrpn>{{10, 6}}));
 }
 
 TEST_F(TransferOverPorts, JackServer)
