@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -118,6 +119,13 @@ TEST_F(StatusPopUp, TypedKeysGoToTheKeyboardRoutineWithoutCommandShortcuts)
     EXPECT_FALSE(press(Qt::Key_X, "x"));
     EXPECT_EQ(calls, (std::vector<std::pair<std::string, bool>>{
                          {"p", false}, {" ", false}, {"x", false}}));
+
+    // Once activated, the pop-up holds the focus itself and typed keys reach the routine.
+    popUp.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popUp));
+    EXPECT_EQ(QApplication::focusWidget(), &popUp);
+    QTest::keyClick(&popUp, Qt::Key_O);
+    EXPECT_EQ(calls.back(), (std::pair<std::string, bool>{"o", false}));
 
     // Without a keyboard routine no key is used.
     StatWin::keyRoutine().reset();
