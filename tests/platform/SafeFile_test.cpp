@@ -22,6 +22,13 @@ TEST(SafeFile, WritesAndReadsBack)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
 }
 
+TEST(SafeFile, ReadingWhatIsNotAPlainFileGivesNothing)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(platform::readWholeFile(folderOf(dir)), std::nullopt);
+    EXPECT_EQ(platform::readWholeFile(folderOf(dir) / "missing"), std::nullopt);
+}
+
 TEST(SafeFile, FailedWriteKeepsTheOldFile)
 {
     QTemporaryDir dir;

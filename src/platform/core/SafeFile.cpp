@@ -14,6 +14,10 @@ namespace platform {
 
 std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path)
 {
+    // A folder opens as a stream on Linux but has no readable size.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// Reads a whole file; nothing when it does not exist or cannot be read.
+// Reads a whole file; nothing when it does not exist, is not a plain file or cannot be read.
 std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path);
 
 // Writes to a temporary file in the same folder, flushes it and renames it into place, so a
