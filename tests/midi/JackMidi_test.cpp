@@ -73,6 +73,7 @@ protected:
     }
 
     // Remembers the peer's ports as the synthesizer's and starts MIDI as the editor does.
+    // A keyboard name set before is saved with them.
     void startWithSavedPorts(const MidiTestPeer &peer)
     {
         MIDI_Module::MIDI_OUT_STRING = peer.inputPortName();
@@ -165,4 +166,21 @@ TEST_F(JackMidiTest, FindsTheSynthesizersPortsByItself)
     MIDI_Module::Send_CC(0xB0, 7, 90);
     ASSERT_TRUE(peer->waitForMessages(2));
     EXPECT_EQ(peer->received()[1], (Bytes{0xB0, 7, 90}));
+}
+
+TEST_F(JackMidiTest, KeyboardIsPassedThroughToTheSynthesizer)
+{
+    auto synth = openPeer("Orvane6 Test Peer");
+    auto keys = openPeer("Orvane6 Test Keys");
+    MIDI_Module::MIDI_KBD_STRING = keys->outputPortName();
+    startWithSavedPorts(*synth);
+    ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, keys->outputPortName());
+
+    keys->send({0xF8});
+    keys->send({0x90, 60, 100});
+    keys->send({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
+    keys->send({0x80, 60, 0});
+    ASSERT_TRUE(synth->waitForMessages(2));
+    EXPECT_EQ(synth->received(), (std::vector<Bytes>{{0x90, 60, 100}, {0x80, 60, 0}}));
 }
