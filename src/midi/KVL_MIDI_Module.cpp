@@ -6,6 +6,7 @@
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
+#include "setup/PGlobals_Module_G6.h"
 
 #include <cstdio>
 
@@ -55,7 +56,10 @@ void MIDIExclRec(std::span<const std::uint8_t> message)
         TransferLink::setOnLine();
         if (TransferLink::setupWindowOpen())
             sysexHooks().setupWindowOnLine();
-        sysexHooks().globalDump(bytes);
+        if (sysexHooks().globalDump.isSet())
+            sysexHooks().globalDump(bytes);
+        else
+            PGlobals_Module_G6::Main_Dump(bytes);
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "midi/Program_Module.h"
 
+#include "files/File_Manager.h"
 #include "midi/BankReceive.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/KVL_Zip.h"
@@ -93,7 +94,10 @@ void Panel_Dump(const platform::ByteBuffer &message)
         }
         if (KVL_MIDI_Module::WRITE_ADD_toSAVE) {
             KVL_MIDI_Module::WRITE_ADD_toSAVE = false;
-            sysexHooks().loadProgramFile();
+            if (sysexHooks().loadProgramFile.isSet())
+                sysexHooks().loadProgramFile();
+            else
+                File_Manager::Load_RAM_Program_As("");
         }
         sysexHooks().displaySound(*edit);
     } else if (message.size() < DiagnosticLength) {

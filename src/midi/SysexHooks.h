@@ -32,6 +32,7 @@ struct SysexHooks
     platform::Hook<void(const ULK_Program &edit)> addToLibrary;
     platform::Hook<void(const ULK_Program &edit)> addToPhantom;
     platform::Hook<void()> showWriteDialog;
+    // Overrides the single-program open dialog (File_Manager::Load_RAM_Program_As).
     platform::Hook<void()> loadProgramFile;
     // Starts the main window's one-second reply watchdog once.
     platform::Hook<void()> startReplyWatchdog;
@@ -40,7 +41,8 @@ struct SysexHooks
     // the synthesizer answered a global request while the window is open.
     platform::Hook<void(const std::string &text)> showDeviceStatus;
     platform::Hook<void()> setupWindowOnLine;
-    // The global settings page takes a global dump.
+    // Overrides the global settings page's reader of a global dump
+    // (PGlobals_Module_G6::Main_Dump).
     platform::Hook<void(const platform::ByteBuffer &message)> globalDump;
     // True once (and then false) when a program swap between bank slots is being written:
     // the next received message belongs to it and is dropped.

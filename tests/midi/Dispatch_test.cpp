@@ -6,6 +6,7 @@
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
+#include "setup/PGlobals_Module_G6.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -208,6 +209,16 @@ TEST_F(DispatchTest, GlobalDumpReachesTheGlobalPage)
     KVL_MIDI_Module::Dump_Request(14, 0, 0);
     ASSERT_TRUE(link.waitForReplies(2));
     EXPECT_EQ(events, (std::vector<std::string>{"setup on-line", "globals 47"}));
+}
+
+TEST_F(DispatchTest, GlobalDumpIsReadIntoTheGlobalValues)
+{
+    sysexHooks().globalDump.reset();
+    link.synth.globals[5] = 77;
+    KVL_MIDI_Module::Dump_Request(14, 0, 0);
+    ASSERT_TRUE(link.waitForReplies(1));
+    EXPECT_EQ(PGlobals_Module_G6::MAIN_PAR[5], 77);
+    EXPECT_EQ(PGlobals_Module_G6::MAIN_PAR[41], 41);
 }
 
 TEST_F(DispatchTest, IdentityReplies)
