@@ -45,11 +45,15 @@ bool isOutputOpen();
 bool isInputOpen();
 bool isKeyboardOpen();
 
-// Looks for the synthesizer's ports by name; opens them and runs the on-line test.
+// Looks for the synthesizer's ports by name and opens them (of several inputs the last, of
+// several outputs the first); when an output was found, runs the on-line test. Start-up runs
+// it once, one second after the saved ports were opened; the setup window may run it again.
 void Search_Synth_Ports();
 
 // Sends: a piece of SysEx (MIDIActionEndSYX follows the last piece of a string), a control
-// change, a program change, one real-time byte, a keyboard message passed through.
+// change, a program change, one real-time byte, a keyboard message passed through. Without an
+// open output nothing is sent and no lamp lights. Messages leave in call order; behind a
+// pause they wait on the event loop, so a send may return before its bytes have left.
 void MIDIActionOutSYX(const platform::ByteBuffer &piece);
 void MIDIActionEndSYX();
 void MIDIActionOutCC(int status, int data1, int data2);
@@ -69,6 +73,8 @@ std::string displayName(const std::string &rawName);
 bool isOwnPort(const std::string &rawName);
 // Names are compared as whole texts without regard to letter case.
 bool sameName(const std::string &a, const std::string &b);
+// A port of the synthesizer's own MIDI client ("Orvane-6", letter case ignored; also JACK's
+// "Orvane-6-01" for a second client of that name).
 bool isSynthesizerPort(const std::string &displayName);
 
 } // namespace MIDI_Port_Module
