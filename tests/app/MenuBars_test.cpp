@@ -376,7 +376,8 @@ TEST(MenuBars, IndexedMembersAreFoundByNameAndIndexInTheirSubmenus)
     EXPECT_EQ(factory->actions().at(2), MenuBuilder::findItem(bar.get(), "UserBankBank", 7));
     const QMenu *dumpToFactory = menuNamed(*bar, "MIDIDumptoFactory");
     ASSERT_NE(dumpToFactory, nullptr);
-    EXPECT_EQ(dumpToFactory->actions().at(3), MenuBuilder::findItem(bar.get(), "DumptoUserBank", 8));
+    EXPECT_EQ(dumpToFactory->actions().at(3),
+              MenuBuilder::findItem(bar.get(), "DumptoUserBank", 8));
     EXPECT_EQ(MenuBuilder::findItem(bar.get(), "DumptoUserBank", 10), nullptr);
     // The name alone finds the first member only.
     EXPECT_EQ(MenuBuilder::findItem(bar.get(), "DumptoUserBank"),

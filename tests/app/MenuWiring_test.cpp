@@ -4,6 +4,8 @@
 #include "app/MenuEdit.h"
 #include "app/MenuHandlers.h"
 #include "app/MenuPst.h"
+#include "app/MenuTexts.h"
+#include "app/Menu_Phantom.h"
 #include "app/ParametersGroupItems.h"
 #include "app/Menu_Bank.h"
 #include "platform/core/Errors.h"
@@ -383,6 +385,46 @@ TEST_F(MenuWiring, TheParametersGroupItemsNameTheSectionsOfTheLayout)
                                     "PAN/VOLUME", "CLOCK", "EFFECT A"}));
     QWidget plain;
     EXPECT_THROW(ParametersGroupItems::apply(&plain, false), platform::NilObjectError);
+}
+
+TEST_F(MenuWiring, WindowsNameTheirInstrumentAndBankItems)
+{
+    QMainWindow bank;
+    MenuBuilder::install(&bank, Menu_Bank::instance());
+    // Built texts until the window names them.
+    EXPECT_EQ(MenuBuilder::item(&bank, "Bank_LoadUserBank")->text(), "Load User Bank Data");
+    MenuTexts::showInstrumentName(&bank, "\"Orvane-6\"");
+    MenuTexts::showBankName(&bank, "Factory 7");
+    const struct
+    {
+        std::string name;
+        QString text;
+    } banks[] = {
+        {"File_LoadAll", "Load All \"Orvane-6\" Data"},
+        {"File_SaveAll", "Save All \"Orvane-6\" Data"},
+        {"Librarian_LoadFile", "Load \"Orvane-6\" File"},
+        {"Bank_LoadUserBank", "Load to Bank Factory 7"},
+        {"Bank_SaveUserBank", "Save Bank Factory 7"},
+        {"MIDI_TransmitUserBank", "Transmit Bank Factory 7"},
+        {"MIDI_ReceiveUserBank", "Receive Bank Factory 7"},
+    };
+    for (const auto &expected : banks)
+        EXPECT_EQ(MenuBuilder::item(&bank, expected.name)->text(), expected.text);
+
+    QMainWindow phantom;
+    MenuBuilder::install(&phantom, Menu_Phantom::instance());
+    MenuTexts::showPhantomBankNames(&phantom);
+    const QMenuBar *bar = MenuBuilder::menuBarOf(&phantom);
+    EXPECT_EQ(MenuBuilder::findItem(bar, "MIDIDumptoFactory")->menu()->actions().at(3)->text(),
+              "Bank F-8");
+    EXPECT_EQ(MenuBuilder::findItem(bar, "ExportBankasSysExFileUserBank")
+                  ->menu()
+                  ->actions()
+                  .at(0)
+                  ->text(),
+              "Bank U-0");
+    EXPECT_EQ(MenuBuilder::item(&phantom, "UserBankBank", 7)->text(), "Bank F-7");
+    EXPECT_THROW(MenuTexts::showPhantomBankNames(&bank), platform::NilObjectError);
 }
 
 } // namespace
