@@ -51,9 +51,9 @@ struct MidiHooks
     platform::Hook<void(int step)> runnerPulse;
     platform::Hook<void()> runnerStop;
 
-    // The edit program's parameter change (stores the value and redraws its control), and the
-    // value menu of a parameter (the chosen value, or -1 when dismissed; overrides
-    // Q_6_Control_Module::Menu_Parameter).
+    // The edit program's parameter change: stores the value and redraws its control (overrides
+    // the edit program's set_PARM, which only stores it). The value menu of a parameter: the
+    // chosen value, or -1 when dismissed (overrides Q_6_Control_Module::Menu_Parameter).
     platform::Hook<void(int index, int value)> setParamChange;
     platform::Hook<int(int index)> menuParameter;
     // Editor commands and windows reached from the panel's command buttons.

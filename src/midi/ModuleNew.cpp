@@ -3,7 +3,9 @@
 #include "midi/Declarations.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiHooks.h"
+#include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
+#include "model/ULK_Program.h"
 
 namespace ModuleNew {
 
@@ -25,7 +27,10 @@ void SendParamChange(int kind, int index, int, int number, int value, bool send)
             return;
         value = chosen;
     }
-    midiHooks().setParamChange(index, value);
+    if (midiHooks().setParamChange.isSet())
+        midiHooks().setParamChange(index, value);
+    else if (Declaration_Module::EVL_EDIT)
+        Declaration_Module::EVL_EDIT->set_PARM(index, value);
     if (send && !Declarations::GONOT)
         MIDI_Module::Send_NRPN(number, value);
 }

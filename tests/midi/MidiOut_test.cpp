@@ -2,6 +2,8 @@
 
 #include "midi/CaptionModule.h"
 #include "midi/ModuleNew.h"
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -197,6 +199,18 @@ TEST_F(MidiOutTest, ParameterChangeIsAppliedAndSentUnlessHeldBack)
     EXPECT_EQ(applied.back(), std::make_pair(42, 12));
     const std::vector<Bytes> nrpn{{0xB0, 99, 2}, {0xB0, 98, 44}, {0xB0, 6, 0}, {0xB0, 38, 12}};
     EXPECT_EQ(sentToSynth(), nrpn);
+}
+
+TEST_F(MidiOutTest, WithoutAPanelTheChangeIsStoredInTheEditProgram)
+{
+    openSynth();
+    auto saved = std::move(Declaration_Module::EVL_EDIT);
+    Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>();
+    Declaration_Module::EVL_EDIT->SetData(Bytes(1024, 0));
+    ModuleNew::SendParamChange(1, 20, 0, 20, 77, true);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->get_PARM(20), 77);
+    EXPECT_EQ(sentToSynth().size(), 4u);
+    Declaration_Module::EVL_EDIT = std::move(saved);
 }
 
 TEST_F(MidiOutTest, CommandCodesReachTheirCommands)
