@@ -1,5 +1,8 @@
 #include "MidiFixture.h"
 
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
+
 class RunnerTest : public MidiFixture
 {
 protected:
@@ -93,6 +96,19 @@ TEST_F(RunnerTest, ClosedWindowStoppedRunnerAndMissingDivider)
     MIDI_Module::Runner_START();
     clocks(7);
     EXPECT_EQ(MIDI_Module::run_Tick_A, 1);
+}
+
+TEST_F(RunnerTest, TheDividerComesFromTheEditProgramsClockDivide)
+{
+    midiHooks().clockDivider.reset();
+    auto saved = std::move(Declaration_Module::EVL_EDIT);
+    Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>();
+    Declaration_Module::EVL_EDIT->SetData(platform::ByteBuffer(1024, 0));
+    Declaration_Module::EVL_EDIT->set_PARM(103, 1); // 24 clocks a step
+    MIDI_Module::Runner_START();
+    clocks(25);
+    Declaration_Module::EVL_EDIT = std::move(saved);
+    EXPECT_EQ(pulses, (std::vector<int>{1}));
 }
 
 TEST_F(RunnerTest, PollShowsOffLineClearsTheFlagAndRequestsTheGlobals)
