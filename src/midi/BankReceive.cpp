@@ -19,7 +19,8 @@ constexpr int FactoryDelayMs = 10;
 
 } // namespace
 
-BankReceive::BankReceive(std::int64_t type) : m_type(type)
+BankReceive::BankReceive(std::int64_t type)
+    : m_type(type)
 {
     activeReceive = this;
     TransferLink::Receive_TYPE = type;
@@ -94,8 +95,8 @@ void BankReceive::programStored(std::int64_t bank, std::int64_t program, const s
     const bool oneBank = m_type >= 1 && m_type <= 10;
     if (!oneBank && m_type != AllBanks)
         return;
-    const std::string receiving = "Receiving Program: " + Declaration_Module::FormatPrg(bank, program)
-                                  + " " + name;
+    const std::string receiving =
+        "Receiving Program: " + Declaration_Module::FormatPrg(bank, program) + " " + name;
     if (program < LastProgram) {
         setStatus(receiving);
         Fire_Req(ProgramRequest, bank, program + 1);
@@ -140,11 +141,11 @@ void BankReceive::timedOut()
         return;
     m_timeout.setMode(platform::Timer::Mode::Off);
     m_state = State::Asking;
-    const bool again = askRetry.isSet()
-                           ? askRetry()
-                           : ZZZZZ::MOKBox("Data not received or received incomplete - request again?",
-                                           true, true, false)
-                                 == ZZZZZ::OK;
+    const bool again =
+        askRetry.isSet()
+            ? askRetry()
+            : ZZZZZ::MOKBox("Data not received or received incomplete - request again?", true, true,
+                            false) == ZZZZZ::OK;
     // The receive may have ended while the question was shown (a late reply, Close).
     if (m_state != State::Asking)
         return;

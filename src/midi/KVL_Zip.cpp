@@ -41,7 +41,8 @@ platform::ByteBuffer unpackPayload(std::span<const std::uint8_t> packed)
     std::size_t in = 0;
     std::size_t out = 0;
     while (out < ProgramSize) {
-        const std::size_t count = out / GroupSources < FullGroups ? GroupSources : ProgramSize - out;
+        const std::size_t count =
+            out / GroupSources < FullGroups ? GroupSources : ProgramSize - out;
         const std::uint8_t header = packed[in];
         for (std::size_t k = 0; k < count; ++k) {
             const bool top = (header >> k) & 1u;

@@ -23,8 +23,8 @@ constexpr std::size_t DiagnosticLength = 16;
 
 void showDiagnostic(const platform::ByteBuffer &message)
 {
-    platform::tellUser("PROGRAM EDIT BUFFER DUMP len:( " + std::to_string(message.size())
-                       + ") " + KVL_MIDI_Module::Display_Excl(message));
+    platform::tellUser("PROGRAM EDIT BUFFER DUMP len:( " + std::to_string(message.size()) + ") " +
+                       KVL_MIDI_Module::Display_Excl(message));
 }
 
 void storeInSlot(std::int64_t bank, std::int64_t program, const platform::ByteBuffer &data)
@@ -68,8 +68,7 @@ void Sound_Dump(const platform::ByteBuffer &message)
     }
     storeInSlot(bank, program, data);
     if (BankReceive *receive = BankReceive::active())
-        receive->programStored(bank, program,
-                               Declaration_Module::X_PROG(bank, program).trimName());
+        receive->programStored(bank, program, Declaration_Module::X_PROG(bank, program).trimName());
 }
 
 void Panel_Dump(const platform::ByteBuffer &message)

@@ -38,8 +38,8 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     if (program == -1)
         return;
     // A received bank select or program change can carry up to 127.
-    if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || program < 0
-        || program >= ProgramStore::ProgramsPerBank)
+    if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || program < 0 ||
+        program >= ProgramStore::ProgramsPerBank)
         return;
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
@@ -76,8 +76,8 @@ void Select_Prog(std::int64_t digit)
 void Send_Volume(std::int64_t channel, std::int64_t value, bool send)
 {
     if (send)
-        TransferLink::sendControlChange(ControlChange + static_cast<int>(channel & 0x0F), MainVolume,
-                                        static_cast<int>(value));
+        TransferLink::sendControlChange(ControlChange + static_cast<int>(channel & 0x0F),
+                                        MainVolume, static_cast<int>(value));
     sysexHooks().showMasterVolume(value);
 }
 

@@ -73,8 +73,8 @@ std::optional<platform::ByteBuffer> request(int type, int bank, int program)
 
 bool hasHeader(std::span<const std::uint8_t> message)
 {
-    return message.size() > Header.size()
-           && std::equal(Header.begin(), Header.end(), message.begin());
+    return message.size() > Header.size() &&
+           std::equal(Header.begin(), Header.end(), message.begin());
 }
 
 bool isIdentityReply(std::span<const std::uint8_t> message)
@@ -105,10 +105,10 @@ std::string identityText(const DeviceIdentity &identity)
 {
     if (!identity.isOrvane)
         return "Connected - Device Unknown";
-    return " KVL - Orvane-6 Kbd- Main Software version: " + std::to_string(identity.mainMajor)
-           + "." + std::to_string(identity.mainMinor)
-           + " Voice Software version: " + std::to_string(identity.voiceMajor) + "."
-           + std::to_string(identity.voiceMinor);
+    return " KVL - Orvane-6 Kbd- Main Software version: " + std::to_string(identity.mainMajor) +
+           "." + std::to_string(identity.mainMinor) +
+           " Voice Software version: " + std::to_string(identity.voiceMajor) + "." +
+           std::to_string(identity.voiceMinor);
 }
 
 } // namespace SysexMessage

@@ -16,8 +16,7 @@ namespace ZZZZZ {
 platform::ByteBuffer Format_ULK_Program(const ULK_Program &program, std::int64_t bank,
                                         std::int64_t slot)
 {
-    return SysexMessage::programDump(program.Data, static_cast<int>(bank),
-                                     static_cast<int>(slot));
+    return SysexMessage::programDump(program.Data, static_cast<int>(bank), static_cast<int>(slot));
 }
 
 platform::ByteBuffer Format_ULK_Program_Edit(const ULK_Program &program)
@@ -29,8 +28,8 @@ void Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
                         bool refresh)
 {
     // Negative numbers name no slot either; the synthesizer holds banks 0..9 only.
-    if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || slot < 0
-        || slot >= ProgramStore::ProgramsPerBank)
+    if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || slot < 0 ||
+        slot >= ProgramStore::ProgramsPerBank)
         return;
     newUpdateModule::undoHistory().ResetTotal();
     Declaration_Module::MIDIOutXBuffer = Format_ULK_Program(program, bank, slot);

@@ -39,7 +39,8 @@ protected:
 
     void SetUp() override
     {
-        sysexHooks().updateProgramBanks.set([this](std::int64_t bank) { refreshed.push_back(bank); });
+        sysexHooks().updateProgramBanks.set(
+            [this](std::int64_t bank) { refreshed.push_back(bank); });
         sysexHooks().displaySound.set([this](ULK_Program &) { ++displays; });
     }
 
@@ -62,7 +63,8 @@ protected:
     void expectBankReceived(int bank)
     {
         for (int program = 0; program < 100; ++program)
-            ASSERT_EQ(Declaration_Module::X_PROG(bank, program).Data, link.synth.banks[bank][program])
+            ASSERT_EQ(Declaration_Module::X_PROG(bank, program).Data,
+                      link.synth.banks[bank][program])
                 << "program " << program;
     }
 

@@ -28,7 +28,8 @@ protected:
             shownData = program.Data;
             guardDuringDisplay = Declarations::GONOT;
         });
-        hooks.updateProgramBanks.set([this](std::int64_t bank) { log("banks " + std::to_string(bank)); });
+        hooks.updateProgramBanks.set(
+            [this](std::int64_t bank) { log("banks " + std::to_string(bank)); });
         hooks.addToLibrary.set([this](const ULK_Program &p) {
             log("library");
             libraryData = p.Data;
@@ -37,7 +38,8 @@ protected:
         hooks.showWriteDialog.set([this] { log("write"); });
         hooks.loadProgramFile.set([this] { log("file"); });
         hooks.startReplyWatchdog.set([this] { log("watchdog"); });
-        hooks.globalDump.set([this](const ByteBuffer &m) { log("globals " + std::to_string(m.size())); });
+        hooks.globalDump.set(
+            [this](const ByteBuffer &m) { log("globals " + std::to_string(m.size())); });
         hooks.setupWindowOnLine.set([this] { log("setup on-line"); });
         hooks.showDeviceStatus.set([this](const std::string &text) { log("status" + text); });
         platform::userNotice().tell.set([this](const std::string &text) { log("box " + text); });
@@ -126,7 +128,8 @@ TEST_F(DispatchTest, DumpsOfWrongLengthOrSlotChangeNothing)
         {"bank 12, program 120", outside},
         {"program 100", outsideProgram},
         {"edit-buffer dump a byte short", cutEdit},
-        {"16-byte program dump", ByteBuffer{0xF0, 0x01, 0x39, 0x02, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}},
+        {"16-byte program dump",
+         ByteBuffer{0xF0, 0x01, 0x39, 0x02, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}},
     };
     Program_Module::Cur_SBn = 4;
     Program_Module::Cur_SPr = 4;
@@ -226,8 +229,10 @@ TEST_F(DispatchTest, IdentityReplies)
     ByteBuffer reply{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x01, 0x39, 0x00,
                      0x00, 0x00, 0x21, 0x04, 0x02, 0x00, 0xF7};
     KVL_MIDI_Module::MIDIExclRec(reply);
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "status KVL - Orvane-6 Kbd- Main Software version: 2.1 Voice Software version: 2.4"}));
+    EXPECT_EQ(
+        events,
+        (std::vector<std::string>{
+            "status KVL - Orvane-6 Kbd- Main Software version: 2.1 Voice Software version: 2.4"}));
     EXPECT_TRUE(TransferLink::isOnLine());
 
     events.clear();
@@ -241,19 +246,22 @@ TEST_F(DispatchTest, IdentityReplies)
 TEST_F(DispatchTest, RequestsLeaveInTheLastSentBuffer)
 {
     KVL_MIDI_Module::Dump_Request(5, 3, 42);
-    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x03, 0x2A, 0xF7}));
+    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer,
+              (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x03, 0x2A, 0xF7}));
     EXPECT_EQ(link.sent.back(), Declaration_Module::MIDIOutXBuffer);
 
     // A type nobody knows sends nothing, never the last message again.
     const auto sentBefore = link.sent.size();
     KVL_MIDI_Module::Dump_Request(2, 3, 42);
     EXPECT_EQ(link.sent.size(), sentBefore);
-    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x03, 0x2A, 0xF7}));
+    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer,
+              (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x03, 0x2A, 0xF7}));
 }
 
 TEST(Display_Excl, HexWithoutLeadingZeros)
 {
-    EXPECT_EQ(KVL_MIDI_Module::Display_Excl(ByteBuffer{0xF0, 0x01, 0x39, 0x06, 0xF7}), "F0 1 39 6 F7");
+    EXPECT_EQ(KVL_MIDI_Module::Display_Excl(ByteBuffer{0xF0, 0x01, 0x39, 0x06, 0xF7}),
+              "F0 1 39 6 F7");
     EXPECT_EQ(KVL_MIDI_Module::Display_Excl(ByteBuffer{0x00}), "0");
     EXPECT_EQ(KVL_MIDI_Module::Display_Excl(ByteBuffer{}), "");
 }

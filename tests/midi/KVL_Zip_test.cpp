@@ -42,7 +42,10 @@ TEST(KVL_Zip, PacksGroupsAndTheShortLastGroup)
     lastTwo[1023] = 0x7E;
     const Case cases[] = {
         {"zeros", filled(0), ByteBuffer(8, 0), {0, 0, 0}},
-        {"all FF", filled(0xFF), {0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F}, {0x03, 0x7F, 0x7F}},
+        {"all FF",
+         filled(0xFF),
+         {0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F},
+         {0x03, 0x7F, 0x7F}},
         {"example group", example, {0x41, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}, {0, 0, 0}},
         // Byte 1021 ends group 145; bytes 1022 and 1023 form the short group.
         {"last bytes", lastTwo, ByteBuffer(8, 0), {0x01, 0x41, 0x7E}},
@@ -62,7 +65,8 @@ TEST(KVL_Zip, PacksGroupsAndTheShortLastGroup)
 TEST(KVL_Zip, AllFFPacksToFullGroupsOf7F)
 {
     const auto packed = KVL_Zip::PackData(filled(0xFF));
-    EXPECT_TRUE(std::all_of(packed.begin(), packed.begin() + 1168, [](auto b) { return b == 0x7F; }));
+    EXPECT_TRUE(
+        std::all_of(packed.begin(), packed.begin() + 1168, [](auto b) { return b == 0x7F; }));
 }
 
 TEST(KVL_Zip, WrongLengthsGiveNothing)

@@ -30,7 +30,8 @@ class ProgramSendingTest : public testing::Test
 protected:
     void SetUp() override
     {
-        sysexHooks().updateProgramBanks.set([this](std::int64_t bank) { refreshed.push_back(bank); });
+        sysexHooks().updateProgramBanks.set(
+            [this](std::int64_t bank) { refreshed.push_back(bank); });
         sysexHooks().displaySound.set([this](ULK_Program &p) {
             shownBeforeSend = p.Data;
             sentWhenShown = link.sent.size();
@@ -113,7 +114,8 @@ TEST(ZZZZZFiles, OpenAndSaveWholeFiles)
     ASSERT_TRUE(ZZZZZ::Save_Settings(path, ByteBuffer{0x0D, 0x0A, 0x00}));
     // Exactly the new bytes, nothing of the longer old content, no text conversion.
     EXPECT_EQ(ZZZZZ::Open_File(path), (ByteBuffer{0x0D, 0x0A, 0x00}));
-    EXPECT_THROW(ZZZZZ::Save_Settings(dir.path().toStdString(), ByteBuffer{1}), platform::FileError);
+    EXPECT_THROW(ZZZZZ::Save_Settings(dir.path().toStdString(), ByteBuffer{1}),
+                 platform::FileError);
 }
 
 TEST(ZZZZZAsk, AnswerIsLeftInOKSelect)

@@ -27,7 +27,8 @@ protected:
         hooks.showSwitchValue.set([this](std::int64_t control, std::int64_t value) {
             log(std::to_string(control) + "=" + std::to_string(value));
         });
-        hooks.showMasterVolume.set([this](std::int64_t value) { log("volume " + std::to_string(value)); });
+        hooks.showMasterVolume.set(
+            [this](std::int64_t value) { log("volume " + std::to_string(value)); });
         auto &services = TransferLink::services();
         services.sendSeqPlay.set([this](std::int64_t v) { log(v > 0 ? "FA" : "FC"); });
         services.sendSeqRecord.set([this](std::int64_t v) { log("nrpn106 " + std::to_string(v)); });
@@ -58,9 +59,9 @@ TEST_F(SelectionTest, ShowsTheStoredCopyThenSelectsAndRequests)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], SimulatedSynth::makeProgram(9, 7));
     EXPECT_EQ(selections, (std::vector<std::pair<std::int64_t, std::int64_t>>{{5, 7}}));
-    EXPECT_EQ(link.sent, (std::vector<ByteBuffer>{{0xB0, 0x20, 0x05},
-                                                  {0xC0, 0x07},
-                                                  {0xF0, 0x01, 0x39, 0x05, 0x05, 0x07, 0xF7}}));
+    EXPECT_EQ(link.sent,
+              (std::vector<ByteBuffer>{
+                  {0xB0, 0x20, 0x05}, {0xC0, 0x07}, {0xF0, 0x01, 0x39, 0x05, 0x05, 0x07, 0xF7}}));
     EXPECT_EQ(link.synth.bankSelects, std::vector<int>{5});
     EXPECT_EQ(link.synth.programChanges, std::vector<int>{7});
 
@@ -143,11 +144,15 @@ TEST_F(SelectionTest, ArpeggiatorAndSequencerSwitchesExcludeEachOther)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {105, 1, true,
+        {105,
+         1,
+         true,
          {"FC", "nrpn106 0", "nrpn102 0", "runner stop", "106=0", "105=1", "102=0", "FA",
           "runner start"}},
         {106, 0, false, {"runner stop", "106=0", "105=0", "102=0"}},
-        {102, 1, true,
+        {102,
+         1,
+         true,
          {"FC", "nrpn106 0", "nrpn102 0", "runner stop", "106=0", "105=0", "102=1", "nrpn102 1"}},
         {105, 1, false, {"runner stop", "106=0", "105=1", "102=0", "runner start"}},
         {104, 1, true, {"FC", "nrpn106 0", "nrpn102 0", "runner stop"}},

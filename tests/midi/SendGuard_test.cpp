@@ -43,7 +43,8 @@ TEST(SendGuard, AFailingReceiverLeavesTheGuardDown)
         EXPECT_TRUE(Declarations::GONOT);
         throw std::runtime_error("panel");
     });
-    EXPECT_THROW(KVL_MIDI_Module::MIDIExclRec(SysexMessage::editBufferDump(SimulatedSynth::makeProgram(0, 4))),
+    EXPECT_THROW(KVL_MIDI_Module::MIDIExclRec(
+                     SysexMessage::editBufferDump(SimulatedSynth::makeProgram(0, 4))),
                  std::runtime_error);
     EXPECT_FALSE(Declarations::GONOT);
 }
@@ -52,16 +53,17 @@ TEST(PopMenu, SeparatorsAndEmptyEntriesKeepTheIndexes)
 {
     std::vector<std::string> shown;
     std::string choose;
-    platform::popUpMenuHook().set([&](const platform::MenuItem &root) -> const platform::MenuItem * {
-        shown.clear();
-        const platform::MenuItem *chosen = nullptr;
-        for (const auto &item : root.children) {
-            shown.push_back(item.text);
-            if (!choose.empty() && item.text == choose)
-                chosen = &item;
-        }
-        return chosen;
-    });
+    platform::popUpMenuHook().set(
+        [&](const platform::MenuItem &root) -> const platform::MenuItem * {
+            shown.clear();
+            const platform::MenuItem *chosen = nullptr;
+            for (const auto &item : root.children) {
+                shown.push_back(item.text);
+                if (!choose.empty() && item.text == choose)
+                    chosen = &item;
+            }
+            return chosen;
+        });
     const std::vector<std::string> items{"first", "-", "", "second"};
     choose = "second";
     EXPECT_EQ(Program_Module::PopMenu(items, 10, 10), 3);

@@ -72,7 +72,8 @@ protected:
     {
         // A selection is answered with the synthesizer's own version of the slot.
         Q6_Select_Module::SelectBankProgram(5, 7, true);
-        ASSERT_TRUE(waitFor([&] { return Declaration_Module::EVL_EDIT->Data == synth.banks[5][7]; }));
+        ASSERT_TRUE(
+            waitFor([&] { return Declaration_Module::EVL_EDIT->Data == synth.banks[5][7]; }));
         EXPECT_EQ(synth.bankSelects, std::vector<int>{5});
         EXPECT_EQ(synth.programChanges, std::vector<int>{7});
         EXPECT_EQ(Declaration_Module::X_PROG(5, 7).Data, synth.banks[5][7]);
@@ -94,7 +95,8 @@ protected:
         receive.start();
         ASSERT_TRUE(waitFor([&] { return finished; }, 20000));
         for (int program = 0; program < 100; ++program)
-            ASSERT_EQ(Declaration_Module::X_PROG(1, program).Data, synth.banks[1][program]) << program;
+            ASSERT_EQ(Declaration_Module::X_PROG(1, program).Data, synth.banks[1][program])
+                << program;
     }
 
     // The editor's ports opened to "Synth" of an in-process MIDI system.

@@ -25,7 +25,8 @@ TEST(ProgramDump, RecordToSysexToRecord)
     const auto original = programOf(4, 99);
     const auto dump = original.Format_Program_ROM(4, 99);
     ASSERT_EQ(dump.size(), KVL_Zip::ProgramDumpSize);
-    EXPECT_EQ(ByteBuffer(dump.begin(), dump.begin() + 6), (ByteBuffer{0xF0, 0x01, 0x39, 0x02, 0x04, 0x63}));
+    EXPECT_EQ(ByteBuffer(dump.begin(), dump.begin() + 6),
+              (ByteBuffer{0xF0, 0x01, 0x39, 0x02, 0x04, 0x63}));
     EXPECT_EQ(dump.back(), 0xF7);
     EXPECT_EQ(dump, ZZZZZ::Format_ULK_Program(original, 4, 99)); // the two builders agree
 
@@ -40,7 +41,8 @@ TEST(ProgramDump, RecordToSysexToRecord)
 
 TEST(ProgramDump, InvalidRecordAndWrongLengths)
 {
-    EXPECT_EQ(ULK_Program().Format_Program_ROM(0, 0), (ByteBuffer{0xF0, 0x01, 0x39, 0x02, 0x00, 0x00, 0xF7}));
+    EXPECT_EQ(ULK_Program().Format_Program_ROM(0, 0),
+              (ByteBuffer{0xF0, 0x01, 0x39, 0x02, 0x00, 0x00, 0xF7}));
 
     const auto dump = programOf(1, 1).Format_Program_ROM(1, 1);
     for (std::size_t size : {1177u, 1179u, 1175u, 0u}) {

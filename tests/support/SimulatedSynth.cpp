@@ -15,7 +15,8 @@ constexpr std::size_t NameLength = 20;
 
 } // namespace
 
-SimulatedSynth::SimulatedSynth() : m_context(std::make_unique<QObject>())
+SimulatedSynth::SimulatedSynth()
+    : m_context(std::make_unique<QObject>())
 {
     for (int bank = 0; bank < Banks; ++bank)
         for (int program = 0; program < Programs; ++program)
@@ -123,7 +124,8 @@ void SimulatedSynth::receiveSysex(const platform::ByteBuffer &message)
     case SysexMessage::ProgramRequest:
         requests.push_back(message);
         if (message.size() == 7 && message[4] < Banks && message[5] < Programs)
-            answer(SysexMessage::programDump(banks[message[4]][message[5]], message[4], message[5]));
+            answer(
+                SysexMessage::programDump(banks[message[4]][message[5]], message[4], message[5]));
         break;
     case SysexMessage::EditBufferRequest:
         requests.push_back(message);

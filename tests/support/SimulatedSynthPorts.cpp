@@ -7,10 +7,12 @@
 SimulatedSynthInProcess::SimulatedSynthInProcess(InProcessMidiBackend &backend,
                                                  std::string sourceName,
                                                  std::string destinationName)
-    : m_backend(backend), m_source(std::move(sourceName)),
-      m_destination(std::move(destinationName))
+    : m_backend(backend)
+    , m_source(std::move(sourceName))
+    , m_destination(std::move(destinationName))
 {
-    synth.setReplySink([this](const platform::ByteBuffer &reply) { m_backend.play(m_source, reply); });
+    synth.setReplySink(
+        [this](const platform::ByteBuffer &reply) { m_backend.play(m_source, reply); });
     m_seen = m_backend.received(m_destination).size();
     // The in-process system records what reaches a destination; the synthesizer looks often.
     m_poll.setInterval(1);
@@ -30,7 +32,8 @@ void SimulatedSynthInProcess::poll()
 }
 
 SimulatedSynthPeer::SimulatedSynthPeer(std::string clientName)
-    : MidiTestPeer(std::move(clientName)), m_context(std::make_unique<QObject>())
+    : MidiTestPeer(std::move(clientName))
+    , m_context(std::make_unique<QObject>())
 {
     synth.setReplySink([this](const platform::ByteBuffer &reply) { send(reply); });
 }

@@ -50,8 +50,8 @@ M_REC::M_REC()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Receive");
     setFixedSize(423, 106);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
     CreateControls();
 }
 
@@ -109,9 +109,8 @@ void M_REC::CreateControls()
 
 void M_REC::connectReceive()
 {
-    m_receive->statusChanged.set([this](const std::string &text) {
-        m_status->setText(QString::fromStdString(text));
-    });
+    m_receive->statusChanged.set(
+        [this](const std::string &text) { m_status->setText(QString::fromStdString(text)); });
     m_receive->progressChanged.set([this](int value, int maximum) {
         m_progress->setMaximum(maximum);
         m_progress->setValue(value);

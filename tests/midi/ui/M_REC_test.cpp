@@ -96,7 +96,8 @@ TEST_F(M_RECTest, TimeOutAsksInTheMessageBox)
 {
     std::vector<std::string> questions;
     platform::userQuestion().ask.set([&](const std::string &text, bool cancel, bool ok, bool no) {
-        questions.push_back(text + (cancel ? " [Cancel]" : "") + (ok ? " [OK]" : "") + (no ? " [NO]" : ""));
+        questions.push_back(text + (cancel ? " [Cancel]" : "") + (ok ? " [OK]" : "") +
+                            (no ? " [NO]" : ""));
         link.synth.setSilent(false);
         return 1; // OK: ask again
     });
@@ -104,8 +105,9 @@ TEST_F(M_RECTest, TimeOutAsksInTheMessageBox)
     QPointer<M_REC> window = &openWindow(2);
     click(window->StartCom());
     ASSERT_TRUE(waitClosed(window));
-    EXPECT_EQ(questions, std::vector<std::string>{
-                             "Data not received or received incomplete - request again? [Cancel] [OK]"});
+    EXPECT_EQ(questions,
+              std::vector<std::string>{
+                  "Data not received or received incomplete - request again? [Cancel] [OK]"});
     EXPECT_EQ(Declaration_Module::OKSelect, 1);
     EXPECT_EQ(Declaration_Module::X_PROG(1, 99).Data, link.synth.banks[1][99]);
 }
