@@ -41,6 +41,9 @@ struct FileHooks
         chooseFileToSave;
     // Snapshot list: appends a copy of the program.
     platform::Hook<void(const ULK_Program &program)> AddSnapShot;
+    // The operating-system update window, shown modally; it loads its file itself through
+    // Files_Module::F_LOAD (raw SysEx, channel 0) and takes the bytes from FILEMANData.
+    platform::Hook<void()> OSUPDATER;
 };
 
 FileHooks &fileHooks();

@@ -1,7 +1,9 @@
 #include "files/File_Manager.h"
 
 #include "files/FileHooks.h"
+#include "files/Files_Module.h"
 #include "files/Migration_Module.h"
+#include "files/Miscellinous.h"
 #include "files/Q6_FileTypes.h"
 #include "midi/SysexMessage.h"
 #include "model/ULK_Program.h"
@@ -9,6 +11,7 @@
 #include "platform/core/UserNotice.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -75,16 +78,9 @@ std::string File_SaveAs_FileName(const std::string &title, const std::string &fi
 
 std::string checkFileName(const std::string &name)
 {
-    std::string text = name;
-    for (auto &c : text) {
-        if (std::string_view("/\\|.,:;").find(c) != std::string_view::npos)
-            c = ' ';
-    }
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return Miscellinous::checkFileName(name);
 }
+
 
 bool Load_RAM_Program_As(const std::string &)
 {
@@ -131,6 +127,26 @@ bool Load_Single_Bank_As(int bank, const std::string &)
     if (FILEMAN_FileName.empty())
         return false;
     return KVL_FileL_Module::Load_Bank_File(bytes, bank, FILEMAN_FileName);
+}
+
+bool Drop_File(const std::string &path, std::int64_t, const std::string &kind, std::int64_t)
+{
+    if (path.empty())
+        return false;
+    const auto bytes = Files_Module::Load_File(path);
+    if (bytes.size() < Files_Module::SmallestFile)
+        return false;
+    if (kind == DropProgEdit) {
+        constexpr std::array<std::size_t, 6> Accepted{1024, 1025, 1176, 1177, 1178, 1179};
+        if (std::find(Accepted.begin(), Accepted.end(), bytes.size()) == Accepted.end())
+            return false;
+        return KVL_FileL_Module::Load_Program_Single_File(bytes, 0, 0, false);
+    }
+    if (kind == DropAllData) {
+        KVL_FileL_Module::FILEMANFileName = path;
+        return KVL_FileL_Module::Load_Synth_All(bytes);
+    }
+    return false;
 }
 
 platform::ByteBuffer Format_Snap_Shots(const std::vector<ULK_Program> &snapshots)

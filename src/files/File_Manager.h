@@ -3,7 +3,9 @@
 #include "files/KVL_FileL_Module.h"
 #include "platform/core/ByteBuffer.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ULK_Program;
@@ -28,8 +30,7 @@ bool File_Save_As(const platform::ByteBuffer &data, const std::string &title,
 std::string File_SaveAs_FileName(const std::string &title, const std::string &filter,
                                  const std::string &suggested);
 
-// A suggested file name without path separators or other characters a file name should not
-// carry: each of / \ | . , : ; becomes a blank, and the ends are trimmed.
+// Miscellinous::checkFileName: a suggested file name never carries a path separator.
 std::string checkFileName(const std::string &name);
 
 // Single-program file into the edit buffer, or into a bank slot of the synthesizer and store.
@@ -47,6 +48,17 @@ bool Save_Single_Bank_As(int bank, const std::string &suggested,
                          const KVL_FileL_Module::ProgramData &programData =
                              KVL_FileL_Module::Store_Data());
 bool Load_Single_Bank_As(int bank, const std::string &name);
+
+// Files dropped on the editor, loaded without a dialog. Kind "ProgEdit" (the editor panel)
+// sends a single-program file of 1024, 1025 or 1176 to 1179 bytes to the edit buffer and the
+// panel; kind "AllData" (the bank lists) opens an all-banks data file in the preset loader
+// with the path as caption. An empty path, a missing file, a file under 10 bytes, a "ProgEdit"
+// file of another size and any other kind are passed over silently; what a reader refuses it
+// reports. action and bank are not used. True when a reader took the file.
+inline constexpr std::string_view DropProgEdit = "ProgEdit";
+inline constexpr std::string_view DropAllData = "AllData";
+bool Drop_File(const std::string &path, std::int64_t action, const std::string &kind,
+               std::int64_t bank);
 
 // Snapshot files: the snapshots between the library tags. An empty list is not saved
 // ("Nothing to save."). Loading appends the file's programs to the snapshot list.

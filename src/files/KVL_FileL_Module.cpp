@@ -23,6 +23,11 @@ ProgramData Store_Data()
     };
 }
 
+void OSUPDATER()
+{
+    files::fileHooks().OSUPDATER();
+}
+
 platform::ByteBuffer toBytes(std::string_view text)
 {
     return platform::toBytes(text);

@@ -49,6 +49,12 @@ ProgramData Store_Data();
 // The path of the file chosen in the last file dialog or dropped last; the readers hand it to
 // the preset loader as its caption.
 inline std::string FILEMANFileName;
+// The title and the default extension of the last kind-driven dialog (Files_Module).
+inline std::string FILEMANDialogTitle;
+inline std::string FILEMANDefaultExt;
+
+// Shows the operating-system update window modally (through FileHooks::OSUPDATER).
+void OSUPDATER();
 
 platform::ByteBuffer toBytes(std::string_view text);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,10 @@ namespace Pref_Module {
 // mode (0 circular, 1 vertical, 2 vertical/horizontal). Element 2: sequencer transport
 // (0 MIDI song start/stop, 1 SysEx). The others carry no meaning but are kept.
 inline std::array<std::int64_t, 21> Pref_Control{};
+
+inline constexpr std::size_t WheelStep = 0;
+inline constexpr std::size_t KnobDragMode = 1;
+inline constexpr std::size_t SequencerTransport = 2;
 
 // Colour slots; slots 0..5 pass unchanged from the preference file read at start to the one
 // written at close.

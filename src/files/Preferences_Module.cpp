@@ -125,6 +125,10 @@ void ReadWrite_PREF(bool read)
         for (std::size_t i = 0; i < Pref_Module::Pref_Control.size(); ++i)
             Pref_Module::Pref_Control[i] =
                 PreferenceLines::integer(lines[6 + i], -LargeNumber, LargeNumber);
+        // A drag mode the knobs do not know would leave them unmovable by dragging.
+        auto &dragMode = Pref_Module::Pref_Control[Pref_Module::KnobDragMode];
+        if (dragMode < 0 || dragMode > 2)
+            dragMode = 0;
         ED_WIN_L = PreferenceLines::integer(lines[30], -LargeNumber, LargeNumber);
         ED_WIN_T = PreferenceLines::integer(lines[31], -LargeNumber, LargeNumber);
         ED_WIN_W = PreferenceLines::integer(lines[32], -LargeNumber, LargeNumber);

@@ -44,7 +44,9 @@ inline std::int64_t ED_WIN_H = 0;
 // unchanged from the file read to the file written (Declarations::ssA).
 void ReadWriteIni(const std::string &mode);
 
-// true reads the preference file, false writes it.
+// true reads the preference file, false writes it. A knob drag mode outside 0..2 reads as 0.
+// (Start-up sets the wheel step, Pref_Control element 0, to 1 once the parameter table is
+// built, so the step read here never takes effect.)
 void ReadWrite_PREF(bool read);
 
 // Paths of the two files.
