@@ -38,11 +38,18 @@ SimulatedSynthPeer::SimulatedSynthPeer(std::string clientName)
     synth.setReplySink([this](const platform::ByteBuffer &reply) { send(reply); });
 }
 
-SimulatedSynthPeer::~SimulatedSynthPeer() = default;
+SimulatedSynthPeer::~SimulatedSynthPeer()
+{
+    const std::lock_guard lock(m_contextMutex);
+    m_context.reset();
+}
 
 void SimulatedSynthPeer::onMessage(const platform::ByteBuffer &message)
 {
     record(message);
+    const std::lock_guard lock(m_contextMutex);
+    if (!m_context)
+        return;
     QMetaObject::invokeMethod(
         m_context.get(), [this, message] { synth.receive(message); }, Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 class InProcessMidiBackend;
@@ -49,5 +50,8 @@ protected:
     void onMessage(const platform::ByteBuffer &message) override;
 
 private:
+    // RtMidi may still deliver while the peer goes: the hand-over checks the context under
+    // the lock.
+    std::mutex m_contextMutex;
     std::unique_ptr<QObject> m_context;
 };
