@@ -1,13 +1,10 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/AppStartup.h"
+#include "app/OrvaneApplication.h"
 
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Orvane6 Editor");
-    // The application object and main window take over here as they are built.
-    QLabel window("Orvane-6 Editor");
-    window.resize(640, 360);
-    window.show();
-    return QApplication::exec();
+    OrvaneApplication application(argc, argv);
+    if (!AppStartup::_Main())
+        return 1;
+    return OrvaneApplication::exec();
 }

@@ -1,0 +1,136 @@
+#include "app/Additions_Module.h"
+
+#include "files/Preferences_Module.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
+#include "model/PreSave_Module.h"
+#include "platform/core/UserNotice.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Additions_Module {
+
+namespace {
+
+int &darkOverride()
+{
+    static int mode = -1;
+    return mode;
+}
+
+// Runs one shutdown step; a failure is kept for the report instead of ending the sequence.
+void runStep(const char *what, const std::function<void()> &step, std::vector<std::string> &failures)
+{
+    try {
+        step();
+    } catch (const std::exception &failure) {
+        failures.push_back(std::string(what) + ": " + failure.what());
+    } catch (...) {
+        failures.push_back(std::string(what) + ": unknown failure");
+    }
+}
+
+void setPen(QPainter &graphics, QRgb colour)
+{
+    graphics.setPen(QColor::fromRgb(colour));
+}
+
+void cellText(QPainter &graphics, std::int64_t row, std::int64_t selectedRow, std::int64_t column,
+              QRgb lightColumn0)
+{
+    if (isDarkMode()) {
+        if (column == 0)
+            setPen(graphics, 0xB58B0F);
+        else if (column == 3)
+            setPen(graphics, 0x6098D7);
+        return;
+    }
+    if (row == selectedRow)
+        setPen(graphics, 0x000000);
+    else if (column == 0)
+        setPen(graphics, lightColumn0);
+    else if (column == 1)
+        setPen(graphics, 0xFFFFFF);
+    else if (column == 2)
+        setPen(graphics, 0x6098D7);
+}
+
+} // namespace
+
+bool QuitApp()
+{
+    if (QUITED)
+        return false;
+    if (!platform::askUserYesNo("Are you sure you want to exit?"))
+        return true;
+    QUITED = true;
+
+    std::vector<std::string> failures;
+    // The synthesizer's sequencer would otherwise keep playing after the editor is gone.
+    runStep("Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, failures);
+    runStep("Closing MIDI", [] { MIDI_Port_Module::KillMIDI(); }, failures);
+    runStep("Saving the user banks", [] { PreSave_Module::PreSave_User(); }, failures);
+    runStep("Saving the settings", [] { Preferences_Module::ReadWriteIni("W"); }, failures);
+    // The writers above tell the user themselves when a file cannot be written; a failure
+    // thrown out of them is told here, before the program ends.
+    for (const std::string &failure : failures)
+        platform::tellUser(failure);
+    return false;
+}
+
+void FillBackColor(QPainter &graphics)
+{
+    const QPaintDevice *device = graphics.device();
+    if (!device)
+        return;
+    graphics.fillRect(0, 0, device->width(), device->height(), QColor::fromRgb(0x202124));
+}
+
+void Lib_CellBack(QPainter &graphics, std::int64_t width, std::int64_t height)
+{
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    if (!isDarkMode())
+        graphics.fillRect(0, 0, w, h, QColor::fromRgb(0x000000));
+    setPen(graphics, 0x7F7F7F);
+    graphics.drawLine(0, h - 1, w + 1, h - 1);
+}
+
+void Kid_CellText(QPainter &graphics, std::int64_t row, std::int64_t selectedRow,
+                  std::int64_t column)
+{
+    cellText(graphics, row, selectedRow, column, 0x8BBEF1);
+}
+
+void Top_CellText(QPainter &graphics, std::int64_t row, std::int64_t selectedRow,
+                  std::int64_t column)
+{
+    cellText(graphics, row, selectedRow, column, 0xFCD381);
+}
+
+bool isDarkMode()
+{
+    if (darkOverride() >= 0)
+        return darkOverride() == 1;
+    if (!qGuiApp)
+        return false;
+    // The window text is lighter than the window itself in a dark appearance.
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::WindowText).lightness() > palette.color(QPalette::Window).lightness();
+}
+
+void setDarkModeOverride(int mode)
+{
+    darkOverride() = mode;
+}
+
+} // namespace Additions_Module

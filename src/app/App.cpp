@@ -1,0 +1,218 @@
+#include "app/App.h"
+
+#include "app/EditX.h"
+#include "app/MenuHandlers.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "files/Pref_Module.h"
+#include "files/Preferences_Module.h"
+#include "midi/Declarations.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
+#include "midi/Q6_Select_Module.h"
+#include "midi/TransferLink.h"
+#include "model/Declaration_Module.h"
+#include "model/PreSave_Module.h"
+#include "model/Q_6_Control_Module.h"
+#include "model/ULK_Program.h"
+#include "model/UlKVirCont.h"
+#include "model/newUpdateModule.h"
+#include "platform/core/Errors.h"
+#include "platform/gui/ModalRun.h"
+#include "platform/gui/Pictures.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include <exception>
+#include <set>
+
+namespace {
+
+QPointer<App> &theApp()
+{
+    static QPointer<App> app;
+    return app;
+}
+
+std::set<std::string> &reported()
+{
+    static std::set<std::string> texts;
+    return texts;
+}
+
+void showFailure(const std::string &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane-6"), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    platform::ModalRun::exec(box);
+}
+
+std::function<void(const std::string &)> &failureReporter()
+{
+    static std::function<void(const std::string &)> reporter = showFailure;
+    return reporter;
+}
+
+// The release the splash names after "Version. ".
+std::string releaseText()
+{
+    return "1.5.1 - December 13, 2026";
+}
+
+} // namespace
+
+App::App() : m_shortVersion(releaseText()) {}
+
+App &App::instance()
+{
+    if (!theApp())
+        throw platform::NilObjectError("the application object does not exist yet");
+    return *theApp();
+}
+
+bool App::exists()
+{
+    return !theApp().isNull();
+}
+
+App &App::create()
+{
+    if (!theApp())
+        theApp() = new App;
+    return *theApp();
+}
+
+void App::destroy()
+{
+    delete theApp().data();
+}
+
+void App::step(const char *what, const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &failure) {
+        Event_UnhandledException(std::string("Start-up: ") + what + ": " + failure.what());
+    } catch (...) {
+        Event_UnhandledException(std::string("Start-up: ") + what + " failed.");
+    }
+}
+
+void App::Event_Open()
+{
+    // The knob picture strip, loaded once and shared by every knob.
+    step("knob pictures", [] { platform::Pictures::get(QStringLiteral("OrvaneKnob92rb")); });
+    step("library", [] { NewLibrary_Module::PLIB = std::make_unique<Library_Class>(); });
+    step("settings", [this] { StartMeUp(); });
+    step("undo history", [] {
+        newUpdateModule::UNDO_PARAM = std::make_unique<UndoClass>();
+        newUpdateModule::UNDO_PARAM->Constructor();
+    });
+    step("parameter table", [] { Q_6_Control_Module::Load_G6_Parameters(); });
+    step("parameter queue", [] { MIDI_Module::PRMC = ColClass{}; });
+    step("control preferences", [] {
+        // A first run has no preference file: the wheel must work all the same.
+        Pref_Module::Pref_Control[0] = 1;
+        std::int64_t &dragMode = Pref_Module::Pref_Control[1];
+        if (dragMode < 0 || dragMode > 2)
+            dragMode = 0;
+    });
+    step("platform", [] {
+        // Our port layer carries the behaviour of the macOS path on every system.
+        Declarations::MACX = true;
+        TransferLink::Receive_TYPE = -1;
+    });
+    step("edit program", [] {
+        Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>();
+        Declaration_Module::EVL_EDIT->INITIALIZE();
+    });
+    step("user banks", [] { PreSave_Module::PreLoad_User(); });
+    step("SysEx header", [] { Declarations::setHeader(); });
+    step("MIDI", [] { MIDI_Port_Module::Initialize_MIDI(); });
+}
+
+void App::StartMeUp()
+{
+    // The velocity of the notes the editor plays; the main ini file may replace it.
+    Preferences_Module::Main_Ini.MIDIVolume = 100;
+    Preferences_Module::ReadWriteIni("R");
+    Preferences_Module::ReadWrite_PREF(true);
+    Declaration_Module::LIVEEDIT = true;
+}
+
+bool App::Event_CancelClose()
+{
+    // The main window's close request runs the quit sequence (and asks only once).
+    if (EditX *window = EditX::existing()) {
+        window->close();
+        return window->isVisible();
+    }
+    return false;
+}
+
+bool App::Event_UnhandledException(const std::string &text)
+{
+    if (reported().insert(text).second && failureReporter())
+        failureReporter()(text);
+    return true;
+}
+
+void App::setFailureReporter(std::function<void(const std::string &)> reporter)
+{
+    failureReporter() = reporter ? std::move(reporter) : showFailure;
+}
+
+void App::forgetReportedFailures()
+{
+    reported().clear();
+}
+
+void App::AddMenuHandlers()
+{
+    MenuHandlers &table = MenuHandlers::application();
+    table.add("EditRedo", [this] { return _EditRedo_Action(); });
+    table.add("EditUndo", [this] { return _EditUndo_Action(); });
+    table.add("ParametersArpAOnOff", [this] { return _ParametersArpAOnOff_Action(); });
+    table.add("ParametersSequencerOnOff", [this] { return _ParametersSequencerOnOff_Action(); });
+    table.add("VoiceMenu", [this] { return _VoiceMenu_Action(); });
+}
+
+bool App::_EditRedo_Action()
+{
+    newUpdateModule::undoHistory().Function_Redo();
+    return true;
+}
+
+bool App::_EditUndo_Action()
+{
+    newUpdateModule::undoHistory().Function_Undo();
+    return true;
+}
+
+bool App::_ParametersArpAOnOff_Action()
+{
+    toggleSwitch(102);
+    return true;
+}
+
+bool App::_ParametersSequencerOnOff_Action()
+{
+    toggleSwitch(105);
+    return true;
+}
+
+bool App::_VoiceMenu_Action()
+{
+    EditX &window = EditX::instance();
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return true;
+}
+
+void App::toggleSwitch(std::int64_t parameter)
+{
+    const std::int64_t shown = Q_6_Control_Module::ParV(parameter).xValue;
+    Q6_Select_Module::Turn_ArpSeq_OffOn(parameter, shown == 0 ? 1 : 0, true);
+}

@@ -1,0 +1,107 @@
+#include "app/AppStartup.h"
+
+#include "app/App.h"
+#include "app/ApplicationMenuBar.h"
+#include "app/EditX.h"
+#include "app/MenuBarApp.h"
+#include "app/MenuDispatch.h"
+#include "app/MesQ.h"
+#include "files/FileHooks.h"
+#include "files/Q6_FileTypes.h"
+#include "midi/ZZZZZ.h"
+#include "platform/gui/PopUpMenu.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include <exception>
+#include <string>
+
+namespace AppStartup {
+
+namespace {
+
+QString qText(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+bool _Main()
+{
+    try {
+        _EarlyStartup();
+    } catch (const std::exception &failure) {
+        App::Event_UnhandledException(std::string("Start-up failed: ") + failure.what());
+        return false;
+    }
+    App::instance().Event_Open();
+    _LateStartup();
+    return true;
+}
+
+void _EarlyStartup()
+{
+    // High-resolution displays and the system's light or dark appearance are Qt 6's defaults.
+    _ConnectServices();
+    _InitFileTypes();
+    _NewAppInstance();
+    _ApplicationAddMenuHandlers();
+}
+
+void _InitFileTypes()
+{
+    Q6_FileTypes::_Initialize();
+}
+
+void _NewAppInstance()
+{
+    App::create();
+    QApplication::setApplicationName(QStringLiteral("Orvane6 Editor"));
+    QApplication::setApplicationVersion(QStringLiteral("1.5.1"));
+    QApplication::setOrganizationName(QString::fromUtf8(App::LongVersion));
+    MenuBarApp::instance();
+}
+
+void _ApplicationAddMenuHandlers()
+{
+    App::instance().AddMenuHandlers();
+    ApplicationMenuBar::install();
+    // The default bar's quit goes through the same confirmation as the main window's close.
+    MenuDispatch::setQuitAction([] {
+        if (App::exists() && !App::instance().Event_CancelClose())
+            QApplication::quit();
+    });
+}
+
+void _ConnectServices()
+{
+    MesQ::installUserNoticeHooks();
+    platform::installPopUpMenu();
+    ZZZZZ::registerModelHooks();
+    files::fileHooks().chooseFileToOpen.set(
+        [](const std::string &title, const std::string &filter, const std::string &suggested) {
+            return QFileDialog::getOpenFileName(QApplication::activeWindow(), qText(title),
+                                                qText(suggested), qText(filter))
+                .toStdString();
+        });
+    files::fileHooks().chooseFileToSave.set(
+        [](const std::string &title, const std::string &filter, const std::string &suggested) {
+            return QFileDialog::getSaveFileName(QApplication::activeWindow(), qText(title),
+                                                qText(suggested), qText(filter))
+                .toStdString();
+        });
+}
+
+void _LateStartup()
+{
+    _MakeDefaultView();
+}
+
+void _MakeDefaultView()
+{
+    EditX::instance();
+}
+
+} // namespace AppStartup

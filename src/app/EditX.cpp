@@ -1,0 +1,354 @@
+#include "app/EditX.h"
+
+#include "app/Additions_Module.h"
+#include "app/ApplicationTexts.h"
+#include "app/MainWindowHooks.h"
+#include "app/MenuBuilder.h"
+#include "app/MenuEdit.h"
+#include "app/Splach_Support.h"
+#include "files/Preferences_Module.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/SysexHooks.h"
+#include "model/Declaration_Module.h"
+#include "model/newUpdateModule.h"
+#include "platform/core/UserNotice.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb BackColour = 0x202124;
+
+QPointer<EditX> &theWindow()
+{
+    static QPointer<EditX> window;
+    return window;
+}
+
+std::function<void()> &quitAction()
+{
+    static std::function<void()> action = [] { QCoreApplication::exit(0); };
+    return action;
+}
+
+void setUpTimer(platform::Timer &timer, int period, std::function<void()> action)
+{
+    timer.setPeriod(period);
+    timer.setAction(std::move(action));
+    timer.setMode(platform::Timer::Mode::Off);
+}
+
+} // namespace
+
+EditX &EditX::instance()
+{
+    if (!theWindow()) {
+        auto *window = new EditX;
+        // Existing from here on: the opening's own calls of instance() find this window.
+        theWindow() = window;
+        window->Event_Open();
+        window->show();
+    }
+    return *theWindow();
+}
+
+EditX *EditX::existing()
+{
+    return theWindow().data();
+}
+
+EditX::EditX()
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Layout();
+    CreateControls();
+    setUpTimers();
+    AddMenuHandlers();
+    connectHooks();
+}
+
+EditX::~EditX()
+{
+    // The hooks point at this window; nothing may reach it once it is gone.
+    sysexHooks().startReplyWatchdog.reset();
+    newUpdateModule::undoMenu().setUndoText.reset();
+    newUpdateModule::undoMenu().setRedoText.reset();
+}
+
+void EditX::Layout()
+{
+    MenuBuilder::install(this, MenuEdit::instance());
+    resize(1024, 746);
+    setMinimumSize(380, 200);
+    setMaximumSize(3000, 1050);
+    setWindowTitle(QString::fromUtf8(ApplicationTexts::MainWindowTitle));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    setWindowFlag(Qt::WindowCloseButtonHint, true);
+}
+
+void EditX::CreateControls()
+{
+    auto *background = new QWidget(this);
+    background->setObjectName("EditXBackground");
+    QPalette palette = background->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(BackColour));
+    background->setPalette(palette);
+    background->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(background);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The program editor view's place; the panel and its sections go into its layout.
+    m_voc = new QWidget(background);
+    m_voc->setObjectName("VOC");
+    auto *vocLayout = new QVBoxLayout(m_voc);
+    vocLayout->setContentsMargins(0, 0, 0, 0);
+    m_voc->installEventFilter(this);
+    layout->addWidget(m_voc, 1);
+
+    setCentralWidget(background);
+}
+
+void EditX::setUpTimers()
+{
+    setUpTimer(m_timer1, 100, [this] { Timer1_Action(); });
+    setUpTimer(m_edBufRequest, 100, [] {});
+    setUpTimer(m_timerIntr, 200, [this] { TimerIntr_Action(); });
+    setUpTimer(m_timerExpectCopy, 1000, [this] { TimerExpectCopy_Action(); });
+    setUpTimer(m_timerED, 1000, [this] { TimerED_Action(); });
+}
+
+void EditX::connectHooks()
+{
+    sysexHooks().startReplyWatchdog.set(
+        [this] { m_timerED.setMode(platform::Timer::Mode::Single); });
+    newUpdateModule::undoMenu().setUndoText.set([this](const std::string &text) {
+        SetMenu_Undo(text);
+    });
+    newUpdateModule::undoMenu().setRedoText.set([this](const std::string &text) {
+        SetMenu_Redo(text);
+    });
+}
+
+QWidget *EditX::PRBK() const
+{
+    return findChild<QWidget *>("PRBK");
+}
+
+QAction *EditX::menuItem(const std::string &name) const
+{
+    return MenuBuilder::item(this, name);
+}
+
+QAction *EditX::menuItem(const std::string &name, int index) const
+{
+    return MenuBuilder::item(this, name, index);
+}
+
+void EditX::SetMenu_Undo(const std::string &text)
+{
+    EditUndo()->setText(QString::fromStdString(text));
+}
+
+void EditX::SetMenu_Redo(const std::string &text)
+{
+    EditRedo()->setText(QString::fromStdString(text));
+}
+
+void EditX::setBounds(int left, int top, int width, int height)
+{
+    move(left, y());
+    move(x(), top);
+    resize(width, this->height());
+    resize(this->width(), height);
+}
+
+void EditX::setSize(int width, int height)
+{
+    resize(width, this->height());
+    resize(this->width(), height);
+}
+
+void EditX::Event_Open()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 746);
+    const Preferences_Module::WindowPlace place =
+        Preferences_Module::set_EditXposition(available.width(), available.height());
+    resize(static_cast<int>(place.width), static_cast<int>(place.height));
+    move(available.left() + static_cast<int>(place.left), y());
+
+    MenuBuilder::install(this, MenuEdit::instance());
+    mainWindowHooks().resizeAll();
+    if (Declaration_Module::EVL_EDIT)
+        sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
+    m_timerIntr.setMode(platform::Timer::Mode::Single);
+}
+
+void EditX::Event_Activate()
+{
+    if (!Blocked)
+        m_timer1.setMode(platform::Timer::Mode::Single);
+    Blocked = false;
+    // No control keeps the focus, so typed keys reach the window.
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void EditX::leaveFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    menuBar()->setVisible(!isFullScreen());
+}
+
+bool EditX::Event_KeyDown(const std::string &key)
+{
+    if (key.empty())
+        return false;
+    switch (static_cast<unsigned char>(key.front())) {
+    case 1:
+        return false;
+    case 27:
+        leaveFullScreen();
+        return false;
+    default:
+        return mainWindowHooks().isShortcut(key);
+    }
+}
+
+bool EditX::KeyAction(const std::string &key)
+{
+    if (key.empty())
+        return true;
+    switch (static_cast<unsigned char>(key.front())) {
+    case 1:
+        break;
+    case 27:
+        leaveFullScreen();
+        break;
+    default:
+        mainWindowHooks().isShortcut(key);
+        break;
+    }
+    return true;
+}
+
+void EditX::Event_Resized()
+{
+    mainWindowHooks().resizeAll();
+}
+
+bool EditX::Event_CancelClose()
+{
+    return Additions_Module::QuitApp();
+}
+
+void EditX::Event_Close()
+{
+    Preferences_Module::ED_WIN_L = x();
+    Preferences_Module::ED_WIN_T = y();
+    Preferences_Module::ED_WIN_W = width();
+    Preferences_Module::ED_WIN_H = height();
+    Preferences_Module::ReadWrite_PREF(false);
+    if (quitAction())
+        quitAction()();
+}
+
+void EditX::Timer1_Action()
+{
+    if (QWidget *browser = PRBK(); browser && browser->isVisible())
+        return;
+    KVL_MIDI_Module::Dump_Request(6, 0, 0);
+}
+
+void EditX::TimerED_Action()
+{
+    using namespace KVL_MIDI_Module;
+    if (WRITE_ADD_toLIB || WRITE_ADD_toPHAN)
+        platform::tellUser("Check connection.");
+    if (WRITE_ADD_toSAVE || WRITE_ADD_toWRITE)
+        platform::tellUser("Check connection.");
+    if (WRITE_ADD_toWRITE)
+        sysexHooks().showWriteDialog();
+    WRITE_ADD_toLIB = WRITE_ADD_toPHAN = WRITE_ADD_toSAVE = WRITE_ADD_toWRITE = false;
+}
+
+void EditX::TimerIntr_Action()
+{
+    Splach_Support::ShowSplash();
+}
+
+void EditX::TimerExpectCopy_Action()
+{
+    // The library's copy expectation ends here once the library copy buffer exists.
+}
+
+std::string EditX::keyText(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        return std::string(1, '\x1b');
+    case Qt::Key_Home:
+        return std::string(1, '\x01');
+    default:
+        return event.text().toStdString();
+    }
+}
+
+void EditX::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+}
+
+void EditX::keyPressEvent(QKeyEvent *event)
+{
+    if (Event_KeyDown(keyText(*event)))
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
+}
+
+void EditX::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Event_Resized();
+}
+
+void EditX::closeEvent(QCloseEvent *event)
+{
+    if (Event_CancelClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Event_Close();
+}
+
+bool EditX::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_voc && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Command shortcuts of the bar still go to the bar.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+            return QMainWindow::eventFilter(watched, event);
+        return KeyAction(keyText(*key));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void EditX::setQuitAction(std::function<void()> action)
+{
+    quitAction() = std::move(action);
+}

@@ -1,0 +1,236 @@
+#include "app/EditX.h"
+
+#include "app/App.h"
+#include "app/MenuHandlers.h"
+#include "files/File_Manager.h"
+#include "files/KVL_FileL_Module.h"
+#include "files/Q6_FileTypes.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/ZZZZZ.h"
+#include "midi/ui/M_REC.h"
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
+#include "model/newUpdateModule.h"
+#include "platform/core/Folders.h"
+#include "platform/core/UserNotice.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace {
+
+std::function<void(const QUrl &)> &urlOpener()
+{
+    static std::function<void(const QUrl &)> opener = [](const QUrl &url) {
+        QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+// F_SAVE of one kind: the file's bytes, when there are any, go through the save dialog titled
+// "Save " + the kind's name + " As".
+void saveAs(const platform::ByteBuffer &bytes, const FileType &type)
+{
+    if (bytes.empty())
+        return;
+    File_Manager::File_Save_As(bytes, "Save " + type.Name + " As", Q6_FileTypes::filter({&type}),
+                               "");
+}
+
+} // namespace
+
+// Only commands whose feature exists are registered; the other items of the bar stay disabled
+// until their windows and views arrive with handlers of their own.
+void EditX::AddMenuHandlers()
+{
+    MenuHandlers &table = MenuHandlers::of(this);
+    table.add("FileSaveAllpyx2Data", [this] { return _FileSaveAllpyx2Data_Action(); });
+    table.add("FileSaveAllDataasSysexfile",
+              [this] { return _FileSaveAllDataasSysexfile_Action(); });
+    table.add("ProgramLoadSingleProgram", [this] { return _ProgramLoadSingleProgram_Action(); });
+    table.add("ProgramSaveSingleProgram", [this] { return _ProgramSaveSingleProgram_Action(); });
+    table.addIndexed("SaveProgramBankProgramBank",
+                     [this](int index) { return _SaveProgramBankProgramBank_Action(index); });
+    table.add("FileQuit", [this] { return _FileQuit_Action(); });
+
+    table.add("EditUndo", [this] { return _EditUndo_Action(); });
+    table.add("EditRedo", [this] { return _EditRedo_Action(); });
+    table.add("EditInitializeProgram", [this] { return _EditInitializeProgram_Action(); });
+
+    table.add("MIDIReceiveCurrentProgram", [this] { return _MIDIReceiveCurrentProgram_Action(); });
+    table.add("MIDITransmitCurrentProgram",
+              [this] { return _MIDITransmitCurrentProgram_Action(); });
+    // Receive types 1..5 fetch user banks 0..4, 6..10 factory banks 5..9, 11 all banks.
+    const struct
+    {
+        const char *name;
+        int type;
+    } receives[] = {{"ReceiveBankProgramBankU1", 1}, {"ReceiveBankProgramBankU2", 2},
+                    {"ReceiveBankProgramBankU3", 3}, {"ReceiveBankProgramBankU4", 4},
+                    {"ReceiveBankProgramBankU5", 5}, {"ReceiveBankProgramBankF1", 6},
+                    {"ReceiveBankProgramBankF2", 7}, {"ReceiveBankProgramBankF3", 8},
+                    {"ReceiveBankProgramBankF4", 9}, {"ReceiveBankProgramBankF5", 10}};
+    for (const auto &receive : receives)
+        table.add(receive.name, [this, type = receive.type] { return receiveBank(type, true); });
+    table.add("ReceiveBankAllBanks", [this] { return receiveBank(11, false); });
+    table.add("TransmitBankAllFactoryBanksCategorized",
+              [this] { return _TransmitBankAllFactoryBanksCategorized_Action(); });
+
+    table.add("ParametersSequencerOnOff", [this] { return _ParametersSequencerOnOff_Action(); });
+    table.add("ParametersArpAOnOff", [this] { return _ParametersArpAOnOff_Action(); });
+    table.add("DisplayFullScreen", [this] { return _DisplayFullScreen_Action(); });
+    table.add("HelpHelpOnLine", [this] { return _HelpHelpOnLine_Action(); });
+    table.add("HelpEditorHomePage", [this] { return _HelpEditorHomePage_Action(); });
+}
+
+bool EditX::_FileSaveAllpyx2Data_Action()
+{
+    saveAs(KVL_FileL_Module::Save_Synth_All_Banks(), Q6_FileTypes::Q6_AllData());
+    return true;
+}
+
+bool EditX::_FileSaveAllDataasSysexfile_Action()
+{
+    saveAs(KVL_FileL_Module::SaveAllBanksasSysexFile(), Q6_FileTypes::RawSysex());
+    return true;
+}
+
+bool EditX::_ProgramLoadSingleProgram_Action()
+{
+    // The synthesizer's edit buffer first; its arrival opens the file dialog.
+    KVL_MIDI_Module::req_DUMP_toSAVE();
+    return false;
+}
+
+bool EditX::_ProgramSaveSingleProgram_Action()
+{
+    if (Declaration_Module::EVL_EDIT)
+        File_Manager::Save_Single_Program_As(*Declaration_Module::EVL_EDIT);
+    return false;
+}
+
+bool EditX::_SaveProgramBankProgramBank_Action(int index)
+{
+    // The suggestion carries "U" for the factory banks too; the bank saved is the member's.
+    File_Manager::Save_Single_Bank_As(index, "Orvane-6 Bank U" + std::to_string(index));
+    return true;
+}
+
+bool EditX::_FileQuit_Action()
+{
+    close();
+    return false;
+}
+
+bool EditX::_EditUndo_Action()
+{
+    newUpdateModule::undoHistory().Function_Undo();
+    return true;
+}
+
+bool EditX::_EditRedo_Action()
+{
+    newUpdateModule::undoHistory().Function_Redo();
+    return true;
+}
+
+bool EditX::_EditInitializeProgram_Action()
+{
+    ULK_Program program;
+    program.INITIALIZE();
+    ZZZZZ::Send_Edit_Program(program, true);
+    return true;
+}
+
+bool EditX::_MIDIReceiveCurrentProgram_Action()
+{
+    KVL_MIDI_Module::Dump_Request(6, 0, 0);
+    return false;
+}
+
+bool EditX::_MIDITransmitCurrentProgram_Action()
+{
+    if (Declaration_Module::EVL_EDIT)
+        ZZZZZ::Send_Edit_Program(*Declaration_Module::EVL_EDIT, true);
+    return false;
+}
+
+bool EditX::receiveBank(int receiveType, bool result)
+{
+    M_REC::instance().ShowMe(receiveType);
+    return result;
+}
+
+bool EditX::_TransmitBankAllFactoryBanksCategorized_Action()
+{
+    const int answer = ZZZZZ::MOKBox(
+        "Factory Programs 500 to 999 will be replaced with categorized factory programs.", true,
+        true, false);
+    if (answer == ZZZZZ::OK)
+        platform::tellUser("There are no Orvane banks yet");
+    return true;
+}
+
+bool EditX::_ParametersSequencerOnOff_Action()
+{
+    App::toggleSwitch(105);
+    return true;
+}
+
+bool EditX::_ParametersArpAOnOff_Action()
+{
+    App::toggleSwitch(102);
+    return true;
+}
+
+bool EditX::_DisplayFullScreen_Action()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+    menuBar()->setVisible(!isFullScreen());
+    return true;
+}
+
+bool EditX::_HelpHelpOnLine_Action()
+{
+    if (const QUrl page = helpPage(); page.isValid())
+        urlOpener()(page);
+    return false;
+}
+
+bool EditX::_HelpEditorHomePage_Action()
+{
+    if (const QUrl page = helpPage(); page.isValid())
+        urlOpener()(page);
+    return true;
+}
+
+void EditX::setUrlOpener(std::function<void(const QUrl &)> opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+QUrl EditX::helpPage()
+{
+    // Installed, the README lies in the documentation folder beside the shared resources; in
+    // a build tree, beside the resources folder.
+    const std::filesystem::path resources = platform::resourcesFolder();
+    const std::filesystem::path candidates[] = {
+        resources / "README.md",
+        resources.parent_path() / "README.md",
+        resources.parent_path() / "doc" / "README.md",
+        resources.parent_path().parent_path() / "doc" / "orvane6" / "README.md",
+    };
+    for (const std::filesystem::path &candidate : candidates) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return QUrl::fromLocalFile(QString::fromStdString(candidate.string()));
+    }
+    return {};
+}
