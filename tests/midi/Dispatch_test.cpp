@@ -235,6 +235,17 @@ TEST_F(DispatchTest, IdentityReplies)
             "status KVL - Orvane-6 Kbd- Main Software version: 2.1 Voice Software version: 2.4"}));
     EXPECT_TRUE(TransferLink::isOnLine());
 
+    // The same from the simulated synthesizer, asked by the standard's identity request.
+    events.clear();
+    TransferLink::onLineTest();
+    link.synth.softwareVersion = {0x13, 0x00, 0x03};
+    TransferLink::sendSysex({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
+    ASSERT_TRUE(link.waitForReplies(1));
+    EXPECT_EQ(
+        events,
+        (std::vector<std::string>{
+            "status KVL - Orvane-6 Kbd- Main Software version: 1.3 Voice Software version: 3.0"}));
+
     events.clear();
     TransferLink::onLineTest();
     reply[6] = 0x10;
