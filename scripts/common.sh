@@ -30,5 +30,8 @@ build() {
     local dir="$1"
     shift
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    # Ninja's moc step does not notice a header that gained Q_OBJECT after the first build;
+    # dropping its stamps makes it look again (it keeps its cache, so this is quick).
+    find "$dir" -path '*_autogen/timestamp' -delete
     cmake --build "$dir" -j "$(nproc)"
 }
