@@ -1,0 +1,178 @@
+#pragma once
+
+#include "app/App.h"
+#include "app/AppStartup.h"
+#include "app/Additions_Module.h"
+#include "app/ApplicationMenuBar.h"
+#include "app/EditX.h"
+#include "app/MainWindowHooks.h"
+#include "app/MenuHandlers.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "files/FileHooks.h"
+#include "files/MidiSettingsFile.h"
+#include "files/Pref_Module.h"
+#include "files/Preferences_Module.h"
+#include "midi/Declarations.h"
+#include "midi/InProcessMidiBackend.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
+#include "midi/MidiHooks.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
+#include "model/Declaration_Module.h"
+#include "model/ModelHooks.h"
+#include "model/PreSave_Module.h"
+#include "model/newUpdateModule.h"
+#include "platform/core/Folders.h"
+#include "platform/core/UserNotice.h"
+#include "platform/core/UserQuestion.h"
+#include "platform/gui/ModalRun.h"
+#include "support/MidiTestPeer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The whole editor started in this process over an in-process MIDI system whose port "Test
+// Synth" stands for the synthesizer, with the preferences in a temporary folder. Questions and
+// notices are answered and recorded here; the main window's quit only counts.
+class AppRun : public ::testing::Test
+{
+protected:
+    using Bytes = platform::ByteBuffer;
+    using Clock = std::chrono::steady_clock;
+
+    static inline const Bytes EditBufferRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};
+    static inline const Bytes GlobalRequest{0xF0, 0x01, 0x39, 0x0E, 0xF7};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        platform::setPreferencesFolder(m_folder.path().toStdString());
+        resetModules();
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        MIDI_Port_Module::setSysexPause(0);
+        EditX::setQuitAction([this] { ++quits; });
+        EditX::setUrlOpener([this](const QUrl &url) { openedUrls.push_back(url); });
+        App::forgetReportedFailures();
+        App::setFailureReporter([this](const std::string &text) { failures.push_back(text); });
+        // Nothing may wait for a user: a dialog shown modally is left unanswered.
+        platform::ModalRun::setRunner([this](QDialog &dialog) {
+            dialogs.push_back(dialog.windowTitle().toStdString());
+        });
+    }
+
+    void TearDown() override
+    {
+        delete EditX::existing();
+        MIDI_Port_Module::KillMIDI();
+        MIDI_Port_Module::setBackend(nullptr);
+        ApplicationMenuBar::uninstall();
+        App::destroy();
+        MenuHandlers::application().clear();
+        sysexHooks() = SysexHooks{};
+        midiHooks() = MidiHooks{};
+        modelHooks() = ModelHooks{};
+        mainWindowHooks() = MainWindowHooks{};
+        files::fileHooks() = files::FileHooks{};
+        TransferLink::services() = TransferLink::Services{};
+        Preferences_Module::preferenceHooks() = Preferences_Module::PreferenceHooks{};
+        platform::userNotice() = platform::UserNoticeHooks{};
+        platform::userQuestion() = platform::UserQuestionHooks{};
+        platform::ModalRun::setRunner({});
+        EditX::setQuitAction({});
+        App::setFailureReporter({});
+        resetModules();
+        PreSave_Module::forgetLoadState();
+        platform::setPreferencesFolder({});
+    }
+
+    // Every value start-up sets goes back to what it holds at load.
+    static void resetModules()
+    {
+        Preferences_Module::Main_Ini = {};
+        Preferences_Module::ED_WIN_L = Preferences_Module::ED_WIN_T = 0;
+        Preferences_Module::ED_WIN_W = Preferences_Module::ED_WIN_H = 0;
+        Pref_Module::Pref_Control = {};
+        MIDI_Module::Reset_State();
+        Declaration_Module::X_PROG.clear();
+        Declaration_Module::EVL_EDIT.reset();
+        Declaration_Module::LIVEEDIT = false;
+        NewLibrary_Module::PLIB.reset();
+        newUpdateModule::UNDO_PARAM.reset();
+        Declarations::MACX = false;
+        TransferLink::Receive_TYPE = 0;
+        Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
+        KVL_MIDI_Module::WRITE_ADD_toLIB = KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
+        KVL_MIDI_Module::WRITE_ADD_toSAVE = KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
+        Additions_Module::QUITED = false;
+    }
+
+    // Offers the synthesizer's ports under this name.
+    void offerSynth(const std::string &name)
+    {
+        midi->addSource(name);
+        midi->addDestination(name);
+        synthName = name;
+    }
+
+    // Runs the start-up up to the shown main window; notices and questions are then recorded.
+    void start()
+    {
+        ASSERT_TRUE(AppStartup::_Main());
+        shownAt = Clock::now();
+        platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
+        platform::userNotice().askYesNo.set([this](const std::string &text) {
+            asked.push_back(text);
+            return answerYes;
+        });
+        platform::userQuestion().ask.set([this](const std::string &text, bool, bool, bool) {
+            asked.push_back(text);
+            return answer;
+        });
+    }
+
+    std::vector<Bytes> sentToSynth() const { return midi->received(synthName); }
+
+    // Deliveries of the message with their time after the main window was shown.
+    std::vector<std::chrono::milliseconds> sendTimes(const Bytes &message) const
+    {
+        std::vector<std::chrono::milliseconds> times;
+        for (const auto &delivery : midi->deliveries(synthName))
+            if (delivery.bytes == message)
+                times.push_back(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(delivery.at - shownAt));
+        return times;
+    }
+
+    static void wait(int milliseconds)
+    {
+        waitUntil([] { return false; }, milliseconds);
+    }
+
+    QTemporaryDir m_folder;
+    InProcessMidiBackend *midi = nullptr;
+    std::string synthName = "Test Synth";
+    Clock::time_point shownAt;
+    int quits = 0;
+    bool answerYes = true;
+    int answer = platform::UserAnswer::OK;
+    std::vector<std::string> told;
+    std::vector<std::string> asked;
+    std::vector<std::string> failures;
+    std::vector<std::string> dialogs;
+    std::vector<QUrl> openedUrls;
+};

@@ -1,0 +1,216 @@
+#include "AppFixture.h"
+
+#include "midi/ColClass.h"
+#include "model/Q_6_Control_Module.h"
+#include "model/ULK_Program.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+QStringList topMenuTexts(const QMenuBar *bar)
+{
+    QStringList texts;
+    for (const QAction *action : bar->actions())
+        texts << action->text();
+    return texts;
+}
+
+} // namespace
+
+class Startup : public AppRun
+{
+protected:
+    // A folder as a returning user leaves it: settings, MIDI ports chosen by name, user banks
+    // with a renamed program, a stored window size and a knob drag mode.
+    void writeFullPreferences()
+    {
+        PreSave_Module::PreLoad_User();
+        Declaration_Module::X_PROG(3, 7).SetNameA("Returning User");
+        ASSERT_TRUE(PreSave_Module::PreSave_User());
+        Preferences_Module::Main_Ini.MIDIVolume = 77;
+        Preferences_Module::ReadWriteIni("W");
+        Preferences_Module::ED_WIN_W = 700;
+        Preferences_Module::ED_WIN_H = 600;
+        Pref_Module::Pref_Control[0] = -1;
+        Pref_Module::Pref_Control[1] = 2;
+        Preferences_Module::ReadWrite_PREF(false);
+        MIDI_Module::MIDI_OUT_STRING = "Test Synth";
+        MIDI_Module::MIDI_IN_STRING = "Test Synth";
+        MidiSettingsFile::ReadWriteMIDI("W");
+        resetModules();
+        PreSave_Module::forgetLoadState();
+    }
+
+    void expectSharedObjects()
+    {
+        ASSERT_NE(NewLibrary_Module::PLIB, nullptr);
+        ASSERT_NE(newUpdateModule::UNDO_PARAM, nullptr);
+        EXPECT_TRUE(Q_6_Control_Module::isLoaded());
+        ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data.size(), 1024U);
+        for (std::int64_t bank = 0; bank < 10; ++bank)
+            EXPECT_TRUE(Declaration_Module::X_PROG.has(bank, 99)) << bank;
+        EXPECT_EQ(Declarations::QHEAD, (Bytes{0xF0, 0x01, 0x39}));
+        EXPECT_EQ(TransferLink::Receive_TYPE, -1);
+        EXPECT_TRUE(Declarations::MACX);
+        EXPECT_TRUE(Declaration_Module::LIVEEDIT);
+        // A working mouse wheel from the first run on.
+        EXPECT_EQ(Pref_Module::Pref_Control[0], 1);
+        EXPECT_TRUE(failures.empty()) << failures.front();
+    }
+
+    void expectMainWindowWithItsBar()
+    {
+        EditX *window = EditX::existing();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), "Orvane-6 PatchLoom");
+        ASSERT_NE(window->menuBar(), nullptr);
+        EXPECT_TRUE(window->menuBar()->isVisible());
+        EXPECT_EQ(topMenuTexts(window->menuBar()),
+                  (QStringList{"&File", "&Edit", "MIDI", "Parameters", "Snap Shots", "Templates",
+                               "Sound Generators", "View", "Options", "Help"}));
+        ASSERT_NE(window->VOC(), nullptr);
+        EXPECT_TRUE(window->VOC()->isVisible());
+    }
+};
+
+TEST_F(Startup, AFirstRunBuildsEverythingWithDefaultsAndFindsTheSynthesizerByName)
+{
+    // A first run has no saved ports: the synthesizer is found by its client name a second
+    // after start-up, and the on-line test asks for its global settings.
+    offerSynth("Orvane-6");
+    start();
+    expectSharedObjects();
+    expectMainWindowWithItsBar();
+    EXPECT_EQ(Preferences_Module::Main_Ini.MIDIVolume, 100);
+    EXPECT_EQ(Pref_Module::Pref_Control[1], 0);
+
+    // No stored size: the available width less 200 and height less 100, centred.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EditX &window = *EditX::existing();
+    EXPECT_EQ(window.width(), std::min(available.width() - 200, 3000));
+    EXPECT_EQ(window.height(), std::min(available.height() - 100, 1050));
+    EXPECT_EQ(window.x(), available.left() + (available.width() - window.width()) / 2);
+
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(GlobalRequest).empty(); }, 3000));
+    EXPECT_GE(sendTimes(GlobalRequest).front().count(), 900);
+    // The splash's edit-buffer request came before the port was open.
+    EXPECT_TRUE(sendTimes(EditBufferRequest).empty());
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(Startup, AReturningUserGetsSettingsBanksPortsAndTheEditBufferRequestedAfterTheSplash)
+{
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    start();
+    expectSharedObjects();
+    expectMainWindowWithItsBar();
+
+    EXPECT_EQ(Preferences_Module::Main_Ini.MIDIVolume, 77);
+    EXPECT_EQ(Pref_Module::Pref_Control[1], 2);
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 7).trimName(), "Returning User");
+    EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
+
+    // The stored size, fitted to the screen.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const Preferences_Module::WindowPlace place =
+        Preferences_Module::set_EditXposition(available.width(), available.height());
+    EXPECT_EQ(EditX::existing()->width(), place.width);
+    EXPECT_EQ(EditX::existing()->height(), place.height);
+
+    // Splash 200 ms after the opening, the request 100 ms after it ends.
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
+    const auto at = sendTimes(EditBufferRequest).front().count();
+    EXPECT_GE(at, 250);
+    EXPECT_LT(at, 1000);
+    wait(400);
+    EXPECT_EQ(sendTimes(EditBufferRequest).size(), 1U);
+}
+
+TEST_F(Startup, EveryLaterActivationRequestsTheEditBufferUnlessTheBankBrowserIsShown)
+{
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    start();
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
+    EditX &window = *EditX::existing();
+    EXPECT_FALSE(window.Blocked);
+
+    window.Event_Activate();
+    wait(50);
+    EXPECT_EQ(sendTimes(EditBufferRequest).size(), 1U);
+    ASSERT_TRUE(waitUntil([&] { return sendTimes(EditBufferRequest).size() == 2; }, 1000));
+
+    auto *browser = new QWidget(window.VOC());
+    browser->setObjectName("PRBK");
+    browser->show();
+    window.Event_Activate();
+    wait(300);
+    EXPECT_EQ(sendTimes(EditBufferRequest).size(), 2U);
+}
+
+TEST_F(Startup, TheFirstActivationRequestsNothing)
+{
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    // Without the splash's end, only activations could request.
+    mainWindowHooks().showIntro.set([](int, int) {});
+    start();
+    EditX &window = *EditX::existing();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }, 1000));
+    wait(400);
+    EXPECT_TRUE(sendTimes(EditBufferRequest).empty());
+    EXPECT_FALSE(window.Blocked);
+}
+
+TEST_F(Startup, ADamagedBankFileIsKeptAsideAndStartUpGoesOnToMidi)
+{
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    {
+        std::ofstream damaged(PreSave_Module::userFilePath(), std::ios::binary | std::ios::trunc);
+        damaged << "not a bank image";
+    }
+    ASSERT_TRUE(AppStartup::_Main());
+    auto aside = PreSave_Module::userFilePath();
+    aside += ".damaged";
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    // The notice went to the message box.
+    EXPECT_FALSE(dialogs.empty());
+    EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_TRUE(Declaration_Module::X_PROG.has(0, 0));
+}
+
+TEST_F(Startup, AFailingStepIsReportedOnceAndTheStepsAfterItStillRun)
+{
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    Preferences_Module::preferenceHooks().mainIniRead.set(
+        [](const Preferences_Module::MainIniValues &) { throw std::runtime_error("ini owner"); });
+    start();
+    Preferences_Module::preferenceHooks().mainIniRead.reset();
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_NE(failures.front().find("ini owner"), std::string::npos);
+    EXPECT_TRUE(newUpdateModule::UNDO_PARAM != nullptr);
+    EXPECT_TRUE(Q_6_Control_Module::isLoaded());
+    EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_TRUE(EditX::existing()->isVisible());
+
+    // A failure thrown from an event handler is shown once per distinct text.
+    failures.clear();
+    App::Event_UnhandledException("Something broke.");
+    App::Event_UnhandledException("Something broke.");
+    App::Event_UnhandledException("Something else broke.");
+    EXPECT_EQ(failures, (std::vector<std::string>{"Something broke.", "Something else broke."}));
+}
