@@ -10,6 +10,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "files/FileHooks.h"
+#include "model/ULK_Program.h"
 #include "files/MidiSettingsFile.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
@@ -127,6 +128,27 @@ protected:
         midi->addSource(name);
         midi->addDestination(name);
         synthName = name;
+    }
+
+    // A folder as a returning user leaves it: settings, MIDI ports chosen by name, user banks
+    // with a renamed program, a stored window size and a knob drag mode.
+    void writeFullPreferences()
+    {
+        PreSave_Module::PreLoad_User();
+        Declaration_Module::X_PROG(3, 7).SetNameA("Returning User");
+        ASSERT_TRUE(PreSave_Module::PreSave_User());
+        Preferences_Module::Main_Ini.MIDIVolume = 77;
+        Preferences_Module::ReadWriteIni("W");
+        Preferences_Module::ED_WIN_W = 700;
+        Preferences_Module::ED_WIN_H = 600;
+        Pref_Module::Pref_Control[0] = -1;
+        Pref_Module::Pref_Control[1] = 2;
+        Preferences_Module::ReadWrite_PREF(false);
+        MIDI_Module::MIDI_OUT_STRING = "Test Synth";
+        MIDI_Module::MIDI_IN_STRING = "Test Synth";
+        MidiSettingsFile::ReadWriteMIDI("W");
+        resetModules();
+        PreSave_Module::forgetLoadState();
     }
 
     // Runs the start-up up to the shown main window; notices and questions are then recorded.

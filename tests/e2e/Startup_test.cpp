@@ -28,27 +28,6 @@ QStringList topMenuTexts(const QMenuBar *bar)
 class Startup : public AppRun
 {
 protected:
-    // A folder as a returning user leaves it: settings, MIDI ports chosen by name, user banks
-    // with a renamed program, a stored window size and a knob drag mode.
-    void writeFullPreferences()
-    {
-        PreSave_Module::PreLoad_User();
-        Declaration_Module::X_PROG(3, 7).SetNameA("Returning User");
-        ASSERT_TRUE(PreSave_Module::PreSave_User());
-        Preferences_Module::Main_Ini.MIDIVolume = 77;
-        Preferences_Module::ReadWriteIni("W");
-        Preferences_Module::ED_WIN_W = 700;
-        Preferences_Module::ED_WIN_H = 600;
-        Pref_Module::Pref_Control[0] = -1;
-        Pref_Module::Pref_Control[1] = 2;
-        Preferences_Module::ReadWrite_PREF(false);
-        MIDI_Module::MIDI_OUT_STRING = "Test Synth";
-        MIDI_Module::MIDI_IN_STRING = "Test Synth";
-        MidiSettingsFile::ReadWriteMIDI("W");
-        resetModules();
-        PreSave_Module::forgetLoadState();
-    }
-
     void expectSharedObjects()
     {
         ASSERT_NE(NewLibrary_Module::PLIB, nullptr);
