@@ -9,9 +9,13 @@
 // This is the data half of the control. It holds the registration the table build gives it
 // (caption, section, group, range, types, NRPN number, design box), the current value and its
 // text, and the scaled box that drawing and hit-testing share. The panel widgets draw and click
-// it by referring to the entry; the sending road (setValue with sending, setValueWS,
-// ToggleValue, Send_Change) joins this class as further members and needs no new fields.
+// it by referring to the entry. The sending road (setValue with sending, setValueWS,
+// ToggleValue, Send_Change) hands changes to the edit program and the synthesizer through the
+// MIDI layer; the effect caption rules (setFX_A, setFX_B) rewrite neighbouring entries.
 // Fields keep the names other parts of the editor know them by.
+//
+// The road re-enters the entry that started it: inside Send_Change the edit program's update
+// sets this same entry (without sending) before Send_Change returns.
 class UlKVirCont
 {
 public:
@@ -45,6 +49,29 @@ public:
     void setValueNS(std::int64_t value);
     // `value` brought into Min..Max (Max wins over a larger value, then Min over a smaller one).
     std::int64_t clampToRange(std::int64_t value) const;
+
+    // Stores `value` clamped, makes its text and, with send, passes it on: panel-only ids to
+    // their editor function, program parameters to the edit program and the synthesizer.
+    void setValue(std::int64_t value, bool send);
+    // Records an undo step for this parameter, then applies and sends `value` as it stands
+    // (callers give values inside Min..Max).
+    void setValueWS(std::int64_t value);
+    // Min when the value is not Min, else Max, sent.
+    void ToggleValue();
+    // Sends the pending value chValue, clamped, when it differs from the current value.
+    // The arpeggiator and sequencer switches (102, 105, 106) switch even when it does not.
+    void Send_Change();
+    // Panel-only road: the value menu of a selector switch first, then the function.
+    void Send_Change_Other();
+    // Carries out the panel-only function (volume, bank, group, digit, global, write) for
+    // chValue when it differs from the current value.
+    void Send_Change_ExeOther();
+
+    // Effect caption rules: captions, display type of parameter 2 and which of parameter 1 and
+    // sync rate shows, from the effect type and sync entries (49/59 for A, 50/60 for B). They
+    // act on the table's effect entries whichever entry they are called on, and never send.
+    void setFX_A();
+    void setFX_B();
 
     // Display text of the current value, as the panel draws it.
     const std::string &valueText() const { return xCaption; }
