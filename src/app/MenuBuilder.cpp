@@ -72,13 +72,6 @@ QAction::MenuRole roleOf(const MenuItemDef &item)
     return QAction::NoRole;
 }
 
-// A letter or digit without a modifier would take that key from typing (and from the piano
-// keys of the computer keyboard), so it is shown in the definition but not bound.
-bool bindsTypingKey(const std::string &notation)
-{
-    return notation.find('+') == std::string::npos && notation.size() == 1;
-}
-
 QWidget *chooser(const QPointer<QWidget> &owner, bool owned)
 {
     if (owned)
@@ -112,7 +105,7 @@ void addItems(QMenu *menu, const MenuItemDef &parent, QWidget *owner, bool owned
             action->setProperty(commandProperty, true);
             action->setProperty(quitProperty, item.kind == MenuItemDef::Kind::Quit);
             action->setProperty(notationProperty, qText(item.Shortcut));
-            if (!item.Shortcut.empty() && !bindsTypingKey(item.Shortcut))
+            if (bindsShortcut(item.Shortcut, currentShortcutPlatform()))
                 action->setShortcut(keySequence(item.Shortcut));
             const QPointer<QWidget> window(owner);
             const bool quit = item.kind == MenuItemDef::Kind::Quit;
@@ -158,7 +151,21 @@ QAction *search(const QMenuBar *bar, const std::string &name, int index, bool an
 
 } // namespace
 
+ShortcutPlatform currentShortcutPlatform()
+{
+#ifdef Q_OS_MACOS
+    return ShortcutPlatform::MacOS;
+#else
+    return ShortcutPlatform::LinuxOrWindows;
+#endif
+}
+
 QKeySequence keySequence(const std::string &notation)
+{
+    return keySequence(notation, currentShortcutPlatform());
+}
+
+QKeySequence keySequence(const std::string &notation, ShortcutPlatform platform)
 {
     if (notation.empty())
         return {};
@@ -174,7 +181,9 @@ QKeySequence keySequence(const std::string &notation)
         else if (modifier == QLatin1String("Option"))
             modifiers |= Qt::AltModifier;
         else if (modifier == QLatin1String("Control"))
-            modifiers |= Qt::MetaModifier;
+            modifiers |= platform == ShortcutPlatform::MacOS
+                             ? Qt::KeyboardModifiers(Qt::MetaModifier)
+                             : (Qt::ControlModifier | Qt::AltModifier);
         else
             return {};
     }
@@ -182,6 +191,14 @@ QKeySequence keySequence(const std::string &notation)
     if (key == Qt::Key_unknown)
         return {};
     return QKeySequence(QKeyCombination(modifiers, key));
+}
+
+bool bindsShortcut(const std::string &notation, ShortcutPlatform platform)
+{
+    if (notation.empty())
+        return false;
+    const bool bareKey = notation.find('+') == std::string::npos && notation.size() == 1;
+    return !bareKey || platform == ShortcutPlatform::MacOS;
 }
 
 QMenuBar *build(const MenuBarDef &definition, QWidget *owner)

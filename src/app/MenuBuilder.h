@@ -15,10 +15,21 @@ class QWidget;
 // through MenuDispatch to the handlers registered under the name.
 namespace MenuBuilder {
 
-// The key sequence of the shortcut notation: "Cmd" maps to Qt's Ctrl (the command key on
-// macOS), "Control" to Qt's Meta (the control key on macOS), "Option" to Alt. Empty for "" and
-// for notation that names no known key.
+// The two keyboard conventions the shortcut notation maps onto. "Cmd" is Qt's Ctrl on both
+// (the command key on macOS), "Shift" is Shift and "Option" is Alt. "Control" is the real
+// control key on macOS (Qt's Meta); on Linux and Windows, where Cmd already takes Ctrl, it
+// becomes Ctrl+Alt, so that Cmd+S and Control+S stay distinct.
+enum class ShortcutPlatform { MacOS, LinuxOrWindows };
+ShortcutPlatform currentShortcutPlatform();
+
+// The key sequence of the notation on that platform (by default the running one). Empty for
+// "" and for notation that names no known key.
+QKeySequence keySequence(const std::string &notation, ShortcutPlatform platform);
 QKeySequence keySequence(const std::string &notation);
+// Whether the item's shortcut is bound to its key there. A bare letter or digit is shown but
+// not bound on Linux and Windows, where it would take that key from typing (and from the piano
+// keys of the computer keyboard).
+bool bindsShortcut(const std::string &notation, ShortcutPlatform platform);
 
 // Builds a Qt bar from the definition. Its choices go to the handlers of the owner window, or,
 // with no owner, of the window active at the time of the choice.

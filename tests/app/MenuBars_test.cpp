@@ -93,6 +93,24 @@ TEST(MenuBars, TopMenusStandInTheOrderOfTheirBuilders)
     }
 }
 
+// "Control" of the notation on the running platform: the control key on macOS, Ctrl+Alt
+// elsewhere (where Ctrl is the command key).
+QKeySequence withControl(Qt::KeyboardModifiers modifiers, Qt::Key key)
+{
+    const bool mac =
+        MenuBuilder::currentShortcutPlatform() == MenuBuilder::ShortcutPlatform::MacOS;
+    modifiers |= mac ? Qt::KeyboardModifiers(Qt::MetaModifier)
+                     : (Qt::ControlModifier | Qt::AltModifier);
+    return QKeySequence(QKeyCombination(modifiers, key));
+}
+
+QKeySequence onMacOnly(Qt::Key key)
+{
+    if (MenuBuilder::currentShortcutPlatform() == MenuBuilder::ShortcutPlatform::MacOS)
+        return QKeySequence(key);
+    return {};
+}
+
 TEST(MenuBars, EveryMenuListsItsEntriesInTheOrderOfTheDefinition)
 {
     const struct
@@ -247,10 +265,10 @@ TEST(MenuBars, ItemsCarryTheirTextsShortcutsAndKinds)
         {"MenuBarApp", "ParametersArpAOnOff", -1, "Arp A On/Off            [8]", "F10",
          QKeySequence(Qt::Key_F10), QAction::NoRole},
         {"MenuBarApp", "ParametersSequencer", -1, "Sequencer", "Control+S",
-         QKeySequence(Qt::META | Qt::Key_S), QAction::NoRole},
-        // A bare letter is kept in the definition but not bound: it would take the key from
-        // typing and from the computer-keyboard piano.
-        {"MenuBarApp", "VoiceMenu", -1, "Voice", "O", none, QAction::NoRole},
+         withControl(Qt::NoModifier, Qt::Key_S), QAction::NoRole},
+        // A bare letter is kept in the definition but bound only on macOS: elsewhere it would
+        // take the key from typing and from the computer-keyboard piano.
+        {"MenuBarApp", "VoiceMenu", -1, "Voice", "O", onMacOnly(Qt::Key_O), QAction::NoRole},
         {"MenuPst", "FileQuit", -1, "&Quit", "Cmd+Q", QKeySequence(Qt::CTRL | Qt::Key_Q),
          QAction::QuitRole},
         {"MenuPst", "FileLoadAllData", -1, "Load All Orvane-6 Data", "", none, QAction::NoRole},
@@ -275,13 +293,13 @@ TEST(MenuBars, ItemsCarryTheirTextsShortcutsAndKinds)
         {"MenuEdit", "TransmitBankProgramBankF7", -1, "Program Bank F-7", "", none,
          QAction::NoRole},
         {"MenuEdit", "ParametersOscillators", -1, "Voices", "Control+O",
-         QKeySequence(Qt::META | Qt::Key_O), QAction::NoRole},
+         withControl(Qt::NoModifier, Qt::Key_O), QAction::NoRole},
         {"MenuEdit", "ParametersArpAOnOff", -1, "Arp On/Off", "F10", QKeySequence(Qt::Key_F10),
          QAction::NoRole},
         {"MenuEdit", "SnapShotViewSnapShots", -1, "View Snap Shots", "Cmd+Shift+Option+A",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_A), QAction::NoRole},
         {"MenuEdit", "SoundGeneratorsPatchMaker", -1, "Patch Maker", "Cmd+Shift+Control+P",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::META | Qt::Key_P), QAction::NoRole},
+         withControl(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P), QAction::NoRole},
         {"MenuEdit", "ParametersGroup", 0, "group 1", "F1", QKeySequence(Qt::Key_F1),
          QAction::NoRole},
         {"MenuEdit", "ParametersGroup", 3, "F", "F4", QKeySequence(Qt::Key_F4), QAction::NoRole},

@@ -115,6 +115,14 @@ TEST_F(MenuWiring, IndexedItemsPassTheChosenMembersIndex)
                                                "ParametersGroup 0"}));
 }
 
+// The modifiers that "Control" of the notation stands for on the running platform.
+Qt::KeyboardModifiers controlModifiers()
+{
+    return MenuBuilder::currentShortcutPlatform() == MenuBuilder::ShortcutPlatform::MacOS
+               ? Qt::KeyboardModifiers(Qt::MetaModifier)
+               : (Qt::ControlModifier | Qt::AltModifier);
+}
+
 TEST_F(MenuWiring, ShortcutsChooseTheItemsOfTheFrontWindowsBar)
 {
     QMainWindow window;
@@ -129,14 +137,14 @@ TEST_F(MenuWiring, ShortcutsChooseTheItemsOfTheFrontWindowsBar)
         });
     activate(window);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    QTest::keyClick(&window, Qt::Key_S, Qt::MetaModifier);
+    QTest::keyClick(&window, Qt::Key_S, controlModifiers());
     QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
     // The letter O with the command key is not "Load Single Program".
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_Apostrophe, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(&window, Qt::Key_P,
-                    Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
+                    Qt::ControlModifier | Qt::ShiftModifier | controlModifiers());
     EXPECT_EQ(chosen, (std::vector<std::string>{"ProgramSaveSingleProgram", "ParametersSequencerA",
                                                 "ProgramLoadSingleProgram", "FilePreferences",
                                                 "OptionsXYPad", "SoundGeneratorsPatchMaker"}));
