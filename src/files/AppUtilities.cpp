@@ -25,8 +25,8 @@ constexpr std::string_view EndOfLine = "\n";
 
 bool isBareName(const std::string &name)
 {
-    return !name.empty() && name != "." && name != ".."
-           && name.find_first_of("/\\") == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos;
 }
 
 // The file's path, or empty when the folder or the name is unusable.
@@ -159,8 +159,8 @@ bool is_DoubleClick(std::int64_t x, std::int64_t y)
 
 bool is_DoubleClick(std::int64_t x, std::int64_t y, std::int64_t now)
 {
-    if (now - m_Ticks < DoubleClickTicks && DB_X - 2 < x && x < DB_X + 2 && DB_Y - 2 < y
-        && y < DB_Y + 2) {
+    if (now - m_Ticks < DoubleClickTicks && DB_X - 2 < x && x < DB_X + 2 && DB_Y - 2 < y &&
+        y < DB_Y + 2) {
         DB_X = -100;
         DB_Y = -100;
         m_Ticks = 0;

@@ -50,33 +50,43 @@ std::string lowerCase(std::string text)
 void readInto(std::int64_t kind, std::int64_t channel, const platform::ByteBuffer &bytes)
 {
     switch (kind) {
-    case KindAllData: KVL_FileL_Module::Load_Synth_All(bytes); break;
-    case KindSequencerTemplates: KVL_FileL_Module::Load_Sequencer_Templates(bytes); break;
-    case KindFilterTemplates: KVL_FileL_Module::Load_Flt_Templates(bytes); break;
+    case KindAllData:
+        KVL_FileL_Module::Load_Synth_All(bytes);
+        break;
+    case KindSequencerTemplates:
+        KVL_FileL_Module::Load_Sequencer_Templates(bytes);
+        break;
+    case KindFilterTemplates:
+        KVL_FileL_Module::Load_Flt_Templates(bytes);
+        break;
     case KindRawSysex:
         if (channel == ChannelToLibrary)
             KVL_FileL_Module::LoadSysexFileToLibrary(bytes);
         else if (channel == ChannelToBanks)
             KVL_FileL_Module::LoadSysexFileToBanks(bytes);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 platform::ByteBuffer bytesOf(std::int64_t kind)
 {
     switch (kind) {
-    case KindAllData: return KVL_FileL_Module::Save_Synth_All_Banks();
+    case KindAllData:
+        return KVL_FileL_Module::Save_Synth_All_Banks();
     case KindSequencerTemplates:
         if (Seq_Module::SEQ_COL_count == 0)
             return {};
         return KVL_FileL_Module::Save_Sequencer_Templates();
-    case KindRawSysex: return KVL_FileL_Module::SaveAllBanksasSysexFile();
+    case KindRawSysex:
+        return KVL_FileL_Module::SaveAllBanksasSysexFile();
     case KindFilterTemplates:
         if (Seq_Module::FLT_COL_count == 0)
             return {};
         return KVL_FileL_Module::Save_Flt_Templates();
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -164,15 +174,15 @@ platform::ByteBuffer Load_File(const std::string &path)
         if (auto bytes = platform::readWholeFile(path))
             return *bytes;
     }
-    platform::tellUser("The file \"" + std::filesystem::path(path).filename().string()
-                       + "\" could not be read.");
+    platform::tellUser("The file \"" + std::filesystem::path(path).filename().string() +
+                       "\" could not be read.");
     return {};
 }
 
 bool CheckExtensions(const std::string &extension)
 {
-    static constexpr std::array<std::string_view, 8> Known{
-        ".q6_p", ".m_m", ".syx", ".q6_l", ".m_s", ".qh_6", ".q6_b", ".orvane_6"};
+    static constexpr std::array<std::string_view, 8> Known{".q6_p", ".m_m",  ".syx",  ".q6_l",
+                                                           ".m_s",  ".qh_6", ".q6_b", ".orvane_6"};
     const auto wanted = lowerCase(extension);
     return std::find(Known.begin(), Known.end(), wanted) != Known.end();
 }

@@ -252,6 +252,94 @@ TEST_F(PreferenceFiles, FailedWriteIsReportedAndLosesNothing)
     EXPECT_EQ(platform::readWholeFile(iniPath() + "/inside"), platform::toBytes("kept"));
 }
 
+TEST_F(PreferenceFiles, EveryLineOfThePreferenceFileHasItsPlace)
+{
+    // Line n holds the text "n" (colours) or the number 100 + n, lines past 33 included.
+    std::string text;
+    for (int line = 0; line < 40; ++line)
+        text += (line < 6 ? "c" + std::to_string(line) : std::to_string(100 + line)) + "\r\n";
+    writeText(prefPath(), text);
+    ReadWrite_PREF(true);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Pref_Module::PrefColor[static_cast<std::size_t>(i)], "c" + std::to_string(i));
+    EXPECT_EQ(Pref_Module::Pref_Control[0], 106);
+    EXPECT_EQ(Pref_Module::Pref_Control[1], 0) << "107 is no drag mode";
+    for (std::size_t i = 2; i < 21; ++i)
+        EXPECT_EQ(Pref_Module::Pref_Control[i], static_cast<std::int64_t>(106 + i));
+    EXPECT_EQ(ED_WIN_L, 130);
+    EXPECT_EQ(ED_WIN_T, 131);
+    EXPECT_EQ(ED_WIN_W, 132);
+    EXPECT_EQ(ED_WIN_H, 133);
+
+    ReadWrite_PREF(false);
+    const auto lines = linesOf(prefPath());
+    ASSERT_EQ(lines.size(), 34u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i < 6)
+            EXPECT_EQ(lines[i], "c" + std::to_string(i));
+        else if (i == 7)
+            EXPECT_EQ(lines[i], "0");
+        else if (i >= 27 && i <= 29)
+            EXPECT_EQ(lines[i], "") << "unused lines are not carried";
+        else
+            EXPECT_EQ(lines[i], std::to_string(100 + i));
+    }
+}
+
+TEST_F(PreferenceFiles, KnobDragModeOutsideItsRangeReadsAsCircular)
+{
+    struct Case
+    {
+        const char *line;
+        std::int64_t mode;
+    };
+    const Case cases[] = {{"0", 0},  {"1", 1},   {"2", 2},   {"3", 0},     {"-1", 0},
+                          {"", 0},   {"abc", 0}, {"1.9", 1}, {"2 extra", 2}, {"99999999999", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        writeText(prefPath(), "\n\n\n\n\n\n-1\n" + std::string(c.line) + "\n");
+        Pref_Module::Pref_Control[1] = 5;
+        ReadWrite_PREF(true);
+        EXPECT_EQ(Pref_Module::Pref_Control[1], c.mode);
+        // The wheel step is read as stored; start-up replaces it with 1 afterwards.
+        EXPECT_EQ(Pref_Module::Pref_Control[0], -1);
+    }
+}
+
+TEST_F(PreferenceFiles, ShortFilesAndUnparsableNumbersReadAsEmpty)
+{
+    Pref_Module::PrefColor[4] = "before";
+    Pref_Module::Pref_Control[2] = 1;
+    ED_WIN_W = 900;
+    writeText(prefPath(), "red\ngreen\nblue");
+    ReadWrite_PREF(true);
+    EXPECT_EQ(Pref_Module::PrefColor[2], "blue");
+    EXPECT_EQ(Pref_Module::PrefColor[4], "");
+    EXPECT_EQ(Pref_Module::Pref_Control[2], 0);
+    EXPECT_EQ(ED_WIN_W, 0);
+
+    writeText(prefPath(),
+              "\n\n\n\n\n\nx1\n\n--2\n" + std::string(21, '\n') + "wide\n.\n-\n1e3\n");
+    ReadWrite_PREF(true);
+    EXPECT_EQ(Pref_Module::Pref_Control[0], 0);
+    EXPECT_EQ(Pref_Module::Pref_Control[2], 0);
+    EXPECT_EQ(ED_WIN_L, 0);
+    EXPECT_EQ(ED_WIN_T, 0);
+    EXPECT_EQ(ED_WIN_W, 0);
+    EXPECT_EQ(ED_WIN_H, 1);
+
+    writeText(iniPath(), iniWith({{2, "in"}, {29, "ch"}, {32, "loud"}, {34, "big"}, {35, "one"}}));
+    MIDI_Module::MIDI_IN_NUMBER = 4;
+    ReadWriteIni("R");
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, 0);
+    EXPECT_EQ(Main_Ini.MIDI_CH, 0);
+    EXPECT_EQ(Main_Ini.MIDIVolume, 0);
+    EXPECT_FLOAT_EQ(Main_Ini.ScaleED, 0.75F);
+    EXPECT_TRUE(Main_Ini.is_HOR);
+    EXPECT_TRUE(told.empty());
+}
+
 TEST(WindowPlace, FromTheStoredSize)
 {
     struct Case
