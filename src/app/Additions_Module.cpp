@@ -28,7 +28,8 @@ int &darkOverride()
 }
 
 // Runs one shutdown step; a failure is kept for the report instead of ending the sequence.
-void runStep(const char *what, const std::function<void()> &step, std::vector<std::string> &failures)
+void runStep(const char *what, const std::function<void()> &step,
+             std::vector<std::string> &failures)
 {
     try {
         step();
@@ -76,10 +77,14 @@ bool QuitApp()
 
     std::vector<std::string> failures;
     // The synthesizer's sequencer would otherwise keep playing after the editor is gone.
-    runStep("Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, failures);
-    runStep("Closing MIDI", [] { MIDI_Port_Module::KillMIDI(); }, failures);
-    runStep("Saving the user banks", [] { PreSave_Module::PreSave_User(); }, failures);
-    runStep("Saving the settings", [] { Preferences_Module::ReadWriteIni("W"); }, failures);
+    runStep(
+        "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, failures);
+    runStep(
+        "Closing MIDI", [] { MIDI_Port_Module::KillMIDI(); }, failures);
+    runStep(
+        "Saving the user banks", [] { PreSave_Module::PreSave_User(); }, failures);
+    runStep(
+        "Saving the settings", [] { Preferences_Module::ReadWriteIni("W"); }, failures);
     // The writers above tell the user themselves when a file cannot be written; a failure
     // thrown out of them is told here, before the program ends.
     for (const std::string &failure : failures)
@@ -125,7 +130,8 @@ bool isDarkMode()
         return false;
     // The window text is lighter than the window itself in a dark appearance.
     const QPalette palette = QGuiApplication::palette();
-    return palette.color(QPalette::WindowText).lightness() > palette.color(QPalette::Window).lightness();
+    return palette.color(QPalette::WindowText).lightness() >
+           palette.color(QPalette::Window).lightness();
 }
 
 void setDarkModeOverride(int mode)

@@ -62,7 +62,9 @@ std::string releaseText()
 
 } // namespace
 
-App::App() : m_shortVersion(releaseText()) {}
+App::App()
+    : m_shortVersion(releaseText())
+{}
 
 App &App::instance()
 {

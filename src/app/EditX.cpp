@@ -132,12 +132,10 @@ void EditX::connectHooks()
 {
     sysexHooks().startReplyWatchdog.set(
         [this] { m_timerED.setMode(platform::Timer::Mode::Single); });
-    newUpdateModule::undoMenu().setUndoText.set([this](const std::string &text) {
-        SetMenu_Undo(text);
-    });
-    newUpdateModule::undoMenu().setRedoText.set([this](const std::string &text) {
-        SetMenu_Redo(text);
-    });
+    newUpdateModule::undoMenu().setUndoText.set(
+        [this](const std::string &text) { SetMenu_Undo(text); });
+    newUpdateModule::undoMenu().setRedoText.set(
+        [this](const std::string &text) { SetMenu_Redo(text); });
 }
 
 QWidget *EditX::PRBK() const

@@ -293,8 +293,7 @@ void updateEnabled(QMenuBar *bar)
     QWidget *window = bar->parentWidget() ? bar->window() : nullptr;
     forEachAction(bar->actions(), [window](QAction *action) {
         if (action->property(commandProperty).toBool())
-            action->setEnabled(MenuDispatch::isEnabled(window,
-                                                       action->objectName().toStdString(),
+            action->setEnabled(MenuDispatch::isEnabled(window, action->objectName().toStdString(),
                                                        action->property(quitProperty).toBool()));
         return true;
     });

@@ -5,7 +5,9 @@
 #include <exception>
 #include <string>
 
-OrvaneApplication::OrvaneApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+OrvaneApplication::OrvaneApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{}
 
 bool OrvaneApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Additions_Module.h"
 #include "app/App.h"
 #include "app/AppStartup.h"
-#include "app/Additions_Module.h"
 #include "app/ApplicationMenuBar.h"
 #include "app/EditX.h"
 #include "app/MainWindowHooks.h"
@@ -10,7 +10,6 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "files/FileHooks.h"
-#include "model/ULK_Program.h"
 #include "files/MidiSettingsFile.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
@@ -26,6 +25,7 @@
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
 #include "model/PreSave_Module.h"
+#include "model/ULK_Program.h"
 #include "model/newUpdateModule.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
@@ -71,9 +71,8 @@ protected:
         App::forgetReportedFailures();
         App::setFailureReporter([this](const std::string &text) { failures.push_back(text); });
         // Nothing may wait for a user: a dialog shown modally is left unanswered.
-        platform::ModalRun::setRunner([this](QDialog &dialog) {
-            dialogs.push_back(dialog.windowTitle().toStdString());
-        });
+        platform::ModalRun::setRunner(
+            [this](QDialog &dialog) { dialogs.push_back(dialog.windowTitle().toStdString()); });
     }
 
     void TearDown() override

@@ -16,8 +16,8 @@ platform::ByteBuffer contents(const std::filesystem::path &path)
 
 std::vector<std::filesystem::path> dataFiles()
 {
-    return {MidiSettingsFile::path(), PreSave_Module::userFilePath(),
-            Preferences_Module::iniPath(), Preferences_Module::prefPath()};
+    return {MidiSettingsFile::path(), PreSave_Module::userFilePath(), Preferences_Module::iniPath(),
+            Preferences_Module::prefPath()};
 }
 
 } // namespace

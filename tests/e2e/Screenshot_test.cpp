@@ -1,0 +1,123 @@
+#include "AppFixture.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+constexpr char ChildVariable[] = "ORVANE_SCREENSHOT_CHILD";
+
+std::filesystem::path screenshotPath()
+{
+    return std::filesystem::path(ORVANE_BINARY_DIR) / "screenshots" / "main-window.png";
+}
+
+// A display of its own for the child: Xvfb on the first free number, or nothing.
+class VirtualScreen
+{
+public:
+    VirtualScreen()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            return;
+        for (int number = 90; number < 110; ++number) {
+            const auto socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            const auto lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (std::filesystem::exists(socket) || std::filesystem::exists(lock))
+                continue;
+            m_server.start("Xvfb", {QString(":%1").arg(number), "-screen", "0", "2560x1440x24",
+                                    "-nolisten", "tcp"});
+            if (!m_server.waitForStarted(3000))
+                return;
+            if (waitUntil([&] { return std::filesystem::exists(socket); }, 5000)) {
+                m_display = QString(":%1").arg(number);
+                return;
+            }
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+    }
+    ~VirtualScreen()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(3000))
+                m_server.kill();
+        }
+    }
+    const QString &display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+} // namespace
+
+// Runs inside the child process only: the whole editor on the 2560x1440 screen, saved as a
+// picture once the window has settled.
+class ScreenshotChild : public AppRun
+{
+};
+
+TEST_F(ScreenshotChild, SavesTheMainWindow)
+{
+    if (qEnvironmentVariableIsEmpty(ChildVariable))
+        GTEST_SKIP() << "runs in the child of MainWindowScreenshot only";
+    offerSynth("Test Synth");
+    start();
+    EditX &window = *EditX::existing();
+    wait(800);
+    std::filesystem::create_directories(screenshotPath().parent_path());
+    ASSERT_TRUE(window.grab().save(QString::fromStdString(screenshotPath().string())));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    std::ofstream(screenshotPath().string() + ".txt")
+        << QGuiApplication::platformName().toStdString() << ' ' << screen.width() << 'x'
+        << screen.height() << ' ' << window.width() << 'x' << window.height() << '\n';
+}
+
+TEST(MainWindowScreenshot, IsTakenOnA2560x1440Screen)
+{
+    std::filesystem::remove(screenshotPath());
+    VirtualScreen screen;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(ChildVariable, "1");
+    QTemporaryDir configuration;
+    if (!screen.display().isEmpty()) {
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", screen.display());
+    } else {
+        // Without Xvfb: the offscreen platform with a virtual screen of the same size.
+        const QString file = configuration.filePath("screen.json");
+        std::ofstream(file.toStdString())
+            << R"({"screens":[{"name":"Virtual","x":0,"y":0,"width":2560,"height":1440,)"
+            << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + file);
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ScreenshotChild.SavesTheMainWindow"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0);
+
+    const QImage picture(QString::fromStdString(screenshotPath().string()));
+    ASSERT_FALSE(picture.isNull());
+    // No stored size: the available width less 200 (2360), the height capped at 1050.
+    EXPECT_EQ(picture.width(), 2360);
+    EXPECT_EQ(picture.height(), 1050);
+    // The editor's dark background below the menu bar.
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2).rgb() & 0xFFFFFF,
+              0x202124U);
+    std::cout << "Screenshot: " << screenshotPath() << " ("
+              << (screen.display().isEmpty() ? "offscreen" : "Xvfb") << ")\n";
+}
