@@ -33,6 +33,7 @@ struct FileHooks
         Import_To_Library;
     // The open and save dialogs: show the dialog with the title, the filter (see
     // Q6_FileTypes::filter) and the suggested name; the chosen path, or empty when cancelled.
+    // FileDialogs::installFileDialogs (files/ui) fills them with the real dialogs.
     platform::Hook<std::string(const std::string &title, const std::string &filter,
                                const std::string &suggested)>
         chooseFileToOpen;

@@ -1,5 +1,6 @@
 #include "files/Preferences_Module.h"
 
+#include "files/MidiSettingsFile.h"
 #include "files/NewRejModule.h"
 #include "files/PreferenceLines.h"
 #include "files/Pref_Module.h"
@@ -145,6 +146,11 @@ void ReadWrite_PREF(bool read)
     lines[32] = std::to_string(ED_WIN_W);
     lines[33] = std::to_string(ED_WIN_H);
     writeSettings(prefPath(), lines);
+}
+
+void ReadWriteMIDI(const std::string &mode)
+{
+    MidiSettingsFile::ReadWriteMIDI(mode);
 }
 
 WindowPlace set_EditXposition(std::int64_t availableWidth, std::int64_t availableHeight)

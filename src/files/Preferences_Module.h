@@ -49,6 +49,9 @@ void ReadWriteIni(const std::string &mode);
 // built, so the step read here never takes effect.)
 void ReadWrite_PREF(bool read);
 
+// "R" reads the MIDI settings file, "W" writes it (MidiSettingsFile::ReadWriteMIDI).
+void ReadWriteMIDI(const std::string &mode);
+
 // Paths of the two files.
 std::string iniPath();
 std::string prefPath();

@@ -115,6 +115,11 @@ protected:
         Declarations::ssA = {};
         MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = MIDI_Module::MIDI_KBD_NUMBER =
             0;
+        MIDI_Module::MIDI_IN_STRING.clear();
+        MIDI_Module::MIDI_KBD_STRING.clear();
+        MIDI_Module::MIDI_OUT_STRING.clear();
+        MIDI_Module::ClockOn = MIDI_Module::RealTmCnt = MIDI_Module::VsysexOn = false;
+        Declarations::XP_ON = false;
         FilesTest::TearDown();
     }
 
