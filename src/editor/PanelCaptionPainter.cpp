@@ -24,7 +24,6 @@ constexpr std::int64_t pushSwitch = 5;
 constexpr std::int64_t sevenSegment = 13;
 constexpr std::int64_t squareLed = 101;
 constexpr std::int64_t lfoShapeStrip = 141;
-constexpr std::int64_t clockStrip = 16;
 
 // Sizes are in the panel's points, which are pixels; fonts take typographic points.
 double pointsFor(const QPainter &g, double size)
@@ -54,6 +53,8 @@ QFont captionFont(const QPainter &g, float scale)
 {
     QFont font = panelFont(g, Family::Eurostile, captionSize(scale));
     font.setBold(false);
+    // Panel lettering is narrow; where the face has no narrow cut this only tightens it.
+    font.setStretch(QFont::Condensed);
     return font;
 }
 
@@ -185,8 +186,7 @@ void printControlCaption(QPainter &g, const UlKVirCont &control)
             make_Caption_KnobCnt(g, control);
         break;
     case sevenSegment:
-    case lfoShapeStrip:
-    case clockStrip: make_Caption_KnobCnt(g, control); break;
+    case lfoShapeStrip: make_Caption_KnobCnt(g, control); break;
     case squareLed:
     case rectLed: make_Caption_LEDCnt(g, control); break;
     case pushSwitch: make_Caption_SwCnt(g, control); break;
@@ -194,7 +194,7 @@ void printControlCaption(QPainter &g, const UlKVirCont &control)
         // Under the 24-point value box, whatever the box the label was given.
         make_Caption_LabelCnt(g, control, static_cast<std::int64_t>(38 - control.mHeight));
         break;
-    default: break; // the arpeggiator strips name their positions instead
+    default: break; // the arpeggiator and clock strips name their positions instead
     }
 }
 

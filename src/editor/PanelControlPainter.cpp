@@ -128,6 +128,18 @@ void GetImageWithValue(QPainter &g, UlKVirCont &control)
         byType(g, control, false);
 }
 
+void setCaption(QPainter &g, UlKVirCont &control, const std::string &text)
+{
+    control.Label = text;
+    GetImage(g, control);
+}
+
+void setVisible(QPainter &g, UlKVirCont &control, bool visible)
+{
+    control.Visible = visible;
+    GetImage(g, control);
+}
+
 void Print_cnt_LedSq(QPainter &g, const UlKVirCont &control)
 {
     std::int64_t state = control.xValue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QPainter;
 class UlKVirCont;
 
@@ -13,6 +15,10 @@ namespace PanelControlPainter {
 void GetImage(QPainter &g, UlKVirCont &control);
 // Takes the edit program's value first (without sending), then draws.
 void GetImageWithValue(QPainter &g, UlKVirCont &control);
+
+// Store the caption or the visibility, then draw the control.
+void setCaption(QPainter &g, UlKVirCont &control, const std::string &text);
+void setVisible(QPainter &g, UlKVirCont &control, bool visible);
 
 void Print_cnt_LedSq(QPainter &g, const UlKVirCont &control);
 void Print_cnt_LedRec(QPainter &g, const UlKVirCont &control);
