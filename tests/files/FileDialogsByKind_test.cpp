@@ -5,6 +5,7 @@
 #include "files/KVL_FileL_Module.h"
 #include "files/Seq_Module.h"
 #include "model/Declaration_Module.h"
+#include "model/ModelHooks.h"
 #include "model/ULK_Program.h"
 #include "platform/core/SafeFile.h"
 
@@ -161,6 +162,66 @@ TEST_F(DialogsByKind, EveryKindRoundTripsThroughItsDialogs)
         EXPECT_EQ(t.save(), *file);
     }
     EXPECT_EQ(readers, 3);
+    EXPECT_TRUE(told.empty());
+}
+
+// The formats of the general dialogs: what a file gives its reader, written again, is the
+// same file byte for byte.
+TEST_F(DialogsByKind, GeneralFormatsRewriteToTheSameBytes)
+{
+    ByteBuffer records;
+    int destination = -2;
+    files::fileHooks().Load_BanksToBanks.set(
+        [&](const ByteBuffer &loaded, const std::string &, int bank) {
+            records = loaded;
+            destination = bank;
+        });
+    savePath = openPath = pathOf("U4.q6_b");
+    ASSERT_TRUE(File_Manager::Save_Single_Bank_As(3, "U4"));
+    const auto bank = platform::readWholeFile(savePath);
+    ASSERT_TRUE(bank);
+    ASSERT_EQ(bank->size(), 117800u);
+    ASSERT_TRUE(File_Manager::Load_Single_Bank_As(3, ""));
+    EXPECT_EQ(destination, 3);
+    const auto fromRecords = [&](int, int program) {
+        const auto at = records.begin() + program * 1024;
+        return ByteBuffer(at, at + 1024);
+    };
+    EXPECT_EQ(KVL_FileL_Module::Format_Bank_File(3, fromRecords), *bank);
+
+    std::vector<ULK_Program> snapshots(4);
+    for (int i = 0; i < 4; ++i)
+        snapshots[static_cast<std::size_t>(i)].SetData(record(70 + i));
+    std::vector<ULK_Program> loaded;
+    files::fileHooks().AddSnapShot.set([&](const ULK_Program &p) { loaded.push_back(p); });
+    savePath = openPath = pathOf("Snaps.q6_l");
+    ASSERT_TRUE(File_Manager::Save_Snap_Shots(snapshots, "Snaps"));
+    const auto snapFile = platform::readWholeFile(savePath);
+    ASSERT_TRUE(snapFile);
+    ASSERT_EQ(snapFile->size(), 26u + 4 * 1024);
+    ASSERT_TRUE(File_Manager::Load_Snap_Shots(""));
+    EXPECT_EQ(File_Manager::Format_Snap_Shots(loaded), *snapFile);
+
+    std::vector<ByteBuffer> edited;
+    modelHooks().sendEditProgram.set(
+        [&](const ULK_Program &p, bool) { edited.push_back(p.GetData()); });
+    for (const char *name : {"Pad.q6_p", "Pad.syx"}) {
+        SCOPED_TRACE(name);
+        ULK_Program program;
+        program.SetData(record(80));
+        savePath = openPath = pathOf(name);
+        ASSERT_TRUE(File_Manager::Save_Single_Program_As(program));
+        const auto first = platform::readWholeFile(savePath);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->size(), std::string(name).ends_with("syx") ? 1176u : 1024u);
+        edited.clear();
+        ASSERT_TRUE(File_Manager::Load_RAM_Program_As(""));
+        ASSERT_EQ(edited.size(), 1u);
+        program.SetData(edited[0]);
+        ASSERT_TRUE(File_Manager::Save_Single_Program_As(program));
+        EXPECT_EQ(platform::readWholeFile(savePath), first);
+    }
+    modelHooks().sendEditProgram.reset();
     EXPECT_TRUE(told.empty());
 }
 
