@@ -188,7 +188,15 @@ void printControlCaption(QPainter &g, const UlKVirCont &control)
     case sevenSegment:
     case lfoShapeStrip: make_Caption_KnobCnt(g, control); break;
     case squareLed:
-    case rectLed: make_Caption_LEDCnt(g, control); break;
+    case rectLed:
+        // The two aftertouch effect-mix LEDs sit too close for one-line captions.
+        if (control.xIndex == 84)
+            make_Caption_LED_FXA(g, control);
+        else if (control.xIndex == 85)
+            make_Caption_LED_FXB(g, control);
+        else
+            make_Caption_LEDCnt(g, control);
+        break;
     case pushSwitch: make_Caption_SwCnt(g, control); break;
     case label:
         // Under the 24-point value box, whatever the box the label was given.
