@@ -81,6 +81,44 @@ public:
     void Initialize_Voice();
     // ---- end of transfer block ----
 
+    // ---- Showing the program and applying changes (ULK_Program_Display.cpp) ----
+    // Used on the edit program. Neither sends anything; the panel is reached only through
+    // programDisplayHooks() (model/ProgramDisplayHooks.h).
+    //
+    // Fills every control value of the parameter table from the record, then the program
+    // display, the visible editor sections, the top frame's sections, the envelope graphs of
+    // visible sections and the open sequencer window. Sending is held off meanwhile, also
+    // when something on the way throws.
+    void Display_Sound();
+    // Stores one parameter (0..1023; 3 and 4 as 16-bit values) in the record, gives its
+    // control the value and has the section showing it (and an envelope graph for 40..47)
+    // repaint it. ModuleNew::CurParNo takes the parameter's section number.
+    void SetParamChange(std::int64_t parameter, std::int64_t value);
+    // ---- end of showing block ----
+
+    // ---- Section copy and paste (ULK_Program_Sections.cpp) ----
+    // Keeps a copy of the whole record for panel section 0..20 (Q6_Select_Module::Copy_Group);
+    // another number throws platform::OutOfBoundsError.
+    void Copy_Fun_Group(std::int64_t section);
+    // Applies the parameters 0..128 of one section from source to the edit program through
+    // their panel controls: clamped, stored, shown and sent as NRPN (unless the send guard
+    // holds), whatever record it is called on. No source does nothing; the flags are unused.
+    void Paste_Fun_Group(const ULK_Program *source, std::int64_t section, bool, bool);
+    // Copy the whole record into the sequencer, arpeggiator or filter clipboard.
+    void Copy_Sequencer_Data() const;
+    void Copy_Arp_Data() const;
+    void Copy_Flt_Data() const;
+    // Takes sequencer play and record (105, 106) and bytes 137..1023 from source; seqOn turns
+    // the arpeggiator off; send sends the record as an edit-buffer dump (show: the edit
+    // program takes it and shows it); else show shows the record.
+    void Paste_Sequencer(const ULK_Program &source, bool seqOn, bool show, bool send);
+    // Not available: tell the user "Not ready" and change nothing.
+    void Paste_Arp(bool, bool);
+    void Paste_Group(std::int64_t group, bool, bool);
+    // Stores the bytes below 512 of one copy group in that group's list (Q6_FunctionsModule).
+    void Copy_Group(std::int64_t group) const;
+    // ---- end of section copy block ----
+
     // Checked access to one byte, for the record's own operations and its helpers.
     std::uint8_t byteAt(std::int64_t offset) const;
     // Stores the low eight bits of value.

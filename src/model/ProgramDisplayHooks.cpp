@@ -1,0 +1,7 @@
+#include "model/ProgramDisplayHooks.h"
+
+ProgramDisplayHooks &programDisplayHooks()
+{
+    static ProgramDisplayHooks hooks;
+    return hooks;
+}
