@@ -218,13 +218,12 @@ void EditX::setUrlOpener(std::function<void(const QUrl &)> opener)
 
 QUrl EditX::helpPage()
 {
-    // Installed, the README lies in the documentation folder beside the shared resources; in
-    // a build tree, beside the resources folder.
+    // The editor's README, beside the resources folder or in the system's documentation
+    // folder (share/doc/orvane6 next to share/orvane6/resources). The resources folder's own
+    // README only describes its files.
     const std::filesystem::path resources = platform::resourcesFolder();
     const std::filesystem::path candidates[] = {
-        resources / "README.md",
         resources.parent_path() / "README.md",
-        resources.parent_path() / "doc" / "README.md",
         resources.parent_path().parent_path() / "doc" / "orvane6" / "README.md",
     };
     for (const std::filesystem::path &candidate : candidates) {

@@ -160,10 +160,12 @@ protected:
             asked.push_back(text);
             return answerYes;
         });
-        platform::userQuestion().ask.set([this](const std::string &text, bool, bool, bool) {
+        const auto ask = [this](const std::string &text, bool, bool, bool) {
             asked.push_back(text);
             return answer;
-        });
+        };
+        platform::userQuestion().ask.set(ask);
+        sysexHooks().askButtons.set(ask);
     }
 
     std::vector<Bytes> sentToSynth() const { return midi->received(synthName); }

@@ -1,0 +1,258 @@
+#include "AppFixture.h"
+
+#include "app/MenuBuilder.h"
+#include "app/MenuDispatch.h"
+#include "model/Q_6_Control_Module.h"
+#include "model/UlKVirCont.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+class MenuCommands : public AppRun
+{
+protected:
+    void SetUp() override
+    {
+        AppRun::SetUp();
+        offerSynth("Test Synth");
+        writeFullPreferences();
+        start();
+        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
+        midi->clearReceived();
+        window = EditX::existing();
+    }
+
+    bool choose(const std::string &name, int index = -1)
+    {
+        return MenuDispatch::choose(window, name, index, name == "FileQuit");
+    }
+
+    static Bytes nrpn(int number, int value)
+    {
+        return {0xB0, 99, static_cast<std::uint8_t>(number >> 7),
+                0xB0, 98, static_cast<std::uint8_t>(number & 0x7F),
+                0xB0, 6,  static_cast<std::uint8_t>(value >> 7),
+                0xB0, 38, static_cast<std::uint8_t>(value & 0x7F)};
+    }
+
+    // The messages sent since the last clear, joined.
+    Bytes sentBytes() const
+    {
+        Bytes all;
+        for (const Bytes &message : sentToSynth())
+            all.insert(all.end(), message.begin(), message.end());
+        return all;
+    }
+
+    EditX *window = nullptr;
+};
+
+TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
+{
+    const QMenuBar *bar = MenuBuilder::menuBarOf(window);
+    for (const char *name :
+         {"FileSaveAllPyx2Data", "ProgramLoadSingleProgram", "FileQuit", "EditUndo",
+          "EditInitializeProgram", "MIDITransmitCurrentProgram", "ReceiveBankProgramBankF1",
+          "ParametersArpAOnOff", "DisplayFullScreen", "HelpHelpOnLine"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
+    }
+    EXPECT_TRUE(MenuBuilder::findItem(bar, "SaveProgramBankProgramBank", 7)->isEnabled());
+    for (const char *name : {"FilePyx208BankManagerLibrarian", "EditCopyProgram", "meuMIDISet",
+                             "TransmitBankProgramBankU1", "ViewHorizontal", "OptionsXYPad",
+                             "AppleAbout", "SnapShotAddSnapshot"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(MenuBuilder::findItem(bar, name)->isEnabled());
+    }
+    EXPECT_FALSE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
+}
+
+TEST_F(MenuCommands, TheWatchdogReportsUnansweredRequestsAndClearsEveryFlag)
+{
+    int writeDialogs = 0;
+    sysexHooks().showWriteDialog.set([&] { ++writeDialogs; });
+    const struct
+    {
+        bool library, phantom, save, write;
+        std::size_t messages;
+        int dialogs;
+    } cases[] = {
+        {true, false, false, false, 1, 0},  {true, false, true, false, 2, 0},
+        {false, false, false, true, 1, 1},  {false, true, false, true, 2, 1},
+        {false, false, false, false, 0, 0},
+    };
+    for (const auto &expected : cases) {
+        told.clear();
+        writeDialogs = 0;
+        KVL_MIDI_Module::WRITE_ADD_toLIB = expected.library;
+        KVL_MIDI_Module::WRITE_ADD_toPHAN = expected.phantom;
+        KVL_MIDI_Module::WRITE_ADD_toSAVE = expected.save;
+        KVL_MIDI_Module::WRITE_ADD_toWRITE = expected.write;
+        window->TimerED().setMode(platform::Timer::Mode::Single);
+        ASSERT_TRUE(waitUntil(
+            [&] { return window->TimerED().mode() == platform::Timer::Mode::Off; }, 2000));
+        EXPECT_EQ(told, std::vector<std::string>(expected.messages, "Check connection."));
+        EXPECT_EQ(writeDialogs, expected.dialogs);
+        EXPECT_FALSE(KVL_MIDI_Module::WRITE_ADD_toLIB || KVL_MIDI_Module::WRITE_ADD_toPHAN ||
+                     KVL_MIDI_Module::WRITE_ADD_toSAVE || KVL_MIDI_Module::WRITE_ADD_toWRITE);
+    }
+}
+
+TEST_F(MenuCommands, LoadSingleProgramWithoutAReplySaysCheckConnectionAndOpensNoDialog)
+{
+    int fileDialogs = 0;
+    sysexHooks().loadProgramFile.set([&] { ++fileDialogs; });
+    EXPECT_FALSE(choose("ProgramLoadSingleProgram"));
+    EXPECT_EQ(sentToSynth(), std::vector<Bytes>{EditBufferRequest});
+    wait(600);
+    EXPECT_TRUE(told.empty());
+    ASSERT_TRUE(waitUntil([&] { return !told.empty(); }, 1500));
+    EXPECT_EQ(told, std::vector<std::string>{"Check connection."});
+    EXPECT_EQ(fileDialogs, 0);
+}
+
+TEST_F(MenuCommands, ArpAndSequencerSwitchToTheOppositeOfWhatThePanelShowsOncePerChoice)
+{
+    // The panel's switches follow what the switch routine shows.
+    sysexHooks().showSwitchValue.set([](std::int64_t control, std::int64_t value) {
+        Q_6_Control_Module::ParV(control).xValue = value;
+    });
+    Q_6_Control_Module::ParV(102).xValue = 0;
+    Q_6_Control_Module::ParV(105).xValue = 7;
+
+    EXPECT_TRUE(choose("ParametersArpAOnOff"));
+    Bytes sent = sentBytes();
+    ASSERT_GE(sent.size(), 12U);
+    EXPECT_EQ(Bytes(sent.end() - 12, sent.end()), nrpn(102, 1));
+    EXPECT_EQ(Q_6_Control_Module::ParV(102).xValue, 1);
+    EXPECT_EQ(Q_6_Control_Module::ParV(105).xValue, 0);
+
+    midi->clearReceived();
+    EXPECT_TRUE(choose("ParametersArpAOnOff"));
+    sent = sentBytes();
+    EXPECT_EQ(Bytes(sent.end() - 12, sent.end()), nrpn(102, 0));
+    // Exactly one switching: the application's handler of the same name did not run as well.
+    const auto arpMessages = std::count(sent.begin(), sent.end(), std::uint8_t{102});
+    EXPECT_EQ(arpMessages, 2);
+}
+
+TEST_F(MenuCommands, InitializeProgramReplacesTheEditProgramAndSendsItWithoutAQuestion)
+{
+    Declaration_Module::EVL_EDIT->SetNameA("Before Initialize");
+    EXPECT_TRUE(choose("EditInitializeProgram"));
+    ULK_Program initial;
+    initial.INITIALIZE();
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->GetData(), initial.GetData());
+    // One edit-buffer dump, in pieces.
+    const Bytes dump = sentBytes();
+    ASSERT_EQ(dump.size(), 1176U);
+    EXPECT_EQ(dump[3], 0x03);
+    EXPECT_TRUE(asked.empty());
+
+    midi->clearReceived();
+    EXPECT_FALSE(choose("MIDIReceiveCurrentProgram"));
+    EXPECT_EQ(sentToSynth(), std::vector<Bytes>{EditBufferRequest});
+}
+
+TEST_F(MenuCommands, SaveProgramBankSuggestsTheUserBankNameForEveryBankAndSavesTheMembersBank)
+{
+    std::string suggested;
+    const std::string path = m_folder.filePath("bank.syx").toStdString();
+    files::fileHooks().chooseFileToSave.set(
+        [&](const std::string &, const std::string &, const std::string &name) {
+            suggested = name;
+            return path;
+        });
+    EXPECT_TRUE(choose("SaveProgramBankProgramBank", 7));
+    EXPECT_EQ(suggested, "Orvane-6 Bank U7");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    // 100 program dumps of bank 7.
+    const auto size = std::filesystem::file_size(path);
+    EXPECT_EQ(size % 100, 0U);
+    std::ifstream file(path, std::ios::binary);
+    Bytes head(5);
+    file.read(reinterpret_cast<char *>(head.data()), 5);
+    EXPECT_EQ(head, (Bytes{0xF0, 0x01, 0x39, 0x02, 7}));
+}
+
+TEST_F(MenuCommands, TheCategorizedFactoryTransmitOnlyTellsThatThereAreNoBanks)
+{
+    answer = platform::UserAnswer::Cancel;
+    EXPECT_TRUE(choose("TransmitBankAllFactoryBanksCategorized"));
+    EXPECT_TRUE(told.empty());
+    answer = platform::UserAnswer::OK;
+    EXPECT_TRUE(choose("TransmitBankAllFactoryBanksCategorized"));
+    EXPECT_EQ(told, std::vector<std::string>{"There are no Orvane banks yet"});
+    EXPECT_TRUE(sentToSynth().empty());
+}
+
+TEST_F(MenuCommands, ReceiveBankItemsOpenTheReceiveWindow)
+{
+    EXPECT_TRUE(choose("ReceiveBankProgramBankF1"));
+    EXPECT_FALSE(choose("ReceiveBankAllBanks"));
+    EXPECT_EQ(dialogs.size(), 2U);
+}
+
+TEST_F(MenuCommands, HelpOpensTheInstalledReadme)
+{
+    EXPECT_FALSE(choose("HelpHelpOnLine"));
+    EXPECT_TRUE(openedUrls.empty());
+
+    const std::filesystem::path share = m_folder.filePath("share").toStdString();
+    std::filesystem::create_directories(share / "resources");
+    std::ofstream(share / "README.md") << "# Orvane-6 editor\n";
+    platform::setResourcesFolder(share / "resources");
+    EXPECT_FALSE(choose("HelpHelpOnLine"));
+    EXPECT_TRUE(choose("HelpEditorHomePage"));
+    platform::setResourcesFolder({});
+    ASSERT_EQ(openedUrls.size(), 2U);
+    EXPECT_EQ(openedUrls.front().toLocalFile().toStdString(), (share / "README.md").string());
+}
+
+TEST_F(MenuCommands, FullScreenIsLeftWithTheItemOrEscapeAndTheBarComesBack)
+{
+    EXPECT_TRUE(choose("DisplayFullScreen"));
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_FALSE(window->menuBar()->isVisible());
+    EXPECT_TRUE(choose("DisplayFullScreen"));
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_TRUE(window->menuBar()->isVisible());
+
+    choose("DisplayFullScreen");
+    EXPECT_FALSE(window->Event_KeyDown(std::string(1, '\x1b')));
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_TRUE(window->menuBar()->isVisible());
+}
+
+TEST_F(MenuCommands, KeysInTheEditorViewAlwaysCountAsUsedAndReachTheKeyboardPlayer)
+{
+    std::vector<std::string> keys;
+    mainWindowHooks().isShortcut.set([&](const std::string &key) {
+        keys.push_back(key);
+        return false;
+    });
+    EXPECT_TRUE(window->KeyAction("q"));
+    EXPECT_TRUE(window->KeyAction(std::string(1, '\x01')));
+    EXPECT_FALSE(window->Event_KeyDown("q"));
+    EXPECT_FALSE(window->Event_KeyDown(std::string(1, '\x01')));
+    EXPECT_EQ(keys, (std::vector<std::string>{"q", "q"}));
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z");
+    QCoreApplication::sendEvent(window->VOC(), &press);
+    EXPECT_EQ(keys.back(), "z");
+}
+
+TEST_F(MenuCommands, TheUndoHistoryNamesItsStepsInTheEditMenu)
+{
+    newUpdateModule::UNDO_PARAM->Add_Data("Create a Note");
+    newUpdateModule::UNDO_PARAM->Add_Data("Delete Note");
+    EXPECT_EQ(window->EditUndo()->text(), "Undo Delete Note");
+    EXPECT_TRUE(choose("EditUndo"));
+    EXPECT_EQ(window->EditUndo()->text(), "Undo Create a Note");
+    EXPECT_EQ(window->EditRedo()->text(), "Redo Delete Note");
+}
