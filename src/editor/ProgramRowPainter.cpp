@@ -1,0 +1,168 @@
+#include "editor/ProgramRowPainter.h"
+
+#include "controls/rev_Module.h"
+#include "model/Declaration_Module.h"
+#include "model/Q_6_Control_Module.h"
+#include "model/ULK_Program.h"
+#include "platform/core/Errors.h"
+#include "platform/gui/Pictures.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace ProgramRowPainter {
+
+namespace {
+
+constexpr int expandedHeight = 48;
+constexpr int namesOnlyHeight = 20;
+constexpr int categoryHeight = 32;
+constexpr int wideRow = 350;
+constexpr int pictureWidth = 240;
+constexpr std::int64_t effectAByte = 49;
+constexpr std::int64_t effectBByte = 50;
+
+const QColor selectedGround(0x00, 0x78, 0xD7);
+const QColor bottomLine(0x8F, 0x8F, 0x8F);
+const QColor category(0x8B, 0xB5, 0xE2);
+const QColor arp(0xE1, 0x83, 0x24);
+
+struct Look
+{
+    QColor number, name, effect, unison, tempo;
+};
+const Look selectedLook{QColor(0xF0, 0xC6, 0x46), QColor(0xFF, 0xFF, 0xFE),
+                        QColor(0xFF, 0x00, 0x00), QColor(0xDD, 0xBF, 0xF9),
+                        QColor(0xC4, 0xEC, 0xFF)};
+const Look normalLook{QColor(0xEC, 0xB6, 0x13), QColor(0xF4, 0xF4, 0xF4), QColor(0x9B, 0x00, 0x00),
+                      QColor(0xCA, 0x9A, 0xF5), QColor(0x51, 0xC7, 0xFF)};
+
+QString categoryOf(ULK_Program &program)
+{
+    try {
+        return QString::fromStdString(program.Category());
+    } catch (const platform::NilObjectError &) {
+        // Without a library there are no category names; the row goes on without one.
+        return {};
+    }
+}
+
+} // namespace
+
+Style styleForHeight(int height)
+{
+    if (height == expandedHeight)
+        return Style::Expanded;
+    if (height == namesOnlyHeight)
+        return Style::NamesOnly;
+    return Style::NamesAndCategories;
+}
+
+std::vector<RowText> rowTexts(Style style, ULK_Program &program, bool selected, std::int64_t bank,
+                              std::int64_t number, int width, std::int64_t margin)
+{
+    const Look &look = selected ? selectedLook : normalLook;
+    const double top = style == Style::NamesOnly ? 13 : 15;
+    std::vector<RowText> texts;
+    if (bank >= 0)
+        texts.push_back({QString::fromStdString(Declaration_Module::FormatPrg(bank, number)), 6,
+                         top, 12, false, look.number});
+    if (!program.OK())
+        return texts;
+    texts.push_back({QString::fromLatin1(program.Name()), 40, top, 12, false, look.name});
+    if (style == Style::NamesOnly)
+        return texts;
+
+    const int categorySize = selected ? 12 : 11;
+    const QString categoryText = categoryOf(program);
+    if (style == Style::NamesAndCategories) {
+        texts.push_back({categoryText, 100, 28, categorySize, false, category});
+        return texts;
+    }
+    double categoryX = 90;
+    if (width < wideRow) {
+        const QFontMetrics metrics(rev_Module::systemFont(categorySize));
+        categoryX = width - metrics.horizontalAdvance(categoryText) - 6;
+    }
+    texts.push_back({categoryText, categoryX, 30, categorySize, false, category});
+
+    // The third line, from left to right: effect A, effect B, "ARP", "UNI", tempo.
+    const auto m = static_cast<double>(margin);
+    const double w = width;
+    const bool bold = selected;
+    if (program.Arp_ON())
+        texts.push_back({QStringLiteral("ARP"), w - 94 - m, 42, 10, bold, arp});
+    if (program.is_Unison())
+        texts.push_back({QStringLiteral("UNI"), w - 72 - m, 42, 10, bold, look.unison});
+    texts.push_back(
+        {QString::fromStdString(program.is_BPM()), w - 50 - m, 42, 10, bold, look.tempo});
+    texts.push_back(
+        {QString::fromStdString(Q_6_Control_Module::ValDes_small_FX(program.get_PARM(effectAByte))),
+         w - 154 - m, 42, 10, bold, look.effect});
+    texts.push_back(
+        {QString::fromStdString(Q_6_Control_Module::ValDes_small_FX(program.get_PARM(effectBByte))),
+         w - 126 - m, 42, 10, bold, look.effect});
+    return texts;
+}
+
+void drawRow(Style style, ULK_Program &program, bool selected, std::int64_t bank,
+             std::int64_t number, QPainter &g, const QRect &cell, std::int64_t margin)
+{
+    const int w = cell.width();
+    const int h = cell.height();
+    g.save();
+    g.translate(cell.topLeft());
+    g.setClipRect(QRect(0, 0, w, h));
+    if (selected) {
+        g.fillRect(QRect(0, 0, w, h), selectedGround);
+    } else {
+        const QPixmap &ground = platform::Pictures::get(
+            style == Style::NamesOnly ? QStringLiteral("KeLCD_sm") : QStringLiteral("KeLCD"));
+        g.drawPixmap(QRectF(0, 0, w, h), ground, QRectF(0, 0, pictureWidth, h));
+    }
+    for (const RowText &item : rowTexts(style, program, selected, bank, number, w, margin)) {
+        g.setFont(rev_Module::systemFont(item.size, item.bold));
+        g.setPen(item.colour);
+        g.drawText(QPointF(item.x, item.baseline), item.text);
+    }
+    g.setPen(bottomLine);
+    g.drawLine(0, h - 1, w, h - 1);
+    g.restore();
+}
+
+void ROW_DRAW_exp(ULK_Program &program, bool selected, std::int64_t bank, std::int64_t number,
+                  QPainter &g, const QRect &cell, std::int64_t margin)
+{
+    drawRow(Style::Expanded, program, selected, bank, number, g, cell, margin);
+}
+
+void ROW_DRAW_nn(ULK_Program &program, bool selected, std::int64_t bank, std::int64_t number,
+                 QPainter &g, const QRect &cell)
+{
+    drawRow(Style::NamesOnly, program, selected, bank, number, g, cell);
+}
+
+void ROW_DRAW_ncat(ULK_Program &program, bool selected, std::int64_t bank, std::int64_t number,
+                   QPainter &g, const QRect &cell)
+{
+    drawRow(Style::NamesAndCategories, program, selected, bank, number, g, cell);
+}
+
+QImage Drag_Program(ULK_Program &program, std::int64_t bank, std::int64_t number, int width,
+                    int height)
+{
+    QImage picture(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    Style style = Style::Expanded;
+    if (height == namesOnlyHeight)
+        style = Style::NamesOnly;
+    else if (height == categoryHeight)
+        style = Style::NamesAndCategories;
+    QPainter g(&picture);
+    drawRow(style, program, false, bank, number, g, QRect(0, 0, width, height), 0);
+    return picture;
+}
+
+} // namespace ProgramRowPainter

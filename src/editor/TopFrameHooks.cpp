@@ -1,0 +1,7 @@
+#include "editor/TopFrameHooks.h"
+
+TopFrameHooks &topFrameHooks()
+{
+    static TopFrameHooks instance;
+    return instance;
+}
