@@ -1,0 +1,105 @@
+#include "editor/EditorPanelHooks.h"
+
+#include "app/MainWindowHooks.h"
+#include "editor/Design_LT.h"
+#include "editor/EditA_Con.h"
+#include "editor/EnvClass.h"
+#include "editor/OLEDClass.h"
+#include "editor/PanelSections.h"
+#include "editor/Q6_FunctionsModuleView.h"
+#include "editor/Section_Class.h"
+#include "editor/TopFrame.h"
+#include "editor/VoicesCont.h"
+#include "midi/MidiHooks.h"
+#include "midi/SysexHooks.h"
+#include "model/Declaration_Module.h"
+#include "model/ProgramDisplayHooks.h"
+
+#include <QLayout>
+
+namespace EditorPanelHooks {
+
+namespace {
+
+bool isEditorSection(std::int64_t section)
+{
+    for (const std::int64_t n : EditA_Con::SectionOrder)
+        if (n == section)
+            return true;
+    return false;
+}
+
+// The section canvas of a number: the editor panel's own for its eleven, else the live one
+// (the top frame's four).
+Section_Class *sectionCanvas(std::int64_t section)
+{
+    if (EditA_Con *panel = EditA_Con::current(); panel && isEditorSection(section))
+        return panel->section(section);
+    return PanelSections::sectionFor(section);
+}
+
+void envelopePoint(std::int64_t graph, std::int64_t point, std::int64_t value)
+{
+    if (EditA_Con *panel = EditA_Con::current())
+        panel->EnvA(graph)->SetValue(point, value);
+}
+
+void installDisplayHooks()
+{
+    auto &hooks = programDisplayHooks();
+    hooks.showProgramDisplay.set([](const std::string &name, const std::string &category,
+                                    const std::string &number) {
+        if (TopFrame *frame = TopFrame::current(); frame && frame->OLED())
+            frame->OLED()->setLCD(QString::fromStdString(name), QString::fromStdString(category),
+                                  QString::fromStdString(number));
+    });
+    hooks.sectionVisible.set([](std::int64_t section) {
+        const Section_Class *canvas = sectionCanvas(section);
+        return canvas && canvas->isVisible;
+    });
+    hooks.refreshSection.set([](std::int64_t section) {
+        if (Section_Class *canvas = sectionCanvas(section))
+            canvas->ParamS_SetValueA();
+    });
+    hooks.sectionParameterChanged.set(
+        [](std::int64_t section, std::int64_t index, std::int64_t value) {
+            if (Section_Class *canvas = sectionCanvas(section))
+                canvas->Par_SetValue(index, value, false);
+        });
+    hooks.loadEnvelope.set([](std::int64_t graph) {
+        if (EditA_Con *panel = EditA_Con::current())
+            graph == 0 ? panel->SetEnvelopes_A() : panel->SetEnvelopes_B();
+    });
+    hooks.envelopePoint.set(envelopePoint);
+}
+
+} // namespace
+
+VoicesCont *install(QWidget *place)
+{
+    VoicesCont *view = VoicesCont::current();
+    if (!view && place) {
+        view = new VoicesCont(place);
+        if (QLayout *layout = place->layout())
+            layout->addWidget(view);
+        else
+            view->setGeometry(place->rect());
+    }
+
+    installDisplayHooks();
+    sysexHooks().displaySound.set([](ULK_Program &program) { program.Display_Sound(); });
+    midiHooks().setParamChange.set([](int index, int value) {
+        if (auto &edit = Declaration_Module::EVL_EDIT; edit && edit->OK())
+            edit->SetParamChange(index, value);
+    });
+    midiHooks().organizeEdit.set([](int mode) { Q6_FunctionsModule::OrganizeEdit(mode); });
+    PanelSections::hooks().envelopeChanged.set([](std::int64_t index, std::int64_t value) {
+        envelopePoint(index % 2, (index - 40) / 2, value);
+    });
+    PanelSections::hooks().layoutDump.set(
+        [](const std::string &text) { Design_LT::instance().show_Dump(text); });
+    mainWindowHooks().resizeAll.set([] { Q6_FunctionsModule::ResizeAll(); });
+    return view;
+}
+
+} // namespace EditorPanelHooks

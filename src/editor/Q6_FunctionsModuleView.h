@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// The main window's switching between its central views and its layout pass, as far as the
+// program editor view takes part (the other views join as they are built). The group value
+// lists of the same module live with the program record (model/Q6_FunctionsModule.h).
+namespace Q6_FunctionsModule {
+
+// The current view mode: 0 none (at start), 2 the program editor view.
+extern std::int64_t Display_Type;
+
+// Switches to the view of a mode; the current mode again does nothing at all.
+void OrganizeEdit(std::int64_t mode);
+// Lays the visible views out again for the main window's size; the first pass also applies
+// the stored editor orientation and zoom.
+void ResizeAll();
+
+} // namespace Q6_FunctionsModule

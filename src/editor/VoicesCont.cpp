@@ -1,0 +1,236 @@
+#include "editor/VoicesCont.h"
+
+#include "app/ParametersGroupItems.h"
+#include "editor/EditA_Con.h"
+#include "editor/EditViewModule.h"
+#include "editor/Graph_Module.h"
+#include "editor/Group_Voice_Module.h"
+#include "editor/Section_Class.h"
+#include "model/Q6_Scale_Module.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+VoicesCont *liveView = nullptr;
+
+constexpr QRgb backColour = 0x202124;
+constexpr int verticalStep = 20;
+constexpr double horizontalHeight = 620;
+constexpr double verticalHeight = 1220;
+
+double fullHeight()
+{
+    return (Group_Voice_Module::is_HOR ? horizontalHeight : verticalHeight) *
+           static_cast<double>(Group_Voice_Module::ScaleED);
+}
+
+} // namespace
+
+VoicesCont::VoicesCont(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName("VoicesCont");
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 300, 300);
+    m_panel = new EditA_Con(this);
+    m_panel->setGeometry(187, 303, 342, 92);
+    m_strip = new QWidget(this);
+    m_strip->setObjectName("ScrollC");
+    m_strip->setGeometry(20, 20, 950, StripHeight);
+    m_timerSc.setPeriod(100);
+    m_timerSc.setAction([this] { TimerSc_Action(); });
+    liveView = this;
+    Event_Open();
+}
+
+VoicesCont::~VoicesCont()
+{
+    m_timerSc.setMode(platform::Timer::Mode::Off);
+    if (liveView == this)
+        liveView = nullptr;
+}
+
+VoicesCont *VoicesCont::current()
+{
+    return liveView;
+}
+
+void VoicesCont::TimerSc_Action()
+{
+    reset_ED();
+}
+
+void VoicesCont::Event_Open()
+{
+    for (const std::int64_t n : EditA_Con::SectionOrder)
+        m_panel->section(n)->HideMe();
+    for (const std::int64_t n : EditA_Con::SectionOrder) {
+        Section_Class *s = m_panel->section(n);
+        s->move(-3000, s->y());
+    }
+}
+
+void VoicesCont::setBounds(std::int64_t left, std::int64_t top, std::int64_t width,
+                           std::int64_t height)
+{
+    offset_TOP = 0;
+    if (x() != left)
+        move(static_cast<int>(left), y());
+    if (y() != top)
+        move(x(), static_cast<int>(top));
+    if (this->width() != width)
+        resize(static_cast<int>(width), this->height());
+    if (this->height() != height)
+        resize(this->width(), static_cast<int>(height));
+    setBounds_ED();
+    adjust_Scroll();
+}
+
+void VoicesCont::Change_ViewMode(bool horizontal, float zoom, bool deferred)
+{
+    Group_Voice_Module::DispIndexL = 0;
+    Group_Voice_Module::DispIndexT = 0;
+    if (horizontal != Group_Voice_Module::is_HOR) {
+        Group_Voice_Module::is_HOR = horizontal;
+        Graph_Module::set_Surface();
+    }
+    toggleCaption = Group_Voice_Module::is_HOR ? "VERTICAL" : "HORIZONTAL";
+    Group_Voice_Module::ScaleED = zoom;
+    Group_Voice_Module::set_Group_LTWH();
+    if (mSC != Group_Voice_Module::ScaleED)
+        Q6_Scale_Module::reset_OBX(Group_Voice_Module::ScaleED);
+    mSC = Group_Voice_Module::ScaleED;
+    if (deferred)
+        m_timerSc.setMode(platform::Timer::Mode::Single);
+    else
+        reset_ED();
+    zoomScrollerValue = std::lround(static_cast<double>(zoom) * 100) - 50;
+    m_strip->update();
+    if (QWidget *main = window(); main && main != this) {
+        try {
+            ParametersGroupItems::apply(main, !Group_Voice_Module::is_HOR);
+        } catch (...) {
+            // A window without the main editor bar (a test's bare view) has no items to name.
+        }
+    }
+}
+
+void VoicesCont::ToggleView()
+{
+    setBounds_ED();
+}
+
+std::int64_t VoicesCont::sectionOfGroup(std::int64_t group, bool horizontal)
+{
+    static constexpr std::array<std::int64_t, 6> horizontalGroups{2, 3, 7, 6, 8, 11};
+    static constexpr std::array<std::int64_t, 3> verticalGroups{2, 7, 6};
+    if (group < 0)
+        return 14;
+    const auto i = static_cast<std::size_t>(group);
+    if (horizontal)
+        return i < horizontalGroups.size() ? horizontalGroups[i] : 14;
+    return i < verticalGroups.size() ? verticalGroups[i] : 14;
+}
+
+void VoicesCont::set_EDIT_LEFT(std::int64_t group)
+{
+    if (!m_panel->isVisible() || group == EditViewModule::mHorScr)
+        return;
+    EditViewModule::mHorScr = group;
+    sectionScrollerMax = Group_Voice_Module::is_HOR ? 6 : 3;
+    m_panel->ArrangeEdit(sectionOfGroup(group, Group_Voice_Module::is_HOR));
+    // The group itself, not clamped: the View > Parameters item 7 shows 7 on a 0..6 scroller.
+    sectionScrollerValue = group;
+    m_strip->update();
+}
+
+void VoicesCont::set_EDIT_TOP(std::int64_t step)
+{
+    offset_TOP = -verticalStep * step;
+    setBounds_ED();
+}
+
+bool VoicesCont::set_ScrollVertic()
+{
+    if (!isVisible())
+        return false;
+    const auto need = static_cast<std::int64_t>(std::trunc(fullHeight()));
+    const std::int64_t room = height() - m_strip->height();
+    if (room >= need)
+        return false;
+    verticalScrollMax =
+        static_cast<std::int64_t>(std::trunc(static_cast<double>(need - room) / verticalStep));
+    return true;
+}
+
+void VoicesCont::reset_ED()
+{
+    m_panel->hide();
+    offset_TOP = 0;
+    setBounds_ED();
+    m_strip->update();
+    m_panel->ArrangeEdit(0);
+}
+
+std::int64_t VoicesCont::Edit_Left() const
+{
+    return 0;
+}
+
+std::int64_t VoicesCont::Edit_Width() const
+{
+    return std::max<std::int64_t>(width() - Edit_Left(), 10);
+}
+
+std::int64_t VoicesCont::Edit_Top_A() const
+{
+    return offset_TOP;
+}
+
+std::int64_t VoicesCont::Edit_Height_A() const
+{
+    const double full = fullHeight();
+    const std::int64_t available = height() - m_strip->height() - offset_TOP;
+    if (static_cast<double>(available) > full)
+        return static_cast<std::int64_t>(std::trunc(full));
+    return available;
+}
+
+void VoicesCont::adjust_Scroll()
+{
+    m_strip->setGeometry(0, height() - m_strip->height(), static_cast<int>(Edit_Width()),
+                         m_strip->height());
+}
+
+void VoicesCont::setBounds_ED()
+{
+    m_panel->ScaleVoice();
+    m_panel->setVoiceBounds(Edit_Left(), Edit_Top_A(), Edit_Width(), Edit_Height_A());
+    m_panel->show();
+}
+
+void VoicesCont::setSectionScroller(std::int64_t position)
+{
+    sectionScrollerValue =
+        std::clamp<std::int64_t>(position, 0, Group_Voice_Module::is_HOR ? 6 : 3);
+    m_strip->update();
+}
+
+void VoicesCont::paintEvent(QPaintEvent *)
+{
+    QPainter g(this);
+    g.fillRect(0, height() - 18, width(), 18, QColor::fromRgb(backColour));
+}
+
+void VoicesCont::resizeEvent(QResizeEvent *)
+{
+    // Inside the main window's place the layout sizes the view; it then places its panel and
+    // strip as setBounds would.
+    offset_TOP = 0;
+    setBounds_ED();
+    adjust_Scroll();
+}
