@@ -9,7 +9,6 @@
 #include "editor/StatusLabel.h"
 #include "midi/MidiHooks.h"
 #include "midi/Program_Module.h"
-#include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/Errors.h"
@@ -210,11 +209,5 @@ void TopFrame::installHooks()
     midiHooks().startOnLineTimer.set([] {
         if (TopFrame *frame = current())
             frame->TimerONLINE().setMode(platform::Timer::Mode::Single);
-    });
-    // The panel's own display of a program runs first; the frame's part follows it.
-    sysexHooks().displaySound.set([before = sysexHooks().displaySound](ULK_Program &program) {
-        before(program);
-        if (TopFrame *frame = current())
-            frame->showProgram(program);
     });
 }

@@ -36,10 +36,10 @@ public:
 
     // The frame the hooks reach: the latest one created and not yet destroyed, or nullptr.
     static TopFrame *current();
-    // Joins the frame to the layers below, once at start-up: the three MIDI lamps
-    // (midiHooks().lampIn, lampOut, lampKeyboard), the on-line test's timer
-    // (midiHooks().startOnLineTimer) and the frame's share of showing a program, which is added
-    // after whatever sysexHooks().displaySound already does. Without a frame they do nothing.
+    // Joins the frame to the MIDI layer, once at start-up: the three MIDI lamps
+    // (midiHooks().lampIn, lampOut, lampKeyboard) and the on-line test's timer
+    // (midiHooks().startOnLineTimer). Without a frame they do nothing. (Showing a program
+    // reaches the frame's display and sections through the edit program's Display_Sound.)
     static void installHooks();
 
     // Children.
@@ -67,7 +67,8 @@ public:
 
     // The frame's share of showing a whole program, with nothing sent: the sequencer,
     // arpeggiator and clock sections take their values from the edit program and the display
-    // shows the program's name, category and the current bank and program number.
+    // shows the program's name, category and the current bank and program number. For callers
+    // that refresh the frame alone; the edit program's Display_Sound does the same itself.
     void showProgram(ULK_Program &program);
 
     float ScaleWN = 0;

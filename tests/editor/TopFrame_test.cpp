@@ -319,28 +319,24 @@ TEST_F(TopFrameTest, LampsWithoutAFrameAreIgnored)
 
 // ---- Showing a program ----
 
-TEST_F(TopFrameTest, ShowingAProgramFillsTheDisplayAfterThePanelsOwnDisplay)
+TEST_F(TopFrameTest, ShowingAProgramFillsTheDisplayAndTheFramesSectionsWithoutSending)
 {
     NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
-    int panelShows = 0;
-    sysexHooks() = SysexHooks{};
-    sysexHooks().displaySound.set([&](ULK_Program &) { ++panelShows; });
-    TopFrame::installHooks();
-
     ULK_Program &edit = *Declaration_Module::EVL_EDIT;
     edit.SetNameA("Glass Pad");
     edit.SetCat(3);
     edit.set_PARM(98, 120); // tempo, shown in the clock section
+    edit.set_PARM(105, 1);  // sequencer play
     Program_Module::Cur_SBn = 5;
     Program_Module::Cur_SPr = 7;
-    sysexHooks().displaySound(edit);
+    frame->showProgram(edit);
 
-    EXPECT_EQ(panelShows, 1);
     const OLEDClass &display = *frame->OLED();
     EXPECT_EQ(display.CurSndT, "Glass Pad");
     EXPECT_EQ(display.CurSndN, "507");
     EXPECT_EQ(display.CurSndC, QString::fromStdString(NewLibrary_Module::Default_Category(3)));
     EXPECT_EQ(par(98).xValue, 120);
+    EXPECT_EQ(par(105).xValue, 1);
     EXPECT_TRUE(sentToSynth().empty());
     NewLibrary_Module::PLIB.reset();
 }
