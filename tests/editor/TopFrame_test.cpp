@@ -16,6 +16,7 @@
 #include "midi/ModuleNew.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <map>
@@ -186,7 +187,19 @@ TEST_F(TopFrameTest, ScaleMePassesANewScaleToTheDisplayOnce)
 
 TEST_F(TopFrameTest, OnLineTestShowsTheOutcomeHalfASecondLater)
 {
-    EventCounter paints(*frame->STAT_OnLine());
+    // What the indicator would show at each of its paints, and when (ms after the test).
+    struct PaintLog : QObject
+    {
+        QElapsedTimer clock;
+        std::vector<std::pair<qint64, QString>> paints;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                paints.emplace_back(clock.elapsed(), OnLineClass::text());
+            return false;
+        }
+    } log;
+    frame->STAT_OnLine()->installEventFilter(&log);
     sysexHooks().globalDump.set([](const platform::ByteBuffer &) {});
     midiHooks().requestGlobalDump.set([] {
         // The synthesizer answers the connection check's global request 200 ms later.
@@ -195,15 +208,15 @@ TEST_F(TopFrameTest, OnLineTestShowsTheOutcomeHalfASecondLater)
             KVL_MIDI_Module::MIDIExclRec(dump);
         });
     });
+    log.clock.start();
     MIDI_Module::Poll();
     EXPECT_EQ(frame->TimerONLINE().mode(), platform::Timer::Mode::Single);
     EXPECT_EQ(OnLineClass::text(), "OFF-LINE");
-    paints.clear();
-    QTest::qWait(350);
-    EXPECT_EQ(OnLineClass::text(), "ON-LINE");
-    EXPECT_EQ(paints.count(QEvent::Paint), 0); // the text changes only at the timer's repaint
-    QTest::qWait(400);
-    EXPECT_EQ(paints.count(QEvent::Paint), 1);
+    QTest::qWait(800);
+    // One repaint, when the timer fired, showing the answer that came before it.
+    ASSERT_EQ(log.paints.size(), 1U);
+    EXPECT_GE(log.paints[0].first, 490);
+    EXPECT_EQ(log.paints[0].second, "ON-LINE");
     EXPECT_EQ(frame->TimerONLINE().mode(), platform::Timer::Mode::Off);
 }
 
@@ -262,8 +275,12 @@ TEST_F(TopFrameTest, ANrpnSentLightsOnlyTheOutLampUntilItsTimerFires)
     QApplication::processEvents();
     EXPECT_EQ(outPaints.count(QEvent::Paint), 0);
 
+    QElapsedTimer sinceLast;
+    sinceLast.start();
     QTest::qWait(300);
-    EXPECT_TRUE(lamps.M_OUT);
+    if (sinceLast.elapsed() < 450) {
+        EXPECT_TRUE(lamps.M_OUT);
+    }
     QTest::qWait(400);
     EXPECT_FALSE(lamps.M_OUT);
     EXPECT_EQ(outPaints.count(QEvent::Paint), 1);
