@@ -358,6 +358,21 @@ TEST_F(TopFrameTest, ShowingAProgramFillsTheDisplayAndTheFramesSectionsWithoutSe
     NewLibrary_Module::PLIB.reset();
 }
 
+TEST_F(TopFrameTest, VolumeAndTransportSwitchesFromTheSynthesizerShowOnTheFramesSections)
+{
+    EventCounter masterPaints(*frame->SECTOR_01_master());
+    EventCounter seqPaints(*frame->SECTOR_13_seqPR());
+    Q6_Select_Module::Send_Volume(0, 90, false);
+    Q6_Select_Module::Turn_ArpSeq_OffOn(105, 1, false);
+    QApplication::processEvents();
+    EXPECT_EQ(par(2000).xValue, 90);
+    EXPECT_EQ(par(105).xValue, 1);
+    EXPECT_EQ(par(102).xValue, 0);
+    EXPECT_GE(masterPaints.count(QEvent::Paint), 1);
+    EXPECT_GE(seqPaints.count(QEvent::Paint), 1);
+    EXPECT_TRUE(sentToSynth().empty());
+}
+
 TEST_F(TopFrameTest, ShowingAProgramWithoutALibraryLeavesTheCategoryEmpty)
 {
     NewLibrary_Module::PLIB.reset();
