@@ -32,9 +32,18 @@ using Group_Voice_Module::GR_L;
 using Group_Voice_Module::GR_T;
 using Group_Voice_Module::GR_W;
 
-double L(std::size_t n) { return GR_L[n]; }
-double T(std::size_t n) { return GR_T[n]; }
-double W(std::size_t n) { return GR_W[n]; }
+double L(std::size_t n)
+{
+    return GR_L[n];
+}
+double T(std::size_t n)
+{
+    return GR_T[n];
+}
+double W(std::size_t n)
+{
+    return GR_W[n];
+}
 
 // Steps 2 to 8 of a composition, once the section rectangles are set.
 void compose(int width, int height, std::initializer_list<Bar> bars)
@@ -126,7 +135,6 @@ QColor back_edit_color()
 
 void Sector_Caption(QPainter &, const std::string &, std::int64_t, std::int64_t, std::int64_t,
                     std::int64_t)
-{
-}
+{}
 
 } // namespace Graph_Module

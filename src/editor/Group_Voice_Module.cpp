@@ -27,10 +27,22 @@ void place(std::size_t section, double left, double top)
     GR_T[section] = static_cast<float>(top);
 }
 
-double L(std::size_t n) { return GR_L[n]; }
-double T(std::size_t n) { return GR_T[n]; }
-double W(std::size_t n) { return GR_W[n]; }
-double H(std::size_t n) { return GR_H[n]; }
+double L(std::size_t n)
+{
+    return GR_L[n];
+}
+double T(std::size_t n)
+{
+    return GR_T[n];
+}
+double W(std::size_t n)
+{
+    return GR_W[n];
+}
+double H(std::size_t n)
+{
+    return GR_H[n];
+}
 
 // Every editor section is as large as its picture.
 void takePictureSizes()
@@ -94,9 +106,21 @@ void set_Group_LTWH()
         set_Group_VER();
 }
 
-float sec_left(std::int64_t section, float scale) { return GR_L[slot(section)] * scale; }
-float sec_top(std::int64_t section, float scale) { return GR_T[slot(section)] * scale; }
-float sec_width(std::int64_t section, float scale) { return GR_W[slot(section)] * scale; }
-float sec_height(std::int64_t section, float scale) { return GR_H[slot(section)] * scale; }
+float sec_left(std::int64_t section, float scale)
+{
+    return GR_L[slot(section)] * scale;
+}
+float sec_top(std::int64_t section, float scale)
+{
+    return GR_T[slot(section)] * scale;
+}
+float sec_width(std::int64_t section, float scale)
+{
+    return GR_W[slot(section)] * scale;
+}
+float sec_height(std::int64_t section, float scale)
+{
+    return GR_H[slot(section)] * scale;
+}
 
 } // namespace Group_Voice_Module

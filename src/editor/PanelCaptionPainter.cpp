@@ -62,14 +62,15 @@ QFont captionFont(const QPainter &g, float scale)
 double centred(const UlKVirCont &control, double width)
 {
     const double scale = control.ScaleVS;
-    return (static_cast<int>(control.mWidth) * scale - width) / 2
-           + static_cast<int>(control.mLeft) * scale;
+    return (static_cast<int>(control.mWidth) * scale - width) / 2 +
+           static_cast<int>(control.mLeft) * scale;
 }
 
 // Baseline n points under the unscaled box, scaled.
 double underBox(const UlKVirCont &control, double gap)
 {
-    return static_cast<int>(control.mTop + control.mHeight + gap) * static_cast<double>(control.ScaleVS);
+    return static_cast<int>(control.mTop + control.mHeight + gap) *
+           static_cast<double>(control.ScaleVS);
 }
 
 void centredCaption(QPainter &g, const UlKVirCont &control, const QString &text, double gap)
@@ -85,9 +86,10 @@ void mixCaption(QPainter &g, const UlKVirCont &control, const QString &second)
     const double scale = control.ScaleVS;
     const int left = static_cast<int>(control.mLeft);
     const int width = static_cast<int>(control.mWidth);
-    for (const auto &[text, gap] : {std::pair{QStringLiteral("FX MIX"), 14.0}, std::pair{second, 26.0}}) {
-        const double x = static_cast<float>((width * scale - textWidth(g, font, text)) / 2)
-                         + left * scale;
+    for (const auto &[text, gap] :
+         {std::pair{QStringLiteral("FX MIX"), 14.0}, std::pair{second, 26.0}}) {
+        const double x =
+            static_cast<float>((width * scale - textWidth(g, font, text)) / 2) + left * scale;
         drawText(g, font, white, x, underBox(control, gap), text);
     }
 }
@@ -142,7 +144,9 @@ void make_Caption_SwCnt(QPainter &g, const UlKVirCont &control)
     const QFont font = captionFont(g, control.ScaleVS);
     const double scale = control.ScaleVS;
     const double above = static_cast<int>(control.mTop - 6) * scale;
-    auto centredAt = [&](const QString &text) { return centred(control, textWidth(g, font, text)); };
+    auto centredAt = [&](const QString &text) {
+        return centred(control, textWidth(g, font, text));
+    };
     if (control.xIndex == 2022) {
         const QString select = QStringLiteral("SELECT");
         const double x = centredAt(select);
@@ -186,7 +190,9 @@ void printControlCaption(QPainter &g, const UlKVirCont &control)
             make_Caption_KnobCnt(g, control);
         break;
     case sevenSegment:
-    case lfoShapeStrip: make_Caption_KnobCnt(g, control); break;
+    case lfoShapeStrip:
+        make_Caption_KnobCnt(g, control);
+        break;
     case squareLed:
     case rectLed:
         // The two aftertouch effect-mix LEDs sit too close for one-line captions.
@@ -197,12 +203,15 @@ void printControlCaption(QPainter &g, const UlKVirCont &control)
         else
             make_Caption_LEDCnt(g, control);
         break;
-    case pushSwitch: make_Caption_SwCnt(g, control); break;
+    case pushSwitch:
+        make_Caption_SwCnt(g, control);
+        break;
     case label:
         // Under the 24-point value box, whatever the box the label was given.
         make_Caption_LabelCnt(g, control, static_cast<std::int64_t>(38 - control.mHeight));
         break;
-    default: break; // the arpeggiator and clock strips name their positions instead
+    default:
+        break; // the arpeggiator and clock strips name their positions instead
     }
 }
 
@@ -225,10 +234,18 @@ void print_Label_FX(QPainter &g, const UlKVirCont &control)
         int y;
     };
     static constexpr std::array<Cell, 12> cells{{
-        {"PARAM 1", 0, 0},    {"PARAM 2", 80, 0},     {"DELAY TIME", 0, 12},
-        {"FEEDBACK", 80, 12}, {"RATE", 0, 24},        {"DEPTH", 80, 24},
-        {"FREQ", 0, 36},      {"PITCH T.", 80, 36},   {"REV. TIME", 0, 60},
-        {"EARLY REFL", 0, 72}, {"DELAY", 0, 84},      {"TONE", 0, 96},
+        {"PARAM 1", 0, 0},
+        {"PARAM 2", 80, 0},
+        {"DELAY TIME", 0, 12},
+        {"FEEDBACK", 80, 12},
+        {"RATE", 0, 24},
+        {"DEPTH", 80, 24},
+        {"FREQ", 0, 36},
+        {"PITCH T.", 80, 36},
+        {"REV. TIME", 0, 60},
+        {"EARLY REFL", 0, 72},
+        {"DELAY", 0, 84},
+        {"TONE", 0, 96},
     }};
     for (const Cell &cell : cells) {
         if (control.Label != cell.caption)

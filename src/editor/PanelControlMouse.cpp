@@ -78,9 +78,9 @@ void dragCircular(UlKVirCont &control, std::int64_t x, std::int64_t y)
         v = static_cast<float>(control.Min);
     const float middle = static_cast<float>(control.Max + control.Min) / 2;
     // A knob at one end does not jump to the other across the gap at the bottom.
-    if (v == static_cast<float>(control.chValue)
-        || (control.chValue == control.Max && v < middle)
-        || (control.chValue == control.Min && v > middle))
+    if (v == static_cast<float>(control.chValue) ||
+        (control.chValue == control.Max && v < middle) ||
+        (control.chValue == control.Min && v > middle))
         return;
     control.chValue = static_cast<std::int64_t>(v);
     control.Send_Change();
@@ -106,9 +106,12 @@ bool MouseDown(UlKVirCont &control, std::int64_t x, std::int64_t y)
     control.X_onMouseDown = x;
     control.Y_onMouseDown = y;
     switch (control.CntType) {
-    case label: control.DownOn = true; return true;
+    case label:
+        control.DownOn = true;
+        return true;
     case knob:
-    case sevenSegment: return ms_CntKnob(control);
+    case sevenSegment:
+        return ms_CntKnob(control);
     case squareLed:
         control.DownOn = true;
         ms_CntLedS(control, x);
@@ -118,15 +121,22 @@ bool MouseDown(UlKVirCont &control, std::int64_t x, std::int64_t y)
         ms_CntLed(control, x);
         return false;
     case arpModeStrip:
-    case lfoShapeStrip: SwitchStripLedGesture(control, y, 5); return false;
-    case arpOctaveStrip: SwitchStripLedGesture(control, y, 3); return false;
-    case clockStrip: SwitchStripLedGesture_10(control, x, y); return false;
+    case lfoShapeStrip:
+        SwitchStripLedGesture(control, y, 5);
+        return false;
+    case arpOctaveStrip:
+        SwitchStripLedGesture(control, y, 3);
+        return false;
+    case clockStrip:
+        SwitchStripLedGesture_10(control, x, y);
+        return false;
     case pushSwitch:
         if (!control.is_swLab)
             ms_CntSwitch(control);
         control.DownOn = true;
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -194,21 +204,24 @@ void MouseDrag(UlKVirCont &control, std::int64_t x, std::int64_t y)
     switch (knobMotion()) {
     case vertical: {
         const auto dy = static_cast<float>(static_cast<double>(y - control.Y_onMouseDown) / step);
-        control.chValue =
-            static_cast<std::int64_t>(static_cast<double>(control.bValue) - static_cast<double>(dy));
+        control.chValue = static_cast<std::int64_t>(static_cast<double>(control.bValue) -
+                                                    static_cast<double>(dy));
         control.Send_Change();
         break;
     }
     case verticalHorizontal: {
         const auto dy = static_cast<float>(static_cast<double>(y - control.Y_onMouseDown) / step);
         const auto dx = static_cast<float>(-static_cast<double>(x - control.X_onMouseDown) / step);
-        control.chValue = static_cast<std::int64_t>(static_cast<double>(control.bValue)
-                                                    - static_cast<double>(dy + dx));
+        control.chValue = static_cast<std::int64_t>(static_cast<double>(control.bValue) -
+                                                    static_cast<double>(dy + dx));
         control.Send_Change();
         break;
     }
-    case circular: dragCircular(control, x, y); break;
-    default: break;
+    case circular:
+        dragCircular(control, x, y);
+        break;
+    default:
+        break;
     }
 }
 
@@ -244,18 +257,17 @@ std::int64_t KnobImg_Turn(const UlKVirCont &control, std::int64_t x, std::int64_
 
 void MouseUp(UlKVirCont &control, std::int64_t, std::int64_t y)
 {
-    if (control.CntType == label && control.DownOn
-        && static_cast<double>(y) < 40 * static_cast<double>(control.ScaleVS)) {
+    if (control.CntType == label && control.DownOn &&
+        static_cast<double>(y) < 40 * static_cast<double>(control.ScaleVS)) {
         if (control.Min == 0 && control.Max == 1) {
             control.ToggleValue();
         } else {
             control.CallType = 99;
             if (control.xIndex < firstPanelOnlyId)
-                ModuleNew::SendParamChange(ModuleNew::KindValueMenu,
-                                           static_cast<int>(control.xIndex),
-                                           static_cast<int>(control.ParamType),
-                                           static_cast<int>(control.NRPN),
-                                           static_cast<int>(control.Max), true);
+                ModuleNew::SendParamChange(
+                    ModuleNew::KindValueMenu, static_cast<int>(control.xIndex),
+                    static_cast<int>(control.ParamType), static_cast<int>(control.NRPN),
+                    static_cast<int>(control.Max), true);
             else
                 control.Send_Change_Other();
         }
@@ -276,7 +288,8 @@ bool MouseWheel(UlKVirCont &control, std::int64_t delta)
     }
     if (delta == 0)
         return false;
-    control.chValue = delta < 0 ? control.xValue - wheelDirection() : control.xValue + wheelDirection();
+    control.chValue =
+        delta < 0 ? control.xValue - wheelDirection() : control.xValue + wheelDirection();
     if (control.xIndex >= firstPanelOnlyId)
         control.Send_Change_ExeOther();
     else

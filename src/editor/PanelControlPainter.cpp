@@ -43,25 +43,37 @@ void valueText(QPainter &g, const UlKVirCont &control, double baseline, const QC
     const double offset =
         (static_cast<double>(control.Width) - PanelCaptionPainter::textWidth(g, font, text)) / 2;
     const double x = control.Left + (truncateOffset ? static_cast<int>(offset) : offset);
-    PanelCaptionPainter::drawText(g, font, colour, x,
-                                  static_cast<double>(control.Top) + baseline * control.ScaleVS,
-                                  text);
+    PanelCaptionPainter::drawText(
+        g, font, colour, x, static_cast<double>(control.Top) + baseline * control.ScaleVS, text);
 }
 
 // Strips and caption rules keyed by index; they lie under the control.
 void extras(QPainter &g, UlKVirCont &control)
 {
     switch (control.xIndex) {
-    case 103: PanelStripPainter::Print_strip_clock(g, control); break;
-    case 101: PanelStripPainter::Print_strip_arpOct(g, control); break;
+    case 103:
+        PanelStripPainter::Print_strip_clock(g, control);
+        break;
+    case 101:
+        PanelStripPainter::Print_strip_arpOct(g, control);
+        break;
     case 7:
-    case 107: PanelStripPainter::set_strip_osc3Saw(g, control); break;
-    case 31: PanelStripPainter::set_strip_FiltKbd(g, control); break;
+    case 107:
+        PanelStripPainter::set_strip_osc3Saw(g, control);
+        break;
+    case 31:
+        PanelStripPainter::set_strip_FiltKbd(g, control);
+        break;
     case 49:
-    case 59: control.setFX_A(); break;
+    case 59:
+        control.setFX_A();
+        break;
     case 50:
-    case 60: control.setFX_B(); break;
-    default: break;
+    case 60:
+        control.setFX_B();
+        break;
+    default:
+        break;
     }
 }
 
@@ -85,9 +97,15 @@ void knobWithLabel(QPainter &g, const UlKVirCont &control)
 void byType(QPainter &g, UlKVirCont &control, bool blankForArpeggiator)
 {
     switch (control.CntType) {
-    case rectLed: Print_cnt_LedRec(g, control); break;
-    case squareLed: Print_cnt_LedSq(g, control); break;
-    case pushSwitch: Print_cnt_Switch(g, control); break;
+    case rectLed:
+        Print_cnt_LedRec(g, control);
+        break;
+    case squareLed:
+        Print_cnt_LedSq(g, control);
+        break;
+    case pushSwitch:
+        Print_cnt_Switch(g, control);
+        break;
     case knob:
         if (control.xIndex < 3) {
             Print_Cnt_BlankKnob(g, control);
@@ -98,11 +116,20 @@ void byType(QPainter &g, UlKVirCont &control, bool blankForArpeggiator)
             knobWithLabel(g, control);
         }
         break;
-    case sevenSegment: Print_cnt_7SEG(g, control); break;
-    case label: Print_cnt_Label(g, control); break;
-    case arpModeStrip: PanelStripPainter::Print_strip_arpMode(g, control); break;
-    case lfoShapeStrip: PanelStripPainter::Print_strip_LFOShape(g, control); break;
-    default: break;
+    case sevenSegment:
+        Print_cnt_7SEG(g, control);
+        break;
+    case label:
+        Print_cnt_Label(g, control);
+        break;
+    case arpModeStrip:
+        PanelStripPainter::Print_strip_arpMode(g, control);
+        break;
+    case lfoShapeStrip:
+        PanelStripPainter::Print_strip_LFOShape(g, control);
+        break;
+    default:
+        break;
     }
 }
 
@@ -221,7 +248,8 @@ void Print_cnt_Label(QPainter &g, const UlKVirCont &control)
         p.drawPixmap(QRectF(width - 20, 0, 20, 24), box, QRectF(box.width() - 20, 0, 20, 24));
     }
     g.drawImage(QRectF(control.Left, static_cast<double>(control.Top),
-                       static_cast<double>(control.Width), 24 * static_cast<double>(control.ScaleVS)),
+                       static_cast<double>(control.Width),
+                       24 * static_cast<double>(control.ScaleVS)),
                 composed, QRectF(0, 0, width, 24));
     valueText(g, control, 17, labelText, true);
 }

@@ -21,9 +21,9 @@ bool contains(const UlKVirCont &control, double x, double y)
     if (!control.Visible)
         return false;
     const double left = control.Left;
-    return x > left && x < static_cast<double>(control.Width) + left
-           && static_cast<double>(control.Top) < y
-           && y < static_cast<double>(control.Top + control.Height);
+    return x > left && x < static_cast<double>(control.Width) + left &&
+           static_cast<double>(control.Top) < y &&
+           y < static_cast<double>(control.Top + control.Height);
 }
 
 QPoint toControl(const UlKVirCont &control, int x, int y)
@@ -59,8 +59,7 @@ QRect knobFrame(std::int64_t frame)
         frame = LastKnobFrame;
     if (frame <= firstRowLast)
         return QRect(static_cast<int>(KnobCell * frame), 0, KnobCell, KnobCell);
-    return QRect(static_cast<int>(KnobCell * (frame - firstRowLast)), KnobCell, KnobCell,
-                 KnobCell);
+    return QRect(static_cast<int>(KnobCell * (frame - firstRowLast)), KnobCell, KnobCell, KnobCell);
 }
 
 QRect blankKnobCell(std::int64_t value)
@@ -85,11 +84,20 @@ QRect repaintRect(const UlKVirCont &control, float k)
     switch (control.xIndex) {
     case 0:
     case 1:
-    case 2: widen(-16, -30, 32, 30); break; // the octave LEDs arc above and beside the knob
-    case 7: widen(0, -36, 0, 36); break;
-    case 107: widen(0, -70, 0, 70); break;
-    case 31: widen(0, -32, 6, 32); break;
-    default: break;
+    case 2:
+        widen(-16, -30, 32, 30);
+        break; // the octave LEDs arc above and beside the knob
+    case 7:
+        widen(0, -36, 0, 36);
+        break;
+    case 107:
+        widen(0, -70, 0, 70);
+        break;
+    case 31:
+        widen(0, -32, 6, 32);
+        break;
+    default:
+        break;
     }
     return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
                  static_cast<int>(height));

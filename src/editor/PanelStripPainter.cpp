@@ -29,8 +29,10 @@ struct Offset
 void drawPositions(QPainter &g, const UlKVirCont &control, std::span<const Offset> positions)
 {
     for (std::size_t k = 0; k < positions.size(); ++k) {
-        const auto x = static_cast<std::int64_t>(control.mLeft + static_cast<float>(positions[k].dx));
-        const auto y = static_cast<std::int64_t>(control.mTop + static_cast<float>(positions[k].dy));
+        const auto x =
+            static_cast<std::int64_t>(control.mLeft + static_cast<float>(positions[k].dx));
+        const auto y =
+            static_cast<std::int64_t>(control.mTop + static_cast<float>(positions[k].dy));
         print_led(g, control, x, y, control.xValue == static_cast<std::int64_t>(k));
     }
 }
@@ -87,11 +89,11 @@ void print_led(QPainter &g, const UlKVirCont &control, std::int64_t x, std::int6
 void print_led_noS(QPainter &g, const UlKVirCont &control, std::int64_t x, std::int64_t y, bool on)
 {
     const double scale = control.ScaleVS;
-    const QPixmap &picture =
-        platform::Pictures::get(on ? QStringLiteral("Q6_Led_12_on") : QStringLiteral("Q6_Led_12_off"));
-    g.drawPixmap(QRectF(static_cast<double>(x), static_cast<double>(y), ledSize * scale,
-                        ledSize * scale),
-                 picture, QRectF(0, 0, ledSize, ledSize));
+    const QPixmap &picture = platform::Pictures::get(on ? QStringLiteral("Q6_Led_12_on")
+                                                        : QStringLiteral("Q6_Led_12_off"));
+    g.drawPixmap(
+        QRectF(static_cast<double>(x), static_cast<double>(y), ledSize * scale, ledSize * scale),
+        picture, QRectF(0, 0, ledSize, ledSize));
 }
 
 void Print_strip_clock(QPainter &g, const UlKVirCont &control)
@@ -99,7 +101,8 @@ void Print_strip_clock(QPainter &g, const UlKVirCont &control)
     drawColumn(g, control, 5, 34, 4, 16);
     for (std::int64_t k = 5; k < 10; ++k) {
         const auto x = static_cast<std::int64_t>(control.mLeft + 56);
-        const auto y = static_cast<std::int64_t>(control.mTop + static_cast<float>(4 + 16 * (k - 5)));
+        const auto y =
+            static_cast<std::int64_t>(control.mTop + static_cast<float>(4 + 16 * (k - 5)));
         print_led(g, control, x, y, control.xValue == k);
     }
     DrawStripLED(g, control);
@@ -162,7 +165,10 @@ void DrawStripLED(QPainter &g, const UlKVirCont &control)
         const double s = control.ScaleVS;
         const QFont font = PanelCaptionPainter::panelFont(g, Family::Arial, 9 * s);
         column(g, font, left + 34 * s, top,
-               {{10 * s, "Triangle"}, {26 * s, "Sawtooth"}, {42 * s, "Rev Saw"}, {58 * s, "Square"},
+               {{10 * s, "Triangle"},
+                {26 * s, "Sawtooth"},
+                {42 * s, "Rev Saw"},
+                {58 * s, "Square"},
                 {74 * s, "Random"}});
         break;
     }
@@ -186,7 +192,8 @@ void DrawStripLED(QPainter &g, const UlKVirCont &control)
                {{10, "Half"}, {22, "Qtr"}, {34, "8th D"}, {46, "8th"}, {58, "8th S"}}, true);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

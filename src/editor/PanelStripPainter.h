@@ -14,8 +14,7 @@ namespace PanelStripPainter {
 // One 12 x 12 LED at (x, y) in the control's zoom-1 points, scaled by its zoom.
 void print_led(QPainter &g, const UlKVirCont &control, std::int64_t x, std::int64_t y, bool on);
 // The same at an unscaled canvas position (the LED is still scaled).
-void print_led_noS(QPainter &g, const UlKVirCont &control, std::int64_t x, std::int64_t y,
-                   bool on);
+void print_led_noS(QPainter &g, const UlKVirCont &control, std::int64_t x, std::int64_t y, bool on);
 
 void Print_strip_clock(QPainter &g, const UlKVirCont &control);
 void Print_strip_arpOct(QPainter &g, const UlKVirCont &control);

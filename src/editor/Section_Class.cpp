@@ -43,7 +43,8 @@ const ULK_Program *editProgram()
 } // namespace
 
 Section_Class::Section_Class(std::int64_t groupType, QWidget *parent)
-    : QWidget(parent), GroupType(groupType)
+    : QWidget(parent)
+    , GroupType(groupType)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
@@ -146,9 +147,8 @@ void Section_Class::mousePressEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     bool contextual = event->button() == Qt::RightButton;
 #ifdef Q_OS_MACOS
-    contextual = contextual
-                 || (event->button() == Qt::LeftButton
-                     && (event->modifiers() & Qt::MetaModifier));
+    contextual = contextual ||
+                 (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
 #endif
     m_pressClaimed = Event_MouseDown(at.x(), at.y(), contextual);
     event->accept();
@@ -214,7 +214,9 @@ void Section_Class::ParamS_SetValueA()
 {
     const ULK_Program *edit = editProgram();
     switch (GroupType) {
-    case 1: ParamS_Other(2000); return;
+    case 1:
+        ParamS_Other(2000);
+        return;
     case 7: {
         for (const std::int64_t id : {2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2040, 2041})
             ParamS_Other_noReDraw(id);
@@ -232,8 +234,11 @@ void Section_Class::ParamS_SetValueA()
         }
         return;
     case 14:
-    case 15: reDraw(false); return;
-    default: break;
+    case 15:
+        reDraw(false);
+        return;
+    default:
+        break;
     }
     if (GroupType > lastKnownType)
         return;
@@ -286,9 +291,9 @@ std::string Section_Class::book_LT() const
     std::string text;
     for (const std::int64_t index : CntNo) {
         const UlKVirCont &c = control(index);
-        text += "ParV(" + std::to_string(index) + ").setLT("
-                + QString::number(static_cast<double>(c.Left), 'g', 7).toStdString() + ", "
-                + std::to_string(c.Top) + ")//" + c.Label + "\n";
+        text += "ParV(" + std::to_string(index) + ").setLT(" +
+                QString::number(static_cast<double>(c.Left), 'g', 7).toStdString() + ", " +
+                std::to_string(c.Top) + ")//" + c.Label + "\n";
     }
     PanelSections::hooks().layoutDump(text);
     return text;
@@ -315,10 +320,13 @@ void Section_Class::PopParMenu(int, int)
     if (!chosen)
         return;
     switch (chosen->tag) {
-    case copyTag: Copy_Fun_Group(GroupType); break;
+    case copyTag:
+        Copy_Fun_Group(GroupType);
+        break;
     case pasteTag:
-        if (GroupType >= 0 && GroupType < static_cast<std::int64_t>(Q6_Select_Module::Copy_OK_GRP.size())
-            && Q6_Select_Module::Copy_OK_GRP[static_cast<std::size_t>(GroupType)])
+        if (GroupType >= 0 &&
+            GroupType < static_cast<std::int64_t>(Q6_Select_Module::Copy_OK_GRP.size()) &&
+            Q6_Select_Module::Copy_OK_GRP[static_cast<std::size_t>(GroupType)])
             Paste_Fun_Group(Q6_Select_Module::Copy_Group[static_cast<std::size_t>(GroupType)].get(),
                             GroupType);
         break;
@@ -329,15 +337,16 @@ void Section_Class::PopParMenu(int, int)
             Paste_Fun_Group(&Declaration_Module::X_PROG(bank, program), GroupType);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 void Section_Class::Copy_Fun_Group(std::int64_t section)
 {
     const ULK_Program *edit = editProgram();
-    if (!edit || section < 0
-        || section >= static_cast<std::int64_t>(Q6_Select_Module::Copy_Group.size()))
+    if (!edit || section < 0 ||
+        section >= static_cast<std::int64_t>(Q6_Select_Module::Copy_Group.size()))
         return;
     auto copy = std::make_unique<ULK_Program>();
     copy->CopyFrom(*edit);

@@ -110,40 +110,110 @@ void Section_Class::Event_Paint(QPainter &g)
     g.setRenderHint(QPainter::SmoothPixmapTransform);
     g.setRenderHint(QPainter::TextAntialiasing);
     switch (GroupType) {
-    case 1: draw_01_Master(g); break;
-    case 2: draw_02_afterT(g); break;
-    case 3: draw_03_LFO(g); break;
-    case 4: draw_04_pmod(g); break;
-    case 5: draw_05_glideUni(g); break;
-    case 6: draw_06_OSC(g); break;
-    case 7: draw_07_prog(g); break;
-    case 8: draw_08_filter(g); break;
-    case 9: draw_09_amp(g); break;
-    case 10: draw_10_clock(g); break;
-    case 11: draw_11_misc(g); break;
-    case 12: draw_12_arp(g); break;
-    case 13: draw_13_seqPR(g); break;
-    case 14: draw_14_FXA(g); break;
-    case 15: draw_15_FXB(g); break;
-    default: break;
+    case 1:
+        draw_01_Master(g);
+        break;
+    case 2:
+        draw_02_afterT(g);
+        break;
+    case 3:
+        draw_03_LFO(g);
+        break;
+    case 4:
+        draw_04_pmod(g);
+        break;
+    case 5:
+        draw_05_glideUni(g);
+        break;
+    case 6:
+        draw_06_OSC(g);
+        break;
+    case 7:
+        draw_07_prog(g);
+        break;
+    case 8:
+        draw_08_filter(g);
+        break;
+    case 9:
+        draw_09_amp(g);
+        break;
+    case 10:
+        draw_10_clock(g);
+        break;
+    case 11:
+        draw_11_misc(g);
+        break;
+    case 12:
+        draw_12_arp(g);
+        break;
+    case 13:
+        draw_13_seqPR(g);
+        break;
+    case 14:
+        draw_14_FXA(g);
+        break;
+    case 15:
+        draw_15_FXB(g);
+        break;
+    default:
+        break;
     }
     for (const std::int64_t index : CntNo)
         PanelControlPainter::GetImage(g, control(index));
 }
 
-void Section_Class::draw_01_Master(QPainter &g) { drawOwnPicture(g); }
-void Section_Class::draw_02_afterT(QPainter &g) { drawComposedBackground(g); }
-void Section_Class::draw_03_LFO(QPainter &g) { drawComposedBackground(g); }
-void Section_Class::draw_04_pmod(QPainter &g) { drawComposedBackground(g); }
-void Section_Class::draw_05_glideUni(QPainter &g) { drawComposedBackground(g); }
-void Section_Class::draw_06_OSC(QPainter &g) { drawComposedBackground(g); }
-void Section_Class::draw_07_prog(QPainter &g) { drawComposedBackground(g); }
-void Section_Class::draw_08_filter(QPainter &g) { drawComposedBackground(g); }
-void Section_Class::draw_09_amp(QPainter &g) { drawComposedBackground(g); }
-void Section_Class::draw_10_clock(QPainter &g) { drawOwnPicture(g); }
-void Section_Class::draw_11_misc(QPainter &g) { drawComposedBackground(g); }
-void Section_Class::draw_12_arp(QPainter &g) { drawOwnPicture(g); }
-void Section_Class::draw_13_seqPR(QPainter &g) { drawOwnPicture(g); }
+void Section_Class::draw_01_Master(QPainter &g)
+{
+    drawOwnPicture(g);
+}
+void Section_Class::draw_02_afterT(QPainter &g)
+{
+    drawComposedBackground(g);
+}
+void Section_Class::draw_03_LFO(QPainter &g)
+{
+    drawComposedBackground(g);
+}
+void Section_Class::draw_04_pmod(QPainter &g)
+{
+    drawComposedBackground(g);
+}
+void Section_Class::draw_05_glideUni(QPainter &g)
+{
+    drawComposedBackground(g);
+}
+void Section_Class::draw_06_OSC(QPainter &g)
+{
+    drawComposedBackground(g);
+}
+void Section_Class::draw_07_prog(QPainter &g)
+{
+    drawComposedBackground(g);
+}
+void Section_Class::draw_08_filter(QPainter &g)
+{
+    drawComposedBackground(g);
+}
+void Section_Class::draw_09_amp(QPainter &g)
+{
+    drawComposedBackground(g);
+}
+void Section_Class::draw_10_clock(QPainter &g)
+{
+    drawOwnPicture(g);
+}
+void Section_Class::draw_11_misc(QPainter &g)
+{
+    drawComposedBackground(g);
+}
+void Section_Class::draw_12_arp(QPainter &g)
+{
+    drawOwnPicture(g);
+}
+void Section_Class::draw_13_seqPR(QPainter &g)
+{
+    drawOwnPicture(g);
+}
 
 void Section_Class::draw_14_FXA(QPainter &g)
 {
@@ -176,7 +246,7 @@ void Section_Class::print_Sector_labels(QPainter &g)
         std::int64_t size;
     };
     static constexpr Caption captions[] = {
-        {2, "AFTER", 0, 24, 16},     {2, "TOUCH", 0, 41, 16},     {4, "POLYMOD", -100, 24, 16},
+        {2, "AFTER", 0, 24, 16},     {2, "TOUCH", 0, 41, 16},       {4, "POLYMOD", -100, 24, 16},
         {9, "AMPLIFIER", 0, 14, 16}, {14, "EFFECT A", -16, 32, 16}, {15, "EFFECT B", -16, 18, 16},
         {3, "LFO", 0, 40, 22},       {6, "OSCILLATORS", 0, 40, 22}, {8, "FILTER", 0, 40, 22},
     };
@@ -200,8 +270,7 @@ void Section_Class::drawComposedBackground(QPainter &g)
 
 void Section_Class::drawOwnPicture(QPainter &g)
 {
-    const QPixmap &picture =
-        platform::Pictures::get(QStringLiteral("section_%1").arg(GroupType));
+    const QPixmap &picture = platform::Pictures::get(QStringLiteral("section_%1").arg(GroupType));
     if (picture.isNull())
         return;
     const QRectF source(picture.rect());
@@ -219,9 +288,9 @@ void Section_Class::drawScaled(QPainter &g, std::uint64_t sourceKey, const QRect
         return;
     // The scaled copy, with the control captions over it, is made once per zoom, layout or
     // caption change; every other paint is one plain copy.
-    const std::uint64_t key = qHashMulti(captionKey(CntNo), sourceKey, sourceRect.x(),
-                                         sourceRect.y(), sourceRect.width(), sourceRect.height(),
-                                         target.width(), target.height());
+    const std::uint64_t key =
+        qHashMulti(captionKey(CntNo), sourceKey, sourceRect.x(), sourceRect.y(), sourceRect.width(),
+                   sourceRect.height(), target.width(), target.height());
     if (m_background.isNull() || key != m_backgroundKey) {
         const QSize pixels(static_cast<int>(std::ceil(target.width())),
                            static_cast<int>(std::ceil(target.height())));

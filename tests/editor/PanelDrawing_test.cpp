@@ -132,15 +132,15 @@ TEST_F(PanelDrawingTest, ScreenshotOfEverySection)
     // A lively program, so that the pictures show lit LEDs, turned knobs and value texts.
     auto &edit = *Declaration_Module::EVL_EDIT;
     const std::vector<std::pair<int, int>> values{
-        {0, 2},   {1, 3},   {2, 1},   {3, 700}, {4, 350}, {5, 1},    {7, 1},   {107, 1},
-        {8, 1},   {13, 1},  {14, 120}, {17, 127}, {18, 90}, {19, 64}, {22, 30},  {28, 100},
-        {29, 120}, {30, 80}, {31, 1},  {36, 200}, {40, 10}, {42, 60}, {44, 100}, {46, 40},
-        {41, 5},  {43, 70}, {45, 127}, {47, 50}, {48, 1},   {64, 140}, {66, 1},  {67, 1},
-        {68, 180}, {69, 1}, {75, 1},  {77, 127}, {78, 1},  {81, 1},  {86, 200}, {87, 60},
-        {88, 1},  {93, 1},  {23, 40}, {24, 1},   {25, 1},  {96, 2},  {26, 2},   {27, 30},
-        {34, 90}, {35, 64}, {63, 20}, {97, 1},   {49, 3},  {51, 1},  {53, 64},  {55, 120},
-        {57, 90}, {50, 10}, {54, 40}, {56, 200}, {58, 30}, {98, 120}, {103, 3}, {100, 2},
-        {101, 1}, {102, 1}, {105, 1}};
+        {0, 2},    {1, 3},   {2, 1},    {3, 700},  {4, 350}, {5, 1},    {7, 1},    {107, 1},
+        {8, 1},    {13, 1},  {14, 120}, {17, 127}, {18, 90}, {19, 64},  {22, 30},  {28, 100},
+        {29, 120}, {30, 80}, {31, 1},   {36, 200}, {40, 10}, {42, 60},  {44, 100}, {46, 40},
+        {41, 5},   {43, 70}, {45, 127}, {47, 50},  {48, 1},  {64, 140}, {66, 1},   {67, 1},
+        {68, 180}, {69, 1},  {75, 1},   {77, 127}, {78, 1},  {81, 1},   {86, 200}, {87, 60},
+        {88, 1},   {93, 1},  {23, 40},  {24, 1},   {25, 1},  {96, 2},   {26, 2},   {27, 30},
+        {34, 90},  {35, 64}, {63, 20},  {97, 1},   {49, 3},  {51, 1},   {53, 64},  {55, 120},
+        {57, 90},  {50, 10}, {54, 40},  {56, 200}, {58, 30}, {98, 120}, {103, 3},  {100, 2},
+        {101, 1},  {102, 1}, {105, 1}};
     for (const auto &[index, value] : values) {
         edit.set_PARM(index, value);
         par(index).setValueNS(value);
@@ -156,7 +156,8 @@ TEST_F(PanelDrawingTest, ScreenshotOfEverySection)
         const QImage shot = section->grab().toImage();
         ASSERT_FALSE(shot.isNull());
         EXPECT_EQ(shot.size(), section->size());
-        const QString file = QStringLiteral("%1/section-%2.png").arg(folder).arg(type, 2, 10, QChar('0'));
+        const QString file =
+            QStringLiteral("%1/section-%2.png").arg(folder).arg(type, 2, 10, QChar('0'));
         EXPECT_TRUE(shot.save(file));
     }
     EXPECT_TRUE(Graph_Module::Back_Grd.save(folder + QStringLiteral("/background-horizontal.png")));

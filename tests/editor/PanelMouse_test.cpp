@@ -73,8 +73,8 @@ TEST_F(PanelMouseTest, CircularMotionFollowsTheAngleAndKeepsAKnobAtItsEnd)
         std::int64_t offset;
     };
     // Centre 30 of a 60-wide knob: above, left, right, and the gap at the bottom.
-    const std::vector<Case> cases{{30, 0, 63}, {0, 30, 24}, {60, 30, 102}, {30, 60, 0},
-                                  {31, 60, 127}, {29, 60, 0}};
+    const std::vector<Case> cases{{30, 0, 63}, {0, 30, 24},   {60, 30, 102},
+                                  {30, 60, 0}, {31, 60, 127}, {29, 60, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.x * 1000 + c.y);
         EXPECT_EQ(PanelControlMouse::KnobImg_Turn(knob, c.x, c.y, 30), c.offset);
@@ -88,8 +88,8 @@ TEST_F(PanelMouseTest, CircularMotionFollowsTheAngleAndKeepsAKnobAtItsEnd)
     const QPoint c = origin + QPoint(centre, centre);
     press(*misc, c + QPoint(-20, 0));
     // Round the top clockwise to the bottom gap on the right: the end of the range.
-    for (const QPoint at : {QPoint(-20, 0), QPoint(0, -20), QPoint(20, -20), QPoint(20, 10),
-                            QPoint(2, 20)})
+    for (const QPoint at :
+         {QPoint(-20, 0), QPoint(0, -20), QPoint(20, -20), QPoint(20, 10), QPoint(2, 20)})
         drag(*misc, c + at);
     EXPECT_EQ(box.xValue, 127);
     EXPECT_EQ(nrpnsSent(), (Nrpns{{27, 24}, {27, 63}, {27, 83}, {27, 114}, {27, 127}}));

@@ -47,8 +47,10 @@ void setUpPanel(float zoom)
     Graph_Module::set_Surface();
     for (const int section : {1, 10, 12, 13}) {
         const QPixmap &picture = platform::Pictures::get(QStringLiteral("section_%1").arg(section));
-        Group_Voice_Module::GR_W[static_cast<std::size_t>(section)] = static_cast<float>(picture.width());
-        Group_Voice_Module::GR_H[static_cast<std::size_t>(section)] = static_cast<float>(picture.height());
+        Group_Voice_Module::GR_W[static_cast<std::size_t>(section)] =
+            static_cast<float>(picture.width());
+        Group_Voice_Module::GR_H[static_cast<std::size_t>(section)] =
+            static_cast<float>(picture.height());
     }
     Q6_Scale_Module::reset_OBX(zoom);
 }
@@ -57,16 +59,15 @@ void setUpPanel(float zoom)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     for (const float zoom : {0.75f, 1.0f}) {
         setUpPanel(zoom);
         std::printf("editor zoom %.2f (top-frame sections at 0.75), %d paints each\n", zoom,
                     repetitions);
-        std::printf("%-4s %-12s %10s %10s %10s\n", "sec", "size", "first us", "mean us",
-                    "max us");
+        std::printf("%-4s %-12s %10s %10s %10s\n", "sec", "size", "first us", "mean us", "max us");
         double worstMean = 0;
         for (std::int64_t type = 1; type <= 15; ++type) {
             const bool topFrame = type == 1 || type == 10 || type == 12 || type == 13;
