@@ -3,6 +3,7 @@
 #include "editor/EnvClass.h"
 #include "editor/Env_Module.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 
@@ -296,6 +297,20 @@ TEST_F(EnvelopeGraphTest, NewBoundsGiveABlankBufferOfThatSize)
     EXPECT_EQ(graph->geometry(), QRect(12, 34, 246, 66));
     EXPECT_EQ(graph->SLF.size(), QSize(246, 66));
     EXPECT_EQ(QColor(graph->SLF.pixel(100, 30)), QColor(Qt::black));
+}
+
+TEST_F(EnvelopeGraphTest, ScreenshotOfAGraphWithAHeldPoint)
+{
+    graph->setEnvBounds(0, 0, 328, 88);
+    feed(30, 45, 80, 60);
+    press(*graph, QPoint(static_cast<int>(graph->XX[2]), static_cast<int>(graph->YY[2])));
+    graph->PaintMeP();
+    const QImage shot = graph->grab().toImage();
+    release(*graph, QPoint(0, 0));
+    const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + QStringLiteral("/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/envelope-graph.png")));
+    EXPECT_EQ(shot.size(), QSize(328, 88));
 }
 
 } // namespace
