@@ -256,3 +256,34 @@ TEST_F(MenuCommands, TheUndoHistoryNamesItsStepsInTheEditMenu)
     EXPECT_EQ(window->EditUndo()->text(), "Undo Create a Note");
     EXPECT_EQ(window->EditRedo()->text(), "Redo Delete Note");
 }
+
+TEST_F(MenuCommands, TheApplicationServesItsBarInWindowsWithoutOne)
+{
+    QWidget other;
+    other.show();
+    window->hide();
+    EXPECT_TRUE(MenuDispatch::choose(&other, "VoiceMenu", -1, false));
+    EXPECT_TRUE(window->isVisible());
+
+    Q_6_Control_Module::ParV(105).xValue = 0;
+    EXPECT_TRUE(MenuDispatch::choose(&other, "ParametersSequencerOnOff", -1, false));
+    const Bytes sent = sentBytes();
+    // MIDI start follows the switches that exclude each other.
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), 0xFA);
+}
+
+TEST_F(MenuCommands, TheApplicationsQuitRequestAsksThroughTheMainWindowOnce)
+{
+    answerYes = false;
+    EXPECT_TRUE(App::instance().Event_CancelClose());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(quits, 0);
+    answerYes = true;
+    EXPECT_FALSE(App::instance().Event_CancelClose());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(asked.size(), 2U);
+    EXPECT_FALSE(App::instance().Event_CancelClose());
+    EXPECT_EQ(asked.size(), 2U);
+}

@@ -3,6 +3,7 @@
 // returning user has, and prints the time from each process start to the main window's first
 // show, then the median.
 
+#include "app/App.h"
 #include "app/AppStartup.h"
 #include "app/EditX.h"
 #include "app/OrvaneApplication.h"
@@ -58,12 +59,22 @@ void prepareFolder(const std::filesystem::path &folder)
     MidiSettingsFile::ReadWriteMIDI("W");
 }
 
+// Phases of the child on standard error, with STARTUP_BENCH_PHASES set.
+void phase(const char *name)
+{
+    static const std::int64_t begin = monotonicNanoseconds();
+    if (std::getenv("STARTUP_BENCH_PHASES"))
+        std::fprintf(stderr, "%8.1f ms  %s\n",
+                     static_cast<double>(monotonicNanoseconds() - begin) / 1e6, name);
+}
+
 class FirstShow final : public QObject
 {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched == EditX::existing()) {
+            phase("main window shown");
             std::printf("%lld\n", static_cast<long long>(monotonicNanoseconds()));
             std::fflush(stdout);
             // Only the start-up is measured; the quit sequence would ask and save.
@@ -75,7 +86,9 @@ protected:
 
 int runChild(int argc, char **argv, const char *folder)
 {
+    phase("main");
     OrvaneApplication application(argc, argv);
+    phase("Qt application");
     platform::setPreferencesFolder(folder);
     auto backend = std::make_unique<InProcessMidiBackend>();
     backend->addSource("Bench Synth");
@@ -83,7 +96,11 @@ int runChild(int argc, char **argv, const char *folder)
     MIDI_Port_Module::setBackend(std::move(backend));
     FirstShow watcher;
     application.installEventFilter(&watcher);
-    AppStartup::_Main();
+    AppStartup::_EarlyStartup();
+    phase("early start-up");
+    App::instance().Event_Open();
+    phase("application opening");
+    AppStartup::_LateStartup();
     std::fprintf(stderr, "The main window was never shown.\n");
     return 1;
 }

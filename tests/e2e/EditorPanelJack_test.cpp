@@ -1,0 +1,95 @@
+#include "EditorPanelRun.h"
+
+#include "files/MidiSettingsFile.h"
+#include "support/JackServer.h"
+#include "support/SimulatedSynthPorts.h"
+
+#include <array>
+
+namespace {
+
+using EditorOverJack = EditorPanelRun;
+
+TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
+{
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    SimulatedSynthPeer peer;
+    ASSERT_TRUE(peer.open()) << peer.error();
+    const Bytes sound = SimulatedSynth::makeProgram(4, 44);
+    peer.synth.editBuffer = sound;
+
+    // A returning user whose stored ports are the synthesizer's, on the real RtMidi backend.
+    writeFullPreferences();
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Port_Module::setSysexPause(10);
+    MIDI_Module::MIDI_OUT_STRING = peer.inputPortName();
+    MIDI_Module::MIDI_IN_STRING = peer.outputPortName();
+    MidiSettingsFile::ReadWriteMIDI("W");
+    MIDI_Module::Reset_State();
+
+    start();
+    showPanel();
+    standInForTheParameterTimer();
+    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+    ASSERT_TRUE(MIDI_Port_Module::isInputOpen());
+
+    // The edit buffer, requested after the splash, fills the whole panel.
+    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound; }, 5000))
+        << peer.synth.requests.size() << " requests, " << peer.synth.repliesSent << " replies, "
+        << peer.synth.received.size() << " received; editor took " << MIDI_Module::sMIDIMes.size() << " bytes, receive type " << TransferLink::Receive_TYPE;
+    QApplication::processEvents();
+    ULK_Program shown;
+    shown.SetData(sound);
+    for (const std::int64_t index : {0, 3, 8, 23, 29, 36, 41, 49, 64, 77, 86, 95, 98, 105}) {
+        SCOPED_TRACE(index);
+        const UlKVirCont &control = par(index);
+        EXPECT_EQ(control.xValue,
+                  std::clamp(shown.get_PARM(index), control.Min, control.Max));
+    }
+    EXPECT_TRUE(peer.synth.nrpns.empty());
+    EXPECT_FALSE(Declarations::GONOT);
+
+    // A knob drag sends its NRPN at once.
+    EditA_Con &panel = *view->EdPA();
+    Section_Class &filter = *panel.SECTOR_08_filter();
+    if (!filter.isVisible)
+        panel.ArrangeEdit(8);
+    ASSERT_TRUE(filter.isVisible);
+    const std::int64_t before = Declaration_Module::EVL_EDIT->get_PARM(29);
+    dragKnob(filter, 29, 40);
+    const std::int64_t after = Declaration_Module::EVL_EDIT->get_PARM(29);
+    EXPECT_NE(after, before);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !peer.synth.nrpns.empty()
+                   && peer.synth.nrpns.back() == SimulatedSynth::Nrpn{29, static_cast<int>(after)};
+        },
+        3000));
+    for (const auto &nrpn : peer.synth.nrpns)
+        EXPECT_EQ(nrpn.number, 29);
+
+    // A program change from the synthesizer selects the stored program and shows it.
+    ULK_Program stored;
+    stored.SetData(SimulatedSynth::makeProgram(2, 17));
+    stored.SetNameA("Stored Bell");
+    Declaration_Module::X_PROG.put(2, 17, stored);
+    const std::size_t nrpnsBefore = peer.synth.nrpns.size();
+    peer.send({0xB0, 32, 2});
+    peer.send({0xC0, 17});
+    ASSERT_TRUE(
+        waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == stored.Data; }, 3000));
+    QApplication::processEvents();
+    EXPECT_EQ(Program_Module::Cur_SBn, 2);
+    EXPECT_EQ(Program_Module::Cur_SPr, 17);
+    EXPECT_EQ(par(29).xValue, std::clamp(stored.get_PARM(29), par(29).Min, par(29).Max));
+    ASSERT_NE(TopFrame::current(), nullptr);
+    EXPECT_EQ(TopFrame::current()->OLED()->CurSndT.trimmed(), "Stored Bell");
+    // Showing it echoed nothing.
+    QTest::qWait(50);
+    EXPECT_EQ(peer.synth.nrpns.size(), nrpnsBefore);
+
+    MIDI_Port_Module::KillMIDI();
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "AppFixture.h"
+
+#include "editor/EditA_Con.h"
+#include "editor/EditorPanelHooks.h"
+#include "editor/OLEDClass.h"
+#include "editor/Section_Class.h"
+#include "editor/TopFrame.h"
+#include "editor/VoicesCont.h"
+#include "midi/Q6_Select_Module.h"
+#include "support/SimulatedSynth.h"
+#include "model/ProgramDisplayHooks.h"
+#include "model/Q_6_Control_Module.h"
+#include "model/UlKVirCont.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QTest>
+
+// The started editor with its panel in the main window's editor place, under the top frame,
+// joined as start-up joins them.
+class EditorPanelRun : public AppRun
+{
+protected:
+    void TearDown() override
+    {
+        programDisplayHooks() = ProgramDisplayHooks{};
+        AppRun::TearDown();
+    }
+
+    void showPanel()
+    {
+        EditX &window = *EditX::existing();
+        QWidget *place = window.VOC();
+        if (!TopFrame::current()) {
+            auto *frame = new TopFrame(place);
+            frame->setFixedHeight(TopFrame::ToolBarHeight);
+            if (auto *box = qobject_cast<QBoxLayout *>(place->layout()))
+                box->insertWidget(0, frame);
+        }
+        view = EditorPanelHooks::install(place);
+        TopFrame::installHooks();
+        mainWindowHooks().resizeAll();
+        sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
+        QApplication::processEvents();
+    }
+
+    // The MIDI setup window's received-parameter timer, which applies a received program
+    // change (the window itself comes with the MIDI setup).
+    void standInForTheParameterTimer()
+    {
+        midiHooks().startParameterTimer.set([] {
+            QTimer::singleShot(10, [] {
+                if (MIDI_Module::PAR_ON == 2) {
+                    MIDI_Module::PAR_ON = 0;
+                    Q6_Select_Module::SelectBankProgram(Program_Module::Cur_SBn,
+                                                        Program_Module::Cur_SPr, false);
+                }
+            });
+        });
+    }
+
+    static UlKVirCont &par(std::int64_t index) { return Q_6_Control_Module::ParV(index); }
+
+    // Drags a knob upwards by distance pixels on its section canvas.
+    static void dragKnob(Section_Class &section, std::int64_t index, int distance)
+    {
+        const UlKVirCont &c = par(index);
+        const QPoint from(static_cast<int>(c.Left) + static_cast<int>(c.Width / 2),
+                          static_cast<int>(c.Top + c.Height / 2));
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(section.mapToGlobal(at)), button,
+                              buttons, Qt::NoModifier);
+            QApplication::sendEvent(&section, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= distance; step += 4)
+            send(QEvent::MouseMove, from - QPoint(0, step), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from - QPoint(0, distance), Qt::LeftButton,
+             Qt::NoButton);
+    }
+
+    VoicesCont *view = nullptr;
+};
