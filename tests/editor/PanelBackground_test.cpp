@@ -33,6 +33,8 @@ TEST_F(PanelBackgroundTest, CompositeSizeFollowsThePicturesOfEachLayout)
     EXPECT_EQ(GR_W[7], static_cast<float>(pictureSize(7).width() - 10));
     EXPECT_EQ(Graph_Module::Back_Grd.width(), 780 + pictureSize(11).width() + 2);
     EXPECT_EQ(Graph_Module::Back_Grd.height(), static_cast<int>(GR_T[7] + GR_H[7] + 2));
+    Graph_Module::Back_Grd.save(
+        QStringLiteral(ORVANE_BINARY_DIR "/screenshots/background-vertical.png"));
 
     // The fill, the bars and the logo's place.
     const QImage &composite = Graph_Module::Back_Grd;

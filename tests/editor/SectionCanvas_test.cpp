@@ -110,6 +110,22 @@ TEST_F(SectionCanvasTest, ShowingASectionTakesTheEditProgramsValuesWithoutSendin
     EXPECT_TRUE(sentToSynth().empty());
 }
 
+TEST_F(SectionCanvasTest, AReceivedValueReachesProgramControlAndSectionWithoutSending)
+{
+    auto oscillators = makeSection(6);
+    PanelSections::SetParamChange(3, 1300); // 16-bit pitch
+    EXPECT_EQ(edited(3), 1300);
+    EXPECT_EQ(par(3).xValue, 1300);
+    EXPECT_EQ(par(3).KnobIndex, par(3).GetValueQ6(1300));
+    std::vector<std::pair<std::int64_t, std::int64_t>> envelope;
+    PanelSections::hooks().envelopeChanged.set(
+        [&](std::int64_t index, std::int64_t value) { envelope.emplace_back(index, value); });
+    PanelSections::SetParamChange(43, 70);
+    EXPECT_EQ(envelope, (std::vector<std::pair<std::int64_t, std::int64_t>>{{43, 70}}));
+    PanelSections::hooks().envelopeChanged.reset();
+    EXPECT_TRUE(sentToSynth().empty());
+}
+
 TEST_F(SectionCanvasTest, BankAndGroupShowOnTheProgramSection)
 {
     auto program = makeSection(7);
