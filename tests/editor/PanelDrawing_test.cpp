@@ -77,6 +77,33 @@ TEST_F(PanelDrawingTest, LitLedDiffersFromDarkAndTheInvertedPoleLed)
               picture("Q6_LedSquare_off", QRect(0, 0, 32, 32)));
 }
 
+TEST_F(PanelDrawingTest, SwitchesShowTheirFamilyStateAndPress)
+{
+    struct Case
+    {
+        std::int64_t index;
+        std::int64_t value;
+        bool down;
+        const char *picture;
+    };
+    const std::vector<Case> cases{
+        {2040, 1, true, "Q6_BlackSwitch_on_Dn"},   {2040, 0, true, "Q6_BlackSwitch_off_dn"},
+        {2041, 1, false, "Q6_RedSwitch_on"},       {2033, 0, true, "Q6_GraySwitch_off_Dn"},
+        {2033, 1, false, "Q6_GraySwitch_on"},      {2022, 5, false, "Q6_GraySwitch_Blank"},
+        {2023, 5, true, "Q6_GraySwitch_Blank_Dn"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picture);
+        UlKVirCont &button = par(c.index);
+        button.xValue = c.value;
+        button.DownOn = c.down;
+        const QImage image = drawn(button, QSize(1100, 200));
+        EXPECT_EQ(region(image, PanelGeometry::atCorner(button, 50, 64)),
+                  picture(c.picture, QRect(0, 0, 50, 64)));
+        button.DownOn = false;
+    }
+}
+
 TEST_F(PanelDrawingTest, HiddenOrTypelessControlsDrawNothing)
 {
     QImage empty(700, 400, QImage::Format_ARGB32_Premultiplied);
