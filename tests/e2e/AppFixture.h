@@ -153,6 +153,7 @@ protected:
     // Runs the start-up up to the shown main window; notices and questions are then recorded.
     void start()
     {
+        startedAt = Clock::now();
         ASSERT_TRUE(AppStartup::_Main());
         shownAt = Clock::now();
         platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
@@ -189,6 +190,7 @@ protected:
     QTemporaryDir m_folder;
     InProcessMidiBackend *midi = nullptr;
     std::string synthName = "Test Synth";
+    Clock::time_point startedAt;
     Clock::time_point shownAt;
     int quits = 0;
     bool answerYes = true;

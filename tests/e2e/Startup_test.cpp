@@ -81,7 +81,9 @@ TEST_F(Startup, AFirstRunBuildsEverythingWithDefaultsAndFindsTheSynthesizerByNam
     EXPECT_EQ(window.x(), available.left() + (available.width() - window.width()) / 2);
 
     ASSERT_TRUE(waitUntil([&] { return !sendTimes(GlobalRequest).empty(); }, 3000));
-    EXPECT_GE(sendTimes(GlobalRequest).front().count(), 900);
+    // One second after MIDI opened, which was before the window showed.
+    const auto startUp = std::chrono::duration_cast<std::chrono::milliseconds>(shownAt - startedAt);
+    EXPECT_GE((sendTimes(GlobalRequest).front() + startUp).count(), 950);
     // The splash's edit-buffer request came before the port was open.
     EXPECT_TRUE(sendTimes(EditBufferRequest).empty());
     EXPECT_TRUE(told.empty());
