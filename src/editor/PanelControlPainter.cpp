@@ -245,6 +245,8 @@ void Print_cnt_Label(QPainter &g, const UlKVirCont &control)
         const QPixmap &box = picture("LabelBoxQ6");
         QPainter p(&composed);
         p.drawPixmap(QRectF(0, 0, width, 24), box, QRectF(0, 0, width, 24));
+        // The end replaces what lies under it, so its rounded corners stay open.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawPixmap(QRectF(width - 20, 0, 20, 24), box, QRectF(box.width() - 20, 0, 20, 24));
     }
     g.drawImage(QRectF(control.Left, static_cast<double>(control.Top),

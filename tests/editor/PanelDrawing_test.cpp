@@ -104,6 +104,32 @@ TEST_F(PanelDrawingTest, SwitchesShowTheirFamilyStateAndPress)
     }
 }
 
+TEST_F(PanelDrawingTest, StripLedsLightThePositionOfTheValue)
+{
+    UlKVirCont &divide = par(103); // at the top frame's zoom 0.75
+    const double s = divide.ScaleVS;
+    auto ledAt = [&](std::int64_t value, int dx, int dy) {
+        divide.xValue = value;
+        return region(drawn(divide, QSize(300, 120)),
+                      QRectF((static_cast<int>(divide.mLeft) + dx) * s,
+                             (static_cast<int>(divide.mTop) + dy) * s, 12 * s, 12 * s));
+    };
+    // Division 7 lights the third LED of the right column and darkens the first of the left.
+    EXPECT_NE(ledAt(7, 56, 36), ledAt(0, 56, 36));
+    EXPECT_EQ(ledAt(0, 56, 36), ledAt(10, 56, 36)); // beyond the positions: all dark
+    EXPECT_EQ(ledAt(7, 34, 4), ledAt(10, 34, 4));
+    EXPECT_NE(ledAt(0, 34, 4), ledAt(10, 34, 4));
+}
+
+TEST_F(PanelDrawingTest, ValueLabelIsClosedByTheRightEndOfItsBox)
+{
+    UlKVirCont &type = par(49); // 120 wide at zoom 1
+    type.setValueNS(0);
+    const QImage image = drawn(type);
+    const QRectF end(type.Left + 100, type.Top, 20, 20);
+    EXPECT_EQ(region(image, end), picture("LabelBoxQ6", QRect(180, 0, 20, 20)));
+}
+
 TEST_F(PanelDrawingTest, HiddenOrTypelessControlsDrawNothing)
 {
     QImage empty(700, 400, QImage::Format_ARGB32_Premultiplied);
