@@ -16,7 +16,8 @@ TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();
-    const Bytes sound = SimulatedSynth::makeProgram(4, 44);
+    Bytes sound = SimulatedSynth::makeProgram(4, 44);
+    sound[ULK_Program::CategoryOffset] = 5; // a category the record keeps as it is
     peer.synth.editBuffer = sound;
 
     // A returning user whose stored ports are the synthesizer's, on the real RtMidi backend.
@@ -36,16 +37,14 @@ TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
 
     // The edit buffer, requested after the splash, fills the whole panel.
     ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound; }, 5000))
-        << peer.synth.requests.size() << " requests, " << peer.synth.repliesSent << " replies, "
-        << peer.synth.received.size() << " received; editor took " << MIDI_Module::sMIDIMes.size() << " bytes, receive type " << TransferLink::Receive_TYPE;
+        << peer.synth.requests.size() << " requests, " << peer.synth.repliesSent << " replies";
     QApplication::processEvents();
     ULK_Program shown;
     shown.SetData(sound);
     for (const std::int64_t index : {0, 3, 8, 23, 29, 36, 41, 49, 64, 77, 86, 95, 98, 105}) {
         SCOPED_TRACE(index);
         const UlKVirCont &control = par(index);
-        EXPECT_EQ(control.xValue,
-                  std::clamp(shown.get_PARM(index), control.Min, control.Max));
+        EXPECT_EQ(control.xValue, std::clamp(shown.get_PARM(index), control.Min, control.Max));
     }
     EXPECT_TRUE(peer.synth.nrpns.empty());
     EXPECT_FALSE(Declarations::GONOT);
@@ -62,8 +61,8 @@ TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
     EXPECT_NE(after, before);
     ASSERT_TRUE(waitUntil(
         [&] {
-            return !peer.synth.nrpns.empty()
-                   && peer.synth.nrpns.back() == SimulatedSynth::Nrpn{29, static_cast<int>(after)};
+            return !peer.synth.nrpns.empty() &&
+                   peer.synth.nrpns.back() == SimulatedSynth::Nrpn{29, static_cast<int>(after)};
         },
         3000));
     for (const auto &nrpn : peer.synth.nrpns)
@@ -72,13 +71,13 @@ TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
     // A program change from the synthesizer selects the stored program and shows it.
     ULK_Program stored;
     stored.SetData(SimulatedSynth::makeProgram(2, 17));
+    stored.SetCat(3);
     stored.SetNameA("Stored Bell");
     Declaration_Module::X_PROG.put(2, 17, stored);
     const std::size_t nrpnsBefore = peer.synth.nrpns.size();
     peer.send({0xB0, 32, 2});
     peer.send({0xC0, 17});
-    ASSERT_TRUE(
-        waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == stored.Data; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == stored.Data; }, 3000));
     QApplication::processEvents();
     EXPECT_EQ(Program_Module::Cur_SBn, 2);
     EXPECT_EQ(Program_Module::Cur_SPr, 17);

@@ -9,10 +9,10 @@
 #include "editor/TopFrame.h"
 #include "editor/VoicesCont.h"
 #include "midi/Q6_Select_Module.h"
-#include "support/SimulatedSynth.h"
 #include "model/ProgramDisplayHooks.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
+#include "support/SimulatedSynth.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -71,15 +71,14 @@ protected:
                           static_cast<int>(c.Top + c.Height / 2));
         const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
                               Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(at), QPointF(section.mapToGlobal(at)), button,
-                              buttons, Qt::NoModifier);
+            QMouseEvent event(type, QPointF(at), QPointF(section.mapToGlobal(at)), button, buttons,
+                              Qt::NoModifier);
             QApplication::sendEvent(&section, &event);
         };
         send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         for (int step = 1; step <= distance; step += 4)
             send(QEvent::MouseMove, from - QPoint(0, step), Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, from - QPoint(0, distance), Qt::LeftButton,
-             Qt::NoButton);
+        send(QEvent::MouseButtonRelease, from - QPoint(0, distance), Qt::LeftButton, Qt::NoButton);
     }
 
     VoicesCont *view = nullptr;
