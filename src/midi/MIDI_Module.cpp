@@ -280,7 +280,6 @@ void Poll()
     constexpr std::int64_t GlobalDump = 14;
     midiHooks().setOffLine();
     TransferLink::onLineTest();
-    midiHooks().startOnLineTimer();
     if (midiHooks().requestGlobalDump.isSet())
         midiHooks().requestGlobalDump();
     else

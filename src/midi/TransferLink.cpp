@@ -1,5 +1,7 @@
 #include "midi/TransferLink.h"
 
+#include "midi/MidiHooks.h"
+
 namespace TransferLink {
 
 std::int64_t Receive_TYPE = 0;
@@ -64,7 +66,10 @@ int midiChannel()
 
 void onLineTest()
 {
+    // The indicator looks at the flag once the half-second timer fires: any reply in between
+    // shows the synthesizer as on-line.
     onLine = false;
+    midiHooks().startOnLineTimer();
 }
 
 void setOnLine()
