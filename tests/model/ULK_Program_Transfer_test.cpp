@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <set>
 
 namespace {
@@ -78,6 +79,69 @@ TEST_F(ProgramTransfer, SetGroupTakesExactlyTheGroupsBytes)
     }
 }
 
+std::set<std::int64_t> bytesFrom(std::int64_t first, std::int64_t last,
+                                 std::initializer_list<std::int64_t> more = {})
+{
+    std::set<std::int64_t> result(more);
+    for (std::int64_t i = first; i <= last; ++i)
+        result.insert(i);
+    return result;
+}
+
+// Every group of the record, byte by byte: a byte of the group holds the source's value,
+// every other byte keeps its own.
+TEST_F(ProgramTransfer, SetGroupForEveryGroupByteByByte)
+{
+    struct Case
+    {
+        std::int64_t group;
+        std::set<std::int64_t> bytes;
+    };
+    const Case cases[] = {
+        {1, {0, 5, 8, 11, 14, 17, 20, 28}},
+        {2, {1, 3, 6, 9, 12, 15, 18, 38}},
+        {3, {2, 4, 7, 10, 13, 16, 19, 21, 39, 107}},
+        {4, {41, 43, 45, 47, 48}},
+        {5, {22, 63}},
+        {6, {49, 51, 53, 55, 57, 59, 61}},
+        {7, bytesFrom(66, 76, {64})},
+        {8, bytesFrom(77, 85)},
+        {9, bytesFrom(86, 94)},
+        {10, {27, 34, 35}},
+        {11, bytesFrom(29, 33)},
+        {12, {36, 40, 42, 44, 46}},
+        {13, {50, 54, 56, 58, 60, 62}},
+        {14, {23, 24, 25}},
+        {15, bytesFrom(108, 113, {95, 96})},
+        {16, {98, 103}},
+        {17, {100, 101, 102, 104}},
+        {18, {26, 97}},
+        {19, {105, 106}},
+        {100, bytesFrom(116, 135)},
+        {0, bytesFrom(137, 1023, {37, 52, 65, 99, 114, 115, 136})},
+        // Groups that no entry carries.
+        {20, {}},
+        {22, {}},
+        {77, {}},
+        {101, {}},
+        {-1, {}},
+    };
+    std::set<std::int64_t> covered;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.group);
+        ULK_Program edited = programOf(1);
+        edited.Fun_SetGroup(k.group, source);
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(ULK_Program::Size); ++i) {
+            const bool taken = k.bytes.count(i) == 1;
+            ASSERT_EQ(edited.byteAt(i), taken ? source.byteAt(i) : target.byteAt(i)) << i;
+        }
+        for (const std::int64_t i : k.bytes)
+            EXPECT_TRUE(covered.insert(i).second) << i << " is in two groups";
+    }
+    // The groups partition the record.
+    EXPECT_EQ(covered, bytesFrom(0, 1023));
+}
+
 TEST_F(ProgramTransfer, SetLayerKeepsOnlyTheName)
 {
     std::set<std::int64_t> name;
@@ -92,6 +156,28 @@ TEST_F(ProgramTransfer, LayerFromKeepsSequencerPlayAndRecord)
 {
     target.Get_Layer_From(source);
     EXPECT_EQ(changedBytes(programOf(1), target), allBytesExcept({105, 106}));
+}
+
+// The whole-voice transfers, byte by byte: what they take is the source's byte.
+TEST_F(ProgramTransfer, LayerTransfersByteByByte)
+{
+    struct Case
+    {
+        const char *name;
+        void (ULK_Program::*transfer)(const ULK_Program &);
+        std::set<std::int64_t> kept;
+    };
+    const Case cases[] = {
+        {"Fun_SetLayer", &ULK_Program::Fun_SetLayer, bytesFrom(116, 135)},
+        {"Get_Layer_From", &ULK_Program::Get_Layer_From, {105, 106}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        ULK_Program edited = programOf(1);
+        (edited.*k.transfer)(source);
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(ULK_Program::Size); ++i)
+            ASSERT_EQ(edited.byteAt(i), k.kept.count(i) ? target.byteAt(i) : source.byteAt(i)) << i;
+    }
 }
 
 TEST_F(ProgramTransfer, ShortSourceFailsAfterTheBytesBeforeIt)

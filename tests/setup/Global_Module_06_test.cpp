@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,15 +42,24 @@ TEST_F(GlobalTable, ControlsMatchTheirDefinitions)
         {0, "Transpose", 20, 30, 80, 65, 24, 3, 1025},
         {1, "Master Tune", 120, 30, 80, 65, 100, 3, 1024},
         {2, "MIDI Channel", 220, 30, 90, 22, 17, 0, 1026},
+        {3, "MIDI Clock", 320, 30, 80, 22, 3, 0, 1027},
+        {4, "Clock Port", 420, 30, 80, 22, 1, 0, 1028},
+        {5, "Param Xmit", 520, 30, 80, 28, 2, 0, 1029},
+        {6, "Param Recv", 620, 30, 80, 28, 2, 0, 1030},
         {7, "MIDI Control", 720, 30, 80, 38, 1, 202, 1031},
+        {8, "MIDI SysEx", 820, 30, 80, 28, 1, 0, 1032},
         {9, "MIDI Out", 920, 30, 80, 16, 3, 0, 1033},
         {10, "Local Control", 20, 170, 80, 20, 1, 0, 1035},
         {11, "Seq Jack", 120, 170, 80, 28, 3, 0, 1039},
         {12, "Pot Mode", 220, 170, 80, 32, 2, 0, 1037},
         {13, "Sustain +/-", 310, 170, 100, 28, 3, 0, 1040},
         {14, "Alt. Tunings", 420, 170, 180, 28, 16, 0, 1044},
+        {15, "Vel Response", 620, 170, 80, 28, 7, 0, 1041},
+        {16, "AT Response", 720, 170, 80, 28, 7, 0, 1042},
         {17, "Stereo / Mono", 820, 170, 80, 28, 3, 0, 1043},
         {20, "Master PB", 20, 310, 80, 65, 95, 3, 1046},
+        {21, "Voice PB", 120, 310, 80, 65, 95, 3, 1047},
+        {22, "Y-Axis Dest", 220, 310, 80, 28, 3, 0, 1048},
         {23, "Y-Axis Mode", 320, 310, 80, 28, 3, 0, 1049},
     };
     for (const Expected &e : expected) {
@@ -162,6 +173,76 @@ TEST(GlobalValueTexts, ByTableIndex)
     EXPECT_EQ(MasterScale(0), "0. 12 Tone Equal Temp");
     EXPECT_EQ(MasterScale(17), "");
     EXPECT_EQ(MasterScale(-1), "");
+}
+
+// Every text of every index, from value 0; the value after each list (and -1) has none.
+TEST(GlobalValueTexts, EveryListAndItsEnds)
+{
+    struct ListCase
+    {
+        std::int64_t index;
+        std::vector<std::string> texts;
+    };
+    const ListCase lists[] = {
+        {3, {"OFF", "Out Master", "In Slave", "Slave Thru"}},
+        {4, {"MIDI", "USB"}},
+        {5, {"OFF", "CC", "NRPN"}},
+        {6, {"OFF", "CC", "NRPN"}},
+        {7, {"OFF", "ON"}},
+        {8, {"MIDI", "USB"}},
+        {9, {"OFF", "MIDI", "MIDI/USB"}},
+        {10, {"OFF", "ON"}},
+        {11, {"Normal", "Trigger", "Gate", "Trigg+Gate"}},
+        {12, {"Relative", "PassThru", "Jump"}},
+        {13, {"Norm Open", "Norm Closed", "Sus O/Seq C", "Sus C/Seq O"}},
+        {14,
+         {"0. 12 Tone Equal Temp", "1. Harmonic Series", "2. Carlos Harmonic 12 Tone",
+          "3. Meantone Temp", "4. 1/4 Tone Equal Temp", "5. 19 Tone Equal Temp",
+          "6. 31 Tone Equal Temp", "7. Pythagorean C", "8. Just Int in A with 7-lm Tt at D#",
+          "9. 3-5 Lattice in A", "10. 3-7 Lattice in A", "11. Other Music 7-Lm B. Keys in C",
+          "12. Zav Ivuziru Pelog/Slendro", "13. Yamaha Just Major C", "14. Yamaha Just Minor C",
+          "15. Harry Partch 11-lm 43 Note JI", "16. Arabic 12-Tone"}},
+        {17, {"Stereo", "Mono"}},
+        {22, {"Cutoff", "PW1", "PW2", "PW12"}},
+        {23, {"Unipolar", "Bipolar"}},
+        {24, {"OFF", "ON"}},
+    };
+    for (const ListCase &k : lists) {
+        SCOPED_TRACE(k.index);
+        const auto count = static_cast<std::int64_t>(k.texts.size());
+        for (std::int64_t v = 0; v < count; ++v)
+            EXPECT_EQ(MainValDes(k.index, v), k.texts[static_cast<std::size_t>(v)]) << v;
+        EXPECT_EQ(MainValDes(k.index, count), "");
+        EXPECT_EQ(MainValDes(k.index, -1), "");
+        EXPECT_EQ(MainValDes(k.index, 255), "");
+    }
+    for (std::int64_t v = 0; v <= 16; ++v)
+        EXPECT_EQ(MasterScale(v), lists[11].texts[static_cast<std::size_t>(v)]);
+
+    // The numeric indices over their whole ranges.
+    for (std::int64_t v = 0; v <= 24; ++v)
+        EXPECT_EQ(MainValDes(0, v), std::to_string(v - 12));
+    for (std::int64_t v = 0; v <= 100; ++v)
+        EXPECT_EQ(MainValDes(1, v), std::to_string(v - 50));
+    for (std::int64_t v = 1; v <= 16; ++v)
+        EXPECT_EQ(MainValDes(2, v), "Channel " + std::to_string(v));
+    for (std::int64_t v = 0; v <= 7; ++v)
+        EXPECT_EQ(MainValDes(15, v), std::to_string(v));
+    for (std::int64_t v = 0; v <= 8; ++v)
+        EXPECT_EQ(MainValDes(16, v), std::to_string(v));
+    for (std::int64_t v = 0; v <= 95; ++v) {
+        EXPECT_EQ(MainValDes(20, v), std::to_string(v + 1));
+        EXPECT_EQ(MainValDes(21, v), std::to_string(v + 1));
+    }
+    EXPECT_EQ(MainValDes(2, 0), "All Channels");
+    EXPECT_EQ(MainValDes(2, 17), "MPE");
+    EXPECT_EQ(MainValDes(2, 18), "");
+    EXPECT_EQ(MainValDes(15, 8), "");
+    EXPECT_EQ(MainValDes(16, 9), "");
+    // Indices without a control have no texts at all.
+    for (const std::int64_t index : {18, 19, 25, 40, 100, -1})
+        for (const std::int64_t v : {0, 1, 5})
+            EXPECT_EQ(MainValDes(index, v), "") << index << " / " << v;
 }
 
 TEST_F(GlobalTable, ValueMenusListEveryValue)
