@@ -10,6 +10,7 @@
 #include "editor/Section_Class.h"
 #include "editor/TopFrame.h"
 #include "editor/VoicesCont.h"
+#include "editor/segm7_Class.h"
 #include "midi/MidiHooks.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
@@ -91,6 +92,14 @@ VoicesCont *install(QWidget *place)
     midiHooks().setParamChange.set([](int index, int value) {
         if (auto &edit = Declaration_Module::EVL_EDIT; edit && edit->OK())
             edit->SetParamChange(index, value);
+    });
+    // The bank lists take their share of a selection when the bank browser comes.
+    sysexHooks().showSelection.set([](std::int64_t bank, std::int64_t program) {
+        EditA_Con *panel = EditA_Con::current();
+        if (!panel)
+            return;
+        panel->SECTOR_07_prog()->setBankGroup(bank, program);
+        panel->SEG7()->reDraw();
     });
     midiHooks().organizeEdit.set([](int mode) { Q6_FunctionsModule::OrganizeEdit(mode); });
     PanelSections::hooks().envelopeChanged.set([](std::int64_t index, std::int64_t value) {

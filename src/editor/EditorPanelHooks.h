@@ -7,9 +7,10 @@ class VoicesCont;
 // parameter table is built): showing a program (sysexHooks().displaySound runs the edit
 // program's Display_Sound), the edit program's parameter change (midiHooks().setParamChange
 // runs ULK_Program::SetParamChange), the record's display hooks (programDisplayHooks()), the
-// envelope points and layout dumps of the section canvases (PanelSections::hooks()), the view
-// switch (midiHooks().organizeEdit) and the main window's layout pass
-// (mainWindowHooks().resizeAll).
+// current bank and program on the Program section and the program number
+// (sysexHooks().showSelection), the envelope points and layout dumps of the section canvases
+// (PanelSections::hooks()), the view switch (midiHooks().organizeEdit) and the main window's layout
+// pass (mainWindowHooks().resizeAll).
 namespace EditorPanelHooks {
 
 // Creates the program editor view in the given place (the main window's VOC; it fills the

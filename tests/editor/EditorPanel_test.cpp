@@ -2,12 +2,19 @@
 
 #include "editor/Design_LT.h"
 
+#include "midi/ZZZZZ.h"
+#include "model/ModelHooks.h"
 #include "platform/core/Errors.h"
+#include "platform/core/UserNotice.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QUrl>
 
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -209,6 +216,126 @@ TEST_F(EditorPanelTest, LayoutDumpOpensReplacesAndReopens)
     EXPECT_EQ(Design_LT::existing()->ED()->toPlainText(), "third");
     Design_LT::existing()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+namespace {
+
+class EditorPanelDropTest : public EditorPanelFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorPanelFixture::SetUp();
+        ZZZZZ::registerModelHooks();
+        platform::userNotice().tell.set([](const std::string &) {});
+    }
+
+    void TearDown() override
+    {
+        platform::userNotice().tell.reset();
+        modelHooks() = ModelHooks{};
+        EditorPanelFixture::TearDown();
+    }
+
+    std::string writeFile(const std::string &name, const Bytes &bytes)
+    {
+        const std::string path = m_folder.filePath(QString::fromStdString(name)).toStdString();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    static Bytes program(std::uint8_t fill)
+    {
+        Bytes bytes(1024, fill);
+        bytes[ULK_Program::CategoryOffset] = 2;
+        return bytes;
+    }
+
+    std::size_t sentByteCount() const
+    {
+        std::size_t count = 0;
+        for (const Bytes &m : sentToSynth())
+            count += m.size();
+        return count;
+    }
+
+    void drop(const QList<QUrl> &urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&panel(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&panel(), &event);
+    }
+};
+
+TEST_F(EditorPanelDropTest, ADroppedProgramFileBecomesTheEditProgramAndIsSentOnce)
+{
+    const std::string first = writeFile("first.q6_p", program(9));
+    const std::string second = writeFile("second.q6_p", program(11));
+    drop({QUrl::fromLocalFile(QString::fromStdString(first)),
+          QUrl::fromLocalFile(QString::fromStdString(second))});
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, program(9));
+    EXPECT_EQ(par(29).xValue, std::min<std::int64_t>(9, par(29).Max));
+    EXPECT_EQ(sentByteCount(), 1176u);
+
+    // A leading byte before the program is skipped.
+    Bytes withLead = program(12);
+    withLead.insert(withLead.begin(), 0x55);
+    EXPECT_TRUE(panel().Event_DropObject(writeFile("lead.q6_p", withLead)));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, program(12));
+}
+
+TEST_F(EditorPanelDropTest, FilesOfOtherSizesChangeNothing)
+{
+    Declaration_Module::EVL_EDIT->SetData(program(3));
+    Bytes noMessage(1176, 0x10);
+    for (const auto &[name, bytes] :
+         {std::pair{"five", Bytes(5, 1)}, std::pair{"long", Bytes(2000, 1)},
+          std::pair{"nomessage", noMessage}}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(panel().Event_DropObject(writeFile(name, bytes)));
+    }
+    EXPECT_FALSE(panel().Event_DropObject(""));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, program(3));
+    EXPECT_TRUE(sentToSynth().empty());
+}
+
+TEST_F(EditorPanelTest, DraggingTheFilterDecayPointSendsOnlyItsNumber)
+{
+    panel().ArrangeEdit(8);
+    EnvClass &graph = *panel().EnvA(0);
+    ASSERT_TRUE(graph.isVisible());
+    Declaration_Module::EVL_EDIT->setByteAt(42, 20);
+    panel().SetEnvelopes_A();
+    const QPoint decay(static_cast<int>(graph.XX[2]), static_cast<int>(graph.YY[2]));
+    QTest::mousePress(&graph, Qt::LeftButton, Qt::NoModifier, decay);
+    QTest::mouseMove(&graph, decay + QPoint(6, 0));
+    QTest::mouseMove(&graph, decay + QPoint(12, 0));
+    QTest::mouseRelease(&graph, Qt::LeftButton, Qt::NoModifier, decay + QPoint(12, 0));
+
+    const auto sent = nrpnsSent();
+    ASSERT_FALSE(sent.empty());
+    for (const auto &[number, value] : sent)
+        EXPECT_EQ(number, 42);
+    EXPECT_GT(sent.back().second, 20);
+    EXPECT_EQ(edited(42), sent.back().second);
+    EXPECT_EQ(graph.ValueX[2], sent.back().second);
+}
+
+TEST_F(EditorPanelTest, SelectionShowsOnTheProgramSectionAndTheNumber)
+{
+    sysexHooks().showSelection(3, 45);
+    EXPECT_EQ(par(2022).xValue, 3);
+    EXPECT_EQ(par(2023).xValue, 4);
+    EXPECT_EQ(par(2035).xValue, 1);
+    EXPECT_EQ(par(2030).xValue, 0);
 }
 
 } // namespace
