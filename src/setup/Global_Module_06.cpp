@@ -205,4 +205,15 @@ std::int64_t Main_Menu_Param(std::int64_t index, std::int64_t offset, std::int64
     return Q_6_Control_Module::popUpValueMenu(menuItems(index), offset);
 }
 
+void set_MIDI_cH(std::int64_t channel)
+{
+    editorChannel()(channel < 0 || channel > 15 ? 0 : static_cast<int>(channel));
+}
+
+platform::Hook<void(int)> &editorChannel()
+{
+    static platform::Hook<void(int)> hook;
+    return hook;
+}
+
 } // namespace Global_Module_06

@@ -1,5 +1,8 @@
 #include "setup/PGlobals_Module_G6.h"
 
+#include "midi/MIDI_Module.h"
+#include "setup/Global_Module_06.h"
+
 namespace PGlobals_Module_G6 {
 
 std::array<std::int64_t, 51> MAIN_PAR{};
@@ -29,6 +32,16 @@ void Main_Dump(const platform::ByteBuffer &message)
         MAIN_PAR[k] = value;
     }
     displayMain()();
+}
+
+void SetMidiChan(std::int64_t channel)
+{
+    // The synthesizer's channel setting is NRPN 1026; it takes values 0..17.
+    constexpr int midiChannelSetting = 1026;
+    if (channel < 0 || channel > 17)
+        return;
+    MIDI_Module::Send_NRPN(midiChannelSetting, static_cast<int>(channel));
+    Global_Module_06::set_MIDI_cH(channel == 0 ? 0 : channel - 1);
 }
 
 platform::Hook<void()> &displayMain()

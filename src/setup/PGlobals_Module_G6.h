@@ -21,6 +21,12 @@ constexpr std::size_t DumpValues = 42;
 // carries and leaves the others as they were.
 void Main_Dump(const platform::ByteBuffer &message);
 
+// The MIDI setup window's channel choice c (0 "All Channels", 1..16 the channels): tells the
+// synthesizer (NRPN 1026 with c, on the editor's channel as it stands) and then sets the
+// editor's channel to 0 for c = 0, else to c - 1. MAIN_PAR is left alone: the page shows the
+// synthesizer's setting again after the next global dump.
+void SetMidiChan(std::int64_t channel);
+
 // Redraws the global page from MAIN_PAR (the page's Display_Main). Filled by the GUI.
 platform::Hook<void()> &displayMain();
 
