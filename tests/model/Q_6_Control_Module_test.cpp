@@ -212,6 +212,9 @@ TEST_F(ParameterTable, EntriesMatchTheirDefinitions)
         EXPECT_EQ(p.mWidth, e.width);
         EXPECT_EQ(p.mHeight, e.height);
         EXPECT_EQ(p.Visible, e.visible);
+        if (e.cntType == 3 || e.cntType == 13) {
+            EXPECT_EQ(p.Range, e.max - e.min);
+        }
     }
 }
 
