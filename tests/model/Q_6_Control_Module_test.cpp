@@ -560,6 +560,27 @@ TEST_F(ParameterTable, GroupAndSectionNames)
     EXPECT_EQ(Q6_Scale_Module::SectionName(22), "22");
 }
 
+TEST_F(ParameterTable, EveryGroupNameAndSectionTitle)
+{
+    const char *groups[] = {
+        "OSCILLATOR 1",    "OSCILLATOR 2",    "OSCILLATOR 3",  "AMP ENVELOPE", "NOISE / DISTORTION",
+        "EFFECT A",        "LOW FREQ OSC",    "AFTERTOUCH",    "POLY MOD",     "VOLUME PAN VIN",
+        "LOW PASS FILTER", "FILTER ENVELOPE", "EFFECT B",      "GLIDE",        "UNISON",
+        "CLOCK",           "ARPEGGIATOR",     "MISCELLANEOUS", "SEQUENCER"};
+    for (std::int64_t g = 1; g <= 19; ++g)
+        EXPECT_EQ(GrpName(g), groups[g - 1]) << g;
+    for (std::int64_t g = 20; g <= 30; ++g)
+        EXPECT_EQ(GrpName(g), "") << g;
+
+    const char *titles[] = {"VOLUME",      "AFTER TOUCH", "LFO",       "POLY MOD",  "UNISON",
+                            "OSCILLATORS", "PROGRAMMER",  "FILTER",    "AMPLIFIER", "CLOCK",
+                            "PAN/VOLUME",  "ARPEGGIATOR", "SEQUENCER", "EFFECT A",  "EFFECT B"};
+    for (std::int64_t n = 1; n <= 15; ++n)
+        EXPECT_EQ(Q6_Scale_Module::SectionName(n), titles[n - 1]) << n;
+    for (const std::int64_t n : {-1, 77, 99, 100})
+        EXPECT_EQ(Q6_Scale_Module::SectionName(n), std::to_string(n));
+}
+
 TEST_F(ParameterTable, TopFrameIsScaledOnceAndTheEditorByItsZoom)
 {
     // After the build the top frame stands at 0.75; the editor sections wait for a zoom.
