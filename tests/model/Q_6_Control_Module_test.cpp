@@ -239,6 +239,28 @@ TEST_F(ParameterTable, NameCharactersEndWithTheirFinalRange)
     }
 }
 
+// The hidden-entry builder alone gives the name characters 32..126; it leaves what it does not
+// register (number, group, control type of hold) as it finds it, so running it again changes
+// nothing else.
+TEST_F(ParameterTable, HiddenEntryBuilderRunAgain)
+{
+    Q6_Scale_Module::sect_99_misc();
+    const UlKVirCont &first = ParV(116);
+    EXPECT_EQ(first.Min, 32);
+    EXPECT_EQ(first.Max, 126);
+    EXPECT_EQ(first.NRPN, 116);
+    EXPECT_EQ(first.Group, 100);
+    const UlKVirCont &hold = ParV(104);
+    EXPECT_EQ(hold.CntType, 101);
+    EXPECT_EQ(hold.NRPN, 104);
+    EXPECT_EQ(hold.Group, 17);
+    EXPECT_EQ(hold.Max, 127);
+    EXPECT_EQ(ParV(38).altLabel, "OSC 2 PITCH MSB");
+    EXPECT_EQ(ParV(39).Group, 3);
+    Load_G6_Parameters();
+    EXPECT_EQ(ParV(116).Min, 20);
+}
+
 // The twelve blocks of sequencer step entries: first index, caption ending, track, mode.
 TEST_F(ParameterTable, EverySequencerStepEntry)
 {
