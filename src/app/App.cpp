@@ -4,6 +4,7 @@
 #include "app/MenuHandlers.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "editor/Graph_Module.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
 #include "midi/Declarations.h"
@@ -19,7 +20,6 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Errors.h"
 #include "platform/gui/ModalRun.h"
-#include "platform/gui/Pictures.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -90,48 +90,48 @@ void App::destroy()
     delete theApp().data();
 }
 
-void App::step(const char *what, const std::function<void()> &work)
+void App::step(const std::string &what, const std::function<void()> &work)
 {
     try {
         work();
     } catch (const std::exception &failure) {
-        Event_UnhandledException(std::string("Start-up: ") + what + ": " + failure.what());
+        Event_UnhandledException(what + ": " + failure.what());
     } catch (...) {
-        Event_UnhandledException(std::string("Start-up: ") + what + " failed.");
+        Event_UnhandledException(what + " failed.");
     }
 }
 
 void App::Event_Open()
 {
     // The knob picture strip, loaded once and shared by every knob.
-    step("knob pictures", [] { platform::Pictures::get(QStringLiteral("OrvaneKnob92rb")); });
-    step("library", [] { NewLibrary_Module::PLIB = std::make_unique<Library_Class>(); });
-    step("settings", [this] { StartMeUp(); });
-    step("undo history", [] {
+    step("Start-up: knob pictures", [] { Graph_Module::loadKnobFilm(); });
+    step("Start-up: library", [] { NewLibrary_Module::PLIB = std::make_unique<Library_Class>(); });
+    step("Start-up: settings", [this] { StartMeUp(); });
+    step("Start-up: undo history", [] {
         newUpdateModule::UNDO_PARAM = std::make_unique<UndoClass>();
         newUpdateModule::UNDO_PARAM->Constructor();
     });
-    step("parameter table", [] { Q_6_Control_Module::Load_G6_Parameters(); });
-    step("parameter queue", [] { MIDI_Module::PRMC = ColClass{}; });
-    step("control preferences", [] {
+    step("Start-up: parameter table", [] { Q_6_Control_Module::Load_G6_Parameters(); });
+    step("Start-up: parameter queue", [] { MIDI_Module::PRMC = ColClass{}; });
+    step("Start-up: control preferences", [] {
         // A first run has no preference file: the wheel must work all the same.
         Pref_Module::Pref_Control[0] = 1;
         std::int64_t &dragMode = Pref_Module::Pref_Control[1];
         if (dragMode < 0 || dragMode > 2)
             dragMode = 0;
     });
-    step("platform", [] {
+    step("Start-up: platform", [] {
         // Our port layer carries the behaviour of the macOS path on every system.
         Declarations::MACX = true;
         TransferLink::Receive_TYPE = -1;
     });
-    step("edit program", [] {
+    step("Start-up: edit program", [] {
         Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>();
         Declaration_Module::EVL_EDIT->INITIALIZE();
     });
-    step("user banks", [] { PreSave_Module::PreLoad_User(); });
-    step("SysEx header", [] { Declarations::setHeader(); });
-    step("MIDI", [] { MIDI_Port_Module::Initialize_MIDI(); });
+    step("Start-up: user banks", [] { PreSave_Module::PreLoad_User(); });
+    step("Start-up: SysEx header", [] { Declarations::setHeader(); });
+    step("Start-up: MIDI", [] { MIDI_Port_Module::Initialize_MIDI(); });
 }
 
 void App::StartMeUp()
@@ -141,6 +141,8 @@ void App::StartMeUp()
     Preferences_Module::ReadWriteIni("R");
     Preferences_Module::ReadWrite_PREF(true);
     Declaration_Module::LIVEEDIT = true;
+    // The panel background for the layout just read.
+    Graph_Module::set_Surface();
 }
 
 bool App::Event_CancelClose()

@@ -53,10 +53,12 @@ public:
     // control shows; the two exclude each other.
     static void toggleSwitch(std::int64_t parameter);
 
+    // Runs one step of start-up or of an event; a failure is reported (what, then the
+    // failure's text) and the caller goes on.
+    static void step(const std::string &what, const std::function<void()> &work);
+
 private:
     App();
-    // Runs one start-up step; a failure is reported and start-up goes on.
-    static void step(const char *what, const std::function<void()> &work);
 
     std::string m_shortVersion;
 };

@@ -6,7 +6,9 @@
 #include "app/MenuBarApp.h"
 #include "app/MenuDispatch.h"
 #include "app/MesQ.h"
+#include "editor/Group_Voice_Module.h"
 #include "files/FileHooks.h"
+#include "files/Preferences_Module.h"
 #include "files/Q6_FileTypes.h"
 #include "midi/ZZZZZ.h"
 #include "platform/gui/PopUpMenu.h"
@@ -80,6 +82,7 @@ void _ConnectServices()
     MesQ::installUserNoticeHooks();
     platform::installPopUpMenu();
     ZZZZZ::registerModelHooks();
+    _ConnectSettings();
     files::fileHooks().chooseFileToOpen.set(
         [](const std::string &title, const std::string &filter, const std::string &suggested) {
             return QFileDialog::getOpenFileName(QApplication::activeWindow(), qText(title),
@@ -92,6 +95,20 @@ void _ConnectServices()
                                                 qText(suggested), qText(filter))
                 .toStdString();
         });
+}
+
+void _ConnectSettings()
+{
+    // The editor's orientation and zoom travel in the main ini file.
+    auto &hooks = Preferences_Module::preferenceHooks();
+    hooks.mainIniRead.set([](const Preferences_Module::MainIniValues &values) {
+        Group_Voice_Module::is_HOR = values.is_HOR;
+        Group_Voice_Module::ScaleED = values.ScaleED;
+    });
+    hooks.mainIniCollect.set([](Preferences_Module::MainIniValues &values) {
+        values.is_HOR = Group_Voice_Module::is_HOR;
+        values.ScaleED = Group_Voice_Module::ScaleED;
+    });
 }
 
 void _LateStartup()

@@ -15,6 +15,8 @@ void _ApplicationAddMenuHandlers();
 // The GUI's answers to the core's hooks (message box, pop-up menus, file dialogs, program
 // sending), in place before anything may ask.
 void _ConnectServices();
+// The main ini file's values for the modules that own them.
+void _ConnectSettings();
 void _LateStartup();
 void _MakeDefaultView();
 

@@ -1,11 +1,18 @@
 #include "app/EditX.h"
 
 #include "app/Additions_Module.h"
+#include "app/App.h"
 #include "app/ApplicationTexts.h"
 #include "app/MainWindowHooks.h"
 #include "app/MenuBuilder.h"
 #include "app/MenuEdit.h"
 #include "app/Splach_Support.h"
+#include "editor/EditorPanelHooks.h"
+#include "editor/Group_Voice_Module.h"
+#include "editor/PanelSections.h"
+#include "editor/Q6_FunctionsModuleView.h"
+#include "editor/TopFrame.h"
+#include "editor/VoicesCont.h"
 #include "files/Preferences_Module.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/SysexHooks.h"
@@ -108,6 +115,12 @@ void EditX::CreateControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The top frame above every central view, never hidden.
+    m_dspl = new TopFrame(background);
+    m_dspl->setObjectName("DSPL");
+    m_dspl->setFixedHeight(TopFrame::ToolBarHeight);
+    layout->addWidget(m_dspl);
+
     // The program editor view's place; the panel and its sections go into its layout.
     m_voc = new QWidget(background);
     m_voc->setObjectName("VOC");
@@ -130,6 +143,10 @@ void EditX::setUpTimers()
 
 void EditX::connectHooks()
 {
+    // The panel, the top frame and their sections reach the layers below through these.
+    EditorPanelHooks::install(m_voc);
+    TopFrame::installHooks();
+    PanelSections::installPanelHooks();
     sysexHooks().startReplyWatchdog.set(
         [this] { m_timerED.setMode(platform::Timer::Mode::Single); });
     newUpdateModule::undoMenu().setUndoText.set(
@@ -179,17 +196,26 @@ void EditX::setSize(int width, int height)
 
 void EditX::Event_Open()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 746);
-    const Preferences_Module::WindowPlace place =
-        Preferences_Module::set_EditXposition(available.width(), available.height());
-    resize(static_cast<int>(place.width), static_cast<int>(place.height));
-    move(available.left() + static_cast<int>(place.left), y());
-
+    App::step("Opening the main window: placing it", [this] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 746);
+        const Preferences_Module::WindowPlace place =
+            Preferences_Module::set_EditXposition(available.width(), available.height());
+        resize(static_cast<int>(place.width), static_cast<int>(place.height));
+        move(available.left() + static_cast<int>(place.left), y());
+    });
     MenuBuilder::install(this, MenuEdit::instance());
-    mainWindowHooks().resizeAll();
-    if (Declaration_Module::EVL_EDIT)
-        sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
+    App::step("Opening the main window: laying out the views",
+              [] { mainWindowHooks().resizeAll(); });
+    App::step("Opening the main window: showing the edit program", [] {
+        if (Declaration_Module::EVL_EDIT)
+            sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
+    });
+    App::step("Opening the main window: showing the program editor", [] {
+        Q6_FunctionsModule::OrganizeEdit(2);
+        if (VoicesCont *editor = VoicesCont::current())
+            editor->Change_ViewMode(Group_Voice_Module::is_HOR, Group_Voice_Module::ScaleED, false);
+    });
     m_timerIntr.setMode(platform::Timer::Mode::Single);
 }
 
@@ -321,7 +347,7 @@ void EditX::keyPressEvent(QKeyEvent *event)
 void EditX::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    Event_Resized();
+    App::step("Laying out the main window", [this] { Event_Resized(); });
 }
 
 void EditX::closeEvent(QCloseEvent *event)

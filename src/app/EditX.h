@@ -9,6 +9,7 @@
 
 class QAction;
 class QUrl;
+class TopFrame;
 
 // The main editor window and the application's default window: one instance for the life of
 // the process, reached through instance(). It carries the main editor bar, hosts the central
@@ -29,6 +30,8 @@ public:
 
     // The container of the program editor view: the panel's place.
     QWidget *VOC() const { return m_voc; }
+    // The top frame: program display, view buttons, lamps and the transport sections.
+    TopFrame *DSPL() const { return m_dspl; }
     // The bank browser view, once it exists (nullptr until then).
     QWidget *PRBK() const;
     platform::Timer &Timer1() { return m_timer1; }
@@ -115,6 +118,7 @@ private:
     static std::string keyText(const QKeyEvent &event);
 
     QWidget *m_voc = nullptr;
+    TopFrame *m_dspl = nullptr;
     platform::Timer m_timer1;
     platform::Timer m_edBufRequest;
     platform::Timer m_timerIntr;

@@ -9,6 +9,7 @@
 #include "app/MenuHandlers.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "editor/PanelSections.h"
 #include "files/FileHooks.h"
 #include "files/MidiSettingsFile.h"
 #include "files/Pref_Module.h"
@@ -25,6 +26,7 @@
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
 #include "model/PreSave_Module.h"
+#include "model/ProgramDisplayHooks.h"
 #include "model/ULK_Program.h"
 #include "model/newUpdateModule.h"
 #include "platform/core/Folders.h"
@@ -87,6 +89,8 @@ protected:
         midiHooks() = MidiHooks{};
         modelHooks() = ModelHooks{};
         mainWindowHooks() = MainWindowHooks{};
+        programDisplayHooks() = ProgramDisplayHooks{};
+        PanelSections::hooks() = PanelSections::Hooks{};
         files::fileHooks() = files::FileHooks{};
         TransferLink::services() = TransferLink::Services{};
         Preferences_Module::preferenceHooks() = Preferences_Module::PreferenceHooks{};

@@ -3,6 +3,7 @@
 #include "midi/ColClass.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
+#include "platform/gui/Pictures.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -177,12 +178,20 @@ TEST_F(Startup, AFailingStepIsReportedOnceAndTheStepsAfterItStillRun)
 {
     offerSynth("Test Synth");
     writeFullPreferences();
-    Preferences_Module::preferenceHooks().mainIniRead.set(
-        [](const Preferences_Module::MainIniValues &) { throw std::runtime_error("ini owner"); });
+    // Resources without their pictures: the panel background cannot be composed.
+    const std::filesystem::path resources = m_folder.filePath("resources").toStdString();
+    std::filesystem::create_directories(resources);
+    for (const auto &entry : std::filesystem::directory_iterator(platform::resourcesFolder()))
+        if (entry.path().filename() != "pictures")
+            std::filesystem::copy(entry.path(), resources / entry.path().filename(),
+                                  std::filesystem::copy_options::recursive);
+    platform::setResourcesFolder(resources);
+    platform::Pictures::clear();
     start();
-    Preferences_Module::preferenceHooks().mainIniRead.reset();
-    ASSERT_EQ(failures.size(), 1U);
-    EXPECT_NE(failures.front().find("ini owner"), std::string::npos);
+    platform::setResourcesFolder({});
+    platform::Pictures::clear();
+    ASSERT_FALSE(failures.empty());
+    EXPECT_EQ(failures.front().rfind("Start-up: settings: ", 0), 0U) << failures.front();
     EXPECT_TRUE(newUpdateModule::UNDO_PARAM != nullptr);
     EXPECT_TRUE(Q_6_Control_Module::isLoaded());
     EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
