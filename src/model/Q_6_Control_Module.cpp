@@ -1,5 +1,6 @@
 #include "model/Q_6_Control_Module.h"
 
+#include "midi/CaptionModule.h"
 #include "midi/MIDI_Module.h"
 #include "model/Declaration_Module.h"
 #include "model/Q6_Scale_Module.h"
@@ -9,6 +10,7 @@
 #include "setup/Global_Module_06.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 
 namespace Q_6_Control_Module {
@@ -316,11 +318,10 @@ std::string Get_Bank_Name_sp(std::int64_t bank)
 
 std::string noteName(std::int64_t key)
 {
-    static constexpr std::array<const char *, 12> names{"C",  "C#", "D",  "D#", "E",  "F",
-                                                        "F#", "G",  "G#", "A",  "A#", "B"};
-    // Negative keys read as their distance below C0 would; the names wrap the same way.
-    const std::int64_t inOctave = ((key % 12) + 12) % 12;
-    return std::string(names[static_cast<std::size_t>(inOctave)]) + std::to_string(key / 12);
+    // The same names as every other note caption; a key below 0 names no note.
+    if (key < 0 || key > std::numeric_limits<int>::max())
+        return {};
+    return CaptionModule::KeyListCol(static_cast<int>(key));
 }
 
 // ---- Value menus ----

@@ -64,7 +64,8 @@ std::string ValDes_small_FX(std::int64_t value);
 std::string ValDes_DlyTmSync(std::int64_t value);
 // "U- b" for the user banks 0..4, "F- b" for the factory banks.
 std::string Get_Bank_Name_sp(std::int64_t bank);
-// Note name of a MIDI key: "C" .. "B" followed by the octave key / 12 ("C5" for 60).
+// Note name of a MIDI key: "C" .. "B" followed by the octave key / 12 ("C5" for 60); the
+// empty text below 0.
 std::string noteName(std::int64_t key);
 
 // One item of a value menu: its caption and the value it stands for.

@@ -901,7 +901,7 @@ TEST(ValueTexts, EveryListedTextAndItsEnds)
         {4261, -1, "U- -1"}, {20, -1, "0 VOICES"}, {12, 1000, "ON"}, {0, 1000, "1000"},
         {4262, -3, "-3"},    {6, -1, "-1 bpm"},    {10, -1, "-701"}, {15, 255, "128"},
         {21, 254, "127"},    {22, 0, "-50"},       {23, 127, "63"},  {13, 127, "G10"},
-        {13, 11, "B0"},      {13, 12, "C1"},
+        {13, 11, "B0"},      {13, -1, ""},         {13, 12, "C1"},
     };
     for (const TextCase &k : ends) {
         SCOPED_TRACE(std::to_string(k.displayType) + " / " + std::to_string(k.value));
