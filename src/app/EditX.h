@@ -109,6 +109,10 @@ private:
     bool _TransmitBankAllFactoryBanksCategorized_Action();
     bool _ParametersSequencerOnOff_Action();
     bool _ParametersArpAOnOff_Action();
+    bool _ParametersOscillators_Action();
+    // Orientation and zoom of the program editor view; each item keeps the other setting.
+    bool viewMode(bool horizontal, float zoom);
+    bool _ParametersGroup_Action(int index);
     bool _DisplayFullScreen_Action();
     bool _HelpHelpOnLine_Action();
     bool _HelpEditorHomePage_Action();

@@ -2,6 +2,9 @@
 
 #include "app/App.h"
 #include "app/MenuHandlers.h"
+#include "editor/Group_Voice_Module.h"
+#include "editor/Q6_FunctionsModuleView.h"
+#include "editor/VoicesCont.h"
 #include "files/File_Manager.h"
 #include "files/KVL_FileL_Module.h"
 #include "files/Q6_FileTypes.h"
@@ -82,6 +85,14 @@ void EditX::AddMenuHandlers()
 
     table.add("ParametersSequencerOnOff", [this] { return _ParametersSequencerOnOff_Action(); });
     table.add("ParametersArpAOnOff", [this] { return _ParametersArpAOnOff_Action(); });
+    table.add("ParametersOscillators", [this] { return _ParametersOscillators_Action(); });
+    table.add("ViewHorizontal", [this] { return viewMode(true, Group_Voice_Module::ScaleED); });
+    table.add("ViewVertical", [this] { return viewMode(false, Group_Voice_Module::ScaleED); });
+    table.add("Scalex1", [this] { return viewMode(Group_Voice_Module::is_HOR, 0.5F); });
+    table.add("Scalex15", [this] { return viewMode(Group_Voice_Module::is_HOR, 0.75F); });
+    table.add("Scale20", [this] { return viewMode(Group_Voice_Module::is_HOR, 1.0F); });
+    table.addIndexed("ParametersGroup",
+                     [this](int index) { return _ParametersGroup_Action(index); });
     table.add("DisplayFullScreen", [this] { return _DisplayFullScreen_Action(); });
     table.add("HelpHelpOnLine", [this] { return _HelpHelpOnLine_Action(); });
     table.add("HelpEditorHomePage", [this] { return _HelpEditorHomePage_Action(); });
@@ -184,6 +195,27 @@ bool EditX::_ParametersSequencerOnOff_Action()
 bool EditX::_ParametersArpAOnOff_Action()
 {
     App::toggleSwitch(102);
+    return true;
+}
+
+bool EditX::_ParametersOscillators_Action()
+{
+    Q6_FunctionsModule::OrganizeEdit(2);
+    return true;
+}
+
+bool EditX::viewMode(bool horizontal, float zoom)
+{
+    // Applied at once, not after the editor view's timer.
+    if (VoicesCont *editor = VoicesCont::current())
+        editor->Change_ViewMode(horizontal, zoom, false);
+    return true;
+}
+
+bool EditX::_ParametersGroup_Action(int index)
+{
+    if (VoicesCont *editor = VoicesCont::current())
+        editor->set_EDIT_LEFT(index);
     return true;
 }
 

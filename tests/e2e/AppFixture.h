@@ -10,6 +10,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "editor/PanelSections.h"
+#include "editor/Q6_FunctionsModuleView.h"
 #include "files/FileHooks.h"
 #include "files/MidiSettingsFile.h"
 #include "files/Pref_Module.h"
@@ -123,6 +124,7 @@ protected:
         KVL_MIDI_Module::WRITE_ADD_toLIB = KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
         KVL_MIDI_Module::WRITE_ADD_toSAVE = KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
         Additions_Module::QUITED = false;
+        Q6_FunctionsModule::Display_Type = 0;
     }
 
     // Offers the synthesizer's ports under this name.

@@ -2,6 +2,8 @@
 
 #include "app/MenuBuilder.h"
 #include "app/MenuDispatch.h"
+#include "editor/Group_Voice_Module.h"
+#include "editor/VoicesCont.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
 
@@ -63,9 +65,9 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
         EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
     EXPECT_TRUE(MenuBuilder::findItem(bar, "SaveProgramBankProgramBank", 7)->isEnabled());
-    for (const char *name : {"FilePyx208BankManagerLibrarian", "EditCopyProgram", "meuMIDISet",
-                             "TransmitBankProgramBankU1", "ViewHorizontal", "OptionsXYPad",
-                             "AppleAbout", "SnapShotAddSnapshot"}) {
+    for (const char *name :
+         {"FilePyx208BankManagerLibrarian", "EditCopyProgram", "meuMIDISet",
+          "TransmitBankProgramBankU1", "OptionsXYPad", "AppleAbout", "SnapShotAddSnapshot"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
@@ -286,4 +288,28 @@ TEST_F(MenuCommands, TheApplicationsQuitRequestAsksThroughTheMainWindowOnce)
     EXPECT_EQ(asked.size(), 2U);
     EXPECT_FALSE(App::instance().Event_CancelClose());
     EXPECT_EQ(asked.size(), 2U);
+}
+
+TEST_F(MenuCommands, OrientationAndZoomItemsKeepTheOtherSetting)
+{
+    ASSERT_NE(VoicesCont::current(), nullptr);
+    EXPECT_TRUE(choose("Scalex1"));
+    EXPECT_FLOAT_EQ(Group_Voice_Module::ScaleED, 0.5F);
+    EXPECT_TRUE(choose("ViewHorizontal"));
+    EXPECT_TRUE(Group_Voice_Module::is_HOR);
+    EXPECT_FLOAT_EQ(Group_Voice_Module::ScaleED, 0.5F);
+    EXPECT_TRUE(choose("Scalex15"));
+    EXPECT_TRUE(Group_Voice_Module::is_HOR);
+    EXPECT_FLOAT_EQ(Group_Voice_Module::ScaleED, 0.75F);
+    // The vertical layout hides the last three section items.
+    EXPECT_TRUE(choose("ViewVertical"));
+    EXPECT_FALSE(Group_Voice_Module::is_HOR);
+    EXPECT_FLOAT_EQ(Group_Voice_Module::ScaleED, 0.75F);
+    EXPECT_FALSE(window->ParametersGroup(7)->isVisible());
+    EXPECT_TRUE(choose("ParametersGroup", 2));
+    EXPECT_TRUE(choose("Scale20"));
+    EXPECT_FLOAT_EQ(Group_Voice_Module::ScaleED, 1.0F);
+    EXPECT_TRUE(choose("ParametersOscillators"));
+    EXPECT_TRUE(VoicesCont::current()->isVisible());
+    EXPECT_TRUE(failures.empty());
 }
