@@ -44,7 +44,9 @@ void ResizeAll()
     VoicesCont *view = VoicesCont::current();
     if (!view)
         return;
-    if (view->mSC == 0) {
+    // The first pass applies the stored orientation and zoom once; a pass after a failed
+    // first one (missing panel pictures) only places the view.
+    if (!view->viewModeApplied()) {
         view->Change_ViewMode(Group_Voice_Module::is_HOR, Group_Voice_Module::ScaleED, false);
         return;
     }

@@ -92,6 +92,7 @@ void VoicesCont::setBounds(std::int64_t left, std::int64_t top, std::int64_t wid
 
 void VoicesCont::Change_ViewMode(bool horizontal, float zoom, bool deferred)
 {
+    m_viewModeApplied = true;
     Group_Voice_Module::DispIndexL = 0;
     Group_Voice_Module::DispIndexT = 0;
     if (horizontal != Group_Voice_Module::is_HOR) {

@@ -58,6 +58,9 @@ public:
     // The section scroller's position (clamped to its range), without a change event.
     void setSectionScroller(std::int64_t position);
 
+    // True once an orientation and zoom have been asked for, also when applying them failed.
+    bool viewModeApplied() const { return m_viewModeApplied; }
+
     std::int64_t offset_TOP = 0;
     float mSC = 0;
 
@@ -78,4 +81,5 @@ private:
     EditA_Con *m_panel = nullptr;
     QWidget *m_strip = nullptr;
     platform::Timer m_timerSc;
+    bool m_viewModeApplied = false;
 };

@@ -14,12 +14,10 @@
 #include "model/UlKVirCont.h"
 #include "support/SimulatedSynth.h"
 
-#include <QBoxLayout>
 #include <QMouseEvent>
 #include <QTest>
 
-// The started editor with its panel in the main window's editor place, under the top frame,
-// joined as start-up joins them.
+// The started editor with its panel in the main window's editor place, under the top frame.
 class EditorPanelRun : public AppRun
 {
 protected:
@@ -29,19 +27,12 @@ protected:
         AppRun::TearDown();
     }
 
+    // The panel that start-up put into the main window, showing the edit program.
     void showPanel()
     {
-        EditX &window = *EditX::existing();
-        QWidget *place = window.VOC();
-        if (!TopFrame::current()) {
-            auto *frame = new TopFrame(place);
-            frame->setFixedHeight(TopFrame::ToolBarHeight);
-            if (auto *box = qobject_cast<QBoxLayout *>(place->layout()))
-                box->insertWidget(0, frame);
-        }
-        view = EditorPanelHooks::install(place);
-        TopFrame::installHooks();
-        mainWindowHooks().resizeAll();
+        view = VoicesCont::current();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(TopFrame::current(), nullptr);
         sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
         QApplication::processEvents();
     }
