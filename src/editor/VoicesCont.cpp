@@ -7,6 +7,7 @@
 #include "editor/Group_Voice_Module.h"
 #include "editor/Section_Class.h"
 #include "model/Q6_Scale_Module.h"
+#include "platform/core/Errors.h"
 
 #include <QPainter>
 
@@ -114,7 +115,7 @@ void VoicesCont::Change_ViewMode(bool horizontal, float zoom, bool deferred)
     if (QWidget *main = window(); main && main != this) {
         try {
             ParametersGroupItems::apply(main, !Group_Voice_Module::is_HOR);
-        } catch (...) {
+        } catch (const platform::NilObjectError &) {
             // A window without the main editor bar (a test's bare view) has no items to name.
         }
     }
