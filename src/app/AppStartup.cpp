@@ -70,6 +70,8 @@ void _ApplicationAddMenuHandlers()
 {
     App::instance().AddMenuHandlers();
     ApplicationMenuBar::install();
+    MenuDispatch::setFailureReporter(
+        [](const std::string &text) { App::Event_UnhandledException(text); });
     // The default bar's quit goes through the same confirmation as the main window's close.
     MenuDispatch::setQuitAction([] {
         if (App::exists() && !App::instance().Event_CancelClose())

@@ -19,6 +19,23 @@ std::function<void()> &quitAction()
     return action;
 }
 
+void toStandardError(const std::string &text)
+{
+    std::cerr << text << '\n';
+}
+
+std::function<void(const std::string &)> &failureReporter()
+{
+    static std::function<void(const std::string &)> reporter = toStandardError;
+    return reporter;
+}
+
+void report(const std::string &text)
+{
+    if (failureReporter())
+        failureReporter()(text);
+}
+
 } // namespace
 
 bool isEnabled(const QWidget *window, const std::string &name, bool quitItem)
@@ -47,11 +64,16 @@ bool choose(QWidget *window, const std::string &name, int index, bool quitItem)
         }
         return false;
     } catch (const std::exception &failure) {
-        std::cerr << "Menu item " << name << " failed: " << failure.what() << '\n';
+        report("Menu item " + name + " failed: " + failure.what());
     } catch (...) {
-        std::cerr << "Menu item " << name << " failed\n";
+        report("Menu item " + name + " failed.");
     }
     return true;
+}
+
+void setFailureReporter(std::function<void(const std::string &text)> reporter)
+{
+    failureReporter() = reporter ? std::move(reporter) : toStandardError;
 }
 
 void setQuitAction(std::function<void()> action)

@@ -6,6 +6,7 @@
 #include "app/ApplicationMenuBar.h"
 #include "app/EditX.h"
 #include "app/MainWindowHooks.h"
+#include "app/MenuDispatch.h"
 #include "app/MenuHandlers.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
@@ -86,6 +87,7 @@ protected:
         ApplicationMenuBar::uninstall();
         App::destroy();
         MenuHandlers::application().clear();
+        MenuDispatch::setFailureReporter({});
         sysexHooks() = SysexHooks{};
         midiHooks() = MidiHooks{};
         modelHooks() = ModelHooks{};

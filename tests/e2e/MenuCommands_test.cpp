@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 class MenuCommands : public AppRun
 {
@@ -312,4 +313,14 @@ TEST_F(MenuCommands, OrientationAndZoomItemsKeepTheOtherSetting)
     EXPECT_TRUE(choose("ParametersOscillators"));
     EXPECT_TRUE(VoicesCont::current()->isVisible());
     EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(MenuCommands, AFailingCommandIsShownOnceAndTheEditorGoesOn)
+{
+    MenuHandlers::of(window).add("OptionsXYPad",
+                                 []() -> bool { throw std::runtime_error("no pad here"); });
+    EXPECT_TRUE(choose("OptionsXYPad"));
+    EXPECT_TRUE(choose("OptionsXYPad"));
+    EXPECT_EQ(failures, std::vector<std::string>{"Menu item OptionsXYPad failed: no pad here"});
+    EXPECT_TRUE(choose("EditInitializeProgram"));
 }
