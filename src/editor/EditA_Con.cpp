@@ -8,6 +8,7 @@
 #include "editor/segm7_Class.h"
 #include "files/File_Manager.h"
 #include "files/Migration_Module.h"
+#include "files/Q6_FileTypes.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/Errors.h"
 
@@ -329,9 +330,21 @@ void EditA_Con::mousePressEvent(QMouseEvent *event)
         event->ignore();
 }
 
+namespace {
+
+// Only single-program files are offered to the drop handler.
+bool isSingleProgramFile(const QUrl &url)
+{
+    return url.isLocalFile() &&
+           Q6_FileTypes::Q6_SingleProgram().matches(url.toLocalFile().toStdString());
+}
+
+} // namespace
+
 void EditA_Con::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && isSingleProgramFile(urls.front()))
         event->acceptProposedAction();
 }
 
@@ -339,7 +352,7 @@ void EditA_Con::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     // Only the first file of a drop counts.
-    if (urls.isEmpty() || !urls.front().isLocalFile())
+    if (urls.isEmpty() || !isSingleProgramFile(urls.front()))
         return;
     if (Event_DropObject(urls.front().toLocalFile().toStdString()))
         event->acceptProposedAction();

@@ -263,15 +263,18 @@ protected:
         return count;
     }
 
-    void drop(const QList<QUrl> &urls)
+    // Sends a drag enter and, when the panel takes it, the drop; answers whether it took it.
+    bool drop(const QList<QUrl> &urls)
     {
         QMimeData data;
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(&panel(), &enter);
-        ASSERT_TRUE(enter.isAccepted());
+        if (!enter.isAccepted())
+            return false;
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(&panel(), &event);
+        return true;
     }
 };
 
@@ -279,8 +282,8 @@ TEST_F(EditorPanelDropTest, ADroppedProgramFileBecomesTheEditProgramAndIsSentOnc
 {
     const std::string first = writeFile("first.q6_p", program(9));
     const std::string second = writeFile("second.q6_p", program(11));
-    drop({QUrl::fromLocalFile(QString::fromStdString(first)),
-          QUrl::fromLocalFile(QString::fromStdString(second))});
+    ASSERT_TRUE(drop({QUrl::fromLocalFile(QString::fromStdString(first)),
+                      QUrl::fromLocalFile(QString::fromStdString(second))}));
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, program(9));
     EXPECT_EQ(par(29).xValue, std::min<std::int64_t>(9, par(29).Max));
     EXPECT_EQ(sentByteCount(), 1176u);
@@ -303,6 +306,9 @@ TEST_F(EditorPanelDropTest, FilesOfOtherSizesChangeNothing)
         EXPECT_FALSE(panel().Event_DropObject(writeFile(name, bytes)));
     }
     EXPECT_FALSE(panel().Event_DropObject(""));
+    // Another kind of file is not offered at all, whatever its size.
+    const std::string sysex = writeFile("program.syx", program(8));
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(QString::fromStdString(sysex))}));
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, program(3));
     EXPECT_TRUE(sentToSynth().empty());
 }
