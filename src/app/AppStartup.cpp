@@ -10,7 +10,9 @@
 #include "files/FileHooks.h"
 #include "files/Preferences_Module.h"
 #include "files/Q6_FileTypes.h"
+#include "midi/MidiHooks.h"
 #include "midi/ZZZZZ.h"
+#include "platform/core/UserNotice.h"
 #include "platform/gui/PopUpMenu.h"
 
 #include <QApplication>
@@ -84,6 +86,8 @@ void _ConnectServices()
     MesQ::installUserNoticeHooks();
     platform::installPopUpMenu();
     ZZZZZ::registerModelHooks();
+    // Without a MIDI client the editor still runs; the user learns why nothing answers.
+    midiHooks().clientFailed.set([](const std::string &text) { platform::tellUser(text); });
     _ConnectSettings();
     files::fileHooks().chooseFileToOpen.set(
         [](const std::string &title, const std::string &filter, const std::string &suggested) {

@@ -204,3 +204,13 @@ TEST_F(Startup, AFailingStepIsReportedOnceAndTheStepsAfterItStillRun)
     App::Event_UnhandledException("Something else broke.");
     EXPECT_EQ(failures, (std::vector<std::string>{"Something broke.", "Something else broke."}));
 }
+
+TEST_F(Startup, WithoutAMidiSystemTheUserIsToldAndTheEditorStillOpens)
+{
+    midi->setWorking(false);
+    ASSERT_TRUE(AppStartup::_Main());
+    // The notice went to the message box.
+    EXPECT_EQ(dialogs.size(), 1U);
+    EXPECT_TRUE(EditX::existing()->isVisible());
+    EXPECT_TRUE(failures.empty());
+}
