@@ -148,7 +148,8 @@ void App::StartMeUp()
 bool App::Event_CancelClose()
 {
     // The main window's close request runs the quit sequence (and asks only once).
-    if (EditX *window = EditX::existing()) {
+    // Once it has closed, the quit is confirmed and nothing is asked or saved again.
+    if (EditX *window = EditX::existing(); window && window->isVisible()) {
         window->close();
         return window->isVisible();
     }

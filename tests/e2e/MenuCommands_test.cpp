@@ -289,6 +289,7 @@ TEST_F(MenuCommands, TheApplicationsQuitRequestAsksThroughTheMainWindowOnce)
     EXPECT_EQ(asked.size(), 2U);
     EXPECT_FALSE(App::instance().Event_CancelClose());
     EXPECT_EQ(asked.size(), 2U);
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(MenuCommands, OrientationAndZoomItemsKeepTheOtherSetting)
