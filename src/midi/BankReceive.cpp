@@ -78,13 +78,13 @@ void BankReceive::start()
     m_progressMaximum = ProgressMaximum;
     progressChanged(0, m_progressMaximum);
     setStatus(text);
+    // The first request has no time-out: a synthesizer that does not answer it leaves the
+    // request text on the status line, and the user presses Start again or closes. Whatever
+    // was scheduled before is dropped.
     m_delay.setMode(platform::Timer::Mode::Off);
-    m_requestType = ProgramRequest;
-    m_bank = firstBank();
-    m_program = 0;
-    // The first request is guarded too: a silent synthesizer gets the question, not a
-    // status line that never changes.
-    sendPending();
+    m_timeout.setMode(platform::Timer::Mode::Off);
+    m_state = State::AwaitingFirstReply;
+    KVL_MIDI_Module::Dump_Request(ProgramRequest, firstBank(), 0);
 }
 
 void BankReceive::programStored(std::int64_t bank, std::int64_t program, const std::string &name)

@@ -8,7 +8,9 @@
 
 // One bank receive: fetches a bank of 100 programs, or all ten banks, one program dump request
 // at a time. Each reply (stored by the program-dump receiver) schedules the next request after
-// a delay; every request is guarded by a time-out that asks whether to request again.
+// a delay; every scheduled request is guarded by a time-out that asks whether to request
+// again. The first request, sent by Start, is not: without a reply the status line keeps
+// showing what was requested.
 //
 // At most one receive is active at a time; the program-dump receiver reaches it through
 // active(). The bank-receive window owns it and shows what it reports.
@@ -16,8 +18,9 @@ class BankReceive final
 {
 public:
     enum class State {
-        Ready,         // opened, Start not pressed yet
-        AwaitingReply, // a request is out and its time-out runs
+        Ready,              // opened, Start not pressed yet
+        AwaitingFirstReply, // Start sent the first request, which has no time-out
+        AwaitingReply,      // a later request is out and its time-out runs
         Delaying,      // a reply came; the next request waits for the delay
         Asking,        // the time-out fired; the question is shown
         Stalled,       // the user declined to ask again; a late reply or Start goes on
@@ -52,7 +55,8 @@ public:
     int delayMs() const { return m_delay.period(); }
     void setTimeoutMs(int milliseconds) { m_timeout.setPeriod(milliseconds); }
 
-    // Start: requests the first program of the (first) bank again, whatever the state.
+    // Start: requests the first program of the (first) bank again, whatever the state; drops
+    // a scheduled request and its time-out.
     void start();
     // The receiver stored a program of the receive: moves the progress and schedules the next
     // request, or ends the receive after program 99 of the last bank.

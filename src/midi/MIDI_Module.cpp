@@ -4,14 +4,18 @@
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
 #include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
+#include "midi/SendGuard.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
 #include "model/UlKVirCont.h"
+#include "platform/core/Timer.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace MIDI_Module {
 
@@ -51,6 +55,48 @@ constexpr int HighestBank = 9;
 constexpr int HighestProgram = 99;
 
 constexpr std::int64_t MasterVolumeControl = 2000;
+constexpr int ReceiveTimerMilliseconds = 10;
+constexpr int SequencerPlay = 105;
+constexpr int SequencerRecord = 106;
+
+// The module's own single-shot timers, used while the setup window has not taken the hooks.
+struct ReceiveTimers
+{
+    std::unique_ptr<platform::Timer> parameter;
+    std::unique_ptr<platform::Timer> volume;
+};
+
+ReceiveTimers &receiveTimers()
+{
+    static ReceiveTimers timers;
+    return timers;
+}
+
+void fireOnce(std::unique_ptr<platform::Timer> &timer, void (*action)())
+{
+    if (!timer) {
+        timer = std::make_unique<platform::Timer>();
+        timer->setPeriod(ReceiveTimerMilliseconds);
+        timer->setAction(action);
+    }
+    timer->setMode(platform::Timer::Mode::Single);
+}
+
+void startParameterTimer()
+{
+    if (midiHooks().startParameterTimer.isSet())
+        midiHooks().startParameterTimer();
+    else
+        fireOnce(receiveTimers().parameter, &ParameterTimer_Action);
+}
+
+void startVolumeTimer()
+{
+    if (midiHooks().startVolumeTimer.isSet())
+        midiHooks().startVolumeTimer();
+    else
+        fireOnce(receiveTimers().volume, &VolumeTimer_Action);
+}
 
 int channel()
 {
@@ -77,7 +123,7 @@ void queueParameter()
 {
     PAR_ON = 1;
     PRMC.Add(PAR_MSB * 128 + PAR_LSB, VAL_MSB * 128 + VAL_LSB);
-    midiHooks().startParameterTimer();
+    startParameterTimer();
 }
 
 // A bank outside the store is not recorded: it would later index past the ten banks.
@@ -172,7 +218,7 @@ void SysexFilter(const platform::ByteBuffer &packet)
         case 7:
             if (auto *volume = Q_6_Control_Module::findEntry(MasterVolumeControl))
                 volume->xValue = v;
-            midiHooks().startVolumeTimer();
+            startVolumeTimer();
             break;
         case 32: recordBank(v); break;
         default: break;
@@ -184,7 +230,7 @@ void SysexFilter(const platform::ByteBuffer &packet)
         if (program <= HighestProgram) {
             Program_Module::Cur_SPr = program;
             PAR_ON = 2;
-            midiHooks().startParameterTimer();
+            startParameterTimer();
         }
     } else if (s >= 0x80 && s <= 0x9F) {
         if (n >= 2 && midiHooks().pianoOpened() && s % 16 == channel()) {
@@ -233,12 +279,48 @@ void SepMess(const platform::ByteBuffer &packet)
         case 32:
             if (recordBank(v)) {
                 PAR_ON = 2;
-                midiHooks().startParameterTimer();
+                startParameterTimer();
             }
             break;
         default: break;
         }
     }
+}
+
+void ParameterTimer_Action()
+{
+    if (PAR_ON == 1) {
+        PAR_ON = 0;
+        const SendGuard guard;
+        while (PRMC.Count >= 1) {
+            const int number = PRMC.A[0];
+            const int value = PRMC.B[0];
+            // Taken off before it is applied: what it changes may not see it again.
+            PRMC.Remove();
+            FirePar(number, value);
+        }
+    } else if (PAR_ON == 2) {
+        PAR_ON = 0;
+        Q6_Select_Module::SelectBankProgram(Program_Module::Cur_SBn, Program_Module::Cur_SPr,
+                                            false);
+    }
+}
+
+void VolumeTimer_Action()
+{
+    const UlKVirCont *volume = Q_6_Control_Module::findEntry(MasterVolumeControl);
+    Q6_Select_Module::Send_Volume(0, volume ? volume->xValue : 0, false);
+}
+
+void FirePar(int number, int value)
+{
+    if (number == SequencerPlay || number == SequencerRecord) {
+        Q6_Select_Module::Turn_ArpSeq_OffOn(number, value, false);
+        return;
+    }
+    const auto parameter = Q_6_Control_Module::parameterForNrpn(number);
+    if (parameter && Declaration_Module::EVL_EDIT)
+        Declaration_Module::EVL_EDIT->SetParamChange(*parameter, value);
 }
 
 void Runner_START()
@@ -317,6 +399,9 @@ void Reset_State()
     VAL_MSB = VAL_LSB = PAR_ON = 0;
     PRMC = ColClass{};
     sMIDIMes.clear();
+    for (auto *timer : {receiveTimers().parameter.get(), receiveTimers().volume.get()})
+        if (timer)
+            timer->setMode(platform::Timer::Mode::Off);
     running_A = false;
     run_Pos_A = run_Tick_A = run_mTick_A = 0;
 }

@@ -76,6 +76,19 @@ void SysexFilter(const platform::ByteBuffer &packet);
 // Parses a packet of several three-byte control changes.
 void SepMess(const platform::ByteBuffer &packet);
 
+// What the MIDI setup window's two 10 ms single-shot timers do when they fire. The parser
+// starts them through MidiHooks; while no window has taken those hooks, the module runs
+// timers of its own with these actions, so received changes reach the editor headless too.
+// The parameter timer: with PAR_ON 1 applies every queued pair oldest first under the send
+// guard; with PAR_ON 2 selects bank Cur_SBn, program Cur_SPr without sending; PAR_ON ends 0.
+void ParameterTimer_Action();
+// The volume timer: the master control shows the received volume without sending it.
+void VolumeTimer_Action();
+// One received pair: 105 and 106 switch sequencer play and record without sending; numbers
+// above 1023 and numbers no parameter sends under are dropped; any other number's parameter
+// of the edit program takes the value.
+void FirePar(int number, int value);
+
 void Runner_START();
 void Runner_RUN_A();
 void Runner_STOP();

@@ -420,7 +420,7 @@ std::string displayName(const std::string &rawName)
 
 bool isOwnPort(const std::string &rawName)
 {
-    const std::string own = RtMidiBackend::ClientName;
+    const std::string &own = RtMidiBackend::clientName();
     if (rawName.compare(0, own.size(), own) != 0)
         return false;
     // JACK gives a second client of the same name a "-01" suffix.

@@ -19,7 +19,9 @@ struct MidiHooks
 
     // The MIDI setup window's 10 ms single-shot timers: the parameter timer applies the queued
     // NRPN pairs or selects the received bank and program; the volume timer shows the received
-    // volume on the master control without sending it.
+    // volume on the master control without sending it. Their actions are
+    // MIDI_Module::ParameterTimer_Action and VolumeTimer_Action. Overrides: while empty, the
+    // MIDI module runs timers of its own with those actions.
     platform::Hook<void()> startParameterTimer;
     platform::Hook<void()> startVolumeTimer;
     // Shows the MIDI setup window, creating it on first use.

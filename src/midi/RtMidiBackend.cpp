@@ -10,6 +10,12 @@
 
 namespace {
 
+std::string &currentClientName()
+{
+    static std::string name = RtMidiBackend::ClientName;
+    return name;
+}
+
 void recordError(RtMidiError::Type type, const std::string &text, void *userData)
 {
     // RtMidi reports a JACK server that is not running, or a port that vanished, as a
@@ -72,7 +78,7 @@ public:
     bool open(RtMidi::Api api, const std::string &rawName)
     {
         try {
-            m_midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::ClientName, 1000);
+            m_midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::clientName(), 1000);
             m_midi->setErrorCallback(&recordError, &m_errors);
             const int index = findPort(*m_midi, rawName);
             if (index < 0 || m_errors.failed)
@@ -117,7 +123,7 @@ public:
     bool open(RtMidi::Api api, const std::string &rawName)
     {
         try {
-            m_midi = std::make_unique<RtMidiOut>(api, RtMidiBackend::ClientName);
+            m_midi = std::make_unique<RtMidiOut>(api, RtMidiBackend::clientName());
             m_midi->setErrorCallback(&recordError, &m_errors);
             const int index = findPort(*m_midi, rawName);
             if (index < 0 || m_errors.failed)
@@ -172,14 +178,24 @@ RtMidiBackend::RtMidiBackend()
 
 RtMidiBackend::~RtMidiBackend() = default;
 
+const std::string &RtMidiBackend::clientName()
+{
+    return currentClientName();
+}
+
+void RtMidiBackend::setClientName(std::string name)
+{
+    currentClientName() = name.empty() ? std::string(ClientName) : std::move(name);
+}
+
 bool RtMidiBackend::start(int api)
 {
     const auto rtApi = static_cast<RtMidi::Api>(api);
     try {
         m_errors = {};
-        auto inputLister = std::make_unique<RtMidiIn>(rtApi, ClientName, 100);
+        auto inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), 100);
         inputLister->setErrorCallback(&recordError, &m_errors);
-        auto outputLister = std::make_unique<RtMidiOut>(rtApi, ClientName);
+        auto outputLister = std::make_unique<RtMidiOut>(rtApi, clientName());
         outputLister->setErrorCallback(&recordError, &m_errors);
         // A JACK client only reaches its server when it is first used: count once to know.
         inputLister->getPortCount();

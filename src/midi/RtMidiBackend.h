@@ -17,6 +17,13 @@ class RtMidiBackend final : public MidiBackend
 public:
     static constexpr const char *ClientName = "Orvane6 Editor";
 
+    // The name under which the editor's MIDI clients appear: ClientName unless a test gave
+    // another. JACK keeps a client's socket under the client's name alone, not its server's,
+    // so tests that run JACK servers side by side give each process's editor a name of its
+    // own. An empty name restores ClientName; ports opened before keep the old name.
+    static const std::string &clientName();
+    static void setClientName(std::string name);
+
     RtMidiBackend();
     ~RtMidiBackend() override;
 

@@ -149,23 +149,64 @@ TEST_F(BankReceiveTest, AnUnknownTypeRequestsNothing)
     EXPECT_TRUE(link.sent.empty());
 }
 
-TEST_F(BankReceiveTest, SilentSynthesizerIsAskedAboutAndCanBeLeftStalled)
+TEST_F(BankReceiveTest, SilenceFromTheStartLeavesTheRequestOnTheStatusLine)
 {
     link.synth.setSilent(true);
     auto receive = open(1);
     receive->start();
-    SynthLink::wait(400);
-    EXPECT_EQ(questions, 1); // asked once, then no timer runs
-    EXPECT_EQ(receive->state(), State::Stalled);
+    SynthLink::wait(500); // more than three time-outs
+    EXPECT_EQ(questions, 0) << "the first request has no time-out";
+    EXPECT_EQ(status, "Requesting Program Bank U0");
+    EXPECT_EQ(receive->state(), State::AwaitingFirstReply);
     EXPECT_EQ(requestsSent().size(), 1u);
     EXPECT_TRUE(Program_Module::Receive_ON);
     EXPECT_EQ(finished, 0);
 
-    // Start begins again from program 0.
+    // Start asks again; now the synthesizer answers.
     link.synth.setSilent(false);
     receive->start();
     ASSERT_TRUE(waitUntilFinished());
     expectBankReceived(0);
+    EXPECT_EQ(questions, 0);
+}
+
+TEST_F(BankReceiveTest, SilencePartWayIsAskedAboutOnceAndCanBeLeftStalled)
+{
+    link.synth.setRepliesLeft(5);
+    auto receive = open(1);
+    receive->start();
+    SynthLink::wait(600);
+    EXPECT_EQ(questions, 1); // asked once, then no timer runs
+    EXPECT_EQ(receive->state(), State::Stalled);
+    EXPECT_EQ(requestsSent().size(), 6u);
+    EXPECT_EQ(status, "Receiving Program: 004 " + SimulatedSynth::programName(0, 4));
+    EXPECT_TRUE(Program_Module::Receive_ON);
+    EXPECT_EQ(finished, 0);
+
+    // Start begins again from program 0.
+    link.synth.setRepliesLeft(-1);
+    receive->start();
+    EXPECT_EQ(requestsSent().back(), (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x00, 0x00, 0xF7}));
+    ASSERT_TRUE(waitUntilFinished());
+    expectBankReceived(0);
+}
+
+TEST_F(BankReceiveTest, StartDropsWhatWasScheduled)
+{
+    link.synth.setSilent(true);
+    auto receive = open(2);
+    receive->start();
+    // A reply schedules program 1; Start before the delay ends asks for program 0 instead.
+    receive->setDelaySteps(20);
+    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[1][0], 1, 0));
+    EXPECT_EQ(receive->state(), State::Delaying);
+    receive->start();
+    SynthLink::wait(500);
+    const auto requests = requestsSent();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1], (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x01, 0x00, 0xF7}));
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(receive->state(), State::AwaitingFirstReply);
 }
 
 TEST_F(BankReceiveTest, RetryAfterTheSynthesizerStoppedAnsweringRequestsTheSameProgram)
@@ -212,14 +253,23 @@ TEST_F(BankReceiveTest, DamagedRepliesDoNotAdvanceAndAreRequestedAgain)
         link.sent.clear();
         finished = 0;
         questions = 0;
-        link.synth.setDamage(damage, 1); // the reply to program 0
         auto receive = open(type);
+        // The reply to program 1 is damaged (the first request has no time-out to ask).
+        bool damaged = false;
+        receive->statusChanged.set([&, damage = damage](const std::string &text) {
+            status = text;
+            if (!damaged && text.starts_with("Receiving Program: ")) {
+                damaged = true;
+                link.synth.setDamage(damage, 1);
+            }
+        });
         receive->start();
         ASSERT_TRUE(waitUntilFinished());
         EXPECT_EQ(questions, 1);
         const auto requests = requestsSent();
         ASSERT_EQ(requests.size(), 101u);
-        EXPECT_EQ(requests[0], requests[1]);
+        EXPECT_EQ(requests[1], requests[2]);
+        EXPECT_EQ(requests[1][5], 1);
         expectBankReceived(static_cast<int>(type) - 1);
         EXPECT_EQ(displays, 0);
     }

@@ -181,6 +181,6 @@ TEST_F(JackMidiTest, KeyboardIsPassedThroughToTheSynthesizer)
     keys->send({0x90, 60, 100});
     keys->send({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
     keys->send({0x80, 60, 0});
-    ASSERT_TRUE(synth->waitForMessages(2));
+    ASSERT_TRUE(synth->waitForMessages(2, 20000)) << synth->received().size();
     EXPECT_EQ(synth->received(), (std::vector<Bytes>{{0x90, 60, 100}, {0x80, 60, 0}}));
 }

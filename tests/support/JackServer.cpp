@@ -1,5 +1,7 @@
 #include "support/JackServer.h"
 
+#include "midi/RtMidiBackend.h"
+
 #include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
@@ -15,14 +17,14 @@ std::atomic<int> serverCount{0};
 void ignoreErrors(RtMidiError::Type, const std::string &, void *) {}
 
 // A client can reach the server when RtMidi's JACK connection reports no error.
-bool serverAnswers()
+bool serverAnswers(const std::string &probeName)
 {
     struct Sink
     {
         bool failed = false;
     } sink;
     try {
-        RtMidiOut probe(RtMidi::UNIX_JACK, "Orvane6 Probe");
+        RtMidiOut probe(RtMidi::UNIX_JACK, probeName);
         probe.setErrorCallback(
             [](RtMidiError::Type type, const std::string &, void *data) {
                 if (type != RtMidiError::DEBUG_WARNING)
@@ -41,8 +43,9 @@ bool serverAnswers()
 
 JackServer::JackServer()
 {
-    m_name = "orvane6-test-" + std::to_string(QCoreApplication::applicationPid()) + "-"
-             + std::to_string(serverCount++);
+    m_suffix = std::to_string(QCoreApplication::applicationPid()) + "-"
+               + std::to_string(serverCount++);
+    m_name = "orvane6-test-" + m_suffix;
 }
 
 JackServer::~JackServer()
@@ -57,6 +60,10 @@ bool JackServer::start()
     m_previousApi = qgetenv("ORVANE6_MIDI_API");
     qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(m_name));
     qputenv("ORVANE6_MIDI_API", "jack");
+    // JACK keeps each client's socket in one folder under the client's name alone: clients of
+    // equal names on the servers of two test processes disturb each other while they open.
+    // The editor's and the probe's clients take names of this process's own.
+    RtMidiBackend::setClientName(std::string(RtMidiBackend::ClientName) + " " + m_suffix);
     // JACK's MIDI buffer per period is the audio buffer's size in bytes: 1024 frames carry a
     // whole program dump (1178 bytes) with room to spare.
     m_process.setProgram("jackd");
@@ -76,7 +83,7 @@ bool JackServer::start()
             m_error = "jackd stopped at once: " + m_process.readAll().toStdString();
             return false;
         }
-        if (serverAnswers())
+        if (serverAnswers("Orvane6 Probe " + m_suffix))
             return true;
         QThread::msleep(100);
     }
@@ -97,6 +104,7 @@ void JackServer::stop()
     if (!m_environmentSet)
         return;
     m_environmentSet = false;
+    RtMidiBackend::setClientName({});
     if (m_previousServer.isNull())
         qunsetenv("JACK_DEFAULT_SERVER");
     else

@@ -7,7 +7,9 @@
 // A JACK server of our own for end-to-end MIDI tests: the dummy driver, no sound card, no
 // real-time rights. Each instance has a unique server name, which it puts into
 // JACK_DEFAULT_SERVER (and forces the editor onto JACK) so that every client of this process
-// reaches it. Stopped by its process id when the object goes.
+// reaches it; while it runs, the editor's MIDI clients take a name unique to the server, so
+// that test processes running side by side never share a client name. Stopped by its process
+// id when the object goes.
 class JackServer final
 {
 public:
@@ -26,6 +28,7 @@ public:
 
 private:
     QProcess m_process;
+    std::string m_suffix;
     std::string m_name;
     std::string m_error;
     QByteArray m_previousServer;

@@ -6,9 +6,38 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 void quiet(RtMidiError::Type, const std::string &, void *) {}
+
+// JACK keeps each client's socket in one folder under the client's name alone, whichever
+// server the client belongs to. Test processes running side by side open peers of the same
+// names on their own servers: they take turns, so that no two such clients open at once.
+class ClientOpeningLock
+{
+public:
+    ClientOpeningLock() : m_file(::open("/tmp/orvane6-test-jack-clients.lock", O_RDWR | O_CREAT, 0666))
+    {
+        if (m_file >= 0)
+            ::flock(m_file, LOCK_EX);
+    }
+    ~ClientOpeningLock()
+    {
+        if (m_file >= 0) {
+            ::flock(m_file, LOCK_UN);
+            ::close(m_file);
+        }
+    }
+    ClientOpeningLock(const ClientOpeningLock &) = delete;
+    ClientOpeningLock &operator=(const ClientOpeningLock &) = delete;
+
+private:
+    int m_file;
+};
 
 // The port names that a JACK client of this name got, read back from JACK.
 template <typename Midi>
@@ -46,6 +75,7 @@ MidiTestPeer::~MidiTestPeer()
 bool MidiTestPeer::open()
 {
     try {
+        const ClientOpeningLock lock;
         m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, m_clientName, 1000);
         m_in->setErrorCallback(&quiet, nullptr);
         m_in->ignoreTypes(false, false, false);
@@ -67,17 +97,15 @@ bool MidiTestPeer::open()
 
 std::string MidiTestPeer::inputPortName() const
 {
-    // Seen from the editor, the peer's input is an output destination.
-    RtMidiOut lister(RtMidi::UNIX_JACK, "Orvane6 Peer Lister");
-    lister.setErrorCallback(&quiet, nullptr);
-    return portOf(lister, m_clientName, "in");
+    // Seen from the editor, the peer's input is an output destination: the peer's own output
+    // client lists it (a client of its own for listing would open and close under a shared
+    // name).
+    return m_out ? portOf(*m_out, m_clientName, "in") : std::string();
 }
 
 std::string MidiTestPeer::outputPortName() const
 {
-    RtMidiIn lister(RtMidi::UNIX_JACK, "Orvane6 Peer Lister");
-    lister.setErrorCallback(&quiet, nullptr);
-    return portOf(lister, m_clientName, "out");
+    return m_in ? portOf(*m_in, m_clientName, "out") : std::string();
 }
 
 void MidiTestPeer::send(const platform::ByteBuffer &message)
@@ -132,4 +160,17 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds)
         QThread::msleep(2);
     }
     return true;
+}
+
+bool repeatUntil(const std::function<void()> &action, const std::function<bool()> &condition,
+                 int timeoutMilliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() <= timeoutMilliseconds) {
+        action();
+        if (waitUntil(condition, 50))
+            return true;
+    }
+    return condition();
 }

@@ -57,3 +57,10 @@ private:
 
 // Runs the Qt event loop until the condition holds or the time is up; true when it holds.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds = 3000);
+
+// Does the action again and again, running the event loop in between, until the condition
+// holds or the time is up; true when it holds. A JACK connection carries messages only from
+// the cycle in which the server takes it into its graph, which a busy server may put off: a
+// test that sends right after connecting first repeats a harmless message until one arrives.
+bool repeatUntil(const std::function<void()> &action, const std::function<bool()> &condition,
+                 int timeoutMilliseconds = 10000);

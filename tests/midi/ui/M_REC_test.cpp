@@ -98,10 +98,10 @@ TEST_F(M_RECTest, TimeOutAsksInTheMessageBox)
     platform::userQuestion().ask.set([&](const std::string &text, bool cancel, bool ok, bool no) {
         questions.push_back(text + (cancel ? " [Cancel]" : "") + (ok ? " [OK]" : "") +
                             (no ? " [NO]" : ""));
-        link.synth.setSilent(false);
+        link.synth.setRepliesLeft(-1);
         return 1; // OK: ask again
     });
-    link.synth.setSilent(true);
+    link.synth.setRepliesLeft(30); // then the synthesizer stops answering
     QPointer<M_REC> window = &openWindow(2);
     click(window->StartCom());
     ASSERT_TRUE(waitClosed(window));
@@ -110,6 +110,23 @@ TEST_F(M_RECTest, TimeOutAsksInTheMessageBox)
                   "Data not received or received incomplete - request again? [Cancel] [OK]"});
     EXPECT_EQ(Declaration_Module::OKSelect, 1);
     EXPECT_EQ(Declaration_Module::X_PROG(1, 99).Data, link.synth.banks[1][99]);
+}
+
+TEST_F(M_RECTest, SilenceFromTheStartKeepsTheRequestOnTheStatusLine)
+{
+    int questions = 0;
+    platform::userQuestion().ask.set([&](const std::string &, bool, bool, bool) {
+        ++questions;
+        return 0;
+    });
+    link.synth.setSilent(true);
+    M_REC &window = openWindow(11);
+    click(window.StartCom());
+    QTest::qWait(500);
+    EXPECT_EQ(window.Stat()->text(), "Requesting All Program Banks ");
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(Program_Module::Receive_ON);
 }
 
 TEST_F(M_RECTest, CloseMidwayEndsTheReceive)
