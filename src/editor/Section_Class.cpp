@@ -29,9 +29,6 @@ constexpr std::int64_t lastKnownType = 16;
 constexpr std::int64_t lastSectionType = 15;
 constexpr std::int64_t pushSwitch = 5;
 
-// Parameters 0..128 are the ones a section's copy can paste back.
-constexpr std::int64_t lastPastedParameter = 128;
-
 enum MenuTag : std::int64_t { copyTag = 1, pasteTag = 2, resetTag = 4 };
 
 const ULK_Program *editProgram()
@@ -319,50 +316,33 @@ void Section_Class::PopParMenu(int, int)
     const platform::MenuItem *chosen = platform::popUpMenu(menu);
     if (!chosen)
         return;
+    // Copy, paste and reset are the edit program's own section operations; copy and paste also
+    // need a copy slot for this section.
+    ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+    if (!edit)
+        return;
+    const bool hasSlot =
+        GroupType >= 0 &&
+        GroupType < static_cast<std::int64_t>(Q6_Select_Module::Copy_Group.size());
+    const auto slot = static_cast<std::size_t>(GroupType);
     switch (chosen->tag) {
     case copyTag:
-        Copy_Fun_Group(GroupType);
+        if (hasSlot && edit->OK())
+            edit->Copy_Fun_Group(GroupType);
         break;
     case pasteTag:
-        if (GroupType >= 0 &&
-            GroupType < static_cast<std::int64_t>(Q6_Select_Module::Copy_OK_GRP.size()) &&
-            Q6_Select_Module::Copy_OK_GRP[static_cast<std::size_t>(GroupType)])
-            Paste_Fun_Group(Q6_Select_Module::Copy_Group[static_cast<std::size_t>(GroupType)].get(),
-                            GroupType);
+        if (hasSlot && Q6_Select_Module::Copy_OK_GRP[slot])
+            edit->Paste_Fun_Group(Q6_Select_Module::Copy_Group[slot].get(), GroupType, true, true);
         break;
     case resetTag: {
         const std::int64_t bank = Program_Module::Cur_SBn;
         const std::int64_t program = Program_Module::Cur_SPr;
         if (Declaration_Module::X_PROG.has(bank, program))
-            Paste_Fun_Group(&Declaration_Module::X_PROG(bank, program), GroupType);
+            edit->Paste_Fun_Group(&Declaration_Module::X_PROG(bank, program), GroupType, true,
+                                  true);
         break;
     }
     default:
         break;
-    }
-}
-
-void Section_Class::Copy_Fun_Group(std::int64_t section)
-{
-    const ULK_Program *edit = editProgram();
-    if (!edit || section < 0 ||
-        section >= static_cast<std::int64_t>(Q6_Select_Module::Copy_Group.size()))
-        return;
-    auto copy = std::make_unique<ULK_Program>();
-    copy->CopyFrom(*edit);
-    const auto slot = static_cast<std::size_t>(section);
-    Q6_Select_Module::Copy_Group[slot] = std::move(copy);
-    Q6_Select_Module::Copy_OK_GRP[slot] = true;
-}
-
-void Section_Class::Paste_Fun_Group(const ULK_Program *source, std::int64_t section)
-{
-    if (!source || !source->OK())
-        return;
-    // Each value goes the whole road: edit program, panel and synthesizer, changed or not.
-    for (std::int64_t index = 0; index <= lastPastedParameter; ++index) {
-        UlKVirCont *c = Q_6_Control_Module::findEntry(index);
-        if (c && c->Section == section)
-            c->setValue(source->get_PARM(index), true);
     }
 }

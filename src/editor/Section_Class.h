@@ -87,10 +87,6 @@ public:
     // Section captions are carried by the pictures; this hands them to Sector_Caption only.
     void print_Sector_labels(QPainter &g);
 
-    // Copy and paste of one section of the edit program, as the section menu does them.
-    static void Copy_Fun_Group(std::int64_t section);
-    static void Paste_Fun_Group(const ULK_Program *source, std::int64_t section);
-
     // Fields, as the panel's containers know them.
     std::vector<std::int64_t> CntNo;
     std::int64_t CurControl = 0;

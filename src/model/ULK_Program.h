@@ -102,7 +102,8 @@ public:
     void Copy_Fun_Group(std::int64_t section);
     // Applies the parameters 0..128 of one section from source to the edit program through
     // their panel controls: clamped, stored, shown and sent as NRPN (unless the send guard
-    // holds), whatever record it is called on. No source does nothing; the flags are unused.
+    // holds), whatever record it is called on. No source, or one of the wrong length, does
+    // nothing; the flags are unused.
     void Paste_Fun_Group(const ULK_Program *source, std::int64_t section, bool, bool);
     // Copy the whole record into the sequencer, arpeggiator or filter clipboard.
     void Copy_Sequencer_Data() const;

@@ -46,7 +46,8 @@ void ULK_Program::Copy_Fun_Group(std::int64_t section)
 
 void ULK_Program::Paste_Fun_Group(const ULK_Program *source, std::int64_t section, bool, bool)
 {
-    if (!source)
+    // A damaged source (wrong length) is ignored rather than pasted in part.
+    if (!source || !source->OK())
         return;
     // Each value takes the control's own road: clamped, stored in the edit program, shown in
     // its section and sent (the send guard decides), with no undo step.

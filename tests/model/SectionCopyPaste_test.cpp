@@ -114,6 +114,13 @@ TEST_F(SectionCopyTest, PasteUnderTheSendGuardSendsNothingAndNoSourceDoesNothing
     edit().Paste_Fun_Group(nullptr, 9, true, true);
     EXPECT_TRUE(sentToSynth().empty());
     EXPECT_EQ(edit().byteAt(48), 0);
+
+    // A source of the wrong length is ignored whole, not pasted up to where it ends.
+    ULK_Program shortSource;
+    shortSource.SetData(Bytes(40, 1));
+    edit().Paste_Fun_Group(&shortSource, 6, true, true);
+    EXPECT_TRUE(sentToSynth().empty());
+    EXPECT_EQ(edit().byteAt(0), 0);
 }
 
 TEST_F(SectionCopyTest, SectionCopyIsASnapshotThatTheLatestCopyReplaces)
