@@ -39,12 +39,6 @@ Section_Class *sectionCanvas(std::int64_t section)
     return PanelSections::sectionFor(section);
 }
 
-void envelopePoint(std::int64_t graph, std::int64_t point, std::int64_t value)
-{
-    if (EditA_Con *panel = EditA_Con::current())
-        panel->EnvA(graph)->SetValue(point, value);
-}
-
 void installDisplayHooks()
 {
     auto &hooks = programDisplayHooks();
@@ -62,19 +56,31 @@ void installDisplayHooks()
         if (Section_Class *canvas = sectionCanvas(section))
             canvas->ParamS_SetValueA();
     });
+    hooks.loadEnvelope.set([](std::int64_t graph) {
+        if (EditA_Con *panel = EditA_Con::current())
+            graph == 0 ? panel->SetEnvelopes_A() : panel->SetEnvelopes_B();
+    });
+}
+
+} // namespace
+
+void installParameterRoad()
+{
+    midiHooks().setParamChange.set([](int index, int value) {
+        if (auto &edit = Declaration_Module::EVL_EDIT; edit && edit->OK())
+            edit->SetParamChange(index, value);
+    });
+    auto &hooks = programDisplayHooks();
     hooks.sectionParameterChanged.set(
         [](std::int64_t section, std::int64_t index, std::int64_t value) {
             if (Section_Class *canvas = sectionCanvas(section))
                 canvas->Par_SetValue(index, value, false);
         });
-    hooks.loadEnvelope.set([](std::int64_t graph) {
+    hooks.envelopePoint.set([](std::int64_t graph, std::int64_t point, std::int64_t value) {
         if (EditA_Con *panel = EditA_Con::current())
-            graph == 0 ? panel->SetEnvelopes_A() : panel->SetEnvelopes_B();
+            panel->EnvA(graph)->SetValue(point, value);
     });
-    hooks.envelopePoint.set(envelopePoint);
 }
-
-} // namespace
 
 VoicesCont *install(QWidget *place)
 {
@@ -88,11 +94,8 @@ VoicesCont *install(QWidget *place)
     }
 
     installDisplayHooks();
+    installParameterRoad();
     sysexHooks().displaySound.set([](ULK_Program &program) { program.Display_Sound(); });
-    midiHooks().setParamChange.set([](int index, int value) {
-        if (auto &edit = Declaration_Module::EVL_EDIT; edit && edit->OK())
-            edit->SetParamChange(index, value);
-    });
     // The bank lists take their share of a selection when the bank browser comes.
     sysexHooks().showSelection.set([](std::int64_t bank, std::int64_t program) {
         EditA_Con *panel = EditA_Con::current();
@@ -102,9 +105,6 @@ VoicesCont *install(QWidget *place)
         panel->SEG7()->reDraw();
     });
     midiHooks().organizeEdit.set([](int mode) { Q6_FunctionsModule::OrganizeEdit(mode); });
-    PanelSections::hooks().envelopeChanged.set([](std::int64_t index, std::int64_t value) {
-        envelopePoint(index % 2, (index - 40) / 2, value);
-    });
     PanelSections::hooks().layoutDump.set(
         [](const std::string &text) { Design_LT::instance().show_Dump(text); });
     mainWindowHooks().resizeAll.set([] { Q6_FunctionsModule::ResizeAll(); });

@@ -1,9 +1,7 @@
 #include "editor/PanelSections.h"
 
 #include "editor/Section_Class.h"
-#include "midi/MidiHooks.h"
 #include "midi/SysexHooks.h"
-#include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
 
@@ -37,8 +35,6 @@ std::array<Section_Class *, 16> live{};
 
 constexpr std::int64_t masterSection = 1;
 constexpr std::int64_t masterVolume = 2000;
-constexpr std::int64_t firstEnvelope = 40;
-constexpr std::int64_t lastEnvelope = 47;
 
 bool isSectionType(std::int64_t type)
 {
@@ -74,21 +70,6 @@ void unregisterSection(Section_Class &section)
             slot = nullptr;
 }
 
-void SetParamChange(std::int64_t index, std::int64_t value)
-{
-    if (index >= firstEnvelope && index <= lastEnvelope)
-        hooks().envelopeChanged(index, value);
-    if (auto &edit = Declaration_Module::EVL_EDIT; edit && edit->OK())
-        edit->set_PARM(index, value);
-    UlKVirCont *control = Q_6_Control_Module::findEntry(index);
-    if (!control)
-        return;
-    control->setValueNS(value);
-    if (control->Section > 0 && control->Section != masterSection)
-        if (Section_Class *section = sectionFor(control->Section))
-            section->Par_SetValue(index, value, false);
-}
-
 Hooks &hooks()
 {
     static Hooks instance;
@@ -97,7 +78,6 @@ Hooks &hooks()
 
 void installPanelHooks()
 {
-    midiHooks().setParamChange.set([](int index, int value) { SetParamChange(index, value); });
     sysexHooks().showMasterVolume.set([](std::int64_t value) {
         if (Section_Class *master = sectionFor(masterSection))
             master->Par_SetValue(masterVolume, value, false);

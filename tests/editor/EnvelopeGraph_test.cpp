@@ -23,14 +23,15 @@ protected:
         graph = std::make_unique<EnvClass>();
         graph->InitializePar(40, 42, 44, 46);
         graph->InitializeNR(40, 42, 44, 46);
-        PanelSections::hooks().envelopeChanged.set([this](std::int64_t index, std::int64_t value) {
-            if (index % 2 == 0)
-                graph->SetValue((index - 40) / 2, value);
-        });
+        programDisplayHooks().envelopePoint.set(
+            [this](std::int64_t envelope, std::int64_t point, std::int64_t value) {
+                if (envelope == 0)
+                    graph->SetValue(point, value);
+            });
     }
     void TearDown() override
     {
-        PanelSections::hooks().envelopeChanged.reset();
+        programDisplayHooks().envelopePoint.reset();
         graph.reset();
         Group_Voice_Module::ScaleED = m_zoom;
         PanelFixture::TearDown();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorPanelHooks.h"
 #include "editor/Graph_Module.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/PanelSections.h"
@@ -15,6 +16,7 @@
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
+#include "model/ProgramDisplayHooks.h"
 #include "model/Q6_Scale_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
@@ -51,6 +53,7 @@ protected:
         MIDI_Module::Reset_State();
         midiHooks() = MidiHooks{};
         sysexHooks() = SysexHooks{};
+        programDisplayHooks() = ProgramDisplayHooks{};
         TransferLink::services() = TransferLink::Services{};
         Declarations::GONOT = false;
         Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
@@ -83,6 +86,7 @@ protected:
         Pref_Module::Pref_Control[0] = 1;
         Pref_Module::Pref_Control[1] = 1;
         PanelSections::installPanelHooks();
+        EditorPanelHooks::installParameterRoad();
 
         Group_Voice_Module::is_HOR = true;
         Graph_Module::set_Surface();
@@ -95,6 +99,7 @@ protected:
         platform::popUpMenuHook().reset();
         midiHooks() = MidiHooks{};
         sysexHooks() = SysexHooks{};
+        programDisplayHooks() = ProgramDisplayHooks{};
         MIDI_Port_Module::setBackend(nullptr);
         TransferLink::services() = TransferLink::Services{};
         MIDI_Module::Reset_State();

@@ -45,7 +45,7 @@ TEST_F(PanelValueRoadTest, LfoSyncReappliesTheFrequencyWithoutSendingIt)
     std::vector<std::pair<int, int>> applied;
     midiHooks().setParamChange.set([&](int index, int value) {
         applied.emplace_back(index, value);
-        PanelSections::SetParamChange(index, value);
+        Declaration_Module::EVL_EDIT->SetParamChange(index, value);
     });
     par(64).setValueNS(100);
     par(66).chValue = 1;

@@ -2,6 +2,7 @@
 
 #include "editor/PanelGeometry.h"
 
+#include <array>
 #include <set>
 
 namespace {
@@ -113,16 +114,18 @@ TEST_F(SectionCanvasTest, ShowingASectionTakesTheEditProgramsValuesWithoutSendin
 TEST_F(SectionCanvasTest, AReceivedValueReachesProgramControlAndSectionWithoutSending)
 {
     auto oscillators = makeSection(6);
-    PanelSections::SetParamChange(3, 1300); // 16-bit pitch
+    midiHooks().setParamChange(3, 1300); // 16-bit pitch
     EXPECT_EQ(edited(3), 1300);
     EXPECT_EQ(par(3).xValue, 1300);
     EXPECT_EQ(par(3).KnobIndex, par(3).GetValueQ6(1300));
-    std::vector<std::pair<std::int64_t, std::int64_t>> envelope;
-    PanelSections::hooks().envelopeChanged.set(
-        [&](std::int64_t index, std::int64_t value) { envelope.emplace_back(index, value); });
-    PanelSections::SetParamChange(43, 70);
-    EXPECT_EQ(envelope, (std::vector<std::pair<std::int64_t, std::int64_t>>{{43, 70}}));
-    PanelSections::hooks().envelopeChanged.reset();
+    // Parameter 43 is the amplifier envelope's (graph 1) decay (point 1).
+    std::vector<std::array<std::int64_t, 3>> envelope;
+    programDisplayHooks().envelopePoint.set(
+        [&](std::int64_t graph, std::int64_t point, std::int64_t value) {
+            envelope.push_back({graph, point, value});
+        });
+    midiHooks().setParamChange(43, 70);
+    EXPECT_EQ(envelope, (std::vector<std::array<std::int64_t, 3>>{{1, 1, 70}}));
     EXPECT_TRUE(sentToSynth().empty());
 }
 
@@ -143,13 +146,13 @@ TEST_F(SectionCanvasTest, CopyPasteAndResetSendEveryParameterOfTheSectionOnce)
     auto filter = makeSection(8);
     const std::vector<std::int64_t> filterParameters{29, 30, 31, 32, 33, 36, 40, 42, 44, 46};
     for (const std::int64_t index : filterParameters)
-        PanelSections::SetParamChange(index, 1);
+        midiHooks().setParamChange(static_cast<int>(index), 1);
     choose("Copy FILTER");
     press(*filter, QPoint(5, 5), Qt::RightButton);
     EXPECT_TRUE(nrpnsSent().empty());
 
     for (const std::int64_t index : filterParameters)
-        PanelSections::SetParamChange(index, 0);
+        midiHooks().setParamChange(static_cast<int>(index), 0);
     choose("Paste FILTER");
     press(*filter, centreOf(29), Qt::RightButton); // over a knob: still the section menu
     Nrpns expected;
