@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DataFileTags.h"
 #include "platform/core/ByteBuffer.h"
 
 #include <cstddef>
@@ -16,13 +17,9 @@
 // length field, no packing.
 namespace KVL_FileL_Module {
 
-struct TagPair
-{
-    std::string_view start;
-    std::string_view end;
-};
+using TagPair = DataFileTags::TagPair;
 
-inline constexpr TagPair AllDataTags{"Orvane6 Data>", "<Orvane6 Data"};
+inline constexpr TagPair AllDataTags = DataFileTags::AllDataTags;
 inline constexpr TagPair LibraryTags{"Orvane6 Libr>", "<Orvane6 Libr"};
 inline constexpr TagPair SequencerTemplateTags{"QV 6SeqTempl>", "<QV 6SeqTempl"};
 inline constexpr TagPair ArpTemplateTags{"QV 6ArpTempl>", "<QV 6ArpTempl"};

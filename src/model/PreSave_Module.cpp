@@ -5,9 +5,10 @@
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
 
-#include <cstring>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace PreSave_Module {
@@ -39,10 +40,11 @@ const platform::ByteBuffer &readShippedImage()
     return *image;
 }
 
-bool hasTagAt(const platform::ByteBuffer &image, std::size_t offset, const char *tag)
+bool hasTagAt(const platform::ByteBuffer &image, std::size_t offset, std::string_view tag)
 {
-    return image.size() >= offset + TagLength
-           && std::memcmp(image.data() + offset, tag, TagLength) == 0;
+    return image.size() >= offset + tag.size()
+           && std::equal(tag.begin(), tag.end(),
+                         image.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 // The payload of a bank image, taken by position so that a program name holding tag text
@@ -137,10 +139,10 @@ platform::ByteBuffer Format_DATA()
 
 platform::ByteBuffer Collect_Synth_User_Banks()
 {
-    platform::ByteBuffer image(StartTag, StartTag + TagLength);
+    platform::ByteBuffer image(StartTag.begin(), StartTag.end());
     const auto payload = Format_DATA();
     image.insert(image.end(), payload.begin(), payload.end());
-    image.insert(image.end(), EndTag, EndTag + TagLength);
+    image.insert(image.end(), EndTag.begin(), EndTag.end());
     return image;
 }
 

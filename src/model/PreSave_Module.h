@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/DataFileTags.h"
 #include "platform/core/ByteBuffer.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 // Keeps banks 0..9 of the program store between runs in the user-bank data file
 // "qv6_user.dat" of the data folder: the start tag "Orvane6 Data>", the 1000 programs of
@@ -11,9 +13,10 @@
 // the resources is the shipped bank image, used when the user has none yet.
 namespace PreSave_Module {
 
-constexpr const char *StartTag = "Orvane6 Data>";
-constexpr const char *EndTag = "<Orvane6 Data";
-constexpr std::size_t TagLength = 13;
+// The all-data file's tags (DataFileTags::AllDataTags).
+constexpr std::string_view StartTag = DataFileTags::AllDataTags.start;
+constexpr std::string_view EndTag = DataFileTags::AllDataTags.end;
+constexpr std::size_t TagLength = DataFileTags::TagLength;
 constexpr std::size_t PayloadLength = 1'024'000;
 constexpr std::size_t ImageLength = TagLength + PayloadLength + TagLength;
 
