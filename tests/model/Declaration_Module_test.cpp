@@ -151,6 +151,8 @@ protected:
         NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
         EVL_EDIT = std::make_unique<ULK_Program>();
         EVL_EDIT->SetData(platform::ByteBuffer(1024, 0));
+        // Only slot 3/12 holds a program, whatever earlier tests left in the store.
+        X_PROG.clear();
         ULK_Program slot;
         slot.SetData(platform::ByteBuffer(1024, 0));
         X_PROG.put(3, 12, slot);
@@ -249,6 +251,7 @@ TEST_F(PopCatMenuTest, DismissingChangesNothingInAnyMode)
 TEST_F(PopCatMenuTest, SlotWithoutAProgramShowsNoMenu)
 {
     m_choice = "Keys";
+    ASSERT_FALSE(X_PROG.has(4, 0));
     PopCatMenu("BN", 4, 0);
     PopCatMenu("BN", 11, 0);
     PopCatMenu("BN", 0, -1);
