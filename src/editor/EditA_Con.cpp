@@ -5,6 +5,7 @@
 #include "editor/Q6_FunctionsModuleView.h"
 #include "editor/Section_Class.h"
 #include "editor/VoicesCont.h"
+#include "editor/WidgetBounds.h"
 #include "editor/segm7_Class.h"
 #include "files/File_Manager.h"
 #include "files/Migration_Module.h"
@@ -218,14 +219,7 @@ void EditA_Con::ScaleVoice()
 void EditA_Con::setVoiceBounds(std::int64_t left, std::int64_t top, std::int64_t width,
                                std::int64_t height)
 {
-    if (x() != left)
-        move(static_cast<int>(left), y());
-    if (y() != top)
-        move(x(), static_cast<int>(top));
-    if (this->width() != width)
-        resize(static_cast<int>(width), this->height());
-    if (this->height() != height)
-        resize(this->width(), static_cast<int>(height));
+    WidgetBounds::setBounds(*this, left, top, width, height);
     const float z = Group_Voice_Module::ScaleED;
     if (left == mLeft && top == mTop && width == mWidth && height == mHeight && mScale == z)
         return;

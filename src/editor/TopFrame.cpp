@@ -7,6 +7,7 @@
 #include "editor/ParBar.h"
 #include "editor/Section_Class.h"
 #include "editor/StatusLabel.h"
+#include "editor/WidgetBounds.h"
 #include "midi/MidiHooks.h"
 #include "midi/Program_Module.h"
 #include "model/Declaration_Module.h"
@@ -161,18 +162,7 @@ void TopFrame::ScaleMe(float scale)
 void TopFrame::setBounds(std::int64_t left, std::int64_t top, std::int64_t width,
                          std::int64_t height)
 {
-    const auto l = static_cast<int>(left);
-    const auto t = static_cast<int>(top);
-    const auto w = static_cast<int>(width);
-    const auto h = static_cast<int>(height);
-    if (x() != l)
-        move(l, y());
-    if (y() != t)
-        move(x(), t);
-    if (this->width() != w)
-        resize(w, this->height());
-    if (this->height() != h)
-        resize(this->width(), h);
+    WidgetBounds::setBounds(*this, left, top, width, height);
 }
 
 void TopFrame::showProgram(ULK_Program &program)

@@ -6,6 +6,7 @@
 #include "editor/Graph_Module.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/Section_Class.h"
+#include "editor/WidgetBounds.h"
 #include "model/Q6_Scale_Module.h"
 #include "platform/core/Errors.h"
 
@@ -79,14 +80,7 @@ void VoicesCont::setBounds(std::int64_t left, std::int64_t top, std::int64_t wid
                            std::int64_t height)
 {
     offset_TOP = 0;
-    if (x() != left)
-        move(static_cast<int>(left), y());
-    if (y() != top)
-        move(x(), static_cast<int>(top));
-    if (this->width() != width)
-        resize(static_cast<int>(width), this->height());
-    if (this->height() != height)
-        resize(this->width(), static_cast<int>(height));
+    WidgetBounds::setBounds(*this, left, top, width, height);
     setBounds_ED();
     adjust_Scroll();
 }
