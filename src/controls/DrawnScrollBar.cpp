@@ -1,6 +1,7 @@
 #include "controls/DrawnScrollBar.h"
 
 #include "controls/rev_Module.h"
+#include "platform/gui/Pictures.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -132,6 +133,42 @@ void DrawnScrollBar::writeCaption(QPainter &g, std::int64_t thumbOffset, int thu
     const int width = QFontMetrics(g.font()).horizontalAdvance(caption);
     const auto x = thumbOffset + rev_Module::trunc((thumbLength - width) / 2.0);
     g.drawText(QPoint(static_cast<int>(x), 12), caption);
+}
+
+QImage DrawnScrollBar::verticalTrack(int heightWhenTooShort) const
+{
+    int h = height() - 32;
+    if (h < 1)
+        h = heightWhenTooShort;
+    QImage track = blankTrack(16, h, false);
+    QPainter p(&track);
+    const auto offset =
+        ScrollBarGeometry::thumbOffset(Value, Max, height() - 32 - thumbLength());
+    rev_Module::draw_picture(p, platform::Pictures::get("Thumb_Ver"), 0, offset);
+    return track;
+}
+
+template <typename Picture> QImage DrawnScrollBar::horizontalTrackWith(const Picture &thumb)
+{
+    int w = width() - 32;
+    if (w < 1)
+        w = 1;
+    QImage track = blankTrack(w, 16, true);
+    QPainter p(&track);
+    const auto offset = ScrollBarGeometry::thumbOffset(Value, Max, w - thumbLength());
+    rev_Module::draw_picture(p, thumb, offset, 0);
+    writeCaption(p, offset, thumbLength());
+    return track;
+}
+
+QImage DrawnScrollBar::horizontalTrack(const QImage &thumb)
+{
+    return horizontalTrackWith(thumb);
+}
+
+QImage DrawnScrollBar::horizontalTrack(const QPixmap &thumb)
+{
+    return horizontalTrackWith(thumb);
 }
 
 void DrawnScrollBar::paintEvent(QPaintEvent *)

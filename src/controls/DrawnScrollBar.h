@@ -65,6 +65,12 @@ protected:
     QImage blankTrack(int width, int height, bool framed) const;
     // Writes the window's caption centred on a thumb of the given length.
     void writeCaption(QPainter &g, std::int64_t thumbOffset, int thumbLength);
+    // The track between the two end pictures with the thumb at Value's place. Vertical: the
+    // "Thumb_Ver" picture; a bar too short for a track gets one of heightWhenTooShort.
+    // Horizontal: the given thumb with the caption on it.
+    QImage verticalTrack(int heightWhenTooShort) const;
+    QImage horizontalTrack(const QImage &thumb);
+    QImage horizontalTrack(const QPixmap &thumb);
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -73,5 +79,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    template <typename Picture> QImage horizontalTrackWith(const Picture &thumb);
+
     bool m_dragging = false;
 };

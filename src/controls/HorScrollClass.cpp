@@ -54,14 +54,7 @@ void HorScrollClass::SetValue(std::int64_t value)
 
 QImage HorScrollClass::f_Scroll_Ver() const
 {
-    int h = height() - 32;
-    if (h < 1)
-        h = 1;
-    QImage track = blankTrack(16, h, false);
-    QPainter p(&track);
-    const auto offset = ScrollBarGeometry::thumbOffset(Value, Max, height() - 32 - ThumbLength);
-    rev_Module::draw_picture(p, platform::Pictures::get("Thumb_Ver"), 0, offset);
-    return track;
+    return verticalTrack(1);
 }
 
 QImage HorScrollClass::f_Thumb_H() const
@@ -79,15 +72,7 @@ QImage HorScrollClass::f_Thumb_H() const
 
 QImage HorScrollClass::f_Scroll_Hor()
 {
-    int w = width() - 32;
-    if (w < 1)
-        w = 1;
-    QImage track = blankTrack(w, 16, true);
-    QPainter p(&track);
-    const auto offset = ScrollBarGeometry::thumbOffset(Value, Max, w - ThumbLength);
-    rev_Module::draw_picture(p, f_Thumb_H(), offset, 0);
-    writeCaption(p, offset, ThumbLength);
-    return track;
+    return horizontalTrack(f_Thumb_H());
 }
 
 void HorScrollClass::Event_Paint(QPainter &g)

@@ -36,27 +36,12 @@ void LscrollClass::SetMax()
 
 QImage LscrollClass::f_Scroll_Ver() const
 {
-    int h = height() - 32;
-    if (h < 1)
-        h = 10;
-    QImage track = blankTrack(16, h, false);
-    QPainter p(&track);
-    const auto offset = ScrollBarGeometry::thumbOffset(Value, Max, height() - 32 - ThumbLength);
-    rev_Module::draw_picture(p, platform::Pictures::get("Thumb_Ver"), 0, offset);
-    return track;
+    return verticalTrack(10);
 }
 
 QImage LscrollClass::f_Scroll_Hor()
 {
-    int w = width() - 32;
-    if (w < 1)
-        w = 1;
-    QImage track = blankTrack(w, 16, true);
-    QPainter p(&track);
-    const auto offset = ScrollBarGeometry::thumbOffset(Value, Max, w - ThumbLength);
-    rev_Module::draw_picture(p, platform::Pictures::get("Thumb_Hor"), offset, 0);
-    writeCaption(p, offset, ThumbLength);
-    return track;
+    return horizontalTrack(platform::Pictures::get("Thumb_Hor"));
 }
 
 void LscrollClass::Event_Paint(QPainter &g)
