@@ -97,6 +97,51 @@ TEST(KVL_Zip, DumpsRoundTripEveryByte)
     EXPECT_EQ(KVL_Zip::UnPackData(SysexMessage::programDump(ramp, 0, 0)), ramp);
 }
 
+TEST(KVL_Zip, EdgeAndRandomDataPackTo1171BytesAndBack)
+{
+    auto alternating = [](std::uint8_t even, std::uint8_t odd) {
+        ByteBuffer data(KVL_Zip::ProgramSize);
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = i % 2 == 0 ? even : odd;
+        return data;
+    };
+    const std::pair<const char *, ByteBuffer> cases[] = {
+        {"all 00", filled(0x00)},
+        {"all FF", filled(0xFF)},
+        {"all 80", filled(0x80)},
+        {"all 7F", filled(0x7F)},
+        {"alternating 00 FF", alternating(0x00, 0xFF)},
+        {"alternating FF 00", alternating(0xFF, 0x00)},
+        {"alternating 55 AA", alternating(0x55, 0xAA)},
+        {"random 1", randomProgram(101)},
+        {"random 2", randomProgram(202)},
+        {"random 3", randomProgram(303)},
+    };
+    for (const auto &[name, data] : cases) {
+        SCOPED_TRACE(name);
+        const auto packed = KVL_Zip::PackData(data);
+        ASSERT_EQ(packed.size(), 1171u);
+        EXPECT_TRUE(std::all_of(packed.begin(), packed.end(), [](auto b) { return b < 0x80; }));
+        EXPECT_EQ(KVL_Zip::unpackPayload(packed), data);
+        EXPECT_EQ(KVL_Zip::UnPackData(SysexMessage::programDump(data, 0, 0)), data);
+        EXPECT_EQ(KVL_Zip::UnPackData(SysexMessage::editBufferDump(data)), data);
+        // Every header holds exactly the top bits of its group's bytes.
+        for (std::size_t group = 0; group < 146; ++group) {
+            std::uint8_t header = 0;
+            for (std::size_t k = 0; k < 7; ++k)
+                header |= static_cast<std::uint8_t>((data[7 * group + k] >> 7) << k);
+            ASSERT_EQ(packed[8 * group], header) << "group " << group;
+        }
+        EXPECT_EQ(packed[1168], (data[1022] >> 7) | ((data[1023] >> 7) << 1));
+    }
+    // Alternating 00 FF: each header has the odd positions of its group set, which alternate
+    // between groups because a group holds seven bytes.
+    const auto packed = KVL_Zip::PackData(alternating(0x00, 0xFF));
+    EXPECT_EQ(packed[0], 0x2A);  // bytes 1, 3, 5
+    EXPECT_EQ(packed[8], 0x55);  // bytes 7, 9, 11, 13 are odd: positions 0, 2, 4, 6
+    EXPECT_EQ(packed[1168], 0x02); // byte 1023 is odd
+}
+
 TEST(KVL_Zip, OnlyTheLengthDecidesWhereThePayloadStarts)
 {
     const auto data = randomProgram(7);

@@ -115,6 +115,63 @@ TEST_F(MidiInTest, SysexSplitOverPacketsIsJoinedAndHandedOnOnce)
     EXPECT_EQ(exclusive.back(), (Bytes{0xF0, 0x03, 0xF7}));
 }
 
+TEST_F(MidiInTest, SysexSplitAnywhereArrivesWholeOnce)
+{
+    Bytes dump(1178);
+    for (std::size_t i = 0; i < dump.size(); ++i)
+        dump[i] = static_cast<std::uint8_t>(i % 0x80);
+    dump.front() = 0xF0;
+    dump.back() = 0xF7;
+
+    // Two packets, cut after every byte: after F0 alone, before F7 alone, and all between.
+    for (std::size_t cut = 1; cut < dump.size(); ++cut) {
+        exclusive.clear();
+        parse({Bytes(dump.begin(), dump.begin() + static_cast<std::ptrdiff_t>(cut)),
+               Bytes(dump.begin() + static_cast<std::ptrdiff_t>(cut), dump.end())});
+        ASSERT_EQ(exclusive.size(), 1u) << "cut after byte " << cut;
+        ASSERT_EQ(exclusive[0], dump) << "cut after byte " << cut;
+    }
+
+    // Every byte a packet of its own.
+    exclusive.clear();
+    for (const std::uint8_t byte : dump)
+        parse({{byte}});
+    ASSERT_EQ(exclusive.size(), 1u);
+    EXPECT_EQ(exclusive[0], dump);
+
+    // Uneven pieces with clock bytes between them: the clock runs, the message is whole.
+    exclusive.clear();
+    midiHooks().clockDivider.set([] { return 6; });
+    midiHooks().sequenceLastStep.set([] { return 15; });
+    MIDI_Module::Runner_START();
+    std::size_t start = 0;
+    for (std::size_t size : {1u, 2u, 255u, 3u, 700u, 216u, 1u}) {
+        parse({Bytes(dump.begin() + static_cast<std::ptrdiff_t>(start),
+                     dump.begin() + static_cast<std::ptrdiff_t>(start + size)),
+               {0xF8}});
+        start += size;
+    }
+    ASSERT_EQ(start, dump.size());
+    ASSERT_EQ(exclusive.size(), 1u);
+    EXPECT_EQ(exclusive[0], dump);
+    EXPECT_EQ(MIDI_Module::run_Pos_A, 7);
+    MIDI_Module::Runner_STOP();
+}
+
+TEST_F(MidiInTest, ControlChangeBlocksOfAnyLength)
+{
+    // Two NRPNs in one block, a third message and a trailing fragment that is ignored.
+    parse({{0xB0, 0x63, 0x00, 0xB0, 0x62, 0x03, 0xB0, 0x06, 0x0A, 0xB0, 0x26, 0x78,
+            0xB0, 0x62, 0x04, 0xB0, 0x26, 0x01, 0xB0, 0x63}});
+    EXPECT_EQ(queued(), (Pairs{{3, 1400}, {4, 1281}}));
+    EXPECT_EQ(MIDI_Module::PAR_MSB, 0) << "the fragment's controller number changes nothing";
+
+    // A block cut into blocks of whole messages queues the same as single packets.
+    MIDI_Module::PRMC = ColClass{};
+    parse({{0xB0, 0x63, 0x08, 0xB0, 0x62, 0x02}, {0xB0, 0x06, 0x00, 0xB0, 0x26, 0x03}});
+    EXPECT_EQ(queued(), (Pairs{{1026, 3}}));
+}
+
 TEST_F(MidiInTest, RealTimeBytesAndNotes)
 {
     setChannel(2);

@@ -228,6 +228,71 @@ TEST_F(MidiPortsTest, SearchFindsTheSynthesizerAndRunsTheOnLineTest)
     EXPECT_EQ(polls, 1);
 }
 
+TEST_F(MidiPortsTest, SearchOverListingsAsAlsaAndJackGiveThem)
+{
+    struct Listing
+    {
+        const char *system;
+        std::vector<std::string> sources;
+        std::vector<std::string> destinations;
+        std::vector<std::string> expectedInputs; // display names, the editor's own left out
+        const char *input;                       // the synthesizer's, chosen by the search
+        const char *output;
+    };
+    const Listing listings[] = {
+        {"ALSA",
+         {"Midi Through:Midi Through Port-0 14:0", "Keys:Keys MIDI 1 20:0",
+          "Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane6 Editor:Orvane6 Editor 128:0",
+          "Orvane-6:Orvane-6 MIDI 2 24:1"},
+         {"Midi Through:Midi Through Port-0 14:0", "Orvane-6:Orvane-6 MIDI 1 24:0",
+          "Orvane-6:Orvane-6 MIDI 2 24:1", "Orvane6 Editor:Orvane6 Editor 129:0"},
+         {"Midi Through:Midi Through Port-0", "Keys:Keys MIDI 1", "Orvane-6:Orvane-6 MIDI 1",
+          "Orvane-6:Orvane-6 MIDI 2"},
+         "Orvane-6:Orvane-6 MIDI 2", // of several inputs the last
+         "Orvane-6:Orvane-6 MIDI 1"}, // of several outputs the first
+        {"JACK",
+         {"system:midi_capture_1", "Orvane6 Editor-02:out",
+          "a2j:Keys [20] (capture): Keys MIDI 1", "Orvane-6-01:out"},
+         {"system:midi_playback_1", "Orvane6 Editor-01:in", "Orvane-6:in",
+          "a2j:Keys [20] (playback): Keys MIDI 1"},
+         {"system:midi_capture_1", "a2j:Keys [20] (capture): Keys MIDI 1", "Orvane-6-01:out"},
+         "Orvane-6-01:out",
+         "Orvane-6:in"},
+        {"JACK, no synthesizer",
+         {"system:midi_capture_1", "Orvane-66:out", "Keys:Orvane-6"},
+         {"system:midi_playback_1", "Orvane-6 Editor:in"},
+         {"system:midi_capture_1", "Orvane-66:out", "Keys:Orvane-6"},
+         "",
+         ""},
+    };
+    int polls = 0;
+    midiHooks().requestGlobalDump.set([&] { ++polls; });
+    for (const Listing &listing : listings) {
+        SCOPED_TRACE(listing.system);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        for (const auto &name : listing.sources)
+            backend->addSource(name);
+        for (const auto &name : listing.destinations)
+            backend->addDestination(name);
+        MIDI_Port_Module::setBackend(std::move(backend));
+        MIDI_Module::Reset_State();
+        polls = 0;
+
+        MIDI_Port_Module::GetDeviceNames();
+        std::vector<std::string> inputs;
+        for (int n = 1; n <= MIDI_Module::MIDIPORT_IN_COUNT; ++n)
+            inputs.push_back(MIDI_Module::MIDIPORT_IN_NAME[static_cast<std::size_t>(n)]);
+        EXPECT_EQ(inputs, listing.expectedInputs);
+
+        MIDI_Port_Module::Search_Synth_Ports();
+        EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, listing.input);
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, listing.output);
+        EXPECT_EQ(MIDI_Port_Module::isInputOpen(), *listing.input != 0);
+        EXPECT_EQ(MIDI_Port_Module::isOutputOpen(), *listing.output != 0);
+        EXPECT_EQ(polls, *listing.output != 0 ? 1 : 0) << "the on-line test follows a found output";
+    }
+}
+
 TEST_F(MidiPortsTest, StartUpSearchesOneSecondLater)
 {
     midi->addSource("Orvane-6:Orvane-6 MIDI 1 24:0");

@@ -78,6 +78,12 @@ protected:
         EXPECT_EQ(synth.programChanges, std::vector<int>{7});
         EXPECT_EQ(Declaration_Module::X_PROG(5, 7).Data, synth.banks[5][7]);
 
+        // The synthesizer's edit buffer, asked for, becomes the edit program.
+        synth.editBuffer = SimulatedSynth::makeProgram(6, 66);
+        KVL_MIDI_Module::Dump_Request(6, 0, 0);
+        ASSERT_TRUE(waitFor([&] { return Declaration_Module::EVL_EDIT->Data == synth.editBuffer; }));
+        EXPECT_TRUE(TransferLink::isOnLine());
+
         // Record to edit-buffer dump to the synthesizer, and back into the library.
         ULK_Program audition;
         audition.SetData(SimulatedSynth::makeProgram(3, 33));
@@ -92,7 +98,14 @@ protected:
         receive.setDelaySteps(1);
         bool finished = false;
         receive.finished.set([&] { finished = true; });
+        // A JACK server short of time may lose a message; the user would ask again.
+        receive.askRetry.set([] { return true; });
         receive.start();
+        // The first request has no time-out: without an answer the user presses Start again.
+        for (int attempt = 1; attempt < 3 && !waitFor([&] { return finished; }, 3000)
+                              && receive.state() == BankReceive::State::AwaitingFirstReply;
+             ++attempt)
+            receive.start();
         ASSERT_TRUE(waitFor([&] { return finished; }, 20000));
         for (int program = 0; program < 100; ++program)
             ASSERT_EQ(Declaration_Module::X_PROG(1, program).Data, synth.banks[1][program])
@@ -161,6 +174,8 @@ TEST_F(TransferOverPorts, JackServer)
     MIDI_Port_Module::Initialize_MIDI();
     ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
     ASSERT_TRUE(MIDI_Port_Module::isInputOpen());
+    std::string failure;
+    ASSERT_TRUE(waitUntilLinkedWithEditor(peer, &failure)) << failure;
     selectionEditBufferAndBankReceive(peer.synth);
     MIDI_Port_Module::KillMIDI();
 }

@@ -1,10 +1,16 @@
 #include "support/MidiTestPeer.h"
 
+#include "midi/MIDI_Port_Module.h"
+#include "midi/MidiHooks.h"
+
 #include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -173,4 +179,32 @@ bool repeatUntil(const std::function<void()> &action, const std::function<bool()
             return true;
     }
     return condition();
+}
+
+bool waitUntilLinkedWithEditor(MidiTestPeer &peer, std::string *failure)
+{
+    const platform::ByteBuffer activeSensing{0xFE};
+    const bool outward = repeatUntil([] { MIDI_Port_Module::MIDIActionOutClock(0xFE); },
+                                     [&] {
+                                         const auto messages = peer.received();
+                                         return std::find(messages.begin(), messages.end(),
+                                                          activeSensing)
+                                                != messages.end();
+                                     });
+    bool arrived = false;
+    const auto saved = midiHooks().traffic;
+    midiHooks().traffic.set([&](bool outgoing, const platform::ByteBuffer &bytes) {
+        if (saved.isSet())
+            saved(outgoing, bytes);
+        arrived = arrived || (!outgoing && bytes == activeSensing);
+    });
+    const bool inward = repeatUntil([&] { peer.send(activeSensing); }, [&] { return arrived; });
+    midiHooks().traffic = saved;
+    QTest::qWait(50); // the last repeats still on their way
+    peer.clearReceived();
+    if (failure && !outward)
+        *failure = "nothing the editor sent reached the peer";
+    else if (failure && !inward)
+        *failure = "nothing the peer sent reached the editor";
+    return outward && inward;
 }

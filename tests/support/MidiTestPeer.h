@@ -64,3 +64,8 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds =
 // test that sends right after connecting first repeats a harmless message until one arrives.
 bool repeatUntil(const std::function<void()> &action, const std::function<bool()> &condition,
                  int timeoutMilliseconds = 10000);
+
+// Waits until the editor's open ports and the peer carry messages both ways: each side
+// repeats active sensing (which neither acts on) until the other has it. The peer's record
+// starts empty afterwards. False, with the reason in failure, when a direction stays silent.
+bool waitUntilLinkedWithEditor(MidiTestPeer &peer, std::string *failure = nullptr);
