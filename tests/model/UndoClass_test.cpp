@@ -115,6 +115,40 @@ TEST_F(UndoTest, RunsOfOneParameterMerge)
     EXPECT_EQ(undo().undoCount(), 3u);
 }
 
+TEST_F(UndoTest, OtherRecordingsDoNotEndARunOfOneParameter)
+{
+    Q_6_Control_Module::Load_G6_Parameters();
+    undo().Add_Param(10);
+    undo().Add_mParams(0, "Note Tie");
+    undo().Add_Data("Transpose");
+    undo().Add_Param(10);
+    EXPECT_EQ(undo().undoCount(), 3u) << "the second change of parameter 10 merges";
+    EXPECT_EQ(undoText, "Undo Transpose");
+}
+
+TEST_F(UndoTest, OnlyStepRecordedThenUndone)
+{
+    stamp(4);
+    change("A", 5);
+    undo().Function_Undo();
+    EXPECT_EQ(state(), 4);
+    EXPECT_EQ(undoText, "Undo ");
+    EXPECT_EQ(redoText, "Redo A");
+    EXPECT_EQ(undo().undoCount(), 0u);
+    EXPECT_EQ(undo().redoCount(), 1u);
+}
+
+TEST_F(UndoTest, ResetKeepsTheRedoStore)
+{
+    stamp(1);
+    change("A", 2);
+    undo().Function_Undo();
+    undo().Reset();
+    EXPECT_EQ(undo().undoCount(), 0u);
+    undo().Function_Redo();
+    EXPECT_EQ(state(), 2);
+}
+
 TEST_F(UndoTest, OnceKeysMergeUntilTheStoreEmpties)
 {
     undo().Add_Once(11, "Pad Changes");
