@@ -126,6 +126,23 @@ void queueParameter()
     startParameterTimer();
 }
 
+// The four controllers of an NRPN (99, 98 number; 6, 38 value), whether they came as single
+// messages or packed in one packet; the value's low byte completes the parameter. Answers
+// whether the controller was one of them.
+bool takeNrpnController(int controller, int value)
+{
+    switch (controller) {
+    case 99: PAR_MSB = value; return true;
+    case 98: PAR_LSB = value; return true;
+    case 6: VAL_MSB = value; return true;
+    case 38:
+        VAL_LSB = value;
+        queueParameter();
+        return true;
+    default: return false;
+    }
+}
+
 // A bank outside the store is not recorded: it would later index past the ten banks.
 bool recordBank(int bank)
 {
@@ -207,21 +224,14 @@ void SysexFilter(const platform::ByteBuffer &packet)
             return;
         const int c = packet[1];
         const int v = packet[2];
-        switch (c) {
-        case 99: PAR_MSB = v; break;
-        case 98: PAR_LSB = v; break;
-        case 6: VAL_MSB = v; break;
-        case 38:
-            VAL_LSB = v;
-            queueParameter();
-            break;
-        case 7:
+        if (c == 7) {
             if (auto *volume = Q_6_Control_Module::findEntry(MasterVolumeControl))
                 volume->xValue = v;
             startVolumeTimer();
-            break;
-        case 32: recordBank(v); break;
-        default: break;
+        } else if (c == 32) {
+            recordBank(v);
+        } else {
+            takeNrpnController(c, v);
         }
     } else if (s >= 0xC0 && s <= 0xCF) {
         if (n < 2)
@@ -268,21 +278,9 @@ void SepMess(const platform::ByteBuffer &packet)
     for (std::size_t o = 0; o + 2 < packet.size(); o += 3) {
         const int c = packet[o + 1];
         const int v = packet[o + 2];
-        switch (c) {
-        case 99: PAR_MSB = v; break;
-        case 98: PAR_LSB = v; break;
-        case 6: VAL_MSB = v; break;
-        case 38:
-            VAL_LSB = v;
-            queueParameter();
-            break;
-        case 32:
-            if (recordBank(v)) {
-                PAR_ON = 2;
-                startParameterTimer();
-            }
-            break;
-        default: break;
+        if (!takeNrpnController(c, v) && c == 32 && recordBank(v)) {
+            PAR_ON = 2;
+            startParameterTimer();
         }
     }
 }
