@@ -210,21 +210,33 @@ bool LoadSysexFileToLibrary(const platform::ByteBuffer &data)
     return true;
 }
 
+namespace {
+
+// Appends the program dumps of one bank, program 0..99 in order. A program without a complete
+// record stops it: the user is told "Program Bank not complete!" and the answer is false.
+bool appendBankDumps(platform::ByteBuffer &file, int bank, const ProgramData &programData)
+{
+    for (int program = 0; program < ProgramsPerBank; ++program) {
+        const auto record = programData(bank, program);
+        if (record.size() != RecordSize) {
+            platform::tellUser(std::string(BankNotCompleteMessage));
+            return false;
+        }
+        const auto dump = SysexMessage::programDump(record, bank, program);
+        file.insert(file.end(), dump.begin(), dump.end());
+    }
+    return true;
+}
+
+} // namespace
+
 platform::ByteBuffer SaveAllBanksasSysexFile(const ProgramData &programData)
 {
     platform::ByteBuffer file;
     file.reserve(KVL_Zip::ProgramDumpSize * ProgramsPerBank * UserBanks);
-    for (int bank = 0; bank < UserBanks; ++bank) {
-        for (int program = 0; program < ProgramsPerBank; ++program) {
-            const auto record = programData(bank, program);
-            if (record.size() != RecordSize) {
-                platform::tellUser(std::string(BankNotCompleteMessage));
-                return {};
-            }
-            const auto dump = SysexMessage::programDump(record, bank, program);
-            file.insert(file.end(), dump.begin(), dump.end());
-        }
-    }
+    for (int bank = 0; bank < UserBanks; ++bank)
+        if (!appendBankDumps(file, bank, programData))
+            return {};
     return file;
 }
 
@@ -272,15 +284,8 @@ platform::ByteBuffer Format_Bank_File(int bank, const ProgramData &programData)
 {
     platform::ByteBuffer file;
     file.reserve(KVL_Zip::ProgramDumpSize * ProgramsPerBank);
-    for (int program = 0; program < ProgramsPerBank; ++program) {
-        const auto record = programData(bank, program);
-        if (record.size() != RecordSize) {
-            platform::tellUser(std::string(BankNotCompleteMessage));
-            return {};
-        }
-        const auto dump = SysexMessage::programDump(record, bank, program);
-        file.insert(file.end(), dump.begin(), dump.end());
-    }
+    if (!appendBankDumps(file, bank, programData))
+        return {};
     return file;
 }
 
