@@ -73,8 +73,8 @@ protected:
     ByteBuffer damaged()
     {
         ByteBuffer message = anyDamage();
-        const bool globals = SysexMessage::hasHeader(message)
-                             && message[3] == SysexMessage::GlobalDump;
+        const bool globals =
+            SysexMessage::hasHeader(message) && message[3] == SysexMessage::GlobalDump;
         const bool identity = SysexMessage::isIdentityReply(message) && message.size() > 12;
         if (globals || identity)
             message[1] = 0x41;
@@ -98,7 +98,8 @@ protected:
         case 1: { // truncated: a dump that lost bytes somewhere
             ByteBuffer message = validDump();
             const std::size_t cut = 1 + below(message.size() - 1);
-            const auto at = message.begin() + static_cast<std::ptrdiff_t>(below(message.size() - cut + 1));
+            const auto at =
+                message.begin() + static_cast<std::ptrdiff_t>(below(message.size() - cut + 1));
             message.erase(at, at + static_cast<std::ptrdiff_t>(cut));
             if (message.size() == 1176 || message.size() == 1178)
                 message.pop_back();
@@ -108,7 +109,8 @@ protected:
             ByteBuffer message = validDump();
             const std::size_t extra = 1 + below(300);
             for (std::size_t i = 0; i < extra; ++i)
-                message.insert(message.begin() + static_cast<std::ptrdiff_t>(1 + below(message.size() - 1)),
+                message.insert(message.begin() +
+                                   static_cast<std::ptrdiff_t>(1 + below(message.size() - 1)),
                                randomByte());
             if (message.size() == 1176 || message.size() == 1178)
                 message.push_back(0xF7);
@@ -139,9 +141,8 @@ protected:
             ByteBuffer message(below(1300));
             for (auto &byte : message)
                 byte = randomByte();
-            if (SysexMessage::hasHeader(message)
-                && (message.size() == KVL_Zip::EditDumpSize
-                    || message.size() == KVL_Zip::ProgramDumpSize))
+            if (SysexMessage::hasHeader(message) && (message.size() == KVL_Zip::EditDumpSize ||
+                                                     message.size() == KVL_Zip::ProgramDumpSize))
                 message[1] = 0x41;
             return message;
         }
@@ -152,9 +153,9 @@ protected:
     // edit-buffer message of 15 bytes or fewer, nothing for everything else.
     static bool wantsDiagnostic(const ByteBuffer &message)
     {
-        return message.size() >= 4 && message.size() <= 15 && SysexMessage::hasHeader(message)
-               && (message[3] == SysexMessage::ProgramDump
-                   || message[3] == SysexMessage::EditBufferDump);
+        return message.size() >= 4 && message.size() <= 15 && SysexMessage::hasHeader(message) &&
+               (message[3] == SysexMessage::ProgramDump ||
+                message[3] == SysexMessage::EditBufferDump);
     }
 
     SynthLink link;
@@ -177,8 +178,9 @@ TEST_F(DamagedSysexTest, DamagedMessagesAreShownWhenShortAndOtherwiseIgnored)
         if (wantsDiagnostic(message)) {
             ++diagnostics;
             ASSERT_EQ(boxes.size(), boxesBefore + 1) << "message " << i;
-            ASSERT_EQ(boxes.back(), "PROGRAM EDIT BUFFER DUMP len:( " + std::to_string(message.size())
-                                        + ") " + KVL_MIDI_Module::Display_Excl(message));
+            ASSERT_EQ(boxes.back(), "PROGRAM EDIT BUFFER DUMP len:( " +
+                                        std::to_string(message.size()) + ") " +
+                                        KVL_MIDI_Module::Display_Excl(message));
         } else {
             ASSERT_EQ(boxes.size(), boxesBefore)
                 << "message " << i << ": " << KVL_MIDI_Module::Display_Excl(message);

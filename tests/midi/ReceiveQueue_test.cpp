@@ -57,18 +57,10 @@ protected:
 
     static Bytes nrpn(int number, int value)
     {
-        return {0xB0,
-                99,
-                static_cast<std::uint8_t>(number / 128),
-                0xB0,
-                98,
-                static_cast<std::uint8_t>(number % 128),
-                0xB0,
-                6,
-                static_cast<std::uint8_t>(value / 128),
-                0xB0,
-                38,
-                static_cast<std::uint8_t>(value % 128)};
+        return {0xB0, 99, static_cast<std::uint8_t>(number / 128),
+                0xB0, 98, static_cast<std::uint8_t>(number % 128),
+                0xB0, 6,  static_cast<std::uint8_t>(value / 128),
+                0xB0, 38, static_cast<std::uint8_t>(value % 128)};
     }
 
     static ULK_Program &edit() { return *Declaration_Module::EVL_EDIT; }
@@ -78,8 +70,8 @@ protected:
     {
         for (std::int64_t index = after + 1; index < 137; ++index) {
             const UlKVirCont *entry = Q_6_Control_Module::findEntry(index);
-            if (entry && entry->NRPN > 0 && entry->Max - entry->Min >= 10
-                && Q_6_Control_Module::parameterForNrpn(entry->NRPN) == index)
+            if (entry && entry->NRPN > 0 && entry->Max - entry->Min >= 10 &&
+                Q_6_Control_Module::parameterForNrpn(entry->NRPN) == index)
                 return index;
         }
         ADD_FAILURE() << "no parameter with a wide range";

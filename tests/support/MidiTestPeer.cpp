@@ -26,7 +26,8 @@ void quiet(RtMidiError::Type, const std::string &, void *) {}
 class ClientOpeningLock
 {
 public:
-    ClientOpeningLock() : m_file(::open("/tmp/orvane6-test-jack-clients.lock", O_RDWR | O_CREAT, 0666))
+    ClientOpeningLock()
+        : m_file(::open("/tmp/orvane6-test-jack-clients.lock", O_RDWR | O_CREAT, 0666))
     {
         if (m_file >= 0)
             ::flock(m_file, LOCK_EX);
@@ -52,8 +53,8 @@ std::string portOf(Midi &lister, const std::string &clientName, const std::strin
     const unsigned count = lister.getPortCount();
     for (unsigned i = 0; i < count; ++i) {
         const std::string name = lister.getPortName(i);
-        if (name.rfind(clientName, 0) == 0 && name.size() > port.size() + 1
-            && name.compare(name.size() - port.size() - 1, std::string::npos, ":" + port) == 0)
+        if (name.rfind(clientName, 0) == 0 && name.size() > port.size() + 1 &&
+            name.compare(name.size() - port.size() - 1, std::string::npos, ":" + port) == 0)
             return name;
     }
     return {};
@@ -61,7 +62,9 @@ std::string portOf(Midi &lister, const std::string &clientName, const std::strin
 
 } // namespace
 
-MidiTestPeer::MidiTestPeer(std::string clientName) : m_clientName(std::move(clientName)) {}
+MidiTestPeer::MidiTestPeer(std::string clientName)
+    : m_clientName(std::move(clientName))
+{}
 
 MidiTestPeer::~MidiTestPeer()
 {
@@ -188,8 +191,7 @@ bool waitUntilLinkedWithEditor(MidiTestPeer &peer, std::string *failure)
                                      [&] {
                                          const auto messages = peer.received();
                                          return std::find(messages.begin(), messages.end(),
-                                                          activeSensing)
-                                                != messages.end();
+                                                          activeSensing) != messages.end();
                                      });
     bool arrived = false;
     const auto saved = midiHooks().traffic;
