@@ -34,13 +34,7 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        for (int bank = 0; bank < 10; ++bank) {
-            for (int program = 0; program < 100; ++program) {
-                ULK_Program slot;
-                slot.SetData(record(bank * 100 + program));
-                Declaration_Module::X_PROG.put(bank, program, slot);
-            }
-        }
+        fillStore();
         auto &hooks = files::fileHooks();
         hooks.Load_BanksToBanks.set([this](const ByteBuffer &records, const std::string &, int) {
             EXPECT_TRUE(records.size() == 100 * 1024 || records.size() == 500 * 1024)
@@ -121,18 +115,6 @@ protected:
         MIDI_Module::ClockOn = MIDI_Module::RealTmCnt = MIDI_Module::VsysexOn = false;
         Declarations::XP_ON = false;
         FilesTest::TearDown();
-    }
-
-    static ByteBuffer storeBytes()
-    {
-        ByteBuffer bytes;
-        for (int bank = 0; bank < 10; ++bank) {
-            for (int program = 0; program < 100; ++program) {
-                const auto data = Declaration_Module::X_PROG(bank, program).GetData();
-                bytes.insert(bytes.end(), data.begin(), data.end());
-            }
-        }
-        return bytes;
     }
 
     std::string damagedPath() const { return (folder() / "damaged").string(); }

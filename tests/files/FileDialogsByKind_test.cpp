@@ -56,13 +56,7 @@ protected:
                 library = programs.size();
                 ++readers;
             });
-        for (int bank = 0; bank < 10; ++bank) {
-            for (int program = 0; program < 100; ++program) {
-                ULK_Program slot;
-                slot.SetData(record(bank * 100 + program));
-                Declaration_Module::X_PROG.put(bank, program, slot);
-            }
-        }
+        fillStore();
     }
 
     void TearDown() override

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "files/FileHooks.h"
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
@@ -54,6 +56,32 @@ public:
         platform::ByteBuffer bytes(size);
         for (std::size_t i = 0; i < size; ++i)
             bytes[i] = static_cast<std::uint8_t>((seed * 31 + static_cast<int>(i) * 7) & 0x7F);
+        return bytes;
+    }
+
+    // Banks 0 to banks - 1 of the real program store, each slot holding record(bank * 100 +
+    // program).
+    static void fillStore(int banks = 10)
+    {
+        for (int bank = 0; bank < banks; ++bank) {
+            for (int program = 0; program < 100; ++program) {
+                ULK_Program slot;
+                slot.SetData(record(bank * 100 + program));
+                Declaration_Module::X_PROG.put(bank, program, slot);
+            }
+        }
+    }
+
+    // The bytes of the store's banks fromBank on, program by program.
+    static platform::ByteBuffer storeBytes(int fromBank = 0, int banks = 10)
+    {
+        platform::ByteBuffer bytes;
+        for (int bank = fromBank; bank < fromBank + banks; ++bank) {
+            for (int program = 0; program < 100; ++program) {
+                const auto data = Declaration_Module::X_PROG(bank, program).GetData();
+                bytes.insert(bytes.end(), data.begin(), data.end());
+            }
+        }
         return bytes;
     }
 

@@ -17,13 +17,7 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        for (int bank = 0; bank < 10; ++bank) {
-            for (int program = 0; program < 100; ++program) {
-                ULK_Program slot;
-                slot.SetData(record(bank * 100 + program));
-                Declaration_Module::X_PROG.put(bank, program, slot);
-            }
-        }
+        fillStore();
         files::fileHooks().Load_BanksToBanks.set(
             [this](const ByteBuffer &records, const std::string &, int bank) {
                 loaded = records;
@@ -35,18 +29,6 @@ protected:
     {
         Declaration_Module::X_PROG.clear();
         FilesTest::TearDown();
-    }
-
-    static ByteBuffer storeBytes(int fromBank, int banks)
-    {
-        ByteBuffer bytes;
-        for (int bank = fromBank; bank < fromBank + banks; ++bank) {
-            for (int program = 0; program < 100; ++program) {
-                const auto data = Declaration_Module::X_PROG(bank, program).GetData();
-                bytes.insert(bytes.end(), data.begin(), data.end());
-            }
-        }
-        return bytes;
     }
 
     ByteBuffer loaded;

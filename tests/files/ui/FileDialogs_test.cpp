@@ -47,13 +47,7 @@ protected:
                             nameEdit(*fileDialog)->text(), fileDialog->acceptMode()});
             answer(*fileDialog);
         });
-        for (int bank = 0; bank < 5; ++bank) {
-            for (int program = 0; program < 100; ++program) {
-                ULK_Program slot;
-                slot.SetData(record(bank * 100 + program));
-                Declaration_Module::X_PROG.put(bank, program, slot);
-            }
-        }
+        fillStore(5);
     }
 
     void TearDown() override
