@@ -24,6 +24,7 @@
 #include "platform/core/Folders.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/gui/Pictures.h"
+#include "support/SynthOutput.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -50,23 +51,8 @@ protected:
             Q_6_Control_Module::Load_G6_Parameters();
         resetValues();
 
-        MIDI_Module::Reset_State();
-        midiHooks() = MidiHooks{};
-        sysexHooks() = SysexHooks{};
+        synth.open();
         programDisplayHooks() = ProgramDisplayHooks{};
-        TransferLink::services() = TransferLink::Services{};
-        Declarations::GONOT = false;
-        Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
-        auto backend = std::make_unique<InProcessMidiBackend>();
-        midi = backend.get();
-        MIDI_Port_Module::setBackend(std::move(backend));
-        MIDI_Port_Module::setSysexPause(0);
-        midi->addSource("Synth");
-        midi->addDestination("Synth");
-        MIDI_Port_Module::GetDeviceNames();
-        MIDI_Module::MIDI_OUT_NUMBER = 0;
-        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
-        MIDI_Module::Connect_Services();
 
         Declaration_Module::X_PROG.clear();
         for (int bank = 0; bank < 10; ++bank)
@@ -97,12 +83,8 @@ protected:
     void TearDown() override
     {
         platform::popUpMenuHook().reset();
-        midiHooks() = MidiHooks{};
-        sysexHooks() = SysexHooks{};
         programDisplayHooks() = ProgramDisplayHooks{};
-        MIDI_Port_Module::setBackend(nullptr);
-        TransferLink::services() = TransferLink::Services{};
-        MIDI_Module::Reset_State();
+        synth.close();
         platform::setPreferencesFolder({});
     }
 
@@ -190,25 +172,10 @@ protected:
         QApplication::sendEvent(&w, &event);
     }
 
-    std::vector<Bytes> sentToSynth() const { return midi->received("Synth"); }
-    void clearSent() { midi->clearReceived(); }
-
-    // The NRPN messages (number, value) among what was sent, each from its four controllers.
-    std::vector<std::pair<int, int>> nrpnsSent() const
-    {
-        std::vector<std::pair<int, int>> result;
-        const auto messages = sentToSynth();
-        for (std::size_t i = 0; i + 3 < messages.size(); ++i) {
-            const auto &m = messages[i];
-            if (m.size() == 3 && (m[0] & 0xF0) == 0xB0 && m[1] == 99) {
-                const int number = m[2] * 128 + messages[i + 1][2];
-                const int value = messages[i + 2][2] * 128 + messages[i + 3][2];
-                result.emplace_back(number, value);
-                i += 3;
-            }
-        }
-        return result;
-    }
+    std::vector<Bytes> sentToSynth() const { return synth.sent(); }
+    void clearSent() { synth.clear(); }
+    // The NRPN messages (number, value) among what was sent.
+    std::vector<std::pair<int, int>> nrpnsSent() const { return synth.nrpns(); }
 
     static std::int64_t edited(std::int64_t index)
     {
@@ -228,6 +195,6 @@ protected:
         });
     }
 
-    InProcessMidiBackend *midi = nullptr;
+    SynthOutput synth;
     QTemporaryDir m_folder;
 };

@@ -19,6 +19,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
+#include "support/SynthOutput.h"
 
 #include <QTemporaryDir>
 
@@ -49,23 +50,8 @@ protected:
             if (UlKVirCont *c = Q_6_Control_Module::findEntry(index))
                 c->setValueNS(0);
 
-        MIDI_Module::Reset_State();
-        midiHooks() = MidiHooks{};
-        sysexHooks() = SysexHooks{};
+        synth.open();
         programDisplayHooks() = ProgramDisplayHooks{};
-        TransferLink::services() = TransferLink::Services{};
-        Declarations::GONOT = false;
-        Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
-        auto backend = std::make_unique<InProcessMidiBackend>();
-        midi = backend.get();
-        MIDI_Port_Module::setBackend(std::move(backend));
-        MIDI_Port_Module::setSysexPause(0);
-        midi->addSource("Synth");
-        midi->addDestination("Synth");
-        MIDI_Port_Module::GetDeviceNames();
-        MIDI_Module::MIDI_OUT_NUMBER = 0;
-        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
-        MIDI_Module::Connect_Services();
 
         // Category names come from the library.
         if (!NewLibrary_Module::PLIB)
@@ -94,12 +80,7 @@ protected:
     {
         platform::userNotice().tell.reset();
         programDisplayHooks() = ProgramDisplayHooks{};
-        midiHooks() = MidiHooks{};
-        sysexHooks() = SysexHooks{};
-        MIDI_Port_Module::setBackend(nullptr);
-        TransferLink::services() = TransferLink::Services{};
-        MIDI_Module::Reset_State();
-        Declarations::GONOT = false;
+        synth.close();
         platform::setPreferencesFolder({});
     }
 
@@ -133,7 +114,7 @@ protected:
     static ULK_Program &edit() { return *Declaration_Module::EVL_EDIT; }
     static UlKVirCont &par(std::int64_t index) { return Q_6_Control_Module::ParV(index); }
 
-    std::vector<Bytes> sentToSynth() const { return midi->received("Synth"); }
+    std::vector<Bytes> sentToSynth() const { return synth.sent(); }
     // Everything sent, joined (a SysEx message may leave in pieces).
     Bytes sentBytes() const
     {
@@ -142,25 +123,11 @@ protected:
             all.insert(all.end(), m.begin(), m.end());
         return all;
     }
-    void clearSent() { midi->clearReceived(); }
+    void clearSent() { synth.clear(); }
+    // The NRPN messages (number, value) among what was sent.
+    Nrpns nrpnsSent() const { return synth.nrpns(); }
 
-    // The NRPN messages (number, value) among what was sent, each from its four controllers.
-    Nrpns nrpnsSent() const
-    {
-        Nrpns result;
-        const auto messages = sentToSynth();
-        for (std::size_t i = 0; i + 3 < messages.size(); ++i) {
-            const auto &m = messages[i];
-            if (m.size() == 3 && (m[0] & 0xF0) == 0xB0 && m[1] == 99) {
-                result.emplace_back(m[2] * 128 + messages[i + 1][2],
-                                    messages[i + 2][2] * 128 + messages[i + 3][2]);
-                i += 3;
-            }
-        }
-        return result;
-    }
-
-    InProcessMidiBackend *midi = nullptr;
+    SynthOutput synth;
     std::vector<std::string> calls;
     std::vector<std::int64_t> visible;
     std::vector<std::string> told;
