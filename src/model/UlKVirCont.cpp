@@ -5,6 +5,7 @@
 #include "midi/ModuleNew.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/TransferLink.h"
+#include "model/KnobArithmetic.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/newUpdateModule.h"
 
@@ -186,25 +187,12 @@ float UlKVirCont::getHeight() const
 
 std::int64_t UlKVirCont::GetValueQ6(std::int64_t value) const
 {
-    if (Range == 0)
-        return 0;
-    // The film has 119 frames; a full turn of the knob covers 300 units, 2.6 units a frame.
-    const float step = 300.0f / static_cast<float>(Range);
-    const float turn = 300.0f - static_cast<float>(Range - (value - Min)) * step;
-    const auto frame = static_cast<int>(turn / 2.6f);
-    if (frame > 118)
-        return 118;
-    if (frame < 0)
-        return 0;
-    return frame;
+    return KnobArithmetic::filmFrame(value, Min, Range);
 }
 
 std::int64_t UlKVirCont::clampToRange(std::int64_t value) const
 {
-    std::int64_t clamped = value > Max ? Max : value;
-    if (clamped < Min)
-        clamped = Min;
-    return clamped;
+    return KnobArithmetic::clampToRange(value, Min, Max);
 }
 
 void UlKVirCont::setValueNS(std::int64_t value)

@@ -1,5 +1,6 @@
 #include "setup/VirMainCont.h"
 
+#include "model/KnobArithmetic.h"
 #include "setup/Global_Module_06.h"
 
 void VirMainCont::InitializeMe(std::int64_t index, std::int64_t group, const std::string &caption,
@@ -45,25 +46,12 @@ void VirMainCont::Reserved(std::int64_t index, std::int64_t group, const std::st
 
 std::int64_t VirMainCont::GetValueK(std::int64_t value) const
 {
-    if (Range == 0)
-        return 0;
-    // 119 frames over 300 units of turn, 2.6 units a frame.
-    const float step = 300.0f / static_cast<float>(Range);
-    const float turn = 300.0f - static_cast<float>(Range - (value - Min)) * step;
-    const auto frame = static_cast<std::int64_t>(turn / 2.6f);
-    if (frame > 118)
-        return 118;
-    if (frame < 0)
-        return 0;
-    return frame;
+    return KnobArithmetic::filmFrame(value, Min, Range);
 }
 
 std::int64_t VirMainCont::clampToRange(std::int64_t value) const
 {
-    std::int64_t clamped = value > Max ? Max : value;
-    if (clamped < Min)
-        clamped = Min;
-    return clamped;
+    return KnobArithmetic::clampToRange(value, Min, Max);
 }
 
 void VirMainCont::showValue(std::int64_t value)
