@@ -1,5 +1,6 @@
 #include "editor/PanelCaptionPainter.h"
 
+#include "model/ControlType.h"
 #include "model/UlKVirCont.h"
 #include "platform/gui/Pictures.h"
 
@@ -17,13 +18,7 @@ namespace {
 
 const QColor white(255, 255, 255);
 
-constexpr std::int64_t knob = 3;
-constexpr std::int64_t label = 0;
-constexpr std::int64_t rectLed = 1;
-constexpr std::int64_t pushSwitch = 5;
-constexpr std::int64_t sevenSegment = 13;
-constexpr std::int64_t squareLed = 101;
-constexpr std::int64_t lfoShapeStrip = 141;
+using namespace ControlType;
 
 // Sizes are in the panel's points, which are pixels; fonts take typographic points.
 double pointsFor(const QPainter &g, double size)

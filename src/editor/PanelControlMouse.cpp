@@ -2,6 +2,7 @@
 
 #include "files/Pref_Module.h"
 #include "midi/ModuleNew.h"
+#include "model/ControlType.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
 
@@ -11,16 +12,7 @@ namespace PanelControlMouse {
 
 namespace {
 
-constexpr std::int64_t label = 0;
-constexpr std::int64_t rectLed = 1;
-constexpr std::int64_t knob = 3;
-constexpr std::int64_t pushSwitch = 5;
-constexpr std::int64_t sevenSegment = 13;
-constexpr std::int64_t arpModeStrip = 14;
-constexpr std::int64_t arpOctaveStrip = 15;
-constexpr std::int64_t clockStrip = 16;
-constexpr std::int64_t squareLed = 101;
-constexpr std::int64_t lfoShapeStrip = 141;
+using namespace ControlType;
 
 constexpr std::int64_t firstPanelOnlyId = 2000;
 constexpr std::int64_t ringModulator = 7;

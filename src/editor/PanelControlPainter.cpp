@@ -4,6 +4,7 @@
 #include "editor/PanelCaptionPainter.h"
 #include "editor/PanelGeometry.h"
 #include "editor/PanelStripPainter.h"
+#include "model/ControlType.h"
 #include "model/Declaration_Module.h"
 #include "model/UlKVirCont.h"
 #include "platform/gui/Pictures.h"
@@ -16,14 +17,7 @@ namespace {
 
 using PanelCaptionPainter::Family;
 
-constexpr std::int64_t label = 0;
-constexpr std::int64_t rectLed = 1;
-constexpr std::int64_t knob = 3;
-constexpr std::int64_t pushSwitch = 5;
-constexpr std::int64_t sevenSegment = 13;
-constexpr std::int64_t arpModeStrip = 14;
-constexpr std::int64_t squareLed = 101;
-constexpr std::int64_t lfoShapeStrip = 141;
+using namespace ControlType;
 
 const QColor knobText(255, 255, 255);
 const QColor labelText(182, 255, 253);

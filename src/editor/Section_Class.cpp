@@ -9,6 +9,7 @@
 #include "editor/PanelSections.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
+#include "model/ControlType.h"
 #include "model/Declaration_Module.h"
 #include "model/Q6_Scale_Module.h"
 #include "model/Q_6_Control_Module.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr std::int64_t lastKnownType = 16;
 constexpr std::int64_t lastSectionType = 15;
-constexpr std::int64_t pushSwitch = 5;
+using ControlType::pushSwitch;
 
 enum MenuTag : std::int64_t { copyTag = 1, pasteTag = 2, resetTag = 4 };
 

@@ -2,6 +2,7 @@
 
 #include "model/Q6_Scale_Module.h"
 
+#include "model/ControlType.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
 
@@ -12,16 +13,11 @@ namespace Q6_Scale_Module {
 namespace {
 
 // Control and display types used by the rows (the codes the panel and the value texts know).
-constexpr std::int64_t label = 0;
-constexpr std::int64_t rectLed = 1;
-constexpr std::int64_t knob = 3;
-constexpr std::int64_t pushSwitch = 5;
-constexpr std::int64_t sevenSeg = 13;
-constexpr std::int64_t arpModeStrip = 14;
-constexpr std::int64_t arpOctStrip = 15;
-constexpr std::int64_t clockStrip = 16;
-constexpr std::int64_t led = 101;
-constexpr std::int64_t lfoStrip = 141;
+using namespace ControlType;
+constexpr std::int64_t sevenSeg = sevenSegment;
+constexpr std::int64_t arpOctStrip = arpOctaveStrip;
+constexpr std::int64_t led = squareLed;
+constexpr std::int64_t lfoStrip = lfoShapeStrip;
 
 constexpr std::int64_t plain = 0;
 constexpr std::int64_t onOff = 12;

@@ -5,6 +5,7 @@
 #include "midi/ModuleNew.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/TransferLink.h"
+#include "model/ControlType.h"
 #include "model/KnobArithmetic.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/newUpdateModule.h"
@@ -14,10 +15,10 @@
 namespace {
 
 // Control types whose size is fixed by their picture, whatever the builder passes.
-constexpr std::int64_t squareLed = 101;
-constexpr std::int64_t pushSwitch = 5;
-constexpr std::int64_t knob = 3;
-constexpr std::int64_t sevenSegment = 13;
+using ControlType::knob;
+using ControlType::pushSwitch;
+using ControlType::sevenSegment;
+using ControlType::squareLed;
 
 // Indices from 127 on are not program parameters, so they carry the id they were given.
 constexpr std::int64_t firstIndexWithOwnId = 127;
