@@ -18,6 +18,18 @@ bool isContextual(const QMouseEvent *event)
            || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
 }
 
+// The one-pixel bevel inside a w x h face: top and left edges in one colour, bottom and right
+// in the other (raised: light over dark; pressed: the other way round).
+void drawBevel(QPainter &g, int w, int h, const QColor &topLeft, const QColor &bottomRight)
+{
+    g.setPen(topLeft);
+    g.drawLine(1, 0, w - 1, 0);
+    g.drawLine(0, 1, 0, h - 1);
+    g.setPen(bottomRight);
+    g.drawLine(1, h - 1, w - 1, h - 1);
+    g.drawLine(w - 1, 1, w - 1, h - 1);
+}
+
 } // namespace
 
 UlKBut::UlKBut(QWidget *parent)
@@ -163,23 +175,13 @@ void UlKBut::paintFramed(QPainter &g, int x)
         g.drawRoundedRect(QRect(1, 1, w - 2, h - 2), 0.5, 0.5);
         g.setPen(Value ? ForeColorOn : ForeColor);
         g.drawText(QPoint(x + offset, baseline), Caption);
-        g.setPen(UpFrame);
-        g.drawLine(1, 0, w - 1, 0);
-        g.drawLine(0, 1, 0, h - 1);
-        g.setPen(DnFrame);
-        g.drawLine(1, h - 1, w - 1, h - 1);
-        g.drawLine(w - 1, 1, w - 1, h - 1);
+        drawBevel(g, w, h, UpFrame, DnFrame);
         return;
     }
     g.setPen(Qt::NoPen);
     g.setBrush(BackColorDn);
     g.drawRoundedRect(QRect(0, 0, w, h), 2, 2);
-    g.setPen(DnFrame);
-    g.drawLine(1, 0, w - 1, 0);
-    g.drawLine(0, 1, 0, h - 1);
-    g.setPen(UpFrame);
-    g.drawLine(1, h - 1, w - 1, h - 1);
-    g.drawLine(w - 1, 1, w - 1, h - 1);
+    drawBevel(g, w, h, DnFrame, UpFrame);
     // Pressed caption: one pixel right and one pixel up.
     g.setPen(ForeColor);
     g.drawText(QPoint(x + 1 + offset, baseline - 1), Caption);
