@@ -203,6 +203,10 @@ TEST_F(MenuCommands, ReceiveBankItemsOpenTheReceiveWindow)
 
 TEST_F(MenuCommands, HelpOpensTheInstalledReadme)
 {
+    // Without a README beside the resources, Help opens nothing.
+    const std::filesystem::path bare = m_folder.filePath("bare").toStdString();
+    std::filesystem::create_directories(bare / "resources");
+    platform::setResourcesFolder(bare / "resources");
     EXPECT_FALSE(choose("HelpHelpOnLine"));
     EXPECT_TRUE(openedUrls.empty());
 
