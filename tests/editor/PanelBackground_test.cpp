@@ -16,6 +16,8 @@ protected:
 TEST_F(PanelBackgroundTest, CompositeSizeFollowsThePicturesOfEachLayout)
 {
     using namespace Group_Voice_Module;
+    // The top frame writes its own rectangles; whatever an earlier test left there goes.
+    GR_L[10] = 0;
     Graph_Module::set_Surface_H();
     EXPECT_EQ(GR_L[14], 1958.f);
     EXPECT_EQ(GR_T[14], 120.f);
