@@ -31,6 +31,12 @@ protected:
         Group_Voice_Module::ScaleED = 0.75f;
         Group_Voice_Module::DispIndexL = 0;
         Group_Voice_Module::DispIndexT = 0;
+        // No top frame here: the places an opened top frame writes for its four sections (the
+        // first of them is the left edge of an arrangement at index 1) start empty.
+        for (const std::size_t section : {1, 10, 12, 13}) {
+            Group_Voice_Module::GR_L[section] = 0;
+            Group_Voice_Module::GR_T[section] = 0;
+        }
         EditViewModule::mHorScr = 0;
         Q6_FunctionsModule::Display_Type = 0;
         host = std::make_unique<QWidget>();
