@@ -62,30 +62,32 @@ private:
 
 } // namespace
 
-// Runs inside the child process only: the whole editor on the 2560x1440 screen, saved as a
-// picture once the window has settled.
-class ScreenshotChild : public AppRun
+// The test runs itself again in a child process that owns the 2560x1440 screen; the child
+// starts the whole editor and saves it as a picture once the window has settled.
+class MainWindowScreenshot : public AppRun
 {
+protected:
+    void saveFromChild()
+    {
+        offerSynth("Test Synth");
+        start();
+        EditX &window = *EditX::existing();
+        wait(800);
+        std::filesystem::create_directories(screenshotPath().parent_path());
+        ASSERT_TRUE(window.grab().save(QString::fromStdString(screenshotPath().string())));
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        std::ofstream(screenshotPath().string() + ".txt")
+            << QGuiApplication::platformName().toStdString() << ' ' << screen.width() << 'x'
+            << screen.height() << ' ' << window.width() << 'x' << window.height() << '\n';
+    }
 };
 
-TEST_F(ScreenshotChild, SavesTheMainWindow)
+TEST_F(MainWindowScreenshot, IsTakenOnA2560x1440Screen)
 {
-    if (qEnvironmentVariableIsEmpty(ChildVariable))
-        GTEST_SKIP() << "runs in the child of MainWindowScreenshot only";
-    offerSynth("Test Synth");
-    start();
-    EditX &window = *EditX::existing();
-    wait(800);
-    std::filesystem::create_directories(screenshotPath().parent_path());
-    ASSERT_TRUE(window.grab().save(QString::fromStdString(screenshotPath().string())));
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    std::ofstream(screenshotPath().string() + ".txt")
-        << QGuiApplication::platformName().toStdString() << ' ' << screen.width() << 'x'
-        << screen.height() << ' ' << window.width() << 'x' << window.height() << '\n';
-}
-
-TEST(MainWindowScreenshot, IsTakenOnA2560x1440Screen)
-{
+    if (!qEnvironmentVariableIsEmpty(ChildVariable)) {
+        saveFromChild();
+        return;
+    }
     std::filesystem::remove(screenshotPath());
     VirtualScreen screen;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -106,7 +108,7 @@ TEST(MainWindowScreenshot, IsTakenOnA2560x1440Screen)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ScreenshotChild.SavesTheMainWindow"});
+                {"--gtest_filter=MainWindowScreenshot.IsTakenOnA2560x1440Screen"});
     ASSERT_TRUE(child.waitForFinished(60000));
     ASSERT_EQ(child.exitCode(), 0);
 
