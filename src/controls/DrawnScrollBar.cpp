@@ -142,8 +142,7 @@ QImage DrawnScrollBar::verticalTrack(int heightWhenTooShort) const
         h = heightWhenTooShort;
     QImage track = blankTrack(16, h, false);
     QPainter p(&track);
-    const auto offset =
-        ScrollBarGeometry::thumbOffset(Value, Max, height() - 32 - thumbLength());
+    const auto offset = ScrollBarGeometry::thumbOffset(Value, Max, height() - 32 - thumbLength());
     rev_Module::draw_picture(p, platform::Pictures::get("Thumb_Ver"), 0, offset);
     return track;
 }

@@ -322,9 +322,8 @@ void Section_Class::PopParMenu(int, int)
     ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
     if (!edit)
         return;
-    const bool hasSlot =
-        GroupType >= 0 &&
-        GroupType < static_cast<std::int64_t>(Q6_Select_Module::Copy_Group.size());
+    const bool hasSlot = GroupType >= 0 &&
+                         GroupType < static_cast<std::int64_t>(Q6_Select_Module::Copy_Group.size());
     const auto slot = static_cast<std::size_t>(GroupType);
     switch (chosen->tag) {
     case copyTag:
