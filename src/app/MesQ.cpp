@@ -1,7 +1,6 @@
 #include "app/MesQ.h"
 
 #include "app/ApplicationTexts.h"
-#include "midi/SysexHooks.h"
 #include "platform/core/Errors.h"
 #include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
@@ -186,8 +185,6 @@ std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool
 void MesQ::installUserNoticeHooks()
 {
     platform::userQuestion().ask.set(&MesQ::ask);
-    // Program transfer asks its three-button questions through a hook of its own.
-    sysexHooks().askButtons.set(&MesQ::ask);
     platform::userNotice().tell.set(
         [](const std::string &text) { askFresh(text, false, true, false); });
     // OK stands for Yes; a box closed without an answer is a No.

@@ -38,8 +38,7 @@ public:
     static int ask(const std::string &text, bool showCancel, bool showOK, bool showNo);
 
     // Makes the box answer the platform's notices and questions (tellUser, askUserYesNo and
-    // askUser) and program transfer's questions (sysexHooks().askButtons); the application
-    // object calls it at start-up.
+    // askUser); the application object calls it at start-up.
     static void installUserNoticeHooks();
 
 protected:

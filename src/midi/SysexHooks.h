@@ -47,11 +47,6 @@ struct SysexHooks
     // True once (and then false) when a program swap between bank slots is being written:
     // the next received message belongs to it and is dropped.
     platform::Hook<bool()> takeExchangeFlag;
-
-    // The modal message box with Cancel, OK and NO shown as asked; returns the pressed
-    // button (0 Cancel, 1 OK, 2 NO). Unset, the shared question of platform::askUser asks.
-    platform::Hook<int(const std::string &text, bool showCancel, bool showOK, bool showNo)>
-        askButtons;
 };
 
 SysexHooks &sysexHooks();

@@ -56,9 +56,7 @@ void PUSHpr(const ULK_Program &program, std::int64_t bank, std::int64_t slot)
 
 int MOKBox(const std::string &text, bool showCancel, bool showOK, bool showNo)
 {
-    const int answer = sysexHooks().askButtons.isSet()
-                           ? sysexHooks().askButtons(text, showCancel, showOK, showNo)
-                           : platform::askUser(text, showCancel, showOK, showNo);
+    const int answer = platform::askUser(text, showCancel, showOK, showNo);
     Declaration_Module::OKSelect = answer;
     return answer;
 }

@@ -1,6 +1,5 @@
 #include "app/MesQ.h"
 
-#include "midi/SysexHooks.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
@@ -53,7 +52,6 @@ protected:
         platform::userQuestion().ask.reset();
         platform::userNotice().tell.reset();
         platform::userNotice().askYesNo.reset();
-        sysexHooks().askButtons.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };

@@ -174,7 +174,6 @@ protected:
             return answer;
         };
         platform::userQuestion().ask.set(ask);
-        sysexHooks().askButtons.set(ask);
     }
 
     std::vector<Bytes> sentToSynth() const { return midi->received(synthName); }
