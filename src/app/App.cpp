@@ -20,6 +20,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Errors.h"
 #include "platform/gui/ModalRun.h"
+#include "sequencer/SeqX_Module.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -111,6 +112,10 @@ void App::Event_Open()
         newUpdateModule::UNDO_PARAM = std::make_unique<UndoClass>();
         newUpdateModule::UNDO_PARAM->Constructor();
     });
+    step("Start-up: sequencer view", [] {
+        SeqX_Module::createViewModel();
+        SeqX_Module::connectRunner();
+    });
     step("Start-up: parameter table", [] { Q_6_Control_Module::Load_G6_Parameters(); });
     step("Start-up: parameter queue", [] { MIDI_Module::PRMC = ColClass{}; });
     step("Start-up: control preferences", [] {
@@ -129,6 +134,7 @@ void App::Event_Open()
         Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>();
         Declaration_Module::EVL_EDIT->INITIALIZE();
     });
+    step("Start-up: sequencer edit model", [] { SeqX_Module::createEditModel(); });
     step("Start-up: user banks", [] { PreSave_Module::PreLoad_User(); });
     step("Start-up: SysEx header", [] { Declarations::setHeader(); });
     step("Start-up: MIDI", [] { MIDI_Port_Module::Initialize_MIDI(); });

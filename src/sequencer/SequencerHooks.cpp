@@ -1,0 +1,7 @@
+#include "sequencer/SequencerHooks.h"
+
+SequencerHooks &sequencerHooks()
+{
+    static SequencerHooks hooks;
+    return hooks;
+}
