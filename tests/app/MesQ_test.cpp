@@ -144,7 +144,7 @@ TEST_F(MessageBox, AccessLettersPressTheirButtons)
             ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
             QTest::keyClick(&box, expected.letter, Qt::AltModifier);
             // A button pressed by its access letter shows the press before it clicks.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 1000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 10000));
         });
         EXPECT_EQ(MesQ::ask("Which one?", true, true, true), expected.answer);
     }

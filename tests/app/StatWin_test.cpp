@@ -1,11 +1,11 @@
 #include "app/StatWin.h"
 
 #include "platform/core/Timer.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,18 +30,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    static QPoint screenCentre()
-    {
-        return QGuiApplication::primaryScreen()->geometry().center();
-    }
-
-    // Milliseconds until the pop-up has closed, measured from the clock given.
-    static qint64 waitForClose(const QElapsedTimer &clock)
-    {
-        while (StatWin::exists() && clock.elapsed() < 5000)
-            QTest::qWait(10);
-        return clock.elapsed();
-    }
+    static QPoint screenCentre() { return QGuiApplication::primaryScreen()->geometry().center(); }
 };
 
 TEST_F(StatusPopUp, ANoticeOpensTheCentredPopUpWithItsText)
@@ -72,21 +61,19 @@ TEST_F(StatusPopUp, TheWholeWindowIsFilledDarkGrey)
 
 TEST_F(StatusPopUp, ItClosesOneSecondAfterTheLastNotice)
 {
-    QElapsedTimer clock;
-    clock.start();
+    ManualClock clock;
     StatWin::showNotice("Octave 2");
     const QPointer<StatWin> first = &StatWin::instance();
-    QTest::qWait(600);
+    clock.advance(600);
     StatWin::showNotice("Octave 3");
     // The same window shows the second text.
     EXPECT_EQ(&StatWin::instance(), first.data());
     EXPECT_EQ(StatWin::instance().Stat()->text(), "Octave 3");
-    QTest::qWait(600); // past the first notice's second
+    clock.advance(999); // well past the first notice's second
     EXPECT_TRUE(StatWin::exists());
-    const qint64 closedAt = waitForClose(clock);
+    clock.advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(StatWin::exists());
-    EXPECT_GE(closedAt, 1550);
-    EXPECT_LE(closedAt, 2200);
 }
 
 TEST_F(StatusPopUp, ANoticeAfterClosingOpensANewCentredPopUp)

@@ -58,6 +58,10 @@ protected:
     using Bytes = platform::ByteBuffer;
     using Clock = std::chrono::steady_clock;
 
+    // How long a wait on the system clock may take before it counts as failed: generous,
+    // since a busy machine may hold the editor up for seconds.
+    static constexpr int Patience = 20000;
+
     static inline const Bytes EditBufferRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};
     static inline const Bytes GlobalRequest{0xF0, 0x01, 0x39, 0x0E, 0xF7};
 
@@ -187,11 +191,6 @@ protected:
                 times.push_back(
                     std::chrono::duration_cast<std::chrono::milliseconds>(delivery.at - shownAt));
         return times;
-    }
-
-    static void wait(int milliseconds)
-    {
-        waitUntil([] { return false; }, milliseconds);
     }
 
     QTemporaryDir m_folder;

@@ -36,7 +36,7 @@ TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
     ASSERT_TRUE(MIDI_Port_Module::isInputOpen());
 
     // The edit buffer, requested after the splash, fills the whole panel.
-    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound; }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound; }, Patience))
         << peer.synth.requests.size() << " requests, " << peer.synth.repliesSent << " replies";
     QApplication::processEvents();
     ULK_Program shown;
@@ -64,7 +64,7 @@ TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
             return !peer.synth.nrpns.empty() &&
                    peer.synth.nrpns.back() == SimulatedSynth::Nrpn{29, static_cast<int>(after)};
         },
-        3000));
+        Patience));
     for (const auto &nrpn : peer.synth.nrpns)
         EXPECT_EQ(nrpn.number, 29);
 
@@ -77,16 +77,20 @@ TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
     const std::size_t nrpnsBefore = peer.synth.nrpns.size();
     peer.send({0xB0, 32, 2});
     peer.send({0xC0, 17});
-    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == stored.Data; }, 3000));
+    ASSERT_TRUE(
+        waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == stored.Data; }, Patience));
     QApplication::processEvents();
     EXPECT_EQ(Program_Module::Cur_SBn, 2);
     EXPECT_EQ(Program_Module::Cur_SPr, 17);
     EXPECT_EQ(par(29).xValue, std::clamp(stored.get_PARM(29), par(29).Min, par(29).Max));
     ASSERT_NE(TopFrame::current(), nullptr);
     EXPECT_EQ(TopFrame::current()->OLED()->CurSndT.trimmed(), "Stored Bell");
-    // Showing it echoed nothing.
-    QTest::qWait(50);
-    EXPECT_EQ(peer.synth.nrpns.size(), nrpnsBefore);
+    // Showing it echoed nothing: an echo would have arrived before this marker, as the port
+    // keeps order.
+    MIDI_Module::Send_NRPN(30, 5);
+    ASSERT_TRUE(waitUntil([&] { return peer.synth.nrpns.size() > nrpnsBefore; }, Patience));
+    EXPECT_EQ(peer.synth.nrpns.size(), nrpnsBefore + 1);
+    EXPECT_EQ(peer.synth.nrpns.back(), (SimulatedSynth::Nrpn{30, 5}));
 
     MIDI_Port_Module::KillMIDI();
 }

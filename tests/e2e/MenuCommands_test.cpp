@@ -6,6 +6,7 @@
 #include "editor/VoicesCont.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
+#include "support/ManualClock.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -25,7 +26,7 @@ protected:
         offerSynth("Test Synth");
         writeFullPreferences();
         start();
-        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
         midi->clearReceived();
         window = EditX::existing();
     }
@@ -77,6 +78,7 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
 
 TEST_F(MenuCommands, TheWatchdogReportsUnansweredRequestsAndClearsEveryFlag)
 {
+    ManualClock clock;
     int writeDialogs = 0;
     sysexHooks().showWriteDialog.set([&] { ++writeDialogs; });
     const struct
@@ -97,8 +99,8 @@ TEST_F(MenuCommands, TheWatchdogReportsUnansweredRequestsAndClearsEveryFlag)
         KVL_MIDI_Module::WRITE_ADD_toSAVE = expected.save;
         KVL_MIDI_Module::WRITE_ADD_toWRITE = expected.write;
         window->TimerED().setMode(platform::Timer::Mode::Single);
-        ASSERT_TRUE(waitUntil(
-            [&] { return window->TimerED().mode() == platform::Timer::Mode::Off; }, 2000));
+        clock.advance(1000);
+        ASSERT_EQ(window->TimerED().mode(), platform::Timer::Mode::Off);
         EXPECT_EQ(told, std::vector<std::string>(expected.messages, "Check connection."));
         EXPECT_EQ(writeDialogs, expected.dialogs);
         EXPECT_FALSE(KVL_MIDI_Module::WRITE_ADD_toLIB || KVL_MIDI_Module::WRITE_ADD_toPHAN ||
@@ -108,13 +110,15 @@ TEST_F(MenuCommands, TheWatchdogReportsUnansweredRequestsAndClearsEveryFlag)
 
 TEST_F(MenuCommands, LoadSingleProgramWithoutAReplySaysCheckConnectionAndOpensNoDialog)
 {
+    ManualClock clock;
     int fileDialogs = 0;
     sysexHooks().loadProgramFile.set([&] { ++fileDialogs; });
     EXPECT_FALSE(choose("ProgramLoadSingleProgram"));
     EXPECT_EQ(sentToSynth(), std::vector<Bytes>{EditBufferRequest});
-    wait(600);
+    // The reply watchdog speaks a second after the request.
+    clock.advance(999);
     EXPECT_TRUE(told.empty());
-    ASSERT_TRUE(waitUntil([&] { return !told.empty(); }, 1500));
+    clock.advance(1);
     EXPECT_EQ(told, std::vector<std::string>{"Check connection."});
     EXPECT_EQ(fileDialogs, 0);
 }

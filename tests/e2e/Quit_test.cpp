@@ -31,7 +31,7 @@ protected:
         offerSynth("Test Synth");
         writeFullPreferences();
         start();
-        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
         midi->clearReceived();
         for (const auto &path : dataFiles())
             before.push_back(contents(path));

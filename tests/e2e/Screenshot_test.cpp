@@ -6,7 +6,9 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -72,7 +74,14 @@ protected:
         offerSynth("Test Synth");
         start();
         EditX &window = *EditX::existing();
-        wait(800);
+        // Settled: shown on the screen at the size start-up gave it (no stored size: the
+        // available width less 200, the height less 100, capped).
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize placed(std::min(available.width() - 200, 3000),
+                           std::min(available.height() - 100, 1050));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, Patience));
+        ASSERT_TRUE(waitUntil([&] { return window.size() == placed; }, Patience))
+            << window.width() << "x" << window.height();
         std::filesystem::create_directories(screenshotPath().parent_path());
         ASSERT_TRUE(window.grab().save(QString::fromStdString(screenshotPath().string())));
         const QSize screen = QGuiApplication::primaryScreen()->size();

@@ -4,6 +4,7 @@
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/gui/Pictures.h"
+#include "support/ManualClock.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -81,7 +82,7 @@ TEST_F(Startup, AFirstRunBuildsEverythingWithDefaultsAndFindsTheSynthesizerByNam
     EXPECT_EQ(window.height(), std::min(available.height() - 100, 1050));
     EXPECT_EQ(window.x(), available.left() + (available.width() - window.width()) / 2);
 
-    ASSERT_TRUE(waitUntil([&] { return !sendTimes(GlobalRequest).empty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(GlobalRequest).empty(); }, Patience));
     // One second after MIDI opened, which was before the window showed.
     const auto startUp = std::chrono::duration_cast<std::chrono::milliseconds>(shownAt - startedAt);
     EXPECT_GE((sendTimes(GlobalRequest).front() + startUp).count(), 950);
@@ -94,6 +95,7 @@ TEST_F(Startup, AReturningUserGetsSettingsBanksPortsAndTheEditBufferRequestedAft
 {
     offerSynth("Test Synth");
     writeFullPreferences();
+    ManualClock clock;
     start();
     expectSharedObjects();
     expectMainWindowWithItsBar();
@@ -112,11 +114,11 @@ TEST_F(Startup, AReturningUserGetsSettingsBanksPortsAndTheEditBufferRequestedAft
     EXPECT_EQ(EditX::existing()->height(), place.height);
 
     // Splash 200 ms after the opening, the request 100 ms after it ends.
-    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
-    const auto at = sendTimes(EditBufferRequest).front().count();
-    EXPECT_GE(at, 250);
-    EXPECT_LT(at, 1000);
-    wait(400);
+    clock.advance(299);
+    EXPECT_TRUE(sendTimes(EditBufferRequest).empty());
+    clock.advance(1);
+    EXPECT_EQ(sendTimes(EditBufferRequest).size(), 1U);
+    clock.runFor(2000);
     EXPECT_EQ(sendTimes(EditBufferRequest).size(), 1U);
 }
 
@@ -124,21 +126,26 @@ TEST_F(Startup, EveryLaterActivationRequestsTheEditBufferUnlessTheBankBrowserIsS
 {
     offerSynth("Test Synth");
     writeFullPreferences();
+    ManualClock clock;
     start();
-    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
     EditX &window = *EditX::existing();
+    // The window system's own first activation, which requests nothing, comes first.
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }, Patience));
+    ASSERT_TRUE(clock.runUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 5000));
     EXPECT_FALSE(window.Blocked);
 
+    // A later activation asks 100 ms on.
     window.Event_Activate();
-    wait(50);
+    clock.advance(99);
     EXPECT_EQ(sendTimes(EditBufferRequest).size(), 1U);
-    ASSERT_TRUE(waitUntil([&] { return sendTimes(EditBufferRequest).size() == 2; }, 1000));
+    clock.advance(1);
+    EXPECT_EQ(sendTimes(EditBufferRequest).size(), 2U);
 
     auto *browser = new QWidget(window.VOC());
     browser->setObjectName("PRBK");
     browser->show();
     window.Event_Activate();
-    wait(300);
+    clock.runFor(300);
     EXPECT_EQ(sendTimes(EditBufferRequest).size(), 2U);
 }
 
@@ -148,10 +155,11 @@ TEST_F(Startup, TheFirstActivationRequestsNothing)
     writeFullPreferences();
     // Without the splash's end, only activations could request.
     mainWindowHooks().showIntro.set([](int, int) {});
+    ManualClock clock;
     start();
     EditX &window = *EditX::existing();
-    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }, 1000));
-    wait(400);
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }, Patience));
+    clock.runFor(2000);
     EXPECT_TRUE(sendTimes(EditBufferRequest).empty());
     EXPECT_FALSE(window.Blocked);
 }

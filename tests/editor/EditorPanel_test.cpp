@@ -6,6 +6,7 @@
 #include "model/ModelHooks.h"
 #include "platform/core/Errors.h"
 #include "platform/core/UserNotice.h"
+#include "support/ManualClock.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -151,9 +152,12 @@ TEST_F(EditorPanelTest, SectionGroupsScrollSideways)
 
 TEST_F(EditorPanelTest, DeferredZoomChangeLaysOutOnceTheTimerFires)
 {
+    ManualClock clock;
     view->Change_ViewMode(true, 0.5f, true);
     panel().SECTOR_02_afterT()->move(400, 400);
-    QTest::qWait(250);
+    clock.advance(99);
+    EXPECT_EQ(panel().SECTOR_02_afterT()->x(), 400);
+    clock.advance(1);
     EXPECT_EQ(panel().SECTOR_02_afterT()->x(), 32);
     EXPECT_EQ(panel().SECTOR_02_afterT()->width(),
               static_cast<int>(Group_Voice_Module::sec_width(2, 0.5f)));

@@ -14,9 +14,9 @@
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MIDIInPortKbdClass.h"
 #include "midi/ModuleNew.h"
+#include "support/ManualClock.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <map>
@@ -187,52 +187,46 @@ TEST_F(TopFrameTest, ScaleMePassesANewScaleToTheDisplayOnce)
 
 TEST_F(TopFrameTest, OnLineTestShowsTheOutcomeHalfASecondLater)
 {
-    // What the indicator would show at each of its paints, and when (ms after the test).
-    struct PaintLog : QObject
-    {
-        QElapsedTimer clock;
-        std::vector<std::pair<qint64, QString>> paints;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                paints.emplace_back(clock.elapsed(), OnLineClass::text());
-            return false;
-        }
-    } log;
-    frame->STAT_OnLine()->installEventFilter(&log);
+    ManualClock clock;
+    EventCounter paints(*frame->STAT_OnLine());
     sysexHooks().globalDump.set([](const platform::ByteBuffer &) {});
-    midiHooks().requestGlobalDump.set([] {
-        // The synthesizer answers the connection check's global request 200 ms later.
-        QTimer::singleShot(200, [] {
-            const Bytes dump{0xF0, 0x01, 0x39, 0x0F, 0x00, 0xF7};
-            KVL_MIDI_Module::MIDIExclRec(dump);
-        });
-    });
-    log.clock.start();
+    int requests = 0;
+    midiHooks().requestGlobalDump.set([&] { ++requests; });
     MIDI_Module::Poll();
+    EXPECT_EQ(requests, 1);
     EXPECT_EQ(frame->TimerONLINE().mode(), platform::Timer::Mode::Single);
     EXPECT_EQ(OnLineClass::text(), "OFF-LINE");
-    QTest::qWait(800);
+
+    // The synthesizer answers the connection check's global request 200 ms later; the
+    // indicator keeps its text until the timer fires.
+    clock.advance(200);
+    KVL_MIDI_Module::MIDIExclRec(Bytes{0xF0, 0x01, 0x39, 0x0F, 0x00, 0xF7});
+    clock.advance(299);
+    EXPECT_EQ(paints.count(QEvent::Paint), 0);
+    clock.advance(1);
     // One repaint, when the timer fired, showing the answer that came before it.
-    ASSERT_EQ(log.paints.size(), 1U);
-    EXPECT_GE(log.paints[0].first, 490);
-    EXPECT_EQ(log.paints[0].second, "ON-LINE");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count(QEvent::Paint) > 0; }, 5000));
+    EXPECT_EQ(paints.count(QEvent::Paint), 1);
+    EXPECT_EQ(OnLineClass::text(), "ON-LINE");
     EXPECT_EQ(frame->TimerONLINE().mode(), platform::Timer::Mode::Off);
 }
 
 TEST_F(TopFrameTest, NoAnswerShowsOffLineAfterBeingOnLine)
 {
+    ManualClock clock;
     TransferLink::setOnLine();
     EXPECT_EQ(OnLineClass::text(), "ON-LINE");
     EventCounter paints(*frame->STAT_OnLine());
     MIDI_Module::Poll();
-    QTest::qWait(650);
+    clock.advance(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count(QEvent::Paint) > 0; }, 5000));
     EXPECT_EQ(paints.count(QEvent::Paint), 1);
     EXPECT_EQ(OnLineClass::text(), "OFF-LINE");
     // Armed once, fired once: no further repaints.
     paints.clear();
-    QTest::qWait(600);
+    clock.advance(2000);
     EXPECT_EQ(paints.count(QEvent::Paint), 0);
+    EXPECT_EQ(frame->TimerONLINE().mode(), platform::Timer::Mode::Off);
 }
 
 TEST_F(TopFrameTest, OnLineTextIsDrawnLightAtTheLeftOverTheDarkGround)
@@ -258,6 +252,7 @@ TEST_F(TopFrameTest, OnLineTextIsDrawnLightAtTheLeftOverTheDarkGround)
 
 TEST_F(TopFrameTest, ANrpnSentLightsOnlyTheOutLampUntilItsTimerFires)
 {
+    ManualClock clock;
     MIDIIndicator &lamps = *frame->M_INDI();
     EventCounter outPaints(*lamps.C_OUT());
     MIDI_Module::Send_NRPN(29, 64);
@@ -271,17 +266,16 @@ TEST_F(TopFrameTest, ANrpnSentLightsOnlyTheOutLampUntilItsTimerFires)
     outPaints.clear();
 
     // More traffic on the lit lamp only re-arms its timer.
+    clock.advance(300);
     MIDI_Module::Send_NRPN(29, 65);
     QApplication::processEvents();
     EXPECT_EQ(outPaints.count(QEvent::Paint), 0);
 
-    QElapsedTimer sinceLast;
-    sinceLast.start();
-    QTest::qWait(300);
-    if (sinceLast.elapsed() < 450) {
-        EXPECT_TRUE(lamps.M_OUT);
-    }
-    QTest::qWait(400);
+    // The lamp goes out a full period after the last traffic.
+    clock.advance(MIDIIndicator::LampPeriod - 1);
+    EXPECT_TRUE(lamps.M_OUT);
+    EXPECT_EQ(outPaints.count(QEvent::Paint), 0);
+    clock.advance(1);
     EXPECT_FALSE(lamps.M_OUT);
     EXPECT_EQ(outPaints.count(QEvent::Paint), 1);
     EXPECT_EQ(QColor(lamps.C_OUT()->grab().toImage().pixel(3, 3)), QColor(0x46, 0x35, 0x0F));

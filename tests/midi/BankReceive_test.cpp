@@ -5,6 +5,7 @@
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
+#include "support/ManualClock.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -53,11 +54,9 @@ protected:
         return requests;
     }
 
-    bool waitUntilFinished(int timeoutMs = 5000)
+    bool waitUntilFinished()
     {
-        for (int waited = 0; finished == 0 && waited < timeoutMs; waited += 10)
-            SynthLink::wait(10);
-        return finished > 0;
+        return clock.runUntil([this] { return finished > 0; }, 60000);
     }
 
     void expectBankReceived(int bank)
@@ -68,6 +67,8 @@ protected:
                 << "program " << program;
     }
 
+    // Delays, time-outs and late replies count on the test's own clock.
+    ManualClock clock;
     SynthLink link;
     std::string status;
     int progress = -1;
@@ -121,7 +122,7 @@ TEST_F(BankReceiveTest, AllBanksMoveOnToTheNextBankAfterProgram99)
     KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[4][99], 4, 99));
     EXPECT_EQ(refreshed, std::vector<std::int64_t>{4});
     EXPECT_EQ(status, "Receiving Program: 499 " + SimulatedSynth::programName(4, 99));
-    SynthLink::wait(40);
+    clock.runFor(40);
     EXPECT_EQ(requestsSent().back(), (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x05, 0x00, 0xF7}));
     // The last program of bank 9 ends the receive.
     KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[9][99], 9, 99));
@@ -154,7 +155,7 @@ TEST_F(BankReceiveTest, SilenceFromTheStartLeavesTheRequestOnTheStatusLine)
     link.synth.setSilent(true);
     auto receive = open(1);
     receive->start();
-    SynthLink::wait(500); // more than three time-outs
+    clock.runFor(500); // more than three time-outs
     EXPECT_EQ(questions, 0) << "the first request has no time-out";
     EXPECT_EQ(status, "Requesting Program Bank U0");
     EXPECT_EQ(receive->state(), State::AwaitingFirstReply);
@@ -175,7 +176,7 @@ TEST_F(BankReceiveTest, SilencePartWayIsAskedAboutOnceAndCanBeLeftStalled)
     link.synth.setRepliesLeft(5);
     auto receive = open(1);
     receive->start();
-    SynthLink::wait(600);
+    clock.runFor(600);
     EXPECT_EQ(questions, 1); // asked once, then no timer runs
     EXPECT_EQ(receive->state(), State::Stalled);
     EXPECT_EQ(requestsSent().size(), 6u);
@@ -201,7 +202,7 @@ TEST_F(BankReceiveTest, StartDropsWhatWasScheduled)
     KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[1][0], 1, 0));
     EXPECT_EQ(receive->state(), State::Delaying);
     receive->start();
-    SynthLink::wait(500);
+    clock.runFor(500);
     const auto requests = requestsSent();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1], (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x01, 0x00, 0xF7}));
@@ -280,7 +281,7 @@ TEST_F(BankReceiveTest, ClosingMidwayKeepsWhatArrivedAndLaterRepliesAreSelection
     link.synth.setRepliesLeft(20);
     auto receive = open(5);
     receive->start();
-    SynthLink::wait(600);
+    clock.runFor(600);
     receive->close();
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(Program_Module::Receive_ON);

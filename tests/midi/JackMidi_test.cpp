@@ -20,7 +20,6 @@
 #include "support/SynthLink.h"
 
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 
@@ -245,10 +244,12 @@ TEST_F(JackMidiTest, FindsTheSynthesizerByItselfAndTalksWithItBothWays)
     peer->send({0xB0, 98, number});
     peer->send({0xB0, 6, 0});
     peer->send({0xB0, 38, static_cast<std::uint8_t>(value)});
-    ASSERT_TRUE(waitUntil(
-        [&] { return Declaration_Module::EVL_EDIT->get_PARM(index) == value; }, Patience));
-    QTest::qWait(50);
-    EXPECT_TRUE(peer->received().empty());
+    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->get_PARM(index) == value; },
+                          Patience));
+    // An echo would have left before this marker, which the port keeps in order.
+    MIDI_Port_Module::MIDIActionOutClock(0xF9);
+    ASSERT_TRUE(peer->waitForMessages(1, Patience));
+    EXPECT_EQ(peer->received(), std::vector<Bytes>{{0xF9}});
     EXPECT_FALSE(Declarations::GONOT);
     SynthLink::resetTransferState();
 }
@@ -265,7 +266,10 @@ TEST_F(JackMidiTest, KeyboardIsPassedThroughToTheSynthesizer)
     const Bytes probe{0xB0, 0x10, 0x00};
     ASSERT_TRUE(repeatUntil([&] { keys->send(probe); },
                             [&] { return contains(synth->received(), probe); }));
-    QTest::qWait(50);
+    // The way keeps order: once this marker is through, no probe is still on its way.
+    const Bytes marker{0xB0, 0x10, 0x01};
+    keys->send(marker);
+    ASSERT_TRUE(waitUntil([&] { return contains(synth->received(), marker); }, Patience));
     synth->clearReceived();
 
     keys->send({0xF8});

@@ -299,6 +299,6 @@ TEST_F(MidiPortsTest, StartUpSearchesOneSecondLater)
     midi->addDestination("Orvane-6:Orvane-6 MIDI 1 24:0");
     MIDI_Port_Module::Initialize_MIDI();
     EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
-    EXPECT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 2000));
+    EXPECT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 20000));
     EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
 }

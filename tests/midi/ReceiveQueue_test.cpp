@@ -9,10 +9,9 @@
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
 #include "model/UlKVirCont.h"
+#include "support/ManualClock.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
-
-#include <QTest>
 
 namespace {
 
@@ -48,11 +47,11 @@ protected:
     }
 
     // Packets as the port hands them over, then time for the 10 ms timers.
-    void receive(std::initializer_list<Bytes> packets, int waitMs = 40)
+    void receive(std::initializer_list<Bytes> packets)
     {
         for (const Bytes &packet : packets)
             MIDI_Module::SysexFilter(packet);
-        QTest::qWait(waitMs);
+        clock.advance(40);
     }
 
     static Bytes nrpn(int number, int value)
@@ -78,6 +77,8 @@ protected:
         return 0;
     }
 
+    // The module's receive timers count on the test's own clock.
+    ManualClock clock;
     std::vector<Bytes> shown;
     std::vector<std::int64_t> volumes;
     std::vector<std::string> switches;

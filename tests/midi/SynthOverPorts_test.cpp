@@ -28,7 +28,7 @@ namespace {
 
 using platform::ByteBuffer;
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000)
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000)
 {
     for (int waited = 0; !condition() && waited < timeoutMs; waited += 5)
         QTest::qWait(5);
@@ -150,11 +150,10 @@ TEST_F(TransferOverPorts, NoParameterIsEchoedWhileAReceivedProgramIsShown)
     });
     KVL_MIDI_Module::Dump_Request(6, 0, 0);
     ASSERT_TRUE(waitFor([&] { return shown; }));
-    QTest::qWait(20);
-    EXPECT_TRUE(attached.synth.nrpns.empty());
     EXPECT_FALSE(Declarations::GONOT);
 
-    // The user's next change leaves.
+    // The user's next change leaves; the port keeps order, so an echo sent before it would
+    // have arrived first.
     ModuleNew::SendParamChange(1, 10, 0, 10, 6, true);
     ASSERT_TRUE(waitFor([&] { return !attached.synth.nrpns.empty(); }));
     EXPECT_EQ(attached.synth.nrpns, (std::vector<SimulatedSynth::Nrpn>{{10, 6}}));

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTest>
 #include <QThread>
 
 #include <algorithm>
@@ -187,22 +186,34 @@ bool repeatUntil(const std::function<void()> &action, const std::function<bool()
 bool waitUntilLinkedWithEditor(MidiTestPeer &peer, std::string *failure)
 {
     const platform::ByteBuffer activeSensing{0xFE};
-    const bool outward = repeatUntil([] { MIDI_Port_Module::MIDIActionOutClock(0xFE); },
-                                     [&] {
-                                         const auto messages = peer.received();
-                                         return std::find(messages.begin(), messages.end(),
-                                                          activeSensing) != messages.end();
-                                     });
+    // An undefined real-time byte, which nothing acts on, sent after the repeats: each way
+    // keeps order, so once it is in, no repeat is still on its way.
+    const platform::ByteBuffer marker{0xF9};
+    const auto peerHas = [&](const platform::ByteBuffer &message) {
+        const auto messages = peer.received();
+        return std::find(messages.begin(), messages.end(), message) != messages.end();
+    };
+    bool outward = repeatUntil([] { MIDI_Port_Module::MIDIActionOutClock(0xFE); },
+                               [&] { return peerHas(activeSensing); });
+    if (outward) {
+        MIDI_Port_Module::MIDIActionOutClock(marker.front());
+        outward = waitUntil([&] { return peerHas(marker); }, 10000);
+    }
     bool arrived = false;
+    bool markerArrived = false;
     const auto saved = midiHooks().traffic;
     midiHooks().traffic.set([&](bool outgoing, const platform::ByteBuffer &bytes) {
         if (saved.isSet())
             saved(outgoing, bytes);
         arrived = arrived || (!outgoing && bytes == activeSensing);
+        markerArrived = markerArrived || (!outgoing && bytes == marker);
     });
-    const bool inward = repeatUntil([&] { peer.send(activeSensing); }, [&] { return arrived; });
+    bool inward = repeatUntil([&] { peer.send(activeSensing); }, [&] { return arrived; });
+    if (inward) {
+        peer.send(marker);
+        inward = waitUntil([&] { return markerArrived; }, 10000);
+    }
     midiHooks().traffic = saved;
-    QTest::qWait(50); // the last repeats still on their way
     peer.clearReceived();
     if (failure && !outward)
         *failure = "nothing the editor sent reached the peer";

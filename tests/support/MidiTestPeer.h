@@ -37,7 +37,7 @@ public:
     std::vector<platform::ByteBuffer> received() const;
     void clearReceived();
     // Runs the Qt event loop until count messages have arrived or the time is up.
-    bool waitForMessages(std::size_t count, int timeoutMilliseconds = 3000) const;
+    bool waitForMessages(std::size_t count, int timeoutMilliseconds = 20000) const;
 
 protected:
     // Called on RtMidi's thread for every message; the default records it.
@@ -56,7 +56,7 @@ private:
 };
 
 // Runs the Qt event loop until the condition holds or the time is up; true when it holds.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds = 3000);
+bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds = 20000);
 
 // Does the action again and again, running the event loop in between, until the condition
 // holds or the time is up; true when it holds. A JACK connection carries messages only from

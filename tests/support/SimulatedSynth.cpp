@@ -2,6 +2,7 @@
 
 #include "midi/KVL_Zip.h"
 #include "midi/SysexMessage.h"
+#include "platform/core/Timer.h"
 
 #include <QTimer>
 
@@ -180,10 +181,25 @@ void SimulatedSynth::answer(platform::ByteBuffer reply)
             m_damage = Damage::None;
     }
     ++repliesSent;
-    QTimer::singleShot(m_delayMs, m_context.get(), [this, reply] {
+    const auto deliver = [this, reply] {
         if (m_sink)
             m_sink(reply);
+    };
+    if (m_delayMs == 0) {
+        QTimer::singleShot(0, m_context.get(), deliver);
+        return;
+    }
+    // A late reply counts on the platform timer, so a test on the manual clock decides when
+    // it comes.
+    auto *timer = new platform::Timer(m_context.get());
+    timer->setPeriod(m_delayMs);
+    timer->setAction([timer, deliver] {
+        // The timer may be gone before the reply has been handled (a dialog's event loop).
+        const auto run = deliver;
+        timer->deleteLater();
+        run();
     });
+    timer->setMode(platform::Timer::Mode::Single);
 }
 
 SimulatedSynth::~SimulatedSynth() = default;

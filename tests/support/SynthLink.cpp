@@ -87,8 +87,3 @@ bool SynthLink::waitForReplies(int count, int timeoutMs)
         QTest::qWait(5);
     return dispatched >= count;
 }
-
-void SynthLink::wait(int milliseconds)
-{
-    QTest::qWait(milliseconds);
-}

@@ -20,9 +20,7 @@ public:
 
     // Waits on the event loop until the synthesizer has sent this many replies in all and
     // they have been dispatched, or the time is up. True when they came.
-    bool waitForReplies(int count, int timeoutMs = 2000);
-    // Runs the event loop for a while.
-    static void wait(int milliseconds);
+    bool waitForReplies(int count, int timeoutMs = 20000);
     // The shared transfer state at its start values, with an edit program and a store whose
     // slots all hold a program of zeros. Port-level tests that wire their own link use it.
     static void resetTransferState();

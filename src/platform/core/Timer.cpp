@@ -1,11 +1,38 @@
 #include "platform/core/Timer.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
+
+namespace {
+
+struct ManualClock
+{
+    bool on = false;
+    std::int64_t now = 0;
+    // Every timer alive, so that switching clocks can move the running ones.
+    std::vector<Timer *> timers;
+};
+
+ManualClock &manual()
+{
+    static ManualClock clock;
+    return clock;
+}
+
+} // namespace
 
 Timer::Timer(QObject *parent) : QObject(parent)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Timer::fire);
+    manual().timers.push_back(this);
+}
+
+Timer::~Timer()
+{
+    std::erase(manual().timers, this);
 }
 
 void Timer::setAction(std::function<void()> action)
@@ -17,21 +44,38 @@ void Timer::setPeriod(int milliseconds)
 {
     m_period = milliseconds < 0 ? 0 : milliseconds;
     m_timer.setInterval(m_period);
+    // A new period restarts a running count, on either clock.
+    if (m_manualDue >= 0)
+        m_manualDue = manual().now + m_period;
 }
 
 void Timer::setMode(Mode mode)
 {
     m_mode = mode;
-    m_timer.stop();
-    if (mode == Mode::Off)
-        return;
-    m_timer.setSingleShot(mode == Mode::Single);
-    m_timer.start(m_period);
+    stop();
+    if (mode != Mode::Off)
+        start();
 }
 
 void Timer::reset()
 {
     setMode(m_mode);
+}
+
+void Timer::start()
+{
+    if (manual().on) {
+        m_manualDue = manual().now + m_period;
+        return;
+    }
+    m_timer.setSingleShot(m_mode == Mode::Single);
+    m_timer.start(m_period);
+}
+
+void Timer::stop()
+{
+    m_timer.stop();
+    m_manualDue = -1;
 }
 
 void Timer::fire()
@@ -41,6 +85,48 @@ void Timer::fire()
         m_mode = Mode::Off;
     if (m_action)
         m_action();
+}
+
+void Timer::setManualClock(bool on)
+{
+    if (manual().on == on)
+        return;
+    std::vector<Timer *> running;
+    for (Timer *timer : manual().timers)
+        if (timer->m_mode != Mode::Off)
+            running.push_back(timer);
+    for (Timer *timer : running)
+        timer->stop();
+    manual().on = on;
+    for (Timer *timer : running)
+        timer->start();
+}
+
+bool Timer::manualClock()
+{
+    return manual().on;
+}
+
+void Timer::advanceManualClock(int milliseconds)
+{
+    ManualClock &clock = manual();
+    const std::int64_t target = clock.now + std::max(milliseconds, 0);
+    for (;;) {
+        // The earliest due timer; of timers due together, the one created first.
+        Timer *next = nullptr;
+        for (Timer *timer : clock.timers)
+            if (timer->m_manualDue >= 0 && timer->m_manualDue <= target &&
+                (!next || timer->m_manualDue < next->m_manualDue))
+                next = timer;
+        if (!next)
+            break;
+        clock.now = next->m_manualDue;
+        // A repeating timer with no period still lets the clock move on.
+        next->m_manualDue =
+            next->m_mode == Mode::Multiple ? clock.now + std::max(next->m_period, 1) : -1;
+        next->fire();
+    }
+    clock.now = target;
 }
 
 } // namespace platform

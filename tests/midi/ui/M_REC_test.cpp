@@ -3,6 +3,7 @@
 #include "midi/TransferLink.h"
 #include "midi/ui/M_REC.h"
 #include "model/Declaration_Module.h"
+#include "support/ManualClock.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -28,7 +30,7 @@ protected:
     {
         if (M_REC *window = M_REC::openInstance())
             window->close();
-        QTest::qWait(1); // deferred deletion
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     M_REC &openWindow(std::int64_t type)
@@ -41,13 +43,13 @@ protected:
 
     static void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    static bool waitClosed(const QPointer<M_REC> &window, int timeoutMs = 5000)
+    bool waitClosed(const QPointer<M_REC> &window)
     {
-        for (int waited = 0; window && window->isVisible() && waited < timeoutMs; waited += 10)
-            QTest::qWait(10);
-        return !window || !window->isVisible();
+        return clock.runUntil([&] { return !window || !window->isVisible(); }, 60000);
     }
 
+    // The receive's delays and time-outs count on the test's own clock.
+    ManualClock clock;
     SynthLink link;
 };
 
@@ -122,7 +124,7 @@ TEST_F(M_RECTest, SilenceFromTheStartKeepsTheRequestOnTheStatusLine)
     link.synth.setSilent(true);
     M_REC &window = openWindow(11);
     click(window.StartCom());
-    QTest::qWait(500);
+    clock.runFor(500);
     EXPECT_EQ(window.Stat()->text(), "Requesting All Program Banks ");
     EXPECT_EQ(questions, 0);
     EXPECT_TRUE(window.isVisible());
@@ -135,13 +137,13 @@ TEST_F(M_RECTest, CloseMidwayEndsTheReceive)
     platform::userQuestion().ask.set([](const std::string &, bool, bool, bool) { return 0; });
     QPointer<M_REC> window = &openWindow(11);
     click(window->StartCom());
-    QTest::qWait(300);
+    clock.runFor(300);
     click(window->PushButton1());
     EXPECT_FALSE(Program_Module::Receive_ON);
     EXPECT_EQ(TransferLink::Receive_TYPE, 0);
     for (int program = 0; program < 5; ++program)
         EXPECT_EQ(Declaration_Module::X_PROG(0, program).Data, link.synth.banks[0][program]);
-    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(M_REC::openInstance(), nullptr);
 }
 
