@@ -6,6 +6,7 @@
 #include "app/MenuBarApp.h"
 #include "app/MenuDispatch.h"
 #include "app/MesQ.h"
+#include "banks/ui/BankWindowHooks.h"
 #include "editor/Group_Voice_Module.h"
 #include "files/FileHooks.h"
 #include "files/Preferences_Module.h"
@@ -86,6 +87,7 @@ void _ConnectServices()
     MesQ::installUserNoticeHooks();
     platform::installPopUpMenu();
     ZZZZZ::registerModelHooks();
+    BankWindowHooks::install();
     // Without a MIDI client the editor still runs; the user learns why nothing answers.
     midiHooks().clientFailed.set([](const std::string &text) { platform::tellUser(text); });
     _ConnectSettings();

@@ -2,10 +2,12 @@
 
 #include "app/App.h"
 #include "app/MenuHandlers.h"
+#include "banks/Window_Menus.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "editor/VoicesCont.h"
 #include "files/File_Manager.h"
+#include "files/Files_Module.h"
 #include "files/KVL_FileL_Module.h"
 #include "files/Q6_FileTypes.h"
 #include "midi/KVL_MIDI_Module.h"
@@ -51,6 +53,19 @@ void saveAs(const platform::ByteBuffer &bytes, const FileType &type)
 void EditX::AddMenuHandlers()
 {
     MenuHandlers &table = MenuHandlers::of(this);
+    // The loads open the preset loader, which writes banks only when asked to.
+    table.add("FileLoadAllpyx2Data", [] {
+        Files_Module::F_LOAD(Files_Module::KindAllData, "", 0);
+        return true;
+    });
+    table.add("FileLoadSysexFile", [] {
+        Files_Module::F_LOAD(Files_Module::KindRawSysex, "", Files_Module::ChannelToBanks);
+        return true;
+    });
+    table.addIndexed("LoadProgramBankToProgramBank", [](int bank) {
+        File_Manager::Load_Single_Bank_As(bank, "");
+        return true;
+    });
     table.add("FileSaveAllpyx2Data", [this] { return _FileSaveAllpyx2Data_Action(); });
     table.add("FileSaveAllDataasSysexfile",
               [this] { return _FileSaveAllDataasSysexfile_Action(); });
@@ -80,6 +95,18 @@ void EditX::AddMenuHandlers()
     for (const auto &receive : receives)
         table.add(receive.name, [this, type = receive.type] { return receiveBank(type, true); });
     table.add("ReceiveBankAllBanks", [this] { return receiveBank(11, false); });
+    // The user-bank items count 1 to 5 for banks 0 to 4; the factory items carry the bank.
+    for (int bank = 0; bank < 10; ++bank)
+        table.add(bank < 5 ? "TransmitBankProgramBankU" + std::to_string(bank + 1)
+                           : "TransmitBankProgramBankF" + std::to_string(bank),
+                  [bank] {
+                      Window_Menus::Menu_Transmit_Bank(bank);
+                      return true;
+                  });
+    table.add("TransmitBankAllBanks", [] {
+        Window_Menus::Menu_Transmit_All_user();
+        return true;
+    });
     table.add("TransmitBankAllFactoryBanksCategorized",
               [this] { return _TransmitBankAllFactoryBanksCategorized_Action(); });
 
@@ -182,7 +209,7 @@ bool EditX::_TransmitBankAllFactoryBanksCategorized_Action()
         "Factory Programs 500 to 999 will be replaced with categorized factory programs.", true,
         true, false);
     if (answer == ZZZZZ::OK)
-        platform::tellUser("There are no Orvane banks yet");
+        Window_Menus::Menu_Transmit_All_Factory_Banks_Categorized();
     return true;
 }
 

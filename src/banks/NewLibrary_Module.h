@@ -15,4 +15,8 @@ extern std::unique_ptr<Library_Class> PLIB;
 // The factory name of a program category 0..25; any other number gives an empty text.
 std::string Default_Category(std::int64_t category);
 
+// The short slot text: "U-" for banks 0..4, else "F-", the bank number, ": " and the program
+// in three digits ("U-3: 007", "F-7: 012").
+std::string Bank_Prog_Name_Short(std::int64_t bank, std::int64_t program);
+
 } // namespace NewLibrary_Module

@@ -62,18 +62,20 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
     for (const char *name :
          {"FileSaveAllPyx2Data", "ProgramLoadSingleProgram", "FileQuit", "EditUndo",
           "EditInitializeProgram", "MIDITransmitCurrentProgram", "ReceiveBankProgramBankF1",
-          "ParametersArpAOnOff", "DisplayFullScreen", "HelpHelpOnLine"}) {
+          "ParametersArpAOnOff", "DisplayFullScreen", "HelpHelpOnLine", "FileLoadAllPyx2Data",
+          "FileLoadSysexFile", "TransmitBankProgramBankU1", "TransmitBankProgramBankF9",
+          "TransmitBankAllBanks"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
     EXPECT_TRUE(MenuBuilder::findItem(bar, "SaveProgramBankProgramBank", 7)->isEnabled());
+    EXPECT_TRUE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
     for (const char *name :
-         {"FilePyx208BankManagerLibrarian", "EditCopyProgram", "meuMIDISet",
-          "TransmitBankProgramBankU1", "OptionsXYPad", "AppleAbout", "SnapShotAddSnapshot"}) {
+         {"FilePyx208BankManagerLibrarian", "EditCopyProgram", "meuMIDISet", "FileProgramBankNames",
+          "OptionsXYPad", "AppleAbout", "SnapShotAddSnapshot"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
-    EXPECT_FALSE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
 }
 
 TEST_F(MenuCommands, TheWatchdogReportsUnansweredRequestsAndClearsEveryFlag)

@@ -1,6 +1,8 @@
-// Writes the editor's own initial program ("Basic Program_Q6.q6_p", 1024 raw bytes) and the
+// Writes the editor's own initial program ("Basic Program_Q6.q6_p", 1024 raw bytes), the
 // shipped user-bank image ("qv6_user.dat": ten banks of 100 programs between the bank data
-// tags) into the resources folder given as the only argument. Every program is built from the
+// tags, also the first-release factory presets) and the categorized factory presets
+// ("qv6_factory_categorized.dat": the same thousand sounds in ten banks, sorted by category)
+// into the resources folder given as the only argument. Every program is built from the
 // basic program by a few sound recipes, and every parameter is checked against its range
 // before anything is written, so a recipe can never ship a value the synthesizer refuses.
 
@@ -73,8 +75,8 @@ int pitch(const Program &p, int index)
 void setName(Program &p, const std::string &name)
 {
     for (int i = 0; i < NameLength; ++i)
-        p[NameOffset + i]
-            = static_cast<std::uint8_t>(i < static_cast<int>(name.size()) ? name[i] : ' ');
+        p[NameOffset + i] =
+            static_cast<std::uint8_t>(i < static_cast<int>(name.size()) ? name[i] : ' ');
 }
 
 void setStep(Program &p, int track, int step, int note, int velocity)
@@ -307,10 +309,7 @@ int main(int argc, char **argv)
     const Program basic = basicProgram();
     good = inRange(basic, "Basic Program") && good;
 
-    std::vector<std::uint8_t> image;
-    const std::string startTag = "Orvane6 Data>";
-    const std::string endTag = "<Orvane6 Data";
-    image.insert(image.end(), startTag.begin(), startTag.end());
+    std::vector<Program> programs;
     for (int bank = 0; bank < 10; ++bank)
         for (int slot = 0; slot < 100; ++slot) {
             const Recipe &recipe = Recipes[slot % 10];
@@ -330,15 +329,30 @@ int main(int argc, char **argv)
             setName(p, name);
             p[CategoryOffset] = static_cast<std::uint8_t>(category);
             good = inRange(p, name) && good;
-            image.insert(image.end(), p.begin(), p.end());
+            programs.push_back(p);
         }
-    image.insert(image.end(), endTag.begin(), endTag.end());
+
+    const std::string startTag = "Orvane6 Data>";
+    const std::string endTag = "<Orvane6 Data";
+    const auto imageOf = [&](const std::vector<Program> &list) {
+        std::vector<std::uint8_t> bytes(startTag.begin(), startTag.end());
+        for (const Program &p : list)
+            bytes.insert(bytes.end(), p.begin(), p.end());
+        bytes.insert(bytes.end(), endTag.begin(), endTag.end());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> image = imageOf(programs);
+    std::vector<Program> sorted = programs;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Program &a, const Program &b) {
+        return a[CategoryOffset] < b[CategoryOffset];
+    });
 
     if (!good)
         return 1;
     if (!writeFile(folder / "Basic Program_Q6.q6_p",
-                   std::vector<std::uint8_t>(basic.begin(), basic.end()))
-        || !writeFile(folder / "qv6_user.dat", image)) {
+                   std::vector<std::uint8_t>(basic.begin(), basic.end())) ||
+        !writeFile(folder / "qv6_user.dat", image) ||
+        !writeFile(folder / "qv6_factory_categorized.dat", imageOf(sorted))) {
         std::cerr << "could not write into " << folder << '\n';
         return 1;
     }

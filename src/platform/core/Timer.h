@@ -30,6 +30,8 @@ public:
     Mode mode() const { return m_mode; }
     // Restarts the count without changing the mode.
     void reset();
+    // Every timer is a precise one: paced transfers must not drift or bunch up.
+    Qt::TimerType timerType() const { return m_timer.timerType(); }
 
     // Turning the manual clock on moves the running timers onto it with their count started
     // again; turning it off hands them back to the system clock the same way.

@@ -1,0 +1,157 @@
+#include "banks/BankClass.h"
+
+#include "banks/BankTransmit.h"
+#include "banks/BankWriterHooks.h"
+#include "banks/Transmit_Support.h"
+#include "banks/WinPrgSend_supportModule.h"
+#include "midi/ZZZZZ.h"
+#include "model/Declaration_Module.h"
+
+#include <algorithm>
+
+BankClass::BankClass(std::int64_t bank)
+    : bank_Index(bank)
+{}
+
+void BankClass::Transmit_Prog()
+{
+    BankTransmit *run = BankTransmit::active();
+    if (INCR >= Programs) {
+        Transmit_End();
+        return;
+    }
+    const ULK_Program &program = PRG[static_cast<std::size_t>(INCR)];
+    // An empty slot is never written; it costs one tick like a written one.
+    if (!program.OK()) {
+        if (run)
+            run->setStatus("...");
+    } else {
+        ZZZZZ::Send_Write_Program(program, send_To_Bank, INCR, false);
+        if (run) {
+            run->noteWritten(send_To_Bank);
+            run->setStatus("Writing  to: " + Declaration_Module::FormatPrg(send_To_Bank, INCR) +
+                           "   " + program.trimName());
+        }
+    }
+    if (run) {
+        run->setProgress(static_cast<int>(INCR));
+        // Read afresh at every arming, so the slider applies from the next interval.
+        run->armFire(
+            static_cast<int>(std::clamp<std::int64_t>(WinPrgSend_supportModule::TimerSpoolPeriod, 0,
+                                                      WinPrgSend_supportModule::SliderMaximum)));
+    }
+    ++INCR;
+}
+
+std::string BankClass::get_Prog_Format(std::int64_t program) const
+{
+    return Declaration_Module::FormatPrg(bank_Index, program);
+}
+
+void BankClass::Send_Bank(std::int64_t destination, bool start)
+{
+    send_To_Bank = destination;
+    bankWriterHooks().showAndSend(OneBank, {bank_Index}, {destination}, start);
+}
+
+void BankClass::Transmit_Start(std::int64_t destination)
+{
+    send_To_Bank = destination;
+    INCR = 0;
+    Transmit_Prog();
+    if (BankTransmit *run = BankTransmit::active())
+        run->disableStart();
+}
+
+void BankClass::Transmit_End()
+{
+    if (BankTransmit *run = BankTransmit::active())
+        run->armClose();
+}
+
+void BankClass::Send_Selected(const std::vector<std::int64_t> &sources,
+                              const std::vector<std::int64_t> &destinations, bool start)
+{
+    if (sources.empty())
+        return;
+    bankWriterHooks().showAndSend(SelectedBanks, sources, destinations, start);
+}
+
+namespace {
+
+std::vector<std::int64_t> bankRange(std::int64_t first, std::int64_t last)
+{
+    std::vector<std::int64_t> banks;
+    for (std::int64_t bank = first; bank <= last; ++bank)
+        banks.push_back(bank);
+    return banks;
+}
+
+} // namespace
+
+void BankClass::Send_Banks_ALL(bool start)
+{
+    const auto all = bankRange(0, 9);
+    bankWriterHooks().showAndSend(AllBanks, all, all, start);
+}
+
+void BankClass::Write_Bank(std::int64_t destination, bool start)
+{
+    CopyFromBank(bank_Index);
+    Send_Bank(destination, start);
+}
+
+void BankClass::stageBanks(std::int64_t first, std::int64_t last)
+{
+    // Every bank is staged before the window opens: the run writes these copies, not the
+    // store, which its own writes change as they go.
+    for (std::int64_t bank = first; bank <= last; ++bank)
+        CopyFromBank(bank);
+}
+
+void BankClass::Write_Banks_USER(bool start)
+{
+    stageBanks(0, 4);
+    const auto banks = bankRange(0, 4);
+    bankWriterHooks().showAndSend(UserBanks, banks, banks, start);
+}
+
+void BankClass::Write_Banks_FACTORY(bool start)
+{
+    stageBanks(5, 9);
+    const auto banks = bankRange(5, 9);
+    bankWriterHooks().showAndSend(FactoryBanks, banks, banks, start);
+}
+
+void BankClass::Write_Banks_ALL(bool start)
+{
+    stageBanks(0, 9);
+    const auto banks = bankRange(0, 9);
+    bankWriterHooks().showAndSend(AllBanks, banks, banks, start);
+}
+
+void BankClass::Write_Bank_Phantom(std::int64_t destination, bool start)
+{
+    BankClass &target = destination == bank_Index ? *this : Transmit_Support::New_Bank(destination);
+    for (std::int64_t i = 0; i < Programs; ++i) {
+        ULK_Program &slot = target.PRG[static_cast<std::size_t>(i)];
+        if (const ULK_Program *phantom = bankWriterHooks().selectedPhantomProgram(i))
+            slot.CopyFrom(*phantom);
+        else
+            slot = ULK_Program();
+    }
+    // The staged copy is the source whatever object this is.
+    target.Send_Bank(destination, start);
+}
+
+void BankClass::CopyFromBank(std::int64_t bank)
+{
+    BankClass &target = bank == bank_Index ? *this : Transmit_Support::New_Bank(bank);
+    for (std::int64_t i = 0; i < Programs; ++i) {
+        ULK_Program &slot = target.PRG[static_cast<std::size_t>(i)];
+        if (Declaration_Module::X_PROG.has(bank, i))
+            slot.CopyFrom(Declaration_Module::X_PROG(bank, i));
+        else
+            slot = ULK_Program();
+    }
+}

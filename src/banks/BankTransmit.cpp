@@ -1,0 +1,167 @@
+#include "banks/BankTransmit.h"
+
+#include "banks/BankClass.h"
+#include "banks/Transmit_Support.h"
+
+#include <algorithm>
+
+namespace {
+
+BankTransmit *activeRun = nullptr;
+
+} // namespace
+
+BankTransmit::BankTransmit(std::int64_t kind, const std::vector<std::int64_t> &sources,
+                           const std::vector<std::int64_t> &destinations)
+    : transmit_TYPE(kind)
+{
+    // Pairs only: a destination list shorter than the sources ends the list there.
+    const std::size_t pairs = std::min(sources.size(), destinations.size());
+    bank_Source.assign(sources.begin(), sources.begin() + static_cast<std::ptrdiff_t>(pairs));
+    bank_Destin.assign(destinations.begin(),
+                       destinations.begin() + static_cast<std::ptrdiff_t>(pairs));
+    m_fire.setPeriod(100);
+    m_fire.setAction([this] { TimerFire_Action(); });
+    m_close.setPeriod(PauseAfterBankMs);
+    m_close.setAction([this] { TimerClose_Action(); });
+    activeRun = this;
+}
+
+BankTransmit::~BankTransmit()
+{
+    if (activeRun == this)
+        activeRun = nullptr;
+}
+
+BankTransmit *BankTransmit::active()
+{
+    return activeRun;
+}
+
+std::string BankTransmit::caption() const
+{
+    switch (transmit_TYPE) {
+    case BankClass::OneBank:
+        return "Transmit Program  " + (bank_Destin.empty()
+                                           ? std::string()
+                                           : Transmit_Support::get_BankDest_Format(bank_Destin[0]));
+    case BankClass::UserBanks:
+        return "Transmit All User Program  Banks";
+    case BankClass::FactoryBanks:
+        return "Transmit Factory Program  Banks";
+    case BankClass::AllBanks:
+        return "Transmit All User and Factory Program  Banks";
+    case BankClass::SelectedBanks: {
+        std::string list;
+        for (const std::int64_t source : bank_Source)
+            list += Transmit_Support::get_BankDest_Format_sm(source) + " , ";
+        return "Transmit Programs to Banks " + list;
+    }
+    default:
+        return ":";
+    }
+}
+
+void BankTransmit::StartSending()
+{
+    if (Started || m_state == State::Closed || bank_Source.empty())
+        return;
+    Started = true;
+    m_state = State::Running;
+    const auto entry = static_cast<std::size_t>(INCR);
+    Transmit_Support::Bank(bank_Source[entry]).Transmit_Start(bank_Destin[entry]);
+}
+
+void BankTransmit::PushClose_Action()
+{
+    if (m_state == State::Closed)
+        return;
+    if (Started) {
+        // The dump being written is the last; the next tick closes the window.
+        Started = false;
+        m_state = State::Stopping;
+        m_fire.setMode(platform::Timer::Mode::Single);
+        return;
+    }
+    finish();
+}
+
+void BankTransmit::TimerFire_Action()
+{
+    if (m_state == State::Closed)
+        return;
+    if (!Started) {
+        finish();
+        return;
+    }
+    Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)]).Transmit_Prog();
+}
+
+void BankTransmit::TimerClose_Action()
+{
+    if (m_state == State::Closed)
+        return;
+    if (transmit_TYPE == BankClass::OneBank || !Started) {
+        finish();
+        return;
+    }
+    if (INCR < static_cast<std::int64_t>(bank_Source.size()) - 1) {
+        ++INCR;
+        Started = false;
+        StartSending();
+        return;
+    }
+    finish();
+}
+
+void BankTransmit::close()
+{
+    m_state = State::Closed;
+    Started = false;
+    m_fire.setMode(platform::Timer::Mode::Off);
+    m_close.setMode(platform::Timer::Mode::Off);
+}
+
+void BankTransmit::finish()
+{
+    close();
+    finished();
+}
+
+void BankTransmit::setStatus(const std::string &text)
+{
+    statusChanged(text);
+}
+
+void BankTransmit::setProgress(int value)
+{
+    progressChanged(value);
+}
+
+void BankTransmit::armFire(int milliseconds)
+{
+    if (m_state == State::Closed)
+        return;
+    m_fire.setPeriod(milliseconds);
+    m_fire.setMode(platform::Timer::Mode::Single);
+}
+
+void BankTransmit::armClose()
+{
+    if (m_state == State::Closed)
+        return;
+    if (m_state == State::Running)
+        m_state = State::BetweenBanks;
+    m_close.setPeriod(PauseAfterBankMs);
+    m_close.setMode(platform::Timer::Mode::Single);
+}
+
+void BankTransmit::disableStart()
+{
+    startDisabled();
+}
+
+void BankTransmit::noteWritten(std::int64_t bank)
+{
+    m_written.insert(bank);
+}

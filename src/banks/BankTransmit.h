@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/core/Hook.h"
+#include "platform/core/Timer.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+// One run of the transmit window: writes a list of loader banks into synthesizer banks, pair
+// by pair, one program dump per tick of TimerFire, with a 300 ms pause (TimerClose) after each
+// bank. The loader bank's own write cycle (BankClass) drives the ticks through active(); the
+// window owns the run and shows what it reports.
+//
+// Both timers are single-shot precise timers re-armed at every step, so a slow machine
+// stretches the run but never bunches two dumps together.
+class BankTransmit final
+{
+public:
+    enum class State {
+        Ready,        // set up, Start not pressed
+        Running,      // a bank is being written (TimerFire armed)
+        BetweenBanks, // the bank ended; TimerClose runs the 300 ms pause
+        Stopping,     // Close was pressed; the next tick closes
+        Closed,
+    };
+
+    static constexpr int ProgressMaximum = 100;
+    static constexpr int PauseAfterBankMs = 300;
+
+    BankTransmit(std::int64_t kind, const std::vector<std::int64_t> &sources,
+                 const std::vector<std::int64_t> &destinations);
+    ~BankTransmit();
+
+    BankTransmit(const BankTransmit &) = delete;
+    BankTransmit &operator=(const BankTransmit &) = delete;
+
+    // The run the bank writer reports to, or nothing.
+    static BankTransmit *active();
+
+    State state() const { return m_state; }
+    // The caption of the kind of transfer.
+    std::string caption() const;
+
+    // Starts the bank of the current entry unless a bank is already running.
+    void StartSending();
+    // Close pressed: a running transfer stops after the dump being written (the window closes
+    // one tick later); otherwise the run ends at once.
+    void PushClose_Action();
+    void TimerFire_Action();
+    void TimerClose_Action();
+    // The window closed by other means (its close box): the timers stop with it.
+    void close();
+
+    // For the bank writer.
+    void setStatus(const std::string &text);
+    void setProgress(int value);
+    void armFire(int milliseconds);
+    void armClose();
+    void disableStart();
+    void noteWritten(std::int64_t bank);
+
+    // The banks into which at least one program was written.
+    const std::set<std::int64_t> &writtenBanks() const { return m_written; }
+
+    platform::Timer &TimerFire() { return m_fire; }
+    platform::Timer &TimerClose() { return m_close; }
+
+    // What the window shows, and its closing.
+    platform::Hook<void(const std::string &text)> statusChanged;
+    platform::Hook<void(int value)> progressChanged;
+    platform::Hook<void()> startDisabled;
+    platform::Hook<void()> finished;
+
+    std::vector<std::int64_t> bank_Destin;
+    std::int64_t transmit_TYPE = 0;
+    std::vector<std::int64_t> bank_Source;
+    bool Started = false;
+    std::int64_t INCR = 0;
+
+private:
+    void finish();
+
+    State m_state = State::Ready;
+    std::set<std::int64_t> m_written;
+    platform::Timer m_fire;
+    platform::Timer m_close;
+};

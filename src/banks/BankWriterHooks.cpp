@@ -1,0 +1,7 @@
+#include "banks/BankWriterHooks.h"
+
+BankWriterHooks &bankWriterHooks()
+{
+    static BankWriterHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,172 @@
+#include "banks/ProgramSpool.h"
+
+#include "banks/NewLibrary_Module.h"
+#include "banks/WinPrgSend_supportModule.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
+#include "midi/ZZZZZ.h"
+#include "model/ProgramStore.h"
+
+#include <algorithm>
+#include <set>
+
+ProgramSpool::ProgramSpool()
+{
+    TimerSpool.setPeriod(1000);
+    TimerSpool.setAction([this] { Transmit_Continue_PRG(); });
+}
+
+std::optional<platform::ByteBuffer>
+ProgramSpool::Make_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t prog)
+{
+    if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || prog < 0 || prog >= Slots)
+        return std::nullopt;
+    BCKP[static_cast<std::size_t>(prog)].emplace().CopyFrom(program);
+    return ZZZZZ::Format_ULK_Program(program, bank, prog);
+}
+
+void ProgramSpool::reset_BCKP()
+{
+    for (std::size_t place = 0; place < static_cast<std::size_t>(Slots); ++place)
+        BCKP[place].reset();
+}
+
+bool ProgramSpool::queue(const ULK_Program &program, std::int64_t bank, std::int64_t slot)
+{
+    // An empty record is never written: it would be a message without program data.
+    if (!program.OK() || DATA_DAT.size() >= QueueCapacity)
+        return false;
+    auto message = Make_Write_Program(program, bank, slot);
+    if (!message)
+        return false;
+    DATA_NAM.push_back("Transmitting... " + NewLibrary_Module::Bank_Prog_Name_Short(bank, slot) +
+                       "  " + program.trimName());
+    DATA_DAT.push_back(std::move(*message));
+    m_programs.emplace_back().CopyFrom(program);
+    m_sent.push_back(false);
+    DATA_COUNT = static_cast<std::int64_t>(DATA_DAT.size());
+    return true;
+}
+
+void ProgramSpool::queuePaste(std::int64_t from, std::int64_t to,
+                              const std::vector<ULK_Program> &copies)
+{
+    const std::int64_t bank = Program_Module::Cur_SBn;
+    for (std::int64_t slot = std::max<std::int64_t>(from, 0);
+         slot <= std::min<std::int64_t>(to, Slots - 1); ++slot) {
+        const auto item = static_cast<std::size_t>(slot - from);
+        if (item >= copies.size())
+            break;
+        queue(copies[item], bank, slot);
+    }
+}
+
+void ProgramSpool::queueFromLibrary(
+    std::int64_t from, std::int64_t to, std::int64_t category,
+    const std::vector<std::int64_t> &indexes,
+    const std::function<platform::ByteBuffer(std::int64_t, std::int64_t)> &getItem)
+{
+    const std::int64_t bank = Program_Module::Cur_SBn;
+    ULK_Program work;
+    for (std::int64_t slot = std::max<std::int64_t>(from, 0);
+         slot <= std::min<std::int64_t>(to, Slots - 1); ++slot) {
+        const auto item = static_cast<std::size_t>(slot - from);
+        if (item >= indexes.size())
+            break;
+        work.SetData(getItem ? getItem(indexes[item], category) : platform::ByteBuffer{});
+        queue(work, bank, slot);
+    }
+}
+
+void ProgramSpool::queueInitialize(std::int64_t bank, const std::vector<std::int64_t> &slotList,
+                                   const ULK_Program &initial)
+{
+    for (const std::int64_t slot : slotList)
+        queue(initial, bank, slot);
+}
+
+void ProgramSpool::sendEntry()
+{
+    const auto entry = static_cast<std::size_t>(DATA_INCR);
+    const platform::ByteBuffer &message = DATA_DAT[entry];
+    TransferLink::sendSysex(message);
+    const std::int64_t bank = message[4];
+    const std::int64_t prog = message[5];
+    // Stored where its own message sends it, whatever bank is current meanwhile.
+    ZZZZZ::PUSHpr(m_programs[entry], bank, prog);
+    m_sent[entry] = true;
+    sysexHooks().updateProgramBanks(bank);
+    const std::string caption =
+        "To:  " + NewLibrary_Module::Bank_Prog_Name_Short(bank, prog) + "  " + DATA_NAM[entry];
+    labelA(caption);
+    rowAdded(caption);
+    ++DATA_INCR;
+}
+
+void ProgramSpool::Transmit_Start_PRG()
+{
+    if (m_state == State::Closed)
+        return;
+    doneVisible(false);
+    DATA_INCR = 0;
+    TimerSpool.setMode(platform::Timer::Mode::Off);
+    if (DATA_COUNT == 0)
+        return;
+    listCleared();
+    sendEntry();
+    if (DATA_COUNT > 1) {
+        m_state = State::Writing;
+        TimerSpool.setPeriod(
+            static_cast<int>(std::clamp<std::int64_t>(WinPrgSend_supportModule::TimerSpoolPeriod, 0,
+                                                      WinPrgSend_supportModule::SliderMaximum)));
+        TimerSpool.setMode(platform::Timer::Mode::Single);
+    } else {
+        Transmit_Stop_Prg();
+    }
+}
+
+void ProgramSpool::Transmit_Continue_PRG()
+{
+    if (m_state == State::Closed)
+        return;
+    if (DATA_INCR >= DATA_COUNT) {
+        TimerSpool.setMode(platform::Timer::Mode::Off);
+        if (isMore) {
+            m_state = State::Finished;
+            doneVisible(true);
+            return;
+        }
+        Transmit_Stop_Prg();
+        return;
+    }
+    sendEntry();
+    labelB("");
+    TimerSpool.setPeriod(static_cast<int>(std::clamp<std::int64_t>(
+        WinPrgSend_supportModule::TimerSpoolPeriod, 0, WinPrgSend_supportModule::SliderMaximum)));
+    TimerSpool.setMode(platform::Timer::Mode::Single);
+}
+
+void ProgramSpool::Transmit_Stop_Prg()
+{
+    refreshTheBank_Prg();
+    close();
+    closeRequested();
+}
+
+void ProgramSpool::refreshTheBank_Prg()
+{
+    // Only what went out is in the store; a queued program that was never sent stays out.
+    std::set<std::int64_t> banks;
+    for (std::size_t entry = 0; entry < m_sent.size(); ++entry)
+        if (m_sent[entry])
+            banks.insert(DATA_DAT[entry][4]);
+    for (const std::int64_t bank : banks)
+        sysexHooks().updateProgramBanks(bank);
+}
+
+void ProgramSpool::close()
+{
+    m_state = State::Closed;
+    TimerSpool.setMode(platform::Timer::Mode::Off);
+}

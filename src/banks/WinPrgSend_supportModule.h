@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// The pause between two program writes, shared by the bank transmit window and the program
+// spool window for the whole run; it is never saved.
+namespace WinPrgSend_supportModule {
+
+// Milliseconds; 0 until the first of the two windows opens.
+extern std::int64_t TimerSpoolPeriod;
+
+inline constexpr int SliderMinimum = 1;
+inline constexpr int SliderMaximum = 1000;
+
+// What a delay slider shows when its window opens: the shared pause when it lies within the
+// slider's range, otherwise the slider's own value, which then becomes the shared pause.
+int Adopt_Period(int sliderValue);
+
+} // namespace WinPrgSend_supportModule

@@ -1,0 +1,198 @@
+#include "banks/BankWriterFixture.h"
+
+#include "banks/Transmit_Support.h"
+#include "midi/SysexMessage.h"
+#include "model/ULK_Program.h"
+
+namespace {
+
+TEST_F(BankWriterTest, OneBankWritesItsHundredProgramsInSlotOrderThenPausesAndCloses)
+{
+    Transmit_Support::New_Bank(7).Write_Bank(7, false);
+
+    const auto dumps = dumpsReceived();
+    ASSERT_EQ(dumps.size(), 100u);
+    for (int slot = 0; slot < 100; ++slot) {
+        EXPECT_EQ(dumps[static_cast<std::size_t>(slot)], std::make_pair(7, slot));
+        EXPECT_EQ(link.synth.banks[7][static_cast<std::size_t>(slot)],
+                  SimulatedSynth::makeProgram(7, slot));
+    }
+    // The first program went out with Start; the other 99 and the ending call on TimerFire
+    // ticks at the shared delay, then one 300 ms pause closes the window.
+    ASSERT_EQ(ticks.size(), 101u);
+    for (std::size_t i = 0; i < 100; ++i) {
+        EXPECT_TRUE(ticks[i].fire);
+        EXPECT_EQ(ticks[i].period, 100);
+    }
+    EXPECT_FALSE(ticks.back().fire);
+    EXPECT_EQ(ticks.back().period, 300);
+    EXPECT_TRUE(windowClosed);
+    EXPECT_EQ(captions, std::vector<std::string>{"Transmit Program  F 700-799"});
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_EQ(progress.back(), 99);
+    EXPECT_EQ(startDisabled, 1);
+    EXPECT_EQ(written, (std::set<std::int64_t>{7}));
+}
+
+TEST_F(BankWriterTest, EmptySlotsAreNeverWrittenButCostTheirTick)
+{
+    BankClass &bank = Transmit_Support::New_Bank(0);
+    bank.CopyFromBank(0);
+    bank.PRG[3] = ULK_Program();
+    bank.PRG[50] = ULK_Program();
+    bank.PRG[0].SetNameA("  Pad");
+    const ULK_Program before3 = Declaration_Module::X_PROG(2, 3);
+
+    bank.Send_Bank(2, true);
+
+    const auto dumps = dumpsReceived();
+    EXPECT_EQ(dumps.size(), 98u);
+    EXPECT_EQ(statuses[0], "Writing  to: 200   Pad");
+    EXPECT_EQ(statuses[3], "...");
+    EXPECT_EQ(statuses[50], "...");
+    EXPECT_EQ(progress.size(), 100u);
+    EXPECT_EQ(progress[3], 3);
+    // The store holds what was written; the skipped slot keeps its program.
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 4).Data, SimulatedSynth::makeProgram(0, 4));
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 3).Data, before3.Data);
+}
+
+TEST_F(BankWriterTest, UserBanksAreStagedFirstAndWrittenInOrder)
+{
+    // The preset loader had filled loader bank 3 and 6; the user-bank write replaces 0..4 only.
+    Transmit_Support::New_Bank(3).PRG[0].SetData(Bytes(1024, 0x11));
+    Transmit_Support::New_Bank(6).PRG[0].SetData(Bytes(1024, 0x22));
+
+    Transmit_Support::New_Bank(0).Write_Banks_USER(false);
+
+    const auto dumps = dumpsReceived();
+    ASSERT_EQ(dumps.size(), 500u);
+    for (std::size_t i = 0; i < dumps.size(); ++i)
+        EXPECT_EQ(dumps[i], std::make_pair(static_cast<int>(i / 100), static_cast<int>(i % 100)));
+    EXPECT_EQ(Transmit_Support::Bank(3).PRG[0].Data, SimulatedSynth::makeProgram(3, 0));
+    EXPECT_EQ(Transmit_Support::Bank(6).PRG[0].Data, Bytes(1024, 0x22));
+    EXPECT_EQ(captions, std::vector<std::string>{"Transmit All User Program  Banks"});
+    // Five pauses: one after each bank, the window closing at the end of the last.
+    int pauses = 0;
+    for (const Tick &tick : ticks)
+        pauses += tick.fire ? 0 : 1;
+    EXPECT_EQ(pauses, 5);
+    EXPECT_EQ(written, (std::set<std::int64_t>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(BankWriterTest, ClosePressedMidRunStopsAfterTheDumpBeingWritten)
+{
+    struct Case
+    {
+        const char *what;
+        std::size_t closeAfterDumps;
+        bool inPause; // press Close in the pause after the bank instead
+        std::size_t expectedDumps;
+    };
+    const Case cases[] = {
+        {"during the third bank", 250, false, 250},
+        {"in the pause after the first bank", 100, true, 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        link.synth.received.clear();
+        Declaration_Module::X_PROG.put(3, 0, programOf(9, 9));
+        bool pressed = false;
+        beforeTick = [&](BankTransmit &run) {
+            const bool pause = run.TimerClose().mode() != platform::Timer::Mode::Off;
+            if (!pressed && dumpsReceived().size() == c.closeAfterDumps && pause == c.inPause) {
+                pressed = true;
+                run.PushClose_Action();
+            }
+        };
+        Transmit_Support::New_Bank(0).Write_Banks_USER(false);
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(windowClosed);
+        EXPECT_EQ(dumpsReceived().size(), c.expectedDumps);
+        // Bank 3 was never reached: the store keeps what it had.
+        EXPECT_EQ(Declaration_Module::X_PROG(3, 0).Data, programOf(9, 9).Data);
+        beforeTick = nullptr;
+    }
+}
+
+TEST_F(BankWriterTest, CloseBeforeStartSendsNothing)
+{
+    pressStart = false;
+    beforeTick = [](BankTransmit &run) { run.PushClose_Action(); };
+    Transmit_Support::New_Bank(4).Write_Bank(4, false);
+    EXPECT_TRUE(windowClosed);
+    EXPECT_TRUE(dumpsReceived().empty());
+}
+
+TEST_F(BankWriterTest, TheDelayIsReadAtEveryArming)
+{
+    // The first interval was armed at 100 with Start; the slider moves before its tick.
+    beforeTick = [](BankTransmit &) { WinPrgSend_supportModule::TimerSpoolPeriod = 1000; };
+    Transmit_Support::New_Bank(0).Write_Bank(0, true);
+    ASSERT_GT(ticks.size(), 2u);
+    EXPECT_EQ(ticks[0].period, 100);
+    EXPECT_EQ(ticks[1].period, 1000);
+}
+
+TEST_F(BankWriterTest, SelectedBanksGoToTheirOwnNumbersWithTheListCaption)
+{
+    Transmit_Support::New_Bank(1).CopyFromBank(1);
+    Transmit_Support::New_Bank(3).CopyFromBank(3);
+    Transmit_Support::Bank(1).Send_Selected({1, 3}, {1, 3}, true);
+    EXPECT_EQ(captions,
+              std::vector<std::string>{"Transmit Programs to Banks U 100-199 , U 300-399 , "});
+    const auto dumps = dumpsReceived();
+    ASSERT_EQ(dumps.size(), 200u);
+    EXPECT_EQ(dumps.front(), std::make_pair(1, 0));
+    EXPECT_EQ(dumps.back(), std::make_pair(3, 99));
+}
+
+TEST_F(BankWriterTest, CaptionsOfEveryKind)
+{
+    const std::vector<std::pair<std::int64_t, std::string>> cases{
+        {0, "Transmit Program  U 200-299"},
+        {1, "Transmit All User Program  Banks"},
+        {2, "Transmit Factory Program  Banks"},
+        {3, "Transmit All User and Factory Program  Banks"},
+        {4, "Transmit Programs to Banks U 200-299 , "}};
+    for (const auto &[kind, caption] : cases)
+        EXPECT_EQ(BankTransmit(kind, {2}, {2}).caption(), caption) << kind;
+}
+
+TEST_F(BankWriterTest, PhantomBankGoesSlotForSlotIntoTheDestination)
+{
+    const ULK_Program phantom = programOf(8, 1);
+    bankWriterHooks().selectedPhantomProgram.set(
+        [&phantom](std::int64_t program) { return program == 5 ? &phantom : nullptr; });
+    Transmit_Support::New_Bank(6).Write_Bank_Phantom(6, false);
+    EXPECT_EQ(dumpsReceived(), (std::vector<std::pair<int, int>>{{6, 5}}));
+    EXPECT_EQ(link.synth.banks[6][5], phantom.Data);
+}
+
+TEST(TransmitTimers, ArePrecise)
+{
+    BankTransmit run(0, {0}, {0});
+    EXPECT_EQ(run.TimerFire().timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(run.TimerClose().timerType(), Qt::PreciseTimer);
+}
+
+TEST(SharedDelay, TheFirstWindowSetsItAndLaterWindowsTakeIt)
+{
+    struct Case
+    {
+        std::int64_t shared;
+        int slider;
+        int shown;
+        std::int64_t after;
+    };
+    const Case cases[] = {{0, 100, 100, 100}, {0, 150, 150, 150},      {150, 100, 150, 150},
+                          {1, 150, 1, 1},     {1000, 100, 1000, 1000}, {1001, 150, 150, 150}};
+    for (const Case &c : cases) {
+        WinPrgSend_supportModule::TimerSpoolPeriod = c.shared;
+        EXPECT_EQ(WinPrgSend_supportModule::Adopt_Period(c.slider), c.shown) << c.shared;
+        EXPECT_EQ(WinPrgSend_supportModule::TimerSpoolPeriod, c.after) << c.shared;
+    }
+    WinPrgSend_supportModule::TimerSpoolPeriod = 0;
+}
+
+} // namespace

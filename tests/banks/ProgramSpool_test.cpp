@@ -1,0 +1,264 @@
+#include "banks/NewLibrary_Module.h"
+#include "banks/ProgramSpool.h"
+#include "banks/WinPrgSend_supportModule.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexHooks.h"
+#include "model/Declaration_Module.h"
+#include "support/SimulatedSynth.h"
+#include "support/SynthLink.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = platform::ByteBuffer;
+
+ULK_Program programOf(int bank, int program)
+{
+    ULK_Program p;
+    p.SetData(SimulatedSynth::makeProgram(bank, program));
+    return p;
+}
+
+// The spool against the simulated synthesizer; the test fires the spool timer itself.
+class ProgramSpoolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+        spool.labelA.set([this](const std::string &text) { labelA = text; });
+        spool.labelB.set([this](const std::string &text) { labelB = text; });
+        spool.listCleared.set([this] { rows.clear(); });
+        spool.rowAdded.set([this](const std::string &row) { rows.push_back(row); });
+        spool.doneVisible.set([this](bool visible) { done = visible; });
+        spool.closeRequested.set([this] { closed = true; });
+        sysexHooks().updateProgramBanks.set([this](std::int64_t bank) { redrawn.insert(bank); });
+    }
+    void TearDown() override { WinPrgSend_supportModule::TimerSpoolPeriod = 0; }
+
+    // Fires the armed timer until it stays off.
+    void tickToTheEnd()
+    {
+        while (spool.timerArmed()) {
+            EXPECT_EQ(spool.TimerSpool.period(), WinPrgSend_supportModule::TimerSpoolPeriod);
+            spool.TimerSpool.setMode(platform::Timer::Mode::Off);
+            spool.Transmit_Continue_PRG();
+        }
+    }
+
+    std::vector<std::pair<int, int>> dumps() const
+    {
+        std::vector<std::pair<int, int>> result;
+        for (const auto &m : link.synth.received)
+            if (m.size() == 1178)
+                result.emplace_back(m[4], m[5]);
+        return result;
+    }
+
+    SynthLink link;
+    ProgramSpool spool;
+    std::string labelA, labelB;
+    std::vector<std::string> rows;
+    bool done = true;
+    bool closed = false;
+    std::set<std::int64_t> redrawn;
+};
+
+TEST_F(ProgramSpoolTest, JobsQueueTheirSlotsInOrder)
+{
+    Program_Module::Cur_SBn = 0;
+    {
+        SCOPED_TRACE("paste from slot 95 with ten programs: the range ends at 99");
+        ProgramSpool paste;
+        std::vector<ULK_Program> copies;
+        for (int i = 0; i < 10; ++i)
+            copies.push_back(programOf(4, i));
+        paste.queuePaste(95, 104, copies);
+        ASSERT_EQ(paste.DATA_COUNT, 5);
+        for (int n = 0; n < 5; ++n) {
+            EXPECT_EQ(paste.DATA_DAT[static_cast<std::size_t>(n)][5], 95 + n);
+            EXPECT_EQ(paste.BCKP[static_cast<std::size_t>(95 + n)]->Data,
+                      SimulatedSynth::makeProgram(4, n));
+        }
+    }
+    {
+        SCOPED_TRACE("library records 4, 9, 2 from slot 10, in the caller's order");
+        Program_Module::Cur_SBn = 2;
+        ProgramSpool write;
+        write.queueFromLibrary(10, 12, 3, {4, 9, 2}, [](std::int64_t index, std::int64_t category) {
+            return SimulatedSynth::makeProgram(static_cast<int>(category), static_cast<int>(index));
+        });
+        ASSERT_EQ(write.DATA_COUNT, 3);
+        EXPECT_EQ(write.BCKP[10]->Data, SimulatedSynth::makeProgram(3, 4));
+        EXPECT_EQ(write.BCKP[11]->Data, SimulatedSynth::makeProgram(3, 9));
+        EXPECT_EQ(write.BCKP[12]->Data, SimulatedSynth::makeProgram(3, 2));
+        EXPECT_EQ(write.DATA_NAM[0].rfind("Transmitting... U-2: 010  Sim B3 P4", 0), 0u);
+        for (const auto &message : write.DATA_DAT) {
+            EXPECT_EQ(message.size(), 1178u);
+            EXPECT_EQ(message[4], 2);
+        }
+    }
+    {
+        SCOPED_TRACE("initialise slotList 3 and 1; a record the library does not have is skipped");
+        ProgramSpool init;
+        const ULK_Program initial = programOf(0, 42);
+        init.queueInitialize(7, {3, 1}, initial);
+        ASSERT_EQ(init.DATA_COUNT, 2);
+        EXPECT_EQ(init.DATA_DAT[0][5], 3);
+        EXPECT_EQ(init.DATA_NAM[1], "Transmitting... F-7: 001  Sim B0 P42");
+        ProgramSpool missing;
+        missing.queueFromLibrary(0, 1, 0, {0, 1},
+                                 [](std::int64_t, std::int64_t) { return Bytes{}; });
+        EXPECT_EQ(missing.DATA_COUNT, 0);
+    }
+    Program_Module::Cur_SBn = 0;
+}
+
+TEST_F(ProgramSpoolTest, MakeWriteProgramRefusesSlotsOutsideTheStore)
+{
+    const ULK_Program p = programOf(1, 1);
+    EXPECT_FALSE(spool.Make_Write_Program(p, 10, 0));
+    EXPECT_FALSE(spool.Make_Write_Program(p, 0, 100));
+    EXPECT_FALSE(spool.Make_Write_Program(p, -1, 0));
+    const auto message = spool.Make_Write_Program(p, 9, 99);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->size(), 1178u);
+    EXPECT_EQ((*message)[4], 9);
+    EXPECT_EQ((*message)[5], 99);
+    EXPECT_EQ(spool.BCKP[99]->Data, p.Data);
+    spool.reset_BCKP();
+    EXPECT_FALSE(spool.BCKP[99]);
+}
+
+TEST_F(ProgramSpoolTest, AFoldedRunSendsOnePerTickAndClosesOneIntervalAfterTheLast)
+{
+    spool.queue(programOf(1, 1), 3, 7);
+    spool.queue(programOf(1, 2), 3, 8);
+    labelB = "question";
+    spool.Transmit_Start_PRG();
+    EXPECT_EQ(dumps(), (std::vector<std::pair<int, int>>{{3, 7}}));
+    EXPECT_EQ(labelA, "To:  U-3: 007  Transmitting... U-3: 007  Sim B1 P1");
+    EXPECT_EQ(labelB, "question");
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(spool.timerArmed());
+    spool.TimerSpool.setMode(platform::Timer::Mode::Off);
+    spool.Transmit_Continue_PRG();
+    EXPECT_EQ(dumps().size(), 2u);
+    EXPECT_EQ(labelB, "");
+    EXPECT_FALSE(closed);
+    tickToTheEnd();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 7).Data, SimulatedSynth::makeProgram(1, 1));
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 8).Data, SimulatedSynth::makeProgram(1, 2));
+    EXPECT_TRUE(redrawn.count(3));
+}
+
+TEST_F(ProgramSpoolTest, ProgramsGoWhereTheirMessagesSayWhateverBankIsCurrentMeanwhile)
+{
+    Program_Module::Cur_SBn = 1;
+    spool.queueInitialize(1, {0, 1, 2}, programOf(2, 2));
+    spool.Transmit_Start_PRG();
+    // A bank select from the synthesizer changes the current bank during the run.
+    Program_Module::Cur_SBn = 6;
+    tickToTheEnd();
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(Declaration_Module::X_PROG(1, slot).Data, SimulatedSynth::makeProgram(2, 2));
+        EXPECT_NE(Declaration_Module::X_PROG(6, slot).Data, SimulatedSynth::makeProgram(2, 2));
+    }
+    Program_Module::Cur_SBn = 0;
+}
+
+TEST_F(ProgramSpoolTest, TheStoreMatchesWhatWasSentHoweverTheWindowCloses)
+{
+    struct Case
+    {
+        const char *what;
+        bool more;
+        int ticksBeforeClose; // -1: OK never pressed
+        bool doneAtEnd;
+        int expectedSent;
+    };
+    const Case cases[] = {
+        {"unfolded run, then Cancel", true, 99, false, 3},
+        {"unfolded run, then DONE", true, 99, true, 3},
+        {"DONE before OK", true, -1, true, 0},
+        {"Cancel before OK", false, -1, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        link.synth.received.clear();
+        for (int slot = 0; slot < 3; ++slot)
+            Declaration_Module::X_PROG.put(0, slot, programOf(9, 9));
+        ProgramSpool run;
+        bool runClosed = false;
+        run.closeRequested.set([&runClosed] { runClosed = true; });
+        run.isMore = c.more;
+        run.queueInitialize(0, {0, 1, 2}, programOf(5, 5));
+        if (c.ticksBeforeClose >= 0) {
+            run.Transmit_Start_PRG();
+            for (int i = 0; i < c.ticksBeforeClose && run.timerArmed(); ++i) {
+                run.TimerSpool.setMode(platform::Timer::Mode::Off);
+                run.Transmit_Continue_PRG();
+            }
+            EXPECT_EQ(run.state(), ProgramSpool::State::Finished);
+        }
+        if (c.doneAtEnd)
+            run.Transmit_Stop_Prg();
+        else
+            run.close();
+        EXPECT_EQ(static_cast<int>(dumps().size()), c.expectedSent);
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(Declaration_Module::X_PROG(0, slot).Data,
+                      (slot < c.expectedSent ? programOf(5, 5) : programOf(9, 9)).Data);
+    }
+}
+
+TEST_F(ProgramSpoolTest, OneMessageClosesAtOnceAndOkRestartsARun)
+{
+    spool.isMore = true;
+    spool.queue(programOf(1, 1), 0, 5);
+    spool.Transmit_Start_PRG();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(spool.timerArmed());
+
+    ProgramSpool again;
+    std::vector<std::string> list;
+    again.listCleared.set([&list] { list.clear(); });
+    again.rowAdded.set([&list](const std::string &row) { list.push_back(row); });
+    again.queue(programOf(1, 1), 0, 5);
+    again.queue(programOf(1, 2), 0, 6);
+    again.queue(programOf(1, 3), 0, 7);
+    again.Transmit_Start_PRG();
+    again.TimerSpool.setMode(platform::Timer::Mode::Off);
+    again.Transmit_Continue_PRG();
+    EXPECT_EQ(list.size(), 2u);
+    again.Transmit_Start_PRG();
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(again.DATA_INCR, 1);
+    EXPECT_EQ(again.TimerSpool.timerType(), Qt::PreciseTimer);
+}
+
+TEST_F(ProgramSpoolTest, AnEmptyQueueSendsNothing)
+{
+    spool.Transmit_Start_PRG();
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(spool.timerArmed());
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(link.synth.received.empty());
+    // An empty program is never queued.
+    EXPECT_FALSE(spool.queue(ULK_Program(), 0, 0));
+}
+
+TEST(BankProgramNameShort, NamesBankAndSlot)
+{
+    EXPECT_EQ(NewLibrary_Module::Bank_Prog_Name_Short(3, 7), "U-3: 007");
+    EXPECT_EQ(NewLibrary_Module::Bank_Prog_Name_Short(7, 12), "F-7: 012");
+}
+
+} // namespace

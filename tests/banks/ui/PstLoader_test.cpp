@@ -1,0 +1,398 @@
+// The preset loader window offscreen: loading the file kinds, choosing source and destination,
+// sending, copying, auditioning, keys and resizing.
+
+#include "banks/BankWriterHooks.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "banks/Transmit_Support.h"
+#include "banks/WinPrgSend_supportModule.h"
+#include "banks/ui/BankWindowHooks.h"
+#include "banks/ui/M_TRN.h"
+#include "banks/ui/PstLoader.h"
+#include "controls/List_BoxClass.h"
+#include "files/FileHooks.h"
+#include "files/File_Manager.h"
+#include "files/Files_Module.h"
+#include "files/KVL_FileL_Module.h"
+#include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
+#include "model/Declaration_Module.h"
+#include "platform/core/PopUpMenu.h"
+#include "platform/core/UserNotice.h"
+#include "platform/gui/ModalRun.h"
+#include "support/MidiTestPeer.h"
+#include "support/SimulatedSynth.h"
+#include "support/SynthLink.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+using Bytes = platform::ByteBuffer;
+
+Bytes banksOf(int count, int firstBank = 0)
+{
+    Bytes data;
+    for (int b = 0; b < count; ++b)
+        for (int p = 0; p < 100; ++p) {
+            const auto program = SimulatedSynth::makeProgram(firstBank + b, p);
+            data.insert(data.end(), program.begin(), program.end());
+        }
+    return data;
+}
+
+Bytes dumps(const std::vector<std::pair<int, int>> &slotList)
+{
+    Bytes file;
+    for (const auto &[bank, program] : slotList) {
+        const auto d =
+            SysexMessage::programDump(SimulatedSynth::makeProgram(bank, program), bank, program);
+        file.insert(file.end(), d.begin(), d.end());
+    }
+    return file;
+}
+
+class PstLoaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BankWindowHooks::install();
+        platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
+        sysexHooks().updateProgramBanks.set([this](std::int64_t bank) { redrawn.insert(bank); });
+        WinPrgSend_supportModule::TimerSpoolPeriod = 1;
+        NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
+        // Sends run to their end without a user.
+        platform::ModalRun::setRunner([](QDialog &dialog) {
+            QPointer<QDialog> open(&dialog);
+            waitUntil([&] { return !open || !open->isVisible(); }, 60000);
+        });
+    }
+
+    void TearDown() override
+    {
+        if (PstLoader *window = PstLoader::openInstance())
+            delete window;
+        platform::ModalRun::setRunner(nullptr);
+        platform::userNotice() = platform::UserNoticeHooks{};
+        platform::popUpMenuHook().reset();
+        files::fileHooks() = files::FileHooks{};
+        bankWriterHooks() = BankWriterHooks{};
+        NewLibrary_Module::PLIB.reset();
+        for (auto &bank : Transmit_Support::G5_Bank)
+            bank.reset();
+        KVL_FileL_Module::SysexCol.clear();
+        WinPrgSend_supportModule::TimerSpoolPeriod = 0;
+    }
+
+    static PstLoader &window() { return *PstLoader::openInstance(); }
+
+    std::vector<int> visibleSources() const
+    {
+        std::vector<int> shown;
+        for (int i = 0; i < 10; ++i)
+            if (!window().PushL(i)->isHidden())
+                shown.push_back(i);
+        return shown;
+    }
+
+    static QString cell(QTableWidget *list, int row, int column)
+    {
+        const QTableWidgetItem *item = list->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    std::vector<std::pair<int, int>> dumpsReceived() const
+    {
+        std::vector<std::pair<int, int>> result;
+        for (const auto &m : link.synth.received)
+            if (m.size() == 1178)
+                result.emplace_back(m[4], m[5]);
+        return result;
+    }
+
+    SynthLink link;
+    std::vector<std::string> told;
+    std::set<std::int64_t> redrawn;
+};
+
+TEST_F(PstLoaderTest, BankButtonsShowTheirRangesAndNothingIsChosenAtFirst)
+{
+    PstLoader &loader = PstLoader::instance();
+    EXPECT_EQ(loader.windowTitle(), "Bank Loader");
+    EXPECT_EQ(loader.PushL(0)->text(), "U 000-099");
+    EXPECT_EQ(loader.PushA(5)->text(), "F 500-599");
+    EXPECT_EQ(loader.PushA(9)->text(), "F 900-999");
+    EXPECT_EQ(loader.source_Bank, -1);
+    EXPECT_EQ(loader.destin_Bank, -1);
+    EXPECT_TRUE(loader.PushSend()->isHidden());
+    EXPECT_TRUE(loader.LDbank()->isHidden());
+    EXPECT_EQ(loader.PushAll()->text(), "Send to Oridinal Locations");
+    EXPECT_EQ(PstLoader::BankNameShort(0), "U-1");
+    EXPECT_EQ(PstLoader::BankNameShort(4), "U-5");
+    EXPECT_EQ(PstLoader::BankNameShort(5), "F-1");
+    EXPECT_EQ(PstLoader::BankNameShort(9), "F-5");
+}
+
+TEST_F(PstLoaderTest, OneBankOfDataIsChosenAsSourceWithItsProposedDestination)
+{
+    files::fileHooks().Load_BanksToBanks(banksOf(1, 7), "bank.syx", 2);
+    PstLoader &loader = window();
+    EXPECT_EQ(loader.StatC()->text(), "bank.syx");
+    EXPECT_EQ(visibleSources(), std::vector<int>{0});
+    EXPECT_EQ(loader.source_Bank, 0);
+    EXPECT_EQ(loader.destin_Bank, 2);
+    EXPECT_TRUE(loader.PushL(0)->isChecked());
+    EXPECT_TRUE(loader.PushA(2)->isChecked());
+    EXPECT_EQ(loader.PushSend()->y(), 60 + 24 * 2);
+    EXPECT_FALSE(loader.PushSend()->isHidden());
+    EXPECT_TRUE(loader.PushAll()->isHidden());
+    EXPECT_FALSE(loader.LDbank()->isHidden());
+    EXPECT_TRUE(loader.ContList()->isHidden());
+    ASSERT_EQ(loader.LDbank()->rowCount(), 100);
+    EXPECT_EQ(cell(loader.LDbank(), 0, 0), "000");
+    EXPECT_EQ(cell(loader.LDbank(), 99, 0), "099");
+    EXPECT_EQ(cell(loader.LDbank(), 7, 1).trimmed(),
+              QString::fromStdString(SimulatedSynth::programName(7, 7)));
+
+    // SEND writes the source bank into the destination, slot for slot.
+    QTest::mouseClick(loader.PushSend(), Qt::LeftButton);
+    const auto sent = dumpsReceived();
+    ASSERT_EQ(sent.size(), 100u);
+    EXPECT_EQ(sent.front(), std::make_pair(2, 0));
+    EXPECT_EQ(link.synth.banks[2][99], SimulatedSynth::makeProgram(7, 99));
+    EXPECT_TRUE(redrawn.count(2));
+}
+
+TEST_F(PstLoaderTest, AllDataListsFiveBanksAndSendsThemToTheirOwnNumbers)
+{
+    files::fileHooks().Load_BanksToBanks(banksOf(5), "all.orvane_6", -1);
+    PstLoader &loader = window();
+    EXPECT_EQ(visibleSources(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(loader.source_Bank, -1);
+    EXPECT_FALSE(loader.PushAll()->isHidden());
+    ASSERT_EQ(loader.ContList()->rowCount(), 7);
+    EXPECT_EQ(cell(loader.ContList(), 2, 1), "Bank: U-1");
+    EXPECT_EQ(cell(loader.ContList(), 6, 2), "100  programs.");
+    EXPECT_EQ(loader.NoP(4)->text(), "100");
+
+    // Only banks 0, 2 and 4 stay loaded when loader banks 1 and 3 are hidden.
+    loader.PushL(1)->setVisible(false);
+    loader.PushL(3)->setVisible(false);
+    QTest::mouseClick(loader.PushAll(), Qt::LeftButton);
+    const auto sent = dumpsReceived();
+    ASSERT_EQ(sent.size(), 300u);
+    EXPECT_EQ(sent[0].first, 0);
+    EXPECT_EQ(sent[100].first, 2);
+    EXPECT_EQ(sent[299], std::make_pair(4, 99));
+}
+
+TEST_F(PstLoaderTest, SysexFilesArePlacedByTheirOwnNumbersAndSkippedMessagesAreCounted)
+{
+    Bytes foreign = dumps({{1, 1}});
+    foreign[1] = 0x43;
+    Bytes file = dumps({{3, 0}, {3, 1}, {3, 2}});
+    file.insert(file.end(), foreign.begin(), foreign.end());
+    KVL_FileL_Module::FILEMANFileName = "mixed.syx";
+    ASSERT_TRUE(KVL_FileL_Module::LoadSysexFileToBanks(file));
+    PstLoader &loader = window();
+    EXPECT_EQ(visibleSources(), std::vector<int>{3});
+    EXPECT_EQ(loader.NoP(3)->text(), "3");
+    ASSERT_EQ(loader.ContList()->rowCount(), 3);
+    EXPECT_EQ(cell(loader.ContList(), 2, 1), "Bank: U-4");
+    EXPECT_EQ(cell(loader.ContList(), 2, 2), "3  programs.");
+    EXPECT_FALSE(loader.PushAll()->isHidden());
+    EXPECT_EQ(loader.source_Bank, -1);
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "1 message of this file is not an Orvane-6 program dump and was skipped."});
+
+    // The program list shows present and empty slotList.
+    QTest::mouseClick(loader.PushL(3), Qt::LeftButton);
+    EXPECT_EQ(cell(loader.LDbank(), 2, 0), "302");
+    EXPECT_EQ(cell(loader.LDbank(), 3, 0), "");
+    EXPECT_EQ(cell(loader.LDbank(), 3, 2), "          empty");
+}
+
+TEST_F(PstLoaderTest, FilesWithoutProgramsLeaveNoWindowAndSay)
+{
+    told.clear();
+    files::fileHooks().Load_BanksToBanks(Bytes(102399, 0), "short.dat", -1);
+    EXPECT_EQ(told, std::vector<std::string>{"No Orvane-6 Programs Data found in this file!"});
+    QTest::qWait(1);
+    EXPECT_EQ(PstLoader::openInstance(), nullptr);
+}
+
+TEST_F(PstLoaderTest, SendAsksForSourceThenDestination)
+{
+    files::fileHooks().Load_BanksToBanks(banksOf(2), "two.dat", -1);
+    PstLoader &loader = window();
+    loader.PushSend_Action();
+    EXPECT_EQ(told.back(), "Please select source.");
+    QTest::mouseClick(loader.PushA(7), Qt::LeftButton);
+    EXPECT_EQ(loader.PushSend()->y(), 228);
+    QTest::mouseClick(loader.PushSend(), Qt::LeftButton);
+    EXPECT_EQ(told.back(), "Please select source.");
+    // Choosing a source clears the destination; SEND stays where it was.
+    QTest::mouseClick(loader.PushL(1), Qt::LeftButton);
+    EXPECT_EQ(loader.destin_Bank, -1);
+    EXPECT_FALSE(loader.PushA(7)->isChecked());
+    EXPECT_FALSE(loader.PushSend()->isHidden());
+    QTest::mouseClick(loader.PushSend(), Qt::LeftButton);
+    EXPECT_EQ(told.back(), "Please select destination.");
+    EXPECT_TRUE(link.synth.received.empty());
+}
+
+TEST_F(PstLoaderTest, ContextMenuCopiesSelectedRowsAndAuditionsOne)
+{
+    files::fileHooks().Load_BanksToBanks(banksOf(1, 5), "one.dat", -1);
+    PstLoader &loader = window();
+    QTest::mouseClick(loader.PushL(0), Qt::LeftButton);
+    std::vector<std::string> offered;
+    std::string choose;
+    platform::popUpMenuHook().set(
+        [&](const platform::MenuItem &root) -> const platform::MenuItem * {
+            offered.clear();
+            const platform::MenuItem *chosen = nullptr;
+            for (const auto &child : root.children) {
+                offered.push_back(child.text);
+                if (child.text == choose)
+                    chosen = &child;
+            }
+            return chosen;
+        });
+    // Nothing selected: no menu.
+    EXPECT_FALSE(loader.LDbank_MouseDown(5, 5, true));
+
+    loader.LDbank()->selectRow(7);
+    choose = "Audit - send to edit buffer";
+    EXPECT_TRUE(loader.LDbank_MouseDown(5, 5, true));
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0], "Copy  007  " + SimulatedSynth::programName(5, 7));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, SimulatedSynth::makeProgram(5, 7));
+    ASSERT_FALSE(link.synth.received.empty());
+    EXPECT_EQ(link.synth.received.back().size(), 1176u);
+
+    // Several rows: only "Copy  Programs", which replaces the copy buffer in row order.
+    NewLibrary_Module::PLIB->COPY.emplace_back();
+    NewLibrary_Module::PLIB->COPY_COUNT = 1;
+    loader.LDbank()->clearSelection();
+    for (int row : {9, 5, 6})
+        loader.LDbank()->selectionModel()->select(loader.LDbank()->model()->index(row, 0),
+                                                  QItemSelectionModel::Select |
+                                                      QItemSelectionModel::Rows);
+    choose = "Copy  Programs";
+    EXPECT_TRUE(loader.LDbank_MouseDown(5, 5, true));
+    EXPECT_EQ(offered, std::vector<std::string>{"Copy  Programs"});
+    ASSERT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 3);
+    EXPECT_EQ(NewLibrary_Module::PLIB->COPY[0].Data, SimulatedSynth::makeProgram(5, 5));
+    EXPECT_EQ(NewLibrary_Module::PLIB->COPY[2].Data, SimulatedSynth::makeProgram(5, 9));
+}
+
+TEST_F(PstLoaderTest, EmptySlotsAreNeverAuditionedOrCopied)
+{
+    KVL_FileL_Module::SysexCol.clear();
+    KVL_FileL_Module::SortSysexFile(dumps({{0, 0}}));
+    files::fileHooks().Load_SysexToBanks("one.syx", -1);
+    PstLoader &loader = window();
+    QTest::mouseClick(loader.PushL(0), Qt::LeftButton);
+    std::vector<std::string> offered;
+    platform::popUpMenuHook().set(
+        [&](const platform::MenuItem &root) -> const platform::MenuItem * {
+            offered.clear();
+            for (const auto &child : root.children)
+                offered.push_back(child.text);
+            return root.children.empty() ? nullptr : &root.children.front();
+        });
+    loader.LDbank()->selectRow(4);
+    link.synth.received.clear();
+    EXPECT_TRUE(loader.LDbank_MouseDown(1, 1, true));
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "Audit - send to edit buffer"), 0);
+    EXPECT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 0);
+    EXPECT_TRUE(link.synth.received.empty());
+}
+
+TEST_F(PstLoaderTest, ResizingMovesDoneAndSendAllAndGrowsTheList)
+{
+    files::fileHooks().Load_BanksToBanks(banksOf(1), "one.dat", -1);
+    PstLoader &loader = window();
+    loader.content()->resize(900, 500);
+    EXPECT_EQ(loader.ButClose()->pos(), QPoint(810, 464));
+    EXPECT_EQ(loader.PushAll()->y(), 464);
+    EXPECT_EQ(loader.PushAll()->x(), 392);
+    EXPECT_EQ(loader.LDbank()->height(), 404);
+}
+
+TEST_F(PstLoaderTest, EscapeAndQuitCloseOnlyTheLoader)
+{
+    for (const bool escape : {true, false}) {
+        files::fileHooks().Load_BanksToBanks(banksOf(1), "one.dat", -1);
+        QPointer<PstLoader> loader(&window());
+        if (escape)
+            QTest::keyClick(loader.data(), Qt::Key_Escape);
+        else
+            EXPECT_TRUE(loader->_FileQuit_Action());
+        EXPECT_FALSE(loader && loader->isVisible());
+        EXPECT_EQ(PstLoader::openInstance(), nullptr);
+        QTest::qWait(1);
+    }
+    // Keys go to the note audition; Home does nothing.
+    files::fileHooks().Load_BanksToBanks(banksOf(1), "one.dat", -1);
+    std::vector<std::string> notes;
+    bankWriterHooks().playNoteOn.set([&notes](const std::string &key) {
+        notes.push_back(key);
+        return true;
+    });
+    QTest::keyClick(&window(), Qt::Key_A);
+    QTest::keyClick(&window(), Qt::Key_Home);
+    EXPECT_EQ(notes, std::vector<std::string>{"a"});
+}
+
+TEST_F(PstLoaderTest, TheLoadersOwnMenuLoadsABankFileWithBankZeroProposed)
+{
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("bank.syx").toStdString();
+    {
+        const Bytes file = dumps([] {
+            std::vector<std::pair<int, int>> all;
+            for (int p = 0; p < 100; ++p)
+                all.emplace_back(6, p);
+            return all;
+        }());
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(file.data()),
+                  static_cast<std::streamsize>(file.size()));
+    }
+    files::fileHooks().chooseFileToOpen.set(
+        [&path](const std::string &, const std::string &, const std::string &) { return path; });
+    files::fileHooks().Load_BanksToBanks(banksOf(3), "three.dat", -1);
+    EXPECT_TRUE(window()._FileLoadProgramBank_Action());
+    PstLoader &loader = window();
+    EXPECT_EQ(visibleSources(), std::vector<int>{0});
+    EXPECT_EQ(loader.source_Bank, 0);
+    EXPECT_EQ(loader.destin_Bank, 0);
+    EXPECT_EQ(cell(loader.LDbank(), 1, 1).trimmed(),
+              QString::fromStdString(SimulatedSynth::programName(6, 1)));
+}
+
+TEST_F(PstLoaderTest, FactoryPresetsListTenBanksForTheirOwnNumbers)
+{
+    Transmit_Support::Load_Factory_Presets(true);
+    PstLoader &loader = window();
+    EXPECT_EQ(loader.StatC()->text(), "Factory Presets");
+    EXPECT_EQ(visibleSources().size(), 10u);
+    EXPECT_FALSE(loader.PushAll()->isHidden());
+    EXPECT_EQ(loader.destin_Bank, -1);
+}
+
+} // namespace
