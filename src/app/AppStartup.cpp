@@ -15,6 +15,7 @@
 #include "midi/ZZZZZ.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/PopUpMenu.h"
+#include "sequencer/ui/DebSeq.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -90,6 +91,8 @@ void _ConnectServices()
     BankWindowHooks::install();
     // Without a MIDI client the editor still runs; the user learns why nothing answers.
     midiHooks().clientFailed.set([](const std::string &text) { platform::tellUser(text); });
+    // Command 5030 opens the step inspector.
+    midiHooks().showStepInspector.set([] { DebSeq::showInspector(); });
     _ConnectSettings();
     files::fileHooks().chooseFileToOpen.set(
         [](const std::string &title, const std::string &filter, const std::string &suggested) {
