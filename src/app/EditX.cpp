@@ -15,6 +15,7 @@
 #include "editor/VoicesCont.h"
 #include "files/Preferences_Module.h"
 #include "midi/KVL_MIDI_Module.h"
+#include "midi/MidiHooks.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
@@ -87,6 +88,7 @@ EditX::~EditX()
 {
     // The hooks point at this window; nothing may reach it once it is gone.
     sysexHooks().startReplyWatchdog.reset();
+    midiHooks().synthesizerFound.reset();
     newUpdateModule::undoMenu().setUndoText.reset();
     newUpdateModule::undoMenu().setRedoText.reset();
 }
@@ -149,6 +151,9 @@ void EditX::connectHooks()
     PanelSections::installPanelHooks();
     sysexHooks().startReplyWatchdog.set(
         [this] { m_timerED.setMode(platform::Timer::Mode::Single); });
+    // The port search found the synthesizer: its edit buffer is asked for through Timer1, so
+    // the request follows the same rule and leaves once the new connection carries.
+    midiHooks().synthesizerFound.set([this] { m_timer1.setMode(platform::Timer::Mode::Single); });
     newUpdateModule::undoMenu().setUndoText.set(
         [this](const std::string &text) { SetMenu_Undo(text); });
     newUpdateModule::undoMenu().setRedoText.set(

@@ -1,5 +1,6 @@
 #include "editor/TopFrame.h"
 
+#include "controls/rev_Module.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/MIDIIndicator.h"
 #include "editor/OLEDClass.h"
@@ -8,6 +9,7 @@
 #include "editor/Section_Class.h"
 #include "editor/StatusLabel.h"
 #include "editor/WidgetBounds.h"
+#include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
 #include "midi/Program_Module.h"
 #include "model/Declaration_Module.h"
@@ -15,6 +17,7 @@
 #include "platform/core/Errors.h"
 #include "platform/gui/Pictures.h"
 
+#include <QLabel>
 #include <QPainter>
 
 #include <array>
@@ -30,6 +33,9 @@ constexpr std::int64_t seqPRType = 13;
 constexpr float sectionTop = 24;
 constexpr int offScreen = -500;
 constexpr int onLinePeriod = 500;
+
+// Right of the MIDI lamps, along the top row.
+const QRect midiStatusPlace(630, 3, 360, 14);
 
 const QColor ground(0x23, 0x23, 0x23);
 const QColor separator(0xD1, 0xD1, 0xD1);
@@ -69,6 +75,13 @@ TopFrame::TopFrame(QWidget *parent)
     m_timerOnLine.setPeriod(onLinePeriod);
     m_timerOnLine.setAction([this] { TimerONLINE_Action(); });
     m_onLine = new OnLineClass(this);
+    m_midiStatus = new QLabel(this);
+    m_midiStatus->setObjectName("MidiStatus");
+    m_midiStatus->setGeometry(midiStatusPlace);
+    m_midiStatus->setFont(rev_Module::systemFont(10, true));
+    m_midiStatus->setStyleSheet(QStringLiteral("color: #FFB040"));
+    // MIDI may have failed before the frame existed: start from what is known now.
+    showMidiStatus(QString::fromStdString(MIDI_Port_Module::problemText()));
     live = this;
     Event_Open();
 }
@@ -182,8 +195,19 @@ void TopFrame::showProgram(ULK_Program &program)
                                                                         Program_Module::Cur_SPr)));
 }
 
+void TopFrame::showMidiStatus(const QString &text)
+{
+    m_midiStatus->setText(text);
+    m_midiStatus->setToolTip(text);
+    m_midiStatus->setVisible(!text.isEmpty());
+}
+
 void TopFrame::installHooks()
 {
+    midiHooks().midiStatus.set([](const std::string &text) {
+        if (TopFrame *frame = current())
+            frame->showMidiStatus(QString::fromStdString(text));
+    });
     midiHooks().lampIn.set([] {
         if (TopFrame *frame = current())
             frame->M_INDI()->Trigger_IN();

@@ -10,6 +10,7 @@ class MIDIIndicator;
 class OLEDClass;
 class OnLineClass;
 class ParBar;
+class QLabel;
 class QPainter;
 class Section_Class;
 class StatusLabel;
@@ -37,9 +38,10 @@ public:
     // The frame the hooks reach: the latest one created and not yet destroyed, or nullptr.
     static TopFrame *current();
     // Joins the frame to the MIDI layer, once at start-up: the three MIDI lamps
-    // (midiHooks().lampIn, lampOut, lampKeyboard) and the on-line test's timer
-    // (midiHooks().startOnLineTimer). Without a frame they do nothing. (Showing a program
-    // reaches the frame's display and sections through the edit program's Display_Sound.)
+    // (midiHooks().lampIn, lampOut, lampKeyboard), the on-line test's timer
+    // (midiHooks().startOnLineTimer) and the MIDI status line (midiHooks().midiStatus). Without a
+    // frame they do nothing. (Showing a program reaches the frame's display and sections through
+    // the edit program's Display_Sound.)
     static void installHooks();
 
     // Children.
@@ -54,6 +56,10 @@ public:
     Section_Class *SECTOR_13_seqPR() const { return m_seqPR; }
     platform::Timer &TimerONLINE() { return m_timerOnLine; }
     OnLineClass *STAT_OnLine() const { return m_onLine; }
+    // The MIDI status line: "no MIDI", a port that could not be opened or went away, a
+    // message that could not be sent; empty while all is well.
+    QLabel *MidiStatus() const { return m_midiStatus; }
+    void showMidiStatus(const QString &text);
 
     // Repaints the on-line indicator, 500 ms after an on-line test armed the timer.
     void TimerONLINE_Action();
@@ -90,4 +96,5 @@ private:
     Section_Class *m_seqPR = nullptr;
     platform::Timer m_timerOnLine;
     OnLineClass *m_onLine = nullptr;
+    QLabel *m_midiStatus = nullptr;
 };

@@ -55,15 +55,36 @@ void BankReceive::setDelaySteps(std::int64_t steps)
     m_delay.setPeriod(static_cast<int>(steps * 10 + 1));
 }
 
+std::string BankReceive::missingText(const std::vector<Slot> &programs, std::size_t named)
+{
+    std::string text = std::to_string(programs.size()) + " missing: ";
+    for (std::size_t i = 0; i < programs.size() && i < named; ++i)
+        text +=
+            (i ? ", " : "") + Declaration_Module::FormatPrg(programs[i].bank, programs[i].program);
+    if (programs.size() > named)
+        text += " and " + std::to_string(programs.size() - named) + " more";
+    return text;
+}
+
 void BankReceive::setStatus(const std::string &text)
 {
     statusChanged(text);
+}
+
+bool BankReceive::covers(std::int64_t bank) const
+{
+    return m_type == AllBanks ? bank >= 0 && bank <= LastBank : bank == firstBank();
 }
 
 void BankReceive::start()
 {
     if (m_state == State::Closed)
         return;
+    if (!m_missing.empty()) {
+        startMissing();
+        return;
+    }
+    m_received = {};
     setStatus("Check MIDI Communication");
     Program_Module::Receive_ON = true;
     std::string text;
@@ -91,6 +112,12 @@ void BankReceive::programStored(std::int64_t bank, std::int64_t program, const s
 {
     if (m_state == State::Closed)
         return;
+    if (bank >= 0 && bank <= LastBank && program >= 0 && program <= LastProgram)
+        m_received[static_cast<std::size_t>(bank)].set(static_cast<std::size_t>(program));
+    if (m_fetchingMissing) {
+        missingStored(bank, program);
+        return;
+    }
     progressChanged(static_cast<int>(program + 1), m_progressMaximum);
     const bool oneBank = m_type >= 1 && m_type <= 10;
     if (!oneBank && m_type != AllBanks)
@@ -109,7 +136,77 @@ void BankReceive::programStored(std::int64_t bank, std::int64_t program, const s
         Fire_Req(ProgramRequest, bank + 1, 0);
         return;
     }
-    close();
+    passEnded();
+}
+
+void BankReceive::passEnded()
+{
+    m_missing.clear();
+    for (std::int64_t bank = 0; bank <= LastBank; ++bank) {
+        if (!covers(bank))
+            continue;
+        for (std::int64_t program = 0; program <= LastProgram; ++program)
+            if (!m_received[static_cast<std::size_t>(bank)].test(static_cast<std::size_t>(program)))
+                m_missing.push_back({bank, program});
+    }
+    if (m_missing.empty()) {
+        close();
+        return;
+    }
+    // The synthesizer answered some requests with a later program: those slots still hold
+    // what was there before. Say so and wait, so that Start fetches exactly them.
+    m_delay.setMode(platform::Timer::Mode::Off);
+    m_timeout.setMode(platform::Timer::Mode::Off);
+    m_state = State::Incomplete;
+    setStatus(missingText(m_missing, 6) + " - Start receives them");
+}
+
+void BankReceive::startMissing()
+{
+    m_fetchingMissing = true;
+    m_delay.setMode(platform::Timer::Mode::Off);
+    m_timeout.setMode(platform::Timer::Mode::Off);
+    Program_Module::Receive_ON = true;
+    m_progressMaximum = static_cast<int>(m_missing.size()) + 1;
+    progressChanged(0, m_progressMaximum);
+    const Slot first = m_missing.front();
+    setStatus("Requesting Program " + Declaration_Module::FormatPrg(first.bank, first.program));
+    m_state = State::AwaitingFirstReply;
+    KVL_MIDI_Module::Dump_Request(ProgramRequest, first.bank, first.program);
+}
+
+void BankReceive::missingStored(std::int64_t bank, std::int64_t program)
+{
+    const auto arrived = [this](const Slot &slot) {
+        return m_received[static_cast<std::size_t>(slot.bank)].test(
+            static_cast<std::size_t>(slot.program));
+    };
+    // The lists of each bank that a reply completed a slot of are redrawn.
+    std::bitset<10> banks;
+    for (const Slot &slot : m_missing)
+        if (arrived(slot))
+            banks.set(static_cast<std::size_t>(slot.bank));
+    if (banks.none()) {
+        // A reply that fills no missing slot (the synthesizer skipped the slot again): asking
+        // again would only repeat it, so the list is shown for another Start.
+        m_fetchingMissing = false;
+        passEnded();
+        return;
+    }
+    std::erase_if(m_missing, arrived);
+    for (std::size_t b = 0; b < banks.size(); ++b)
+        if (banks.test(b))
+            sysexHooks().updateProgramBanks(static_cast<std::int64_t>(b));
+    progressChanged(m_progressMaximum - 1 - static_cast<int>(m_missing.size()), m_progressMaximum);
+    if (m_missing.empty()) {
+        m_fetchingMissing = false;
+        close();
+        return;
+    }
+    setStatus("Receiving Program: " + Declaration_Module::FormatPrg(bank, program) + " " +
+              Declaration_Module::X_PROG(bank, program).trimName());
+    const Slot next = m_missing.front();
+    Fire_Req(ProgramRequest, next.bank, next.program);
 }
 
 void BankReceive::Fire_Req(std::int64_t requestType, std::int64_t bank, std::int64_t program)

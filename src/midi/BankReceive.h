@@ -3,8 +3,11 @@
 #include "platform/core/Hook.h"
 #include "platform/core/Timer.h"
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One bank receive: fetches a bank of 100 programs, or all ten banks, one program dump request
 // at a time. Each reply (stored by the program-dump receiver) schedules the next request after
@@ -21,10 +24,18 @@ public:
         Ready,              // opened, Start not pressed yet
         AwaitingFirstReply, // Start sent the first request, which has no time-out
         AwaitingReply,      // a later request is out and its time-out runs
-        Delaying,      // a reply came; the next request waits for the delay
-        Asking,        // the time-out fired; the question is shown
-        Stalled,       // the user declined to ask again; a late reply or Start goes on
+        Delaying,           // a reply came; the next request waits for the delay
+        Asking,             // the time-out fired; the question is shown
+        Stalled,            // the user declined to ask again; a late reply or Start goes on
+        Incomplete,         // the last program came with slots missing; Start asks for those
         Closed,
+    };
+
+    struct Slot
+    {
+        std::int64_t bank = 0;
+        std::int64_t program = 0;
+        bool operator==(const Slot &) const = default;
     };
 
     static constexpr int DefaultTimeoutMs = 1200;
@@ -56,8 +67,14 @@ public:
     void setTimeoutMs(int milliseconds) { m_timeout.setPeriod(milliseconds); }
 
     // Start: requests the first program of the (first) bank again, whatever the state; drops
-    // a scheduled request and its time-out.
+    // a scheduled request and its time-out. After a receive that ended with slots missing it
+    // requests exactly those, one after the other.
     void start();
+    // The slots a finished pass did not receive (the synthesizer skipped them), in order; while
+    // any is left the receive does not close.
+    const std::vector<Slot> &missing() const { return m_missing; }
+    // "2 missing: 203, 257": the count, then at most `named` program numbers.
+    static std::string missingText(const std::vector<Slot> &programs, std::size_t named);
     // The receiver stored a program of the receive: moves the progress and schedules the next
     // request, or ends the receive after program 99 of the last bank.
     void programStored(std::int64_t bank, std::int64_t program, const std::string &name);
@@ -75,6 +92,11 @@ public:
 
 private:
     void sendPending();
+    void startMissing();
+    void missingStored(std::int64_t bank, std::int64_t program);
+    // After the last program of the last bank: closes, or names what is missing and waits.
+    void passEnded();
+    bool covers(std::int64_t bank) const;
     void delayElapsed();
     void timedOut();
     void setStatus(const std::string &text);
@@ -85,6 +107,11 @@ private:
     std::int64_t m_bank = 0;
     std::int64_t m_program = 0;
     int m_progressMaximum = 128;
+    // Which slots of each bank arrived since Start.
+    std::array<std::bitset<100>, 10> m_received{};
+    std::vector<Slot> m_missing;
+    // Start asked for the missing slots; replies then walk that list.
+    bool m_fetchingMissing = false;
     platform::Timer m_delay;
     platform::Timer m_timeout;
 };

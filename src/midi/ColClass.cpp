@@ -1,21 +1,26 @@
 #include "midi/ColClass.h"
 
+void ColClass::append(Entry entry)
+{
+    if (m_entries.size() >= Capacity) {
+        ++m_dropped;
+        return;
+    }
+    m_entries.push_back(entry);
+}
+
 void ColClass::Add(int a, int b)
 {
-    if (Count >= Capacity)
-        Remove();
-    A[static_cast<std::size_t>(Count)] = a;
-    B[static_cast<std::size_t>(Count)] = b;
-    ++Count;
+    append({Kind::Parameter, a, b});
+}
+
+void ColClass::AddSelection(int bank, int program)
+{
+    append({Kind::Selection, bank, program});
 }
 
 void ColClass::Remove()
 {
-    if (Count <= 0)
-        return;
-    for (int i = 0; i < Count - 1; ++i) {
-        A[static_cast<std::size_t>(i)] = A[static_cast<std::size_t>(i + 1)];
-        B[static_cast<std::size_t>(i)] = B[static_cast<std::size_t>(i + 1)];
-    }
-    --Count;
+    if (!m_entries.empty())
+        m_entries.pop_front();
 }

@@ -11,6 +11,7 @@ struct InProcessMidiBackend::State
     mutable std::mutex mutex;
     bool working = true;
     bool partialSysex = true;
+    std::size_t largestMessage = 0;
     std::vector<std::string> sources;
     std::vector<std::string> destinations;
     std::set<std::string> refused;
@@ -120,6 +121,18 @@ std::unique_ptr<MidiOutputPort> InProcessMidiBackend::openOutput(const std::stri
         return nullptr;
     ++m_state->openOutputs[rawName];
     return std::make_unique<InProcessOutput>(m_state, rawName);
+}
+
+std::size_t InProcessMidiBackend::largestMessage() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->largestMessage;
+}
+
+void InProcessMidiBackend::setLargestMessage(std::size_t bytes)
+{
+    const std::lock_guard lock(m_state->mutex);
+    m_state->largestMessage = bytes;
 }
 
 bool InProcessMidiBackend::sendsPartialSysex() const

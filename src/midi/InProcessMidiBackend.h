@@ -30,9 +30,12 @@ public:
                                              MidiInputPort::Receiver receiver) override;
     std::unique_ptr<MidiOutputPort> openOutput(const std::string &rawName) override;
     bool sendsPartialSysex() const override;
+    std::size_t largestMessage() const override;
 
     void setWorking(bool working);
     void setPartialSysex(bool partial);
+    // Messages longer than this are more than the system carries (0: no limit).
+    void setLargestMessage(std::size_t bytes);
     void addSource(const std::string &rawName);
     void addDestination(const std::string &rawName);
     void removeSource(const std::string &rawName);

@@ -11,13 +11,17 @@ void MIDIInPortKbdClass::Event_Read(const platform::ByteBuffer &packet) const
         return;
     const int s = packet[0];
     if (s < 0xF0) {
-        MIDI_Port_Module::MIDIActionTHRU(packet);
-        const bool onChannel = packet.size() >= 2 && midiHooks().pianoOpened()
-                               && s % 16 == TransferLink::midiChannel();
+        // Data bytes are seven bits: a stray high bit is neither passed on nor used as a key.
+        platform::ByteBuffer message = packet;
+        for (std::size_t i = 1; i < message.size(); ++i)
+            message[i] &= 0x7F;
+        MIDI_Port_Module::MIDIActionTHRU(message);
+        const bool onChannel = message.size() >= 2 && midiHooks().pianoOpened() &&
+                               s % 16 == TransferLink::midiChannel();
         if (onChannel && s >= 0x80 && s <= 0x8F)
-            midiHooks().pianoKeyboardNoteOff(packet[1]);
+            midiHooks().pianoKeyboardNoteOff(message[1]);
         else if (onChannel && s >= 0x90 && s <= 0x9F)
-            midiHooks().pianoKeyboardNoteOn(packet[1]);
+            midiHooks().pianoKeyboardNoteOn(message[1]);
         midiHooks().lampKeyboard();
     } else if (s != 0xF0 && s != 0xF7 && MIDI_Module::ClockOn) {
         MIDI_Port_Module::MIDIActionTHRU(packet);

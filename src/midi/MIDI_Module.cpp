@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace MIDI_Module {
 
@@ -126,6 +127,16 @@ void queueParameter()
     startParameterTimer();
 }
 
+// The selection takes its place in the list: what arrived before it is applied to the program
+// that was current then, what follows it to the newly selected one.
+void queueSelection()
+{
+    PAR_ON = 2;
+    PRMC.AddSelection(static_cast<int>(Program_Module::Cur_SBn),
+                      static_cast<int>(Program_Module::Cur_SPr));
+    startParameterTimer();
+}
+
 // The four controllers of an NRPN (99, 98 number; 6, 38 value), whether they came as single
 // messages or packed in one packet; the value's low byte completes the parameter. Answers
 // whether the controller was one of them.
@@ -141,6 +152,35 @@ bool takeNrpnController(int controller, int value)
         return true;
     default: return false;
     }
+}
+
+// Adds a packet to the message being assembled and hands the message on once its F7 has come.
+// A delivered message is cleared, so that a stray continuation or a lone F7 never delivers it
+// again; a message that outgrows every message of the synthesizer is dropped whole and
+// assembly waits for the next F0.
+void assembleSysex(const platform::ByteBuffer &packet)
+{
+    if (packet.size() > MaxSysexSize - sMIDIMes.size()) {
+        sMIDIMes.clear();
+        sMIDIMes.shrink_to_fit();
+        return;
+    }
+    sMIDIMes.insert(sMIDIMes.end(), packet.begin(), packet.end());
+    if (sMIDIMes.back() != 0xF7)
+        return;
+    const platform::ByteBuffer message = std::exchange(sMIDIMes, {});
+    exclusiveReceived(message);
+}
+
+// A flood the list could not hold is told once per timer run, not once per message.
+std::uint64_t droppedReported = 0;
+
+void reportDropped()
+{
+    if (PRMC.dropped() == droppedReported)
+        return;
+    droppedReported = PRMC.dropped();
+    midiHooks().receivedDropped(droppedReported);
 }
 
 // A bank outside the store is not recorded: it would later index past the ten banks.
@@ -222,8 +262,8 @@ void SysexFilter(const platform::ByteBuffer &packet)
         }
         if (n < 3)
             return;
-        const int c = packet[1];
-        const int v = packet[2];
+        const int c = packet[1] & 0x7F;
+        const int v = packet[2] & 0x7F;
         if (c == 7) {
             if (auto *volume = Q_6_Control_Module::findEntry(MasterVolumeControl))
                 volume->xValue = v;
@@ -239,15 +279,16 @@ void SysexFilter(const platform::ByteBuffer &packet)
         const int program = packet[1];
         if (program <= HighestProgram) {
             Program_Module::Cur_SPr = program;
-            PAR_ON = 2;
-            startParameterTimer();
+            queueSelection();
         }
     } else if (s >= 0x80 && s <= 0x9F) {
         if (n >= 2 && midiHooks().pianoOpened() && s % 16 == channel()) {
+            // A data byte is seven bits; a stray high bit must not reach a key index.
+            const int note = packet[1] & 0x7F;
             if (s < 0x90)
-                midiHooks().pianoNoteOff(packet[1]);
+                midiHooks().pianoNoteOff(note);
             else
-                midiHooks().pianoNoteOn(packet[1]);
+                midiHooks().pianoNoteOn(note);
         }
     } else if (s == 0xF8) {
         if (running_A)
@@ -256,16 +297,12 @@ void SysexFilter(const platform::ByteBuffer &packet)
     } else if (s == 0xFA || s == 0xFC) {
         return;
     } else if (s == 0xF0) {
-        sMIDIMes = packet;
-        if (packet.back() == 0xF7)
-            exclusiveReceived(sMIDIMes);
+        sMIDIMes.clear();
+        assembleSysex(packet);
     } else if (s < 0x80 || s == 0xF7) {
         // A continuation is only worth keeping behind the start of a message.
-        if (sMIDIMes.empty())
-            return;
-        sMIDIMes.insert(sMIDIMes.end(), packet.begin(), packet.end());
-        if (sMIDIMes.back() == 0xF7)
-            exclusiveReceived(sMIDIMes);
+        if (!sMIDIMes.empty())
+            assembleSysex(packet);
         return;
     }
 
@@ -276,32 +313,28 @@ void SysexFilter(const platform::ByteBuffer &packet)
 void SepMess(const platform::ByteBuffer &packet)
 {
     for (std::size_t o = 0; o + 2 < packet.size(); o += 3) {
-        const int c = packet[o + 1];
-        const int v = packet[o + 2];
-        if (!takeNrpnController(c, v) && c == 32 && recordBank(v)) {
-            PAR_ON = 2;
-            startParameterTimer();
-        }
+        const int c = packet[o + 1] & 0x7F;
+        const int v = packet[o + 2] & 0x7F;
+        if (!takeNrpnController(c, v) && c == 32 && recordBank(v))
+            queueSelection();
     }
 }
 
 void ParameterTimer_Action()
 {
-    if (PAR_ON == 1) {
-        PAR_ON = 0;
-        const SendGuard guard;
-        while (PRMC.Count >= 1) {
-            const int number = PRMC.A[0];
-            const int value = PRMC.B[0];
-            // Taken off before it is applied: what it changes may not see it again.
-            PRMC.Remove();
-            FirePar(number, value);
+    PAR_ON = 0;
+    while (PRMC.Count() >= 1) {
+        // Taken off before it is applied: what it changes may not see it again.
+        const ColClass::Entry entry = PRMC.front();
+        PRMC.Remove();
+        if (entry.kind == ColClass::Kind::Selection) {
+            Q6_Select_Module::SelectBankProgram(entry.A, entry.B, false);
+        } else {
+            const SendGuard guard;
+            FirePar(entry.A, entry.B);
         }
-    } else if (PAR_ON == 2) {
-        PAR_ON = 0;
-        Q6_Select_Module::SelectBankProgram(Program_Module::Cur_SBn, Program_Module::Cur_SPr,
-                                            false);
     }
+    reportDropped();
 }
 
 void VolumeTimer_Action()
@@ -317,8 +350,13 @@ void FirePar(int number, int value)
         return;
     }
     const auto parameter = Q_6_Control_Module::parameterForNrpn(number);
-    if (parameter && Declaration_Module::EVL_EDIT)
-        Declaration_Module::EVL_EDIT->SetParamChange(*parameter, value);
+    if (!parameter || !Declaration_Module::EVL_EDIT)
+        return;
+    // An NRPN value has fourteen bits; a parameter's byte holds only its own range.
+    std::int64_t clamped = value;
+    if (const UlKVirCont *entry = Q_6_Control_Module::findEntry(*parameter))
+        clamped = entry->clampToRange(value);
+    Declaration_Module::EVL_EDIT->SetParamChange(*parameter, clamped);
 }
 
 void Runner_START()
@@ -396,6 +434,7 @@ void Reset_State()
     PAR_MSB = PAR_LSB = 255;
     VAL_MSB = VAL_LSB = PAR_ON = 0;
     PRMC = ColClass{};
+    droppedReported = 0;
     sMIDIMes.clear();
     for (auto *timer : {receiveTimers().parameter.get(), receiveTimers().volume.get()})
         if (timer)

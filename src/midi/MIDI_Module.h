@@ -4,6 +4,7 @@
 #include "platform/core/ByteBuffer.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 // The module through which every MIDI byte leaves and enters the editor: the send operations,
@@ -39,9 +40,10 @@ extern platform::ByteBuffer SYSEXSTR;
 extern int Win_MIDI_IO;
 
 // Receive side: the NRPN registers (the number registers start at 255 each, so that a value
-// arriving before any number forms 32895, which the queue's reader drops), what the parameter timer has to do (0 nothing, 1 apply
-// the queued pairs, 2 select the received bank and program), the queue, and the SysEx message
-// being assembled.
+// arriving before any number forms 32895, which the list's reader drops), the kind of the last
+// entry queued for the parameter timer (0 none since the timer ran, 1 an NRPN pair, 2 a bank
+// and program selection), the list of received pairs and selections in arrival order, and the
+// SysEx message being assembled (empty between messages).
 extern int PAR_MSB;
 extern int PAR_LSB;
 extern int VAL_MSB;
@@ -71,6 +73,10 @@ void Send_SEQ_REC(int v);
 void Send_ARP_PLAY(int v);
 void Show_MIDI_Setup();
 
+// The largest SysEx message assembled from the input; a longer one is dropped whole. The
+// synthesizer's own largest message, a program dump, is 1178 bytes.
+constexpr std::size_t MaxSysexSize = 65536;
+
 // Parses one packet from the synthesizer's input.
 void SysexFilter(const platform::ByteBuffer &packet);
 // Parses a packet of several three-byte control changes.
@@ -79,14 +85,14 @@ void SepMess(const platform::ByteBuffer &packet);
 // What the MIDI setup window's two 10 ms single-shot timers do when they fire. The parser
 // starts them through MidiHooks; while no window has taken those hooks, the module runs
 // timers of its own with these actions, so received changes reach the editor headless too.
-// The parameter timer: with PAR_ON 1 applies every queued pair oldest first under the send
-// guard; with PAR_ON 2 selects bank Cur_SBn, program Cur_SPr without sending; PAR_ON ends 0.
+// The parameter timer: applies every queued entry oldest first, pairs under the send guard and
+// selections without sending; PAR_ON ends 0.
 void ParameterTimer_Action();
 // The volume timer: the master control shows the received volume without sending it.
 void VolumeTimer_Action();
 // One received pair: 105 and 106 switch sequencer play and record without sending; numbers
 // above 1023 and numbers no parameter sends under are dropped; any other number's parameter
-// of the edit program takes the value.
+// of the edit program takes the value, clamped to the parameter's range.
 void FirePar(int number, int value);
 
 void Runner_START();

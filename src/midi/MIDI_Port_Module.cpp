@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <regex>
 #include <utility>
@@ -50,7 +51,11 @@ struct PortState
     int pause = OutputPacer::DefaultPauseMilliseconds;
     platform::ByteBuffer sysexJoin;
     std::unique_ptr<QTimer> searchTimer;
+    // What the user is told about each concern; the first one not empty is shown.
+    std::array<std::string, 5> problems;
 };
+
+enum class Concern : std::size_t { System, Output, Input, Keyboard, Sending };
 
 PortState &state()
 {
@@ -58,14 +63,59 @@ PortState &state()
     return portState;
 }
 
+void report(Concern concern, std::string text)
+{
+    auto &problems = state().problems;
+    std::string &slot = problems[static_cast<std::size_t>(concern)];
+    if (slot == text)
+        return;
+    slot = std::move(text);
+    midiHooks().midiStatus(problemText());
+}
+
+std::string portName(const std::string &name)
+{
+    return "\"" + name + "\"";
+}
+
+bool outputStillListed()
+{
+    auto &s = state();
+    if (!s.backend || MIDI_Module::MIDI_OUT_NUMBER < 0 ||
+        MIDI_Module::MIDI_OUT_NUMBER >= static_cast<int>(s.rawOutputs.size()))
+        return false;
+    const std::string &raw = s.rawOutputs[static_cast<std::size_t>(MIDI_Module::MIDI_OUT_NUMBER)];
+    const auto names = s.backend->outputPortNames();
+    return std::find(names.begin(), names.end(), raw) != names.end();
+}
+
 void sendNow(const platform::ByteBuffer &bytes)
 {
-    auto &output = state().output;
-    if (!output)
+    auto &s = state();
+    if (!s.output)
         return;
+    const std::size_t largest = s.backend ? s.backend->largestMessage() : 0;
+    if (largest > 0 && bytes.size() > largest) {
+        report(Concern::Sending, "A MIDI message of " + std::to_string(bytes.size()) +
+                                     " bytes was not sent: " + s.backend->systemName() +
+                                     " carries at most " + std::to_string(largest) + " bytes");
+        return;
+    }
     midiHooks().traffic(true, bytes);
-    if (output->send(bytes))
+    if (s.output->send(bytes)) {
         midiHooks().lampOut();
+        return;
+    }
+    const std::string port = portName(MIDI_Module::MIDI_OUT_STRING);
+    if (!outputStillListed()) {
+        // The synthesizer was unplugged or its client ended: nothing more can reach it.
+        report(Concern::Output,
+               "MIDI output " + port + " has gone away: choose a port in MIDI Setup");
+        MIDI_OUT_DEACTIVATE();
+        return;
+    }
+    report(Concern::Sending, "MIDI output " + port + " refused a message of " +
+                                 std::to_string(bytes.size()) + " bytes");
 }
 
 OutputPacer &pacer()
@@ -143,6 +193,7 @@ std::string clientPart(const std::string &name)
 void setBackend(std::unique_ptr<MidiBackend> midi)
 {
     auto &s = state();
+    s.problems = {};
     s.searchTimer.reset();
     s.pacer.reset();
     s.synthesizerInput.close();
@@ -167,8 +218,11 @@ void Initialize_MIDI()
     auto &s = state();
     if (!s.backend)
         s.backend = std::make_unique<RtMidiBackend>();
-    if (!s.backend->isWorking())
-        midiHooks().clientFailed("Couldn't create a MIDI Client...");
+    s.problems = {};
+    if (!s.backend->isWorking()) {
+        report(Concern::System, "no MIDI");
+        midiHooks().clientFailed(s.backend->startFailure());
+    }
     MIDI_Module::Connect_Services();
 
     GetDeviceNames();
@@ -216,6 +270,14 @@ void KillMIDI()
     MIDI_KBD_DEACTIVATE();
 }
 
+std::string problemText()
+{
+    for (const std::string &problem : state().problems)
+        if (!problem.empty())
+            return problem;
+    return {};
+}
+
 std::string statusText()
 {
     const auto *midi = state().backend.get();
@@ -259,9 +321,15 @@ void MIDI_OUT_ACTIVATE()
     }
     if (!s.backend || MIDI_OUT_NUMBER >= static_cast<int>(s.rawOutputs.size()))
         return;
+    const std::string &name = MIDIPORT_OUT_NAME[static_cast<std::size_t>(MIDI_OUT_NUMBER + 1)];
     s.output = s.backend->openOutput(s.rawOutputs[static_cast<std::size_t>(MIDI_OUT_NUMBER)]);
-    if (s.output)
-        MIDI_OUT_STRING = MIDIPORT_OUT_NAME[static_cast<std::size_t>(MIDI_OUT_NUMBER + 1)];
+    if (s.output) {
+        MIDI_OUT_STRING = name;
+        report(Concern::Output, {});
+        report(Concern::Sending, {});
+    } else {
+        report(Concern::Output, "MIDI output " + portName(name) + " could not be opened");
+    }
 }
 
 void MIDI_IN_ACTIVATE()
@@ -275,9 +343,14 @@ void MIDI_IN_ACTIVATE()
     }
     if (MIDI_IN_NUMBER >= static_cast<int>(s.rawInputs.size()))
         return;
+    const std::string &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_IN_NUMBER + 1)];
     if (openInput(s.synthesizerInput, s.rawInputs[static_cast<std::size_t>(MIDI_IN_NUMBER)],
-                  &readSynthesizer))
-        MIDI_IN_STRING = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_IN_NUMBER + 1)];
+                  &readSynthesizer)) {
+        MIDI_IN_STRING = name;
+        report(Concern::Input, {});
+    } else {
+        report(Concern::Input, "MIDI input " + portName(name) + " could not be opened");
+    }
 }
 
 void MIDI_KBD_ACTIVATE()
@@ -294,9 +367,14 @@ void MIDI_KBD_ACTIVATE()
     if (MIDI_KBD_NUMBER == MIDI_IN_NUMBER
         || MIDI_KBD_NUMBER >= static_cast<int>(s.rawInputs.size()))
         return;
+    const std::string &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_KBD_NUMBER + 1)];
     if (openInput(s.keyboardInput, s.rawInputs[static_cast<std::size_t>(MIDI_KBD_NUMBER)],
-                  &readKeyboard))
-        MIDI_KBD_STRING = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_KBD_NUMBER + 1)];
+                  &readKeyboard)) {
+        MIDI_KBD_STRING = name;
+        report(Concern::Keyboard, {});
+    } else {
+        report(Concern::Keyboard, "Keyboard input " + portName(name) + " could not be opened");
+    }
 }
 
 void MIDI_OUT_DEACTIVATE()
@@ -347,6 +425,10 @@ void Search_Synth_Ports()
             MIDI_OUT_NUMBER = index - 1;
             MIDI_OUT_ACTIVATE();
             Poll();
+            // A first run finds the synthesizer only now, after the main window's request for
+            // its edit buffer has gone nowhere: ask once more, so the panel shows its program.
+            if (isOutputOpen())
+                midiHooks().synthesizerFound();
             return;
         }
     }

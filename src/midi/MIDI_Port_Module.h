@@ -28,6 +28,10 @@ void Initialize_MIDI();
 void KillMIDI();
 // "no MIDI" when the MIDI system could not be started, else the system's name.
 std::string statusText();
+// What the user should know about MIDI now: "no MIDI", a port that could not be opened or went
+// away, a message that could not be sent; empty when all is well. midiHooks().midiStatus is
+// told each change.
+std::string problemText();
 
 // Rebuilds the output list, then the input list.
 void GetDeviceNames();

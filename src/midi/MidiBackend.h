@@ -3,6 +3,7 @@
 #include "midi/MidiInputPort.h"
 #include "midi/MidiOutputPort.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,4 +32,10 @@ public:
     // Whether a SysEx message may be handed over in consecutive pieces. A JACK port carries
     // whole messages only: there the port layer joins the pieces first.
     virtual bool sendsPartialSysex() const = 0;
+
+    // The largest message the system carries in one piece, in bytes; 0 for no limit. A longer
+    // one is refused before it is handed over, with a status for the user.
+    virtual std::size_t largestMessage() const { return 0; }
+    // Why the system could not start and what the user can do, for a message box.
+    virtual std::string startFailure() const { return "Couldn't create a MIDI Client..."; }
 };

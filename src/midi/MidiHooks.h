@@ -3,6 +3,7 @@
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/Hook.h"
 
+#include <cstdint>
 #include <string>
 
 // Where the MIDI transport reaches the subsystems above it: the main window's lamps and
@@ -69,6 +70,16 @@ struct MidiHooks
     // Every message that leaves for the synthesizer (outgoing true) or arrives from it, for
     // the traffic window.
     platform::Hook<void(bool outgoing, const platform::ByteBuffer &bytes)> traffic;
+    // The received list was full and refused messages: the total refused so far, told at most
+    // once per run of the parameter timer (the traffic window shows it).
+    platform::Hook<void(std::uint64_t total)> receivedDropped;
+
+    // The port search opened the synthesizer's output: the main window asks for its edit
+    // buffer once, under the same rule as at every activation.
+    platform::Hook<void()> synthesizerFound;
+    // The MIDI state for the user to read: "no MIDI", a port that could not be opened or
+    // went away, a message that could not be sent. An empty text clears it.
+    platform::Hook<void(const std::string &text)> midiStatus;
 };
 
 MidiHooks &midiHooks();

@@ -7,6 +7,7 @@
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
+#include "model/newUpdateModule.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/UserNotice.h"
 
@@ -58,6 +59,8 @@ void Sound_Dump(const platform::ByteBuffer &message)
     if (!Receive_ON) {
         Cur_SBn = bank;
         Cur_SPr = program;
+        // A whole program came into the edit buffer: undo no longer speaks of the last change.
+        newUpdateModule::undoHistory().ResetTotal();
         if (Declaration_Module::EVL_EDIT)
             Declaration_Module::EVL_EDIT->SetData(data);
         storeInSlot(bank, program, data);
@@ -78,6 +81,7 @@ void Panel_Dump(const platform::ByteBuffer &message)
         if (!edit)
             return;
         edit->SetData(KVL_Zip::UnPackData(message));
+        newUpdateModule::undoHistory().ResetTotal();
         // One reply serves every pending purpose, in this order; each flag is cleared first.
         if (KVL_MIDI_Module::WRITE_ADD_toLIB) {
             KVL_MIDI_Module::WRITE_ADD_toLIB = false;

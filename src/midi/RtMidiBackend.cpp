@@ -250,3 +250,21 @@ std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(const std::string &raw
         return nullptr;
     return port;
 }
+
+std::size_t RtMidiBackend::largestMessage() const
+{
+    return static_cast<RtMidi::Api>(m_api) == RtMidi::UNIX_JACK && m_working ? JackLargestMessage
+                                                                             : 0;
+}
+
+std::string RtMidiBackend::startFailure() const
+{
+#if defined(__linux__)
+    return "Couldn't create a MIDI Client: neither the ALSA sequencer nor a JACK server was "
+           "found.\n\nStart a JACK server, or load the ALSA sequencer module (\"modprobe "
+           "snd-seq\" as root), then start the editor again. Until then the editor works "
+           "without MIDI.";
+#else
+    return MidiBackend::startFailure();
+#endif
+}

@@ -35,6 +35,12 @@ public:
                                              MidiInputPort::Receiver receiver) override;
     std::unique_ptr<MidiOutputPort> openOutput(const std::string &rawName) override;
     bool sendsPartialSysex() const override { return m_partialSysex; }
+    std::size_t largestMessage() const override;
+    std::string startFailure() const override;
+
+    // RtMidi queues what it sends to JACK in a ring of 16384 bytes, each message behind its
+    // 4-byte length, and drops a message that does not fit.
+    static constexpr std::size_t JackLargestMessage = 16384 - 1 - 4;
 
     // The error sink that RtMidi reports to; public so that the port objects can share it.
     struct ErrorSink

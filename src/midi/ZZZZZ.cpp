@@ -42,6 +42,7 @@ void Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
 void Send_Edit_Program(const ULK_Program &program, bool show)
 {
     Declaration_Module::MIDIOutXBuffer = Format_ULK_Program_Edit(program);
+    newUpdateModule::undoHistory().ResetTotal();
     if (show && Declaration_Module::EVL_EDIT) {
         Declaration_Module::EVL_EDIT->CopyFrom(program);
         sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);

@@ -122,11 +122,8 @@ void UndoClass::Function_Redo()
     auto snapshot = takeLast(DATA_R);
     // It lands where the label of the change being redone still stands.
     append(DATA_U, editProgram()->Data);
+    // The menu texts stay as they were.
     editProgram()->Send_UNDO(std::move(snapshot));
-    // The texts follow the stores: the change just redone can be undone, the next one redone.
-    const std::size_t n = undoCount();
-    setUndoText("Undo " + Description[n - 1]);
-    setRedoText(DATA_R.empty() ? std::string("Can't Redo") : "Redo " + Description[n]);
 }
 
 void UndoClass::ResetTotal()

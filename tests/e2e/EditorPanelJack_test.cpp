@@ -1,10 +1,15 @@
 #include "EditorPanelRun.h"
 
+#include "editor/OnLineClass.h"
 #include "files/MidiSettingsFile.h"
 #include "support/JackServer.h"
 #include "support/SimulatedSynthPorts.h"
 
+#include <QLabel>
+
+#include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace {
 
@@ -92,6 +97,44 @@ TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
     EXPECT_EQ(peer.synth.nrpns.size(), nrpnsBefore + 1);
     EXPECT_EQ(peer.synth.nrpns.back(), (SimulatedSynth::Nrpn{30, 5}));
 
+    MIDI_Port_Module::KillMIDI();
+}
+
+TEST_F(EditorOverJack, AFirstRunShowsTheSynthesizersEditBufferWithNoUserAction)
+{
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    // Found by its client name: no port was ever chosen, no settings file exists.
+    SimulatedSynthPeer peer(MIDI_Port_Module::SynthesizerName);
+    ASSERT_TRUE(peer.open()) << peer.error();
+    Bytes sound = SimulatedSynth::makeProgram(6, 61);
+    sound[ULK_Program::CategoryOffset] = 2; // a category the record keeps as it is
+    peer.synth.editBuffer = sound;
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Port_Module::setSysexPause(10);
+
+    start();
+    showPanel();
+    const auto shown = [&] { return Declaration_Module::EVL_EDIT->Data == sound; };
+    const auto limit =
+        std::chrono::milliseconds(3000) -
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startedAt);
+    ASSERT_TRUE(waitUntil(shown, static_cast<int>(std::max<std::int64_t>(limit.count(), 0))))
+        << peer.synth.requests.size() << " requests, " << peer.synth.repliesSent << " replies";
+    EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
+    QApplication::processEvents();
+    ULK_Program expected;
+    expected.SetData(sound);
+    for (const std::int64_t index : {0, 8, 29, 41, 77, 98}) {
+        SCOPED_TRACE(index);
+        const UlKVirCont &control = par(index);
+        EXPECT_EQ(control.xValue, std::clamp(expected.get_PARM(index), control.Min, control.Max));
+    }
+    // The on-line test of the search was answered.
+    EXPECT_TRUE(waitUntil([] { return OnLineClass::text() == "ON-LINE"; }, 3000));
+    EXPECT_TRUE(TopFrame::current()->MidiStatus()->text().isEmpty());
+    EXPECT_TRUE(told.empty());
     MIDI_Port_Module::KillMIDI();
 }
 

@@ -37,19 +37,12 @@ protected:
         QApplication::processEvents();
     }
 
-    // The MIDI setup window's received-parameter timer, which applies a received program
-    // change (the window itself comes with the MIDI setup).
+    // The MIDI setup window's received-parameter timer, which applies what was received in
+    // arrival order (the window itself comes with the MIDI setup).
     void standInForTheParameterTimer()
     {
-        midiHooks().startParameterTimer.set([] {
-            QTimer::singleShot(10, [] {
-                if (MIDI_Module::PAR_ON == 2) {
-                    MIDI_Module::PAR_ON = 0;
-                    Q6_Select_Module::SelectBankProgram(Program_Module::Cur_SBn,
-                                                        Program_Module::Cur_SPr, false);
-                }
-            });
-        });
+        midiHooks().startParameterTimer.set(
+            [] { QTimer::singleShot(10, [] { MIDI_Module::ParameterTimer_Action(); }); });
     }
 
     static UlKVirCont &par(std::int64_t index) { return Q_6_Control_Module::ParV(index); }

@@ -4,9 +4,11 @@
 #include "app/MenuDispatch.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/VoicesCont.h"
+#include "midi/SysexMessage.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
 #include "support/ManualClock.h"
+#include "support/SimulatedSynth.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -268,6 +270,33 @@ TEST_F(MenuCommands, TheUndoHistoryNamesItsStepsInTheEditMenu)
     EXPECT_TRUE(choose("EditUndo"));
     EXPECT_EQ(window->EditUndo()->text(), "Undo Create a Note");
     EXPECT_EQ(window->EditRedo()->text(), "Redo Delete Note");
+}
+
+TEST_F(MenuCommands, AWholeProgramIntoTheEditBufferSaysNothingIsLeftToUndoAndRedoKeepsTheTexts)
+{
+    const auto texts = [&] {
+        return window->EditUndo()->text().toStdString() + "|" +
+               window->EditRedo()->text().toStdString();
+    };
+    newUpdateModule::UNDO_PARAM->Add_Data("Create a Note");
+    EXPECT_TRUE(choose("EditInitializeProgram"));
+    EXPECT_EQ(texts(), "Can't Undo |Can't Redo ");
+
+    // A program received from the synthesizer replaces the edit program too.
+    newUpdateModule::UNDO_PARAM->Add_Data("Delete Note");
+    ULK_Program received;
+    received.SetData(SimulatedSynth::makeProgram(1, 2));
+    KVL_MIDI_Module::MIDIExclRec(SysexMessage::editBufferDump(received.Data));
+    EXPECT_EQ(texts(), "Can't Undo |Can't Redo ");
+    newUpdateModule::UNDO_PARAM->Add_Data("Move Note");
+    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(received.Data, 1, 2));
+    EXPECT_EQ(texts(), "Can't Undo |Can't Redo ");
+
+    // Undo still goes back; a redo then leaves both texts as they are.
+    EXPECT_TRUE(choose("EditUndo"));
+    const std::string afterUndo = texts();
+    EXPECT_TRUE(choose("EditRedo"));
+    EXPECT_EQ(texts(), afterUndo);
 }
 
 TEST_F(MenuCommands, TheApplicationServesItsBarInWindowsWithoutOne)

@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include "app/MesQ.h"
+#include "editor/TopFrame.h"
 #include "midi/ColClass.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
@@ -7,6 +9,7 @@
 #include "support/ManualClock.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -86,9 +89,44 @@ TEST_F(Startup, AFirstRunBuildsEverythingWithDefaultsAndFindsTheSynthesizerByNam
     // One second after MIDI opened, which was before the window showed.
     const auto startUp = std::chrono::duration_cast<std::chrono::milliseconds>(shownAt - startedAt);
     EXPECT_GE((sendTimes(GlobalRequest).front() + startUp).count(), 950);
-    // The splash's edit-buffer request came before the port was open.
-    EXPECT_TRUE(sendTimes(EditBufferRequest).empty());
+    // The splash's edit-buffer request came before the port was open: the search asks for
+    // the edit buffer once more, after its on-line test.
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+    EXPECT_EQ(sendTimes(EditBufferRequest).size(), 1U);
+    EXPECT_GE(sendTimes(EditBufferRequest).front(), sendTimes(GlobalRequest).front());
     EXPECT_TRUE(told.empty());
+}
+
+// The port search finds the synthesizer on a first run; what it asks for through Timer1 100 ms
+// later. Timer1 and the splash run on a manual clock, the search on the system's.
+class StartupSearch : public Startup
+{
+protected:
+    std::size_t editBufferRequestsAfterTheSearch(bool browserShown)
+    {
+        offerSynth("Orvane-6");
+        ManualClock clock;
+        start();
+        if (browserShown) {
+            auto *browser = new QWidget(EditX::existing()->VOC());
+            browser->setObjectName("PRBK");
+            browser->show();
+        }
+        EXPECT_TRUE(waitUntil([&] { return !sendTimes(GlobalRequest).empty(); }, Patience));
+        EXPECT_TRUE(sendTimes(EditBufferRequest).empty());
+        clock.advance(100);
+        return sendTimes(EditBufferRequest).size();
+    }
+};
+
+TEST_F(StartupSearch, AsksForTheEditBufferOnceThroughTimer1)
+{
+    EXPECT_EQ(editBufferRequestsAfterTheSearch(false), 1U);
+}
+
+TEST_F(StartupSearch, AsksForNothingWhileTheBankBrowserIsShown)
+{
+    EXPECT_EQ(editBufferRequestsAfterTheSearch(true), 0U);
 }
 
 TEST_F(Startup, AReturningUserGetsSettingsBanksPortsAndTheEditBufferRequestedAfterTheSplash)
@@ -213,12 +251,37 @@ TEST_F(Startup, AFailingStepIsReportedOnceAndTheStepsAfterItStillRun)
     EXPECT_EQ(failures, (std::vector<std::string>{"Something broke.", "Something else broke."}));
 }
 
-TEST_F(Startup, WithoutAMidiSystemTheUserIsToldAndTheEditorStillOpens)
+TEST_F(Startup, WithoutAMidiSystemTheUserIsToldWhyAndWhatToDoAndTheEditorShowsNoMidi)
 {
-    midi->setWorking(false);
+    // No JACK server under this name; where the machine has no ALSA sequencer either, both are
+    // really tried, elsewhere only JACK is.
+    if (std::filesystem::exists("/dev/snd/seq"))
+        qputenv("ORVANE6_MIDI_API", "jack");
+    qputenv("JACK_DEFAULT_SERVER", "orvane6-no-such-server");
+    MIDI_Port_Module::setBackend(nullptr);
+    // The message box's text, as the user reads it.
+    std::vector<std::string> notices;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        if (const auto *box = dynamic_cast<MesQ *>(&dialog))
+            notices.push_back(box->Label()->text().toStdString());
+    });
     ASSERT_TRUE(AppStartup::_Main());
-    // The notice went to the message box.
-    EXPECT_EQ(dialogs.size(), 1U);
-    EXPECT_TRUE(EditX::existing()->isVisible());
+    qunsetenv("ORVANE6_MIDI_API");
+    qunsetenv("JACK_DEFAULT_SERVER");
+
+    ASSERT_EQ(notices.size(), 1U);
+    const std::string &text = notices.front();
+    for (const char *words :
+         {"ALSA sequencer", "JACK server", "Start a JACK server", "load the ALSA sequencer module"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in: " << text;
+
+    EditX &window = *EditX::existing();
+    EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(failures.empty());
+    ASSERT_NE(TopFrame::current(), nullptr);
+    EXPECT_EQ(TopFrame::current()->MidiStatus()->text(), "no MIDI");
+    EXPECT_TRUE(TopFrame::current()->MidiStatus()->isVisible());
+    // The editor goes on: a menu command that sends does nothing.
+    MIDI_Module::Send_NRPN(1, 1);
+    KVL_MIDI_Module::Dump_Request(6, 0, 0);
 }

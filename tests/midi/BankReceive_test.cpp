@@ -124,9 +124,56 @@ TEST_F(BankReceiveTest, AllBanksMoveOnToTheNextBankAfterProgram99)
     EXPECT_EQ(status, "Receiving Program: 499 " + SimulatedSynth::programName(4, 99));
     clock.runFor(40);
     EXPECT_EQ(requestsSent().back(), (ByteBuffer{0xF0, 0x01, 0x39, 0x05, 0x05, 0x00, 0xF7}));
-    // The last program of bank 9 ends the receive.
+    // The last program of bank 9 ends the pass; with nearly all slots missing it does not
+    // end the receive.
     KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[9][99], 9, 99));
-    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(receive->state(), State::Incomplete);
+    EXPECT_EQ(receive->missing().size(), 998u);
+    EXPECT_EQ(status,
+              "998 missing: 000, 001, 002, 003, 004, 005 and 992 more - Start receives them");
+    EXPECT_TRUE(Program_Module::Receive_ON);
+}
+
+TEST_F(BankReceiveTest, SkippedProgramsAreNamedAndFetchedAloneAcrossBanks)
+{
+    // The replies of a whole pass, handed over at once, without programs 3 and 57 of each bank.
+    link.synth.setSilent(true);
+    auto receive = open(11);
+    receive->start();
+    for (int bank = 0; bank < 10; ++bank)
+        for (int program = 0; program < 100; ++program)
+            if (program != 3 && program != 57)
+                KVL_MIDI_Module::MIDIExclRec(
+                    SysexMessage::programDump(link.synth.banks[bank][program], bank, program));
+    ASSERT_EQ(receive->state(), State::Incomplete);
+    ASSERT_EQ(receive->missing().size(), 20u);
+    EXPECT_EQ(receive->missing()[1], (BankReceive::Slot{0, 57}));
+    EXPECT_EQ(status, "20 missing: 003, 057, 103, 157, 203, 257 and 14 more - Start receives them");
+    EXPECT_EQ(finished, 0);
+
+    // Still skipped: the reply fills nothing, so the list stays and nothing loops.
+    link.synth.setSilent(false);
+    link.synth.skippedPrograms = {3, 57};
+    link.sent.clear();
+    receive->start();
+    clock.runFor(100);
+    EXPECT_EQ(requestsSent().size(), 1u);
+    EXPECT_EQ(receive->state(), State::Incomplete);
+    EXPECT_EQ(receive->missing().size(), 20u);
+
+    link.synth.skippedPrograms.clear();
+    link.sent.clear();
+    receive->start();
+    ASSERT_TRUE(waitUntilFinished());
+    const auto requests = requestsSent();
+    ASSERT_EQ(requests.size(), 20u);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i][4], i / 2);
+        EXPECT_EQ(requests[i][5], i % 2 ? 57 : 3);
+    }
+    for (int bank = 0; bank < 10; ++bank)
+        expectBankReceived(bank);
     EXPECT_FALSE(Program_Module::Receive_ON);
 }
 

@@ -239,7 +239,7 @@ TEST_F(DamagedSysexTest, RandomPacketsThroughTheParser)
         }
         MIDI_Module::SysexFilter(packet);
         ASSERT_FALSE(Declarations::GONOT);
-        ASSERT_LE(MIDI_Module::PRMC.Count, ColClass::Capacity);
+        ASSERT_LE(static_cast<std::size_t>(MIDI_Module::PRMC.Count()), ColClass::Capacity);
         ASSERT_TRUE(Program_Module::Cur_SBn >= 0 && Program_Module::Cur_SBn <= 9);
         ASSERT_TRUE(Program_Module::Cur_SPr >= 0 && Program_Module::Cur_SPr <= 99);
     }

@@ -162,9 +162,8 @@ TEST_F(JackMidiTest, ReceivesSysexAndNrpnFromThePeer)
     peer->send(dump);
     ASSERT_TRUE(waitUntil([&] { return !exclusive.empty(); }, Patience));
     EXPECT_EQ(exclusive[0], dump);
-    ASSERT_EQ(MIDI_Module::PRMC.Count, 1);
-    EXPECT_EQ(MIDI_Module::PRMC.A[0], 40);
-    EXPECT_EQ(MIDI_Module::PRMC.B[0], 77);
+    ASSERT_EQ(MIDI_Module::PRMC.Count(), 1);
+    EXPECT_EQ(MIDI_Module::PRMC.front(), (ColClass::Entry{ColClass::Kind::Parameter, 40, 77}));
     EXPECT_EQ(parameterTimers, 1);
 }
 

@@ -67,7 +67,7 @@ TEST_F(KeyboardTest, WhatIsPlayedNeverReachesTheReceiveParser)
 {
     play({{0xB0, 99, 0}, {0xB0, 98, 5}, {0xB0, 6, 0}, {0xB0, 38, 1}, {0xC0, 3}});
     EXPECT_EQ(parsed, 0);
-    EXPECT_EQ(MIDI_Module::PRMC.Count, 0);
+    EXPECT_EQ(MIDI_Module::PRMC.Count(), 0);
     EXPECT_EQ(sentToSynth().size(), 5u);
 }
 

@@ -3,6 +3,7 @@
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -10,12 +11,13 @@ namespace {
 using Bytes = platform::ByteBuffer;
 using Pairs = std::vector<std::pair<int, int>>;
 
+// The NRPN pairs waiting in the received list, oldest first.
 Pairs queued()
 {
     Pairs pairs;
-    for (int i = 0; i < MIDI_Module::PRMC.Count; ++i)
-        pairs.emplace_back(MIDI_Module::PRMC.A[static_cast<std::size_t>(i)],
-                           MIDI_Module::PRMC.B[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < MIDI_Module::PRMC.Count(); ++i)
+        if (MIDI_Module::PRMC.at(i).kind == ColClass::Kind::Parameter)
+            pairs.emplace_back(MIDI_Module::PRMC.at(i).A, MIDI_Module::PRMC.at(i).B);
     return pairs;
 }
 
@@ -210,24 +212,99 @@ TEST_F(MidiInTest, VolumeGoesToTheMasterControl)
     EXPECT_EQ(Q_6_Control_Module::ParV(2000).xValue, 99) << "inside a block the volume is not taken";
 }
 
-TEST(ColClassTest, QueueKeepsOrderAndDropsTheOldestWhenFull)
+TEST(ColClassTest, OneListInArrivalOrderThatDropsAndCountsPastItsBound)
 {
-    ColClass queue;
-    queue.Add(1, 10);
-    queue.Add(2, 20);
-    queue.Remove();
-    EXPECT_EQ(queue.Count, 1);
-    EXPECT_EQ(queue.A[0], 2);
-    EXPECT_EQ(queue.B[0], 20);
-    queue.Remove();
-    queue.Remove();
-    EXPECT_EQ(queue.Count, 0);
+    using Entry = ColClass::Entry;
+    using Kind = ColClass::Kind;
+    ColClass list;
+    list.Add(1, 10);
+    list.AddSelection(3, 7);
+    list.Add(2, 20);
+    list.Remove();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.front(), (Entry{Kind::Selection, 3, 7}));
+    EXPECT_EQ(list.at(1), (Entry{Kind::Parameter, 2, 20}));
+    list.Remove();
+    list.Remove();
+    list.Remove();
+    EXPECT_EQ(list.Count(), 0);
 
-    for (int i = 0; i < ColClass::Capacity + 5; ++i)
-        queue.Add(i, i);
-    EXPECT_EQ(queue.Count, ColClass::Capacity);
-    EXPECT_EQ(queue.A[0], 5);
-    EXPECT_EQ(queue.A[ColClass::Capacity - 1], ColClass::Capacity + 4);
+    // Only a flood fills it; then what comes later is refused and counted.
+    for (int i = 0; i < static_cast<int>(ColClass::Capacity) + 5; ++i)
+        list.Add(i, i);
+    EXPECT_EQ(list.Count(), static_cast<int>(ColClass::Capacity));
+    EXPECT_GE(ColClass::Capacity, 65536u);
+    EXPECT_EQ(list.front().A, 0);
+    EXPECT_EQ(list.at(list.Count() - 1).A, static_cast<int>(ColClass::Capacity) - 1);
+    EXPECT_EQ(list.dropped(), 5u);
+}
+
+TEST_F(MidiInTest, AFloodOfValuesIsBoundedAndTheDroppedCountIsTold)
+{
+    std::vector<std::uint64_t> told;
+    midiHooks().receivedDropped.set([&](std::uint64_t total) { told.push_back(total); });
+    const int flood = static_cast<int>(ColClass::Capacity) + 10;
+    for (int i = 0; i < flood; ++i)
+        parse({{0xB0, 38, static_cast<std::uint8_t>(i % 128)}});
+    EXPECT_EQ(MIDI_Module::PRMC.Count(), static_cast<int>(ColClass::Capacity));
+    MIDI_Module::ParameterTimer_Action();
+    EXPECT_EQ(MIDI_Module::PRMC.Count(), 0);
+    EXPECT_EQ(told, std::vector<std::uint64_t>{10});
+    MIDI_Module::ParameterTimer_Action();
+    EXPECT_EQ(told.size(), 1u) << "told once, not at every run";
+}
+
+TEST_F(MidiInTest, SysexAssemblyDeliversEachMessageOnceAndStaysBounded)
+{
+    const Bytes global{0xF0, 0x01, 0x39, 0x0E, 0xF7};
+    // A stray F7 or continuation after a complete message delivers nothing again.
+    parse({global, {0xF7}, {0x01, 0x02, 0xF7}});
+    EXPECT_EQ(exclusive, std::vector<Bytes>{global});
+    parse({{0xF0, 0x01}, {0x39, 0x0E}, {0xF7}, {0xF7}});
+    EXPECT_EQ(exclusive, (std::vector<Bytes>{global, global}));
+
+    // Ten megabytes without F7: the assembly never holds more than 64 KiB, nothing is
+    // delivered, and the next message arrives whole.
+    exclusive.clear();
+    std::size_t largest = 0;
+    parse({{0xF0, 0x01, 0x39}});
+    const Bytes piece(4096, 0x11);
+    for (std::size_t sent = 0; sent < 10u * 1024 * 1024; sent += piece.size()) {
+        MIDI_Module::SysexFilter(piece);
+        largest = std::max(largest, MIDI_Module::sMIDIMes.size());
+    }
+    EXPECT_LE(largest, 65536u);
+    EXPECT_TRUE(exclusive.empty());
+    parse({{0x11, 0xF7}});
+    EXPECT_TRUE(exclusive.empty()) << "the end of a dropped message is not a message";
+    parse({global});
+    EXPECT_EQ(exclusive, std::vector<Bytes>{global});
+
+    // One packet past the bound is dropped whole as well; a message at the bound arrives.
+    exclusive.clear();
+    Bytes huge(MIDI_Module::MaxSysexSize + 1, 0x22);
+    huge.front() = 0xF0;
+    huge.back() = 0xF7;
+    parse({huge});
+    EXPECT_TRUE(exclusive.empty());
+    huge.resize(MIDI_Module::MaxSysexSize);
+    huge.back() = 0xF7;
+    parse({huge});
+    EXPECT_EQ(exclusive.size(), 1u);
+}
+
+TEST_F(MidiInTest, DataBytesReachTheHooksAsSevenBits)
+{
+    setChannel(0);
+    midiHooks().pianoOpened.set([] { return true; });
+    std::vector<int> keys;
+    midiHooks().pianoNoteOn.set([&](int note) { keys.push_back(note); });
+    midiHooks().pianoNoteOff.set([&](int note) { keys.push_back(-note); });
+    parse({{0x90, 0xBC, 0xFF}, {0x80, 0xBC, 0x80}});
+    EXPECT_EQ(keys, (std::vector<int>{0x3C, -0x3C}));
+
+    parse({{0xB0, 99, 0x80}, {0xB0, 98, 0x85}, {0xB0, 6, 0xFF}, {0xB0, 38, 0xFF}});
+    EXPECT_EQ(queued(), (Pairs{{5, 16383}}));
 }
 
 TEST_F(MidiInTest, PortInputReachesTheParserOnTheMainThreadInArrivalOrder)

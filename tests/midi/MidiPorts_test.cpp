@@ -3,6 +3,8 @@
 #include "files/MidiSettingsFile.h"
 #include "support/MidiTestPeer.h"
 
+#include <functional>
+
 namespace {
 
 void saveChoice(const std::string &input, const std::string &output, const std::string &keyboard)
@@ -194,6 +196,77 @@ TEST_F(MidiPortsTest, AFailedMidiSystemMeansNoMidiAndNoCrash)
     MIDI_Port_Module::Search_Synth_Ports();
     MIDI_Port_Module::KillMIDI();
     EXPECT_TRUE(midi->received("Synth").empty());
+}
+
+TEST_F(MidiPortsTest, PortsThatFailOrGoAwayAndMessagesTooLargeGiveAStatus)
+{
+    Bytes dump(1178, 0x10);
+    dump.front() = 0xF0;
+    dump.back() = 0xF7;
+    struct Case
+    {
+        const char *name;
+        std::function<void(InProcessMidiBackend &)> before; // the machine, before opening
+        std::function<void(InProcessMidiBackend &)> after;  // what happens once open
+        std::string status;
+    };
+    const Case cases[] = {
+        {"output refused",
+         [](auto &m) { m.refuseOpening("Synth"); },
+         {},
+         "MIDI output \"Synth\" could not be opened"},
+        {"output gone",
+         {},
+         [](auto &m) {
+             m.removeDestination("Synth");
+             MIDI_Module::Send_CC(0xB0, 1, 1);
+         },
+         "MIDI output \"Synth\" has gone away: choose a port in MIDI Setup"},
+        {"message too large",
+         [](auto &m) {
+             // Whole messages only, as over JACK: the pieces are joined before sending.
+             m.setPartialSysex(false);
+             m.setLargestMessage(1000);
+         },
+         [&](auto &) { MIDI_Module::Send_sysex(dump); },
+         "A MIDI message of 1178 bytes was not sent: in-process carries at most 1000 bytes"},
+        {"all well", {}, [](auto &) { MIDI_Module::Send_CC(0xB0, 1, 1); }, ""},
+    };
+    std::vector<std::string> shown;
+    midiHooks().midiStatus.set([&](const std::string &text) { shown.push_back(text); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        MIDI_Port_Module::setSysexPause(0);
+        shown.clear();
+        midi->addSource("Synth");
+        midi->addDestination("Synth");
+        if (c.before)
+            c.before(*midi);
+        MIDI_Port_Module::GetDeviceNames();
+        MIDI_Module::MIDI_OUT_NUMBER = 0;
+        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+        if (c.after)
+            c.after(*midi);
+        EXPECT_EQ(MIDI_Port_Module::problemText(), c.status);
+        EXPECT_EQ(shown.empty() ? std::string() : shown.back(), c.status);
+    }
+    // A message too large never went out in part; a gone port is closed.
+    EXPECT_EQ(midi->received("Synth").size(), 1u);
+    EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+
+    // An input that cannot be opened, then one that can: the status follows.
+    midi->addSource("Keys");
+    midi->refuseOpening("Keys");
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_IN_NUMBER = 1;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    EXPECT_EQ(MIDI_Port_Module::problemText(), "MIDI input \"Keys\" could not be opened");
+    MIDI_Module::MIDI_IN_NUMBER = 0;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    EXPECT_EQ(MIDI_Port_Module::problemText(), "");
 }
 
 TEST_F(MidiPortsTest, TheRealMidiSystemFailsQuietlyWhenItCannotStart)

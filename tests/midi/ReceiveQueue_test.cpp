@@ -13,6 +13,9 @@
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 using Bytes = platform::ByteBuffer;
@@ -95,7 +98,7 @@ TEST_F(ReceiveQueueTest, ReceivedParametersReachTheEditProgramInOrderAndAreNotEc
              nrpn(static_cast<int>(first.NRPN), static_cast<int>(first.Min + 2))});
     EXPECT_EQ(edit().get_PARM(a), first.Min + 2) << "the later value of a parameter wins";
     EXPECT_EQ(edit().get_PARM(b), second.Max);
-    EXPECT_EQ(MIDI_Module::PRMC.Count, 0);
+    EXPECT_EQ(MIDI_Module::PRMC.Count(), 0);
     EXPECT_EQ(MIDI_Module::PAR_ON, 0);
     EXPECT_FALSE(Declarations::GONOT);
     EXPECT_TRUE(sentToSynth().empty());
@@ -107,7 +110,7 @@ TEST_F(ReceiveQueueTest, NumbersWithoutAParameterAreDropped)
     // A value before any number forms 32895; 1024 and above are global parameters.
     receive({{0xB0, 38, 5}, nrpn(1026, 3), nrpn(16383, 16383)});
     EXPECT_EQ(edit().Data, before);
-    EXPECT_EQ(MIDI_Module::PRMC.Count, 0);
+    EXPECT_EQ(MIDI_Module::PRMC.Count(), 0);
     EXPECT_TRUE(sentToSynth().empty());
 }
 
@@ -137,24 +140,73 @@ TEST_F(ReceiveQueueTest, BankSelectAndProgramChangeSelectWithoutSending)
     EXPECT_EQ(shown.size(), 2u);
 }
 
-TEST_F(ReceiveQueueTest, AProgramChangeWhilePairsWaitLeavesThemForTheNextValue)
+TEST_F(ReceiveQueueTest, PairsAndSelectionsApplyInArrivalOrderWhateverTheOrder)
 {
+    // The parameter timer is driven here: every case arrives within one 10 ms window.
+    int parameterTimers = 0;
+    midiHooks().startParameterTimer.set([&] { ++parameterTimers; });
     const std::int64_t a = wideParameter();
     const std::int64_t b = wideParameter(a);
     const UlKVirCont &first = Q_6_Control_Module::ParV(a);
     const UlKVirCont &second = Q_6_Control_Module::ParV(b);
-    // Both arrive before the timer fires: the one state it runs is the selection.
-    receive({nrpn(static_cast<int>(first.NRPN), static_cast<int>(first.Max)),
-             {0xB0, 0x20, 0x03},
-             {0xC0, 0x07}});
-    EXPECT_EQ(edit().Data, SimulatedSynth::makeProgram(3, 7));
-    EXPECT_EQ(MIDI_Module::PRMC.Count, 1);
+    enum Event { PairA, Selection, PairB };
+    const std::map<Event, std::vector<Bytes>> packets{
+        {PairA, {nrpn(static_cast<int>(first.NRPN), static_cast<int>(first.Max))}},
+        {Selection, {{0xB0, 0x20, 0x03}, {0xC0, 0x07}}},
+        {PairB, {nrpn(static_cast<int>(second.NRPN), static_cast<int>(second.Min + 1))}}};
+    const Bytes start = edit().Data;
 
-    // The next value applies both, oldest first.
-    receive({nrpn(static_cast<int>(second.NRPN), static_cast<int>(second.Max))});
-    EXPECT_EQ(MIDI_Module::PRMC.Count, 0);
-    EXPECT_EQ(edit().get_PARM(a), first.Max);
-    EXPECT_EQ(edit().get_PARM(b), second.Max);
+    std::vector<Event> order{PairA, Selection, PairB};
+    do {
+        for (const bool tickAfterFirst : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "order " << order[0] << order[1] << order[2]
+                                              << (tickAfterFirst ? ", timer after the first" : ""));
+            edit().SetData(start);
+            Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
+            // What applying each event in turn gives.
+            ULK_Program expected;
+            expected.SetData(start);
+            for (const Event event : order) {
+                if (event == Selection)
+                    expected.SetData(SimulatedSynth::makeProgram(3, 7));
+                else if (event == PairA)
+                    expected.set_PARM(a, first.Max);
+                else
+                    expected.set_PARM(b, second.Min + 1);
+            }
+
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                for (const Bytes &packet : packets.at(order[i]))
+                    midi->play("Synth", packet);
+                processEvents();
+                if (i == 0 && tickAfterFirst)
+                    MIDI_Module::ParameterTimer_Action();
+            }
+            MIDI_Module::ParameterTimer_Action();
+
+            EXPECT_EQ(MIDI_Module::PRMC.Count(), 0) << "nothing stranded";
+            EXPECT_EQ(edit().Data, expected.Data) << "nothing lost, applied in arrival order";
+            EXPECT_EQ(Program_Module::Cur_SBn, 3);
+            EXPECT_EQ(Program_Module::Cur_SPr, 7);
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_GT(parameterTimers, 0);
+    EXPECT_TRUE(sentToSynth().empty());
+    // The stored program itself is never touched by a pair that follows its selection.
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 7).Data, SimulatedSynth::makeProgram(3, 7));
+}
+
+TEST_F(ReceiveQueueTest, AReceivedValueIsClampedToItsParameterBeforeItIsStored)
+{
+    const auto parameter = Q_6_Control_Module::parameterForNrpn(40);
+    ASSERT_TRUE(parameter.has_value());
+    const UlKVirCont &entry = Q_6_Control_Module::ParV(*parameter);
+    ASSERT_LT(entry.Max, 300);
+    for (const Bytes &packet : {nrpn(40, 300)})
+        MIDI_Module::SysexFilter(packet);
+    MIDI_Module::ParameterTimer_Action();
+    EXPECT_EQ(edit().get_PARM(*parameter), entry.Max);
+    EXPECT_EQ(entry.xValue, entry.Max);
 }
 
 TEST_F(ReceiveQueueTest, VolumeIsShownOnTheMasterControlWithoutSending)
@@ -173,7 +225,7 @@ TEST_F(ReceiveQueueTest, TheSetupWindowsTimersTakeOverThroughTheHooks)
     const UlKVirCont &first = Q_6_Control_Module::ParV(a);
     receive({nrpn(static_cast<int>(first.NRPN), static_cast<int>(first.Max))});
     EXPECT_EQ(parameterTimers, 1);
-    EXPECT_EQ(MIDI_Module::PRMC.Count, 1) << "only the window's timer applies the queue now";
+    EXPECT_EQ(MIDI_Module::PRMC.Count(), 1) << "only the window's timer applies the queue now";
     MIDI_Module::ParameterTimer_Action();
     EXPECT_EQ(edit().get_PARM(a), first.Max);
     MIDI_Module::ParameterTimer_Action(); // PAR_ON 0: nothing

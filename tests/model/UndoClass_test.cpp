@@ -61,10 +61,13 @@ TEST_F(UndoTest, UndoAndRedoWalkTheStatesWithTheirLabels)
     // The restore is shown and sent to the synthesizer's edit buffer.
     EXPECT_EQ(link.synth.editBuffer, edit().Data);
 
+    // Redo leaves both texts as they are.
+    const int changes = textChanges;
     undo().Function_Redo();
     EXPECT_EQ(state(), 3);
-    EXPECT_EQ(undoText, "Undo B");
-    EXPECT_EQ(redoText, "Can't Redo");
+    EXPECT_EQ(undoText, "Undo A");
+    EXPECT_EQ(redoText, "Redo B");
+    EXPECT_EQ(textChanges, changes);
     undo().Function_Undo();
     EXPECT_EQ(state(), 2);
     undo().Function_Undo();
@@ -72,7 +75,7 @@ TEST_F(UndoTest, UndoAndRedoWalkTheStatesWithTheirLabels)
     EXPECT_EQ(undoText, "Undo ");
     EXPECT_EQ(redoText, "Redo A");
     undo().Function_Redo();
-    EXPECT_EQ(redoText, "Redo B");
+    EXPECT_EQ(redoText, "Redo A");
     undo().Function_Redo();
     EXPECT_EQ(state(), 3);
 }

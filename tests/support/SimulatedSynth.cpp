@@ -124,9 +124,14 @@ void SimulatedSynth::receiveSysex(const platform::ByteBuffer &message)
     switch (message[3]) {
     case SysexMessage::ProgramRequest:
         requests.push_back(message);
-        if (message.size() == 7 && message[4] < Banks && message[5] < Programs)
-            answer(
-                SysexMessage::programDump(banks[message[4]][message[5]], message[4], message[5]));
+        if (message.size() == 7 && message[4] < Banks && message[5] < Programs) {
+            int program = message[5];
+            // A skipped program is answered with the next one that is not skipped.
+            while (program + 1 < Programs && skippedPrograms.count(program))
+                ++program;
+            answer(SysexMessage::programDump(banks[message[4]][static_cast<std::size_t>(program)],
+                                             message[4], program));
+        }
         break;
     case SysexMessage::EditBufferRequest:
         requests.push_back(message);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     void setReplyDelayMs(int milliseconds) { m_delayMs = milliseconds; }
     // Damages the next count replies (-1: every reply).
     void setDamage(Damage damage, int count = 1);
+    // Programs whose request is answered with the next program's dump (in every bank).
+    std::set<int> skippedPrograms;
 
     // State.
     std::array<std::array<platform::ByteBuffer, Programs>, Banks> banks;

@@ -86,6 +86,10 @@ void DebugWin::showTraffic()
         else
             theWindow->PrintXR(bytes);
     });
+    midiHooks().receivedDropped.set([](std::uint64_t total) {
+        if (windowOpen && theWindow)
+            theWindow->PrintS("Received list full: " + std::to_string(total) + " messages dropped");
+    });
 }
 
 void DebugWin::append(const std::string &text)

@@ -109,8 +109,14 @@ void M_REC::CreateControls()
 
 void M_REC::connectReceive()
 {
-    m_receive->statusChanged.set(
-        [this](const std::string &text) { m_status->setText(QString::fromStdString(text)); });
+    m_receive->statusChanged.set([this](const std::string &text) {
+        m_status->setText(QString::fromStdString(text));
+        // The line names only the first missing programs; the tip names them all.
+        const auto &missing = m_receive->missing();
+        m_status->setToolTip(missing.empty() ? QString()
+                                             : QString::fromStdString(BankReceive::missingText(
+                                                   missing, missing.size())));
+    });
     m_receive->progressChanged.set([this](int value, int maximum) {
         m_progress->setMaximum(maximum);
         m_progress->setValue(value);

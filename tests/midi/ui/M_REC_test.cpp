@@ -94,6 +94,34 @@ TEST_F(M_RECTest, StartReceivesTheBankAndTheWindowClosesItself)
     EXPECT_EQ(TransferLink::Receive_TYPE, 0);
 }
 
+TEST_F(M_RECTest, SkippedProgramsAreNamedTheWindowStaysAndStartFetchesExactlyThose)
+{
+    link.synth.skippedPrograms = {3, 57};
+    QPointer<M_REC> window = &openWindow(3);
+    click(window->StartCom());
+    ASSERT_TRUE(clock.runUntil(
+        [&] { return !window || window->receive()->state() == BankReceive::State::Incomplete; },
+        60000));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Stat()->text(), "2 missing: 203, 257 - Start receives them");
+    EXPECT_EQ(window->Stat()->toolTip(), "2 missing: 203, 257");
+    // Those slots still hold what was there before, and the window says so.
+    EXPECT_NE(Declaration_Module::X_PROG(2, 3).Data, link.synth.banks[2][3]);
+    EXPECT_TRUE(Program_Module::Receive_ON);
+
+    link.synth.skippedPrograms.clear();
+    link.sent.clear();
+    click(window->StartCom());
+    ASSERT_TRUE(waitClosed(window));
+    EXPECT_EQ(link.sent, (std::vector<ByteBuffer>{{0xF0, 0x01, 0x39, 0x05, 0x02, 3, 0xF7},
+                                                  {0xF0, 0x01, 0x39, 0x05, 0x02, 57, 0xF7}}));
+    for (int program = 0; program < 100; ++program)
+        ASSERT_EQ(Declaration_Module::X_PROG(2, program).Data, link.synth.banks[2][program]);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(TransferLink::Receive_TYPE, 0);
+}
+
 TEST_F(M_RECTest, TimeOutAsksInTheMessageBox)
 {
     std::vector<std::string> questions;
