@@ -102,9 +102,18 @@ void SimulatedSynth::receiveChannel(const platform::ByteBuffer &message)
     case 6:
         m_valueMsb = value;
         break;
-    case 38:
-        nrpns.push_back({m_nrpnMsb * 128 + m_nrpnLsb, m_valueMsb * 128 + value});
+    case 38: {
+        const Nrpn nrpn{m_nrpnMsb * 128 + m_nrpnLsb, m_valueMsb * 128 + value};
+        nrpns.push_back(nrpn);
+        // A sequencer step parameter is one whole byte of the edit buffer.
+        constexpr int FirstStepByte = 137;
+        constexpr int LastStepByte = 904;
+        if (nrpn.number >= FirstStepByte && nrpn.number <= LastStepByte &&
+            editBuffer.size() == ProgramSize)
+            editBuffer[static_cast<std::size_t>(nrpn.number)] =
+                static_cast<std::uint8_t>(nrpn.value);
         break;
+    }
     default:
         break;
     }

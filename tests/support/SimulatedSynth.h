@@ -12,7 +12,8 @@
 
 // A stand-in for the synthesizer in tests: ten banks of 100 programs and an edit buffer. It
 // answers program, edit-buffer, global and identity requests with correctly packed dumps,
-// stores the dumps it receives, and records NRPN, bank select and program change. It can be
+// stores the dumps it receives, and records NRPN, bank select and program change (a sequencer
+// step NRPN, 137..904, also changes that byte of its edit buffer). It can be
 // told to stay silent, to stop answering after some replies, to answer late, or to answer
 // with a damaged message.
 //
