@@ -7,15 +7,19 @@
 #include "app/MenuDispatch.h"
 #include "app/MesQ.h"
 #include "banks/ui/BankWindowHooks.h"
+#include "controls/ControlHooks.h"
 #include "editor/Group_Voice_Module.h"
 #include "files/FileHooks.h"
 #include "files/Preferences_Module.h"
 #include "files/Q6_FileTypes.h"
 #include "midi/MidiHooks.h"
+#include "midi/ModuleNew.h"
+#include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/PopUpMenu.h"
 #include "sequencer/ui/DebSeq.h"
+#include "setup/Global_Module_06.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -26,6 +30,16 @@
 namespace AppStartup {
 
 namespace {
+
+// The editor's MIDI channel, 0..15 for MIDI channels 1..16: every message to the synthesizer
+// goes out on it. The global page and the MIDI setup window set it (Global_Module_06::
+// set_MIDI_cH), the main ini file carries it from run to run. Kept here until the virtual
+// keyboard's module holds it as its MIDI_CH.
+int &editorMidiChannel()
+{
+    static int channel = 0;
+    return channel;
+}
 
 QString qText(const std::string &text)
 {
@@ -94,6 +108,12 @@ void _ConnectServices()
     // Command 5030 opens the step inspector.
     midiHooks().showStepInspector.set([] { DebSeq::showInspector(); });
     _ConnectSettings();
+    // The panel's command buttons (the parameter bar's view buttons among them) dispatch here.
+    ControlHooks::SendCommandMessage().set(
+        [](std::int64_t index, std::int64_t code, std::int64_t a, std::int64_t b) {
+            ModuleNew::SendCommandMessage(static_cast<int>(index), static_cast<int>(code),
+                                          static_cast<int>(a), static_cast<int>(b));
+        });
     files::fileHooks().chooseFileToOpen.set(
         [](const std::string &title, const std::string &filter, const std::string &suggested) {
             return QFileDialog::getOpenFileName(QApplication::activeWindow(), qText(title),
@@ -110,16 +130,21 @@ void _ConnectServices()
 
 void _ConnectSettings()
 {
-    // The editor's orientation and zoom travel in the main ini file.
+    // The editor's orientation, zoom and MIDI channel travel in the main ini file.
     auto &hooks = Preferences_Module::preferenceHooks();
     hooks.mainIniRead.set([](const Preferences_Module::MainIniValues &values) {
         Group_Voice_Module::is_HOR = values.is_HOR;
         Group_Voice_Module::ScaleED = values.ScaleED;
+        editorMidiChannel() = static_cast<int>(values.MIDI_CH);
     });
     hooks.mainIniCollect.set([](Preferences_Module::MainIniValues &values) {
         values.is_HOR = Group_Voice_Module::is_HOR;
         values.ScaleED = Group_Voice_Module::ScaleED;
+        values.MIDI_CH = editorMidiChannel();
     });
+    editorMidiChannel() = 0;
+    Global_Module_06::editorChannel().set([](int channel) { editorMidiChannel() = channel; });
+    TransferLink::services().midiChannel.set([] { return editorMidiChannel(); });
 }
 
 void _LateStartup()

@@ -6,6 +6,7 @@
 #include "app/MainWindowHooks.h"
 #include "app/MenuBuilder.h"
 #include "app/MenuEdit.h"
+#include "app/ModPop.h"
 #include "app/Splach_Support.h"
 #include "editor/EditorPanelHooks.h"
 #include "editor/Group_Voice_Module.h"
@@ -20,6 +21,7 @@
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
 #include "platform/core/UserNotice.h"
+#include "setup/ui/Glob_Con.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -130,6 +132,10 @@ void EditX::CreateControls()
     vocLayout->setContentsMargins(0, 0, 0, 0);
     m_voc->installEventFilter(this);
     layout->addWidget(m_voc, 1);
+    // The global settings view shares the editor's place and starts hidden.
+    m_glbC = new Glob_Con(m_voc);
+    m_glbC->hide();
+    vocLayout->addWidget(m_glbC);
 
     setCentralWidget(background);
 }
@@ -149,6 +155,7 @@ void EditX::connectHooks()
     EditorPanelHooks::install(m_voc);
     TopFrame::installHooks();
     PanelSections::installPanelHooks();
+    ModPop::install();
     sysexHooks().startReplyWatchdog.set(
         [this] { m_timerED.setMode(platform::Timer::Mode::Single); });
     // The port search found the synthesizer: its edit buffer is asked for through Timer1, so

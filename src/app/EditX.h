@@ -9,6 +9,7 @@
 
 class QAction;
 class QUrl;
+class Glob_Con;
 class TopFrame;
 
 // The main editor window and the application's default window: one instance for the life of
@@ -32,6 +33,8 @@ public:
     QWidget *VOC() const { return m_voc; }
     // The top frame: program display, view buttons, lamps and the transport sections.
     TopFrame *DSPL() const { return m_dspl; }
+    // The global settings view, hidden until the view switch shows it.
+    Glob_Con *GlbC() const { return m_glbC; }
     // The bank browser view, once it exists (nullptr until then).
     QWidget *PRBK() const;
     platform::Timer &Timer1() { return m_timer1; }
@@ -116,6 +119,7 @@ private:
     bool _DisplayFullScreen_Action();
     bool _HelpHelpOnLine_Action();
     bool _HelpEditorHomePage_Action();
+    bool _mueMainSet_Action();
 
     // Escape leaves full screen; the bar is shown exactly when the window is not full screen.
     void leaveFullScreen();
@@ -123,6 +127,7 @@ private:
 
     QWidget *m_voc = nullptr;
     TopFrame *m_dspl = nullptr;
+    Glob_Con *m_glbC = nullptr;
     platform::Timer m_timer1;
     platform::Timer m_edBufRequest;
     platform::Timer m_timerIntr;

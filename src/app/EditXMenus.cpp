@@ -123,6 +123,7 @@ void EditX::AddMenuHandlers()
     table.add("DisplayFullScreen", [this] { return _DisplayFullScreen_Action(); });
     table.add("HelpHelpOnLine", [this] { return _HelpHelpOnLine_Action(); });
     table.add("HelpEditorHomePage", [this] { return _HelpEditorHomePage_Action(); });
+    table.add("mueMainSet", [this] { return _mueMainSet_Action(); });
 }
 
 bool EditX::_FileSaveAllpyx2Data_Action()
@@ -291,4 +292,10 @@ QUrl EditX::helpPage()
             return QUrl::fromLocalFile(QString::fromStdString(candidate.string()));
     }
     return {};
+}
+
+bool EditX::_mueMainSet_Action()
+{
+    Q6_FunctionsModule::OrganizeEdit(6);
+    return false;
 }

@@ -3,10 +3,9 @@
 #include "files/Pref_Module.h"
 #include "midi/ModuleNew.h"
 #include "model/ControlType.h"
+#include "model/KnobArithmetic.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
-
-#include <cmath>
 
 namespace PanelControlMouse {
 
@@ -68,13 +67,12 @@ void dragCircular(UlKVirCont &control, std::int64_t x, std::int64_t y)
         v = static_cast<float>(control.Max);
     if (v < static_cast<float>(control.Min))
         v = static_cast<float>(control.Min);
-    const float middle = static_cast<float>(control.Max + control.Min) / 2;
+    const auto target = static_cast<std::int64_t>(v);
     // A knob at one end does not jump to the other across the gap at the bottom.
-    if (v == static_cast<float>(control.chValue) ||
-        (control.chValue == control.Max && v < middle) ||
-        (control.chValue == control.Min && v > middle))
+    if (target == control.chValue ||
+        KnobArithmetic::jumpsAcrossGap(control.chValue, target, control.Min, control.Max))
         return;
-    control.chValue = static_cast<std::int64_t>(v);
+    control.chValue = target;
     control.Send_Change();
 }
 
@@ -220,31 +218,7 @@ void MouseDrag(UlKVirCont &control, std::int64_t x, std::int64_t y)
 std::int64_t KnobImg_Turn(const UlKVirCont &control, std::int64_t x, std::int64_t y,
                           std::int64_t centre)
 {
-    const double dx = static_cast<double>(x - centre);
-    const double dy = static_cast<double>(y - centre);
-    // Degrees clockwise from straight down, seen from the centre (y grows downward).
-    float angle = 0;
-    if (x != centre && y != centre) {
-        const auto a = static_cast<float>(std::atan(dx / dy) * 57.295828);
-        if (x > centre)
-            angle = y < centre ? 180 - a : 90 - a + 270;
-        else
-            angle = y > centre ? -a : 90 - a + 90;
-    } else if (x > centre) {
-        angle = 270;
-    } else if (x < centre) {
-        angle = 90;
-    } else {
-        // Straight above or below the centre; exactly at the centre counts as below.
-        angle = y < centre ? 180 : 0;
-    }
-    float sweep = angle - 35;
-    if (sweep < 0)
-        sweep = 0;
-    if (sweep > 290)
-        sweep = 290;
-    const auto perDegree = static_cast<float>(static_cast<double>(control.Max - control.Min) / 290);
-    return static_cast<std::int64_t>(perDegree * sweep);
+    return KnobArithmetic::turnOffset(x, y, centre, control.Min, control.Max);
 }
 
 void MouseUp(UlKVirCont &control, std::int64_t, std::int64_t y)

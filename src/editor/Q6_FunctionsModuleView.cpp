@@ -2,6 +2,12 @@
 
 #include "editor/Group_Voice_Module.h"
 #include "editor/VoicesCont.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexMessage.h"
+#include "model/Declaration_Module.h"
+#include "setup/ui/GlbWarning.h"
+#include "setup/ui/Glob_Con.h"
 
 namespace Q6_FunctionsModule {
 
@@ -10,6 +16,7 @@ std::int64_t Display_Type = 0;
 namespace {
 
 constexpr std::int64_t editorView = 2;
+constexpr std::int64_t globalView = 6;
 
 void hideVoice(VoicesCont &view)
 {
@@ -31,12 +38,38 @@ void OrganizeEdit(std::int64_t mode)
     // Stored first: showing the editor view arranges its panel, which asks for this mode again.
     Display_Type = mode;
     VoicesCont *view = VoicesCont::current();
-    if (!view)
-        return;
-    if (mode != editorView)
+    if (view && mode != editorView)
         hideVoice(*view);
-    else
+    if (mode != globalView)
+        hide_Global();
+    if (view && mode == editorView)
         ShowVoice(*view);
+    if (mode == globalView)
+        Show_Global();
+}
+
+void Show_Global()
+{
+    Glob_Con *page = Glob_Con::current();
+    if (!page)
+        return;
+    // The main window's layout gives the page the view's place.
+    page->setBounds(page->x(), page->y(), page->width(), page->height());
+    page->setVisible(true);
+    // Every showing asks the synthesizer for its settings; the reply fills the page.
+    KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::Globals),
+                                  Program_Module::Cur_SBn, Program_Module::Cur_SPr);
+}
+
+void hide_Global()
+{
+    Glob_Con *page = Glob_Con::current();
+    if (!page)
+        return;
+    const bool wasVisible = !page->isHidden();
+    page->setVisible(false);
+    if (wasVisible && Declaration_Module::GlbNoShow == 0)
+        GlbWarning::showNotice();
 }
 
 void ResizeAll()

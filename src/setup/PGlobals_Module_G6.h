@@ -22,12 +22,21 @@ constexpr std::size_t DumpValues = 42;
 void Main_Dump(const platform::ByteBuffer &message);
 
 // The MIDI setup window's channel choice c (0 "All Channels", 1..16 the channels): tells the
-// synthesizer (NRPN 1026 with c, on the editor's channel as it stands) and then sets the
-// editor's channel to 0 for c = 0, else to c - 1. MAIN_PAR is left alone: the page shows the
-// synthesizer's setting again after the next global dump.
+// synthesizer (NRPN 1026 with c, on the editor's channel as it stands), sets the editor's
+// channel to 0 for c = 0, else to c - 1, and stores c as the synthesizer's MIDI Channel setting
+// (MAIN_PAR element 2), which the page shows without sending it again. A choice outside 0..16
+// does nothing.
 void SetMidiChan(std::int64_t channel);
 
-// Redraws the global page from MAIN_PAR (the page's Display_Main). Filled by the GUI.
+// Shows a value on the page's control of a table index without sending it (the page's
+// Par_SetValue); without a page, the control takes the value alone.
+void Par_SetValue(std::int64_t index, std::int64_t value);
+// Shows every page control from MAIN_PAR (the page's Display_Main); without a page, the
+// controls take their values alone.
+void Display_Main();
+
+// The page's own Display_Main and Par_SetValue. Filled by the GUI.
 platform::Hook<void()> &displayMain();
+platform::Hook<void(std::int64_t index, std::int64_t value)> &parSetValue();
 
 } // namespace PGlobals_Module_G6

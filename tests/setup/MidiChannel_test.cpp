@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,14 +21,18 @@ protected:
             kept.push_back(channel);
             setChannel(channel);
         });
+        PGlobals_Module_G6::parSetValue().set(
+            [this](std::int64_t index, std::int64_t value) { shown.emplace_back(index, value); });
     }
     void TearDown() override
     {
+        PGlobals_Module_G6::parSetValue().reset();
         Global_Module_06::editorChannel().reset();
         MidiFixture::TearDown();
     }
 
     std::vector<int> kept;
+    std::vector<std::pair<std::int64_t, std::int64_t>> shown;
 };
 
 TEST_F(MidiChannelSetting, PageChannelOutside0To15SetsChannel0)
@@ -53,14 +58,17 @@ TEST_F(MidiChannelSetting, SetupWindowTellsTheSynthesizerOnTheOldChannelThenSwit
                                       {0xB0, 0x62, 0x02}, {0xB0, 0x06, 0x00}, {0xB0, 0x26, 0x01}};
     EXPECT_EQ(sentToSynth(), expected);
     EXPECT_EQ(kept, (std::vector<int>{15, 0, 0}));
-    // The page's value waits for the next dump.
-    EXPECT_EQ(PGlobals_Module_G6::MAIN_PAR[2], 9);
+    // The synthesizer now holds the last choice: the store and the page's control say so,
+    // and showing it sent nothing further.
+    EXPECT_EQ(PGlobals_Module_G6::MAIN_PAR[2], 1);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::int64_t, std::int64_t>>{{2, 16}, {2, 0}, {2, 1}}));
 
     // A choice the window cannot make is not sent.
-    PGlobals_Module_G6::SetMidiChan(18);
+    PGlobals_Module_G6::SetMidiChan(17);
     PGlobals_Module_G6::SetMidiChan(-1);
     EXPECT_EQ(sentToSynth().size(), expected.size());
     EXPECT_EQ(kept.size(), 3u);
+    EXPECT_EQ(PGlobals_Module_G6::MAIN_PAR[2], 1);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#include "app/ModPop.h"
+
+#include "editor/Q6_FunctionsModuleView.h"
+#include "midi/MidiHooks.h"
+
+namespace ModPop {
+
+namespace {
+
+constexpr int editorView = 2;
+constexpr int globalView = 6;
+
+} // namespace
+
+void EditorsListMenu(const std::string &command)
+{
+    if (command == "Global")
+        Q6_FunctionsModule::OrganizeEdit(globalView);
+    else if (command == "Voice")
+        Q6_FunctionsModule::OrganizeEdit(editorView);
+}
+
+void install()
+{
+    midiHooks().editorsListMenu.set([](const std::string &command) { EditorsListMenu(command); });
+}
+
+} // namespace ModPop

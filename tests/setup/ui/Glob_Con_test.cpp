@@ -1,0 +1,279 @@
+#include "setup/ui/Glob_Con.h"
+
+#include "app/MainWindowHooks.h"
+#include "controls/SimpleLabel.h"
+#include "files/Pref_Module.h"
+#include "midi/MidiFixture.h"
+#include "platform/core/PopUpMenu.h"
+#include "setup/Global_Module_06.h"
+#include "setup/PGlobals_Module_G6.h"
+#include "setup/VirMainCont.h"
+#include "support/MidiTestPeer.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Nrpn = std::pair<int, int>;
+
+// The page on its own, its controls over the in-process synthesizer port.
+class GlobalPage : public MidiFixture
+{
+protected:
+    void SetUp() override
+    {
+        MidiFixture::SetUp();
+        openSynth();
+        Global_Module_06::ConstructMain();
+        PGlobals_Module_G6::MAIN_PAR.fill(0);
+        Pref_Module::Pref_Control = {};
+        Pref_Module::Pref_Control[Pref_Module::WheelStep] = 1;
+        Pref_Module::Pref_Control[Pref_Module::KnobDragMode] = 1;
+        Global_Module_06::editorChannel().set([this](int channel) { channels.push_back(channel); });
+        page = std::make_unique<Glob_Con>();
+        page->resize(1024, 500);
+        page->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        Global_Module_06::editorChannel().reset();
+        platform::popUpMenuHook().reset();
+        mainWindowHooks() = MainWindowHooks{};
+        Pref_Module::Pref_Control = {};
+        MidiFixture::TearDown();
+    }
+
+    std::vector<Nrpn> nrpns() const
+    {
+        std::vector<Nrpn> found;
+        const auto sent = sentToSynth();
+        for (std::size_t i = 0; i + 3 < sent.size(); i += 4)
+            found.emplace_back(sent[i][2] * 128 + sent[i + 1][2],
+                               sent[i + 2][2] * 128 + sent[i + 3][2]);
+        return found;
+    }
+
+    static VirMainCont &control(std::int64_t index) { return Global_Module_06::MprV(index); }
+    static QPoint centre(const VirMainCont &c)
+    {
+        return {static_cast<int>(c.Left + c.Width / 2), static_cast<int>(c.Top + 8)};
+    }
+
+    // Hovers over the control, then turns the wheel one notch down (positive delta).
+    void wheelDown(const VirMainCont &c)
+    {
+        QTest::mouseMove(page.get(), centre(c));
+        page->Event_MouseMove(centre(c).x(), centre(c).y());
+        QWheelEvent event(QPointF(centre(c)), QPointF(page->mapToGlobal(centre(c))), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page.get(), &event);
+    }
+
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(at), QPointF(page->mapToGlobal(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(page.get(), &event);
+    }
+
+    std::unique_ptr<Glob_Con> page;
+    std::vector<int> channels;
+};
+
+// Every control of the page from its first to its last value, by the wheel: its texts at both
+// ends, its range (the value stops at Max and nothing more is sent) and its NRPN number. Locked
+// settings refuse with their warning and send nothing.
+TEST_F(GlobalPage, EveryControlShowsItsTextsRangeAndNumber)
+{
+    struct Case
+    {
+        std::int64_t index;
+        int nrpn;
+        std::int64_t max;
+        const char *first;
+        const char *last;
+        bool locked;
+    };
+    const Case cases[] = {
+        {0, 1025, 24, "-12", "12", false},
+        {1, 1024, 100, "-50", "50", false},
+        {2, 1026, 17, "All Channels", "MPE", false},
+        {3, 1027, 3, "OFF", "Slave Thru", false},
+        {4, 1028, 1, "MIDI", "USB", false},
+        {5, 1029, 2, "OFF", "NRPN", false},
+        {6, 1030, 2, "OFF", "OFF", true},
+        {7, 1031, 1, "OFF", "OFF", true},
+        {8, 1032, 1, "MIDI", "MIDI", true},
+        {9, 1033, 3, "OFF", "OFF", true},
+        {10, 1035, 1, "OFF", "ON", false},
+        {11, 1039, 3, "Normal", "Trigg+Gate", false},
+        {12, 1037, 2, "Relative", "Jump", false},
+        {13, 1040, 3, "Norm Open", "Sus C/Seq O", false},
+        {14, 1044, 16, "0. 12 Tone Equal Temp", "16. Arabic 12-Tone", false},
+        {15, 1041, 7, "0", "7", false},
+        {16, 1042, 7, "0", "7", false},
+        {17, 1043, 3, "Stereo", "", false},
+        {20, 1046, 95, "1", "96", false},
+        {21, 1047, 95, "1", "96", false},
+        {22, 1048, 3, "Cutoff", "PW12", false},
+        {23, 1049, 3, "Unipolar", "", false},
+    };
+    EXPECT_EQ(page->CntNo().size(), std::size(cases));
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.index);
+        const VirMainCont &c = control(k.index);
+        EXPECT_EQ(c.xCaption, k.first);
+        const std::size_t before = nrpns().size();
+        for (std::int64_t turn = 0; turn <= k.max + 1; ++turn)
+            wheelDown(c);
+        const auto sent = nrpns();
+        if (k.locked) {
+            EXPECT_EQ(sent.size(), before);
+            EXPECT_EQ(c.xValue, 0);
+            EXPECT_TRUE(page->Stat()->isVisible());
+            EXPECT_EQ(page->Stat()->xCaption.toStdString(),
+                      "Changing " + c.Caption +
+                          " may affect operation of the editor. Change this settting manually.");
+            page->TimerStat_Action();
+            // A press is refused in the same way and starts no gesture.
+            QTest::mouseClick(page.get(), Qt::LeftButton, {}, centre(c));
+            EXPECT_TRUE(page->Stat()->isVisible());
+            EXPECT_EQ(nrpns().size(), before);
+            page->TimerStat_Action();
+            continue;
+        }
+        EXPECT_EQ(c.xValue, k.max);
+        EXPECT_EQ(c.xCaption, k.last);
+        ASSERT_EQ(sent.size(), before + static_cast<std::size_t>(k.max));
+        for (std::int64_t v = 1; v <= k.max; ++v)
+            EXPECT_EQ(sent[before + static_cast<std::size_t>(v - 1)],
+                      Nrpn(k.nrpn, static_cast<int>(v)));
+        EXPECT_FALSE(page->Stat()->isVisible());
+    }
+    // The MIDI Channel setting moved the editor along: channels 1..16, then MPE (channel 1).
+    ASSERT_EQ(channels.size(), 17u);
+    EXPECT_EQ(channels.front(), 0);
+    EXPECT_EQ(channels[15], 15);
+    EXPECT_EQ(channels.back(), 0);
+}
+
+TEST_F(GlobalPage, ValueBoxClickPicksFromTheMenu)
+{
+    const VirMainCont &tunings = control(14);
+    std::size_t offered = 0;
+    platform::popUpMenuHook().set(
+        [&](const platform::MenuItem &root) -> const platform::MenuItem * {
+            offered = root.children.size();
+            return &root.children[8];
+        });
+    const QPoint box(static_cast<int>(tunings.Left + 20), static_cast<int>(tunings.Top + 5));
+    QTest::mouseClick(page.get(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(offered, 17u);
+    EXPECT_EQ(tunings.xCaption, "8. Just Int in A with 7-lm Tt at D#");
+    // Below the box (y 18 and more inside the control) no menu opens.
+    offered = 0;
+    QTest::mouseClick(page.get(), Qt::LeftButton, {}, box + QPoint(0, 15));
+    EXPECT_EQ(offered, 0u);
+    EXPECT_EQ(nrpns(), (std::vector<Nrpn>{{1044, 8}}));
+}
+
+TEST_F(GlobalPage, DragStaysWithItsKnobAndEdgesBelongToNoControl)
+{
+    const VirMainCont &tune = control(1);
+    page->Par_SetValue(1, 50);
+    const QPoint from = centre(tune);
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    // Far outside the knob, still its drag: 60 pixels up from the press.
+    mouse(QEvent::MouseMove, from + QPoint(300, -60), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, from + QPoint(300, -60), Qt::NoButton);
+    EXPECT_EQ(tune.xValue, 100);
+    EXPECT_EQ(nrpns(), (std::vector<Nrpn>{{1024, 100}}));
+
+    const auto left = static_cast<int>(tune.Left);
+    const auto top = static_cast<int>(tune.Top);
+    const auto right = static_cast<int>(tune.Left + tune.Width);
+    const auto bottom = static_cast<int>(tune.Top + tune.Height);
+    EXPECT_EQ(page->FindControl(left, top + 5), -1);
+    EXPECT_EQ(page->FindControl(left + 5, top), -1);
+    EXPECT_EQ(page->FindControl(right, top + 5), -1);
+    EXPECT_EQ(page->FindControl(left + 5, bottom), -1);
+    EXPECT_EQ(page->FindControl(left + 1, top + 1), 1);
+    EXPECT_EQ(page->FindControl(right - 1, bottom - 1), 1);
+    EXPECT_EQ(page->FindControl(5, 5), -1);
+}
+
+TEST_F(GlobalPage, WheelActsWhereThePointerLastHovered)
+{
+    // Before any hover the wheel tests (0, 0): no control there.
+    EXPECT_FALSE(page->Event_MouseWheel(60, 60, 0, 120));
+    EXPECT_TRUE(nrpns().empty());
+    const VirMainCont &port = control(4);
+    page->Event_MouseMove(static_cast<int>(port.Left + 5), static_cast<int>(port.Top + 5));
+    // The wheel event's own position names the Transpose knob; the hover wins.
+    page->Event_MouseWheel(60, 60, 0, 120);
+    EXPECT_EQ(nrpns(), (std::vector<Nrpn>{{1028, 1}}));
+}
+
+TEST_F(GlobalPage, WarningLineClearsItself1500MsAfterTheLatestRefusal)
+{
+    const VirMainCont &recv = control(6);
+    EXPECT_FALSE(
+        page->Event_MouseDown(static_cast<int>(recv.Left + 5), static_cast<int>(recv.Top + 5)));
+    EXPECT_TRUE(page->Stat()->isVisible());
+    EXPECT_EQ(page->Stat()->geometry(), QRect(145, 95, 601, 15));
+    EXPECT_EQ(page->TimerStat().period(), 1500);
+    EXPECT_EQ(page->TimerStat().mode(), platform::Timer::Mode::Single);
+    EXPECT_TRUE(waitUntil([&] { return !page->Stat()->isVisible(); }, 10000));
+}
+
+TEST_F(GlobalPage, DumpFillsThePageAndKeysStayOnIt)
+{
+    // Before any dump every control shows 0.
+    EXPECT_EQ(control(0).xCaption, "-12");
+    EXPECT_EQ(control(2).xCaption, "All Channels");
+    platform::ByteBuffer dump{0xF0, 0x01, 0x39, 0x0F};
+    for (std::uint8_t k = 0; k < 42; ++k)
+        dump.push_back(k == 2 ? 5 : k == 14 ? 99 : 1);
+    dump.push_back(0xF7);
+    {
+        Declarations::GONOT = true;
+        PGlobals_Module_G6::Main_Dump(dump);
+        Declarations::GONOT = false;
+    }
+    EXPECT_EQ(control(0).xCaption, "-11");
+    EXPECT_EQ(control(2).xCaption, "Channel 5");
+    EXPECT_EQ(control(14).xValue, 16); // clamped; its text comes from 99
+    EXPECT_EQ(control(14).xCaption, "");
+    EXPECT_EQ(control(20).xCaption, "2");
+    EXPECT_TRUE(nrpns().empty());
+
+    std::vector<std::string> keys;
+    mainWindowHooks().isShortcut.set([&](const std::string &key) {
+        keys.push_back(key);
+        return false;
+    });
+    EXPECT_TRUE(page->Event_KeyDown("a"));
+    EXPECT_EQ(keys, (std::vector<std::string>{"a"}));
+
+    // Unchanged bounds cause no resize; the buffer follows a real one.
+    const int resizes = page->resizeCount();
+    page->setBounds(page->x(), page->y(), page->width(), page->height());
+    EXPECT_EQ(page->resizeCount(), resizes);
+    page->setBounds(page->x(), page->y(), 900, 420);
+    EXPECT_EQ(page->resizeCount(), resizes + 1);
+    EXPECT_EQ(page->BUFF().size(), QSize(900, 420));
+}
+
+} // namespace
