@@ -41,10 +41,12 @@ bool serverAnswers(const std::string &probeName)
 
 } // namespace
 
-JackServer::JackServer()
+JackServer::JackServer(int sampleRate, int periodFrames)
+    : m_sampleRate(sampleRate)
+    , m_periodFrames(periodFrames)
 {
-    m_suffix = std::to_string(QCoreApplication::applicationPid()) + "-"
-               + std::to_string(serverCount++);
+    m_suffix =
+        std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(serverCount++);
     m_name = "orvane6-test-" + m_suffix;
 }
 
@@ -68,12 +70,13 @@ bool JackServer::start()
     // whole program dump (1178 bytes) with room to spare.
     m_process.setProgram("jackd");
     m_process.setArguments({"-n", QString::fromStdString(m_name), "--no-realtime", "-d", "dummy",
-                            "-r", "48000", "-p", "1024"});
+                            "-r", QString::number(m_sampleRate), "-p",
+                            QString::number(m_periodFrames)});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
-        m_error = "jackd could not be started (is jackd2 installed?): "
-                  + m_process.errorString().toStdString();
+        m_error = "jackd could not be started (is jackd2 installed?): " +
+                  m_process.errorString().toStdString();
         return false;
     }
     QElapsedTimer clock;

@@ -13,7 +13,9 @@
 class JackServer final
 {
 public:
-    JackServer();
+    // The dummy driver's sample rate and period. A period of n frames carries 4n bytes of
+    // MIDI, so it must hold n >= 295 for a whole program dump.
+    explicit JackServer(int sampleRate = 48000, int periodFrames = 1024);
     ~JackServer();
 
     JackServer(const JackServer &) = delete;
@@ -31,6 +33,8 @@ private:
     std::string m_suffix;
     std::string m_name;
     std::string m_error;
+    int m_sampleRate;
+    int m_periodFrames;
     QByteArray m_previousServer;
     QByteArray m_previousApi;
     bool m_environmentSet = false;
