@@ -247,6 +247,21 @@ void Initialize_MIDI()
         MIDI_IN_ACTIVATE();
     if (MIDI_KBD_NUMBER >= 0)
         MIDI_KBD_ACTIVATE();
+    // A port chosen in an earlier run that is not there now (unplugged, its program not
+    // started): the name stays for the next start, and the user learns why nothing answers.
+    // The search may still find the synthesizer, which clears it.
+    if (s.backend->isWorking()) {
+        const auto missing = [](const std::string &name, int number) {
+            return !name.empty() && number < 0;
+        };
+        if (missing(MIDI_OUT_STRING, MIDI_OUT_NUMBER))
+            report(Concern::Output, "MIDI output " + portName(MIDI_OUT_STRING) + " is not there");
+        if (missing(MIDI_IN_STRING, MIDI_IN_NUMBER))
+            report(Concern::Input, "MIDI input " + portName(MIDI_IN_STRING) + " is not there");
+        if (missing(MIDI_KBD_STRING, MIDI_KBD_NUMBER))
+            report(Concern::Keyboard,
+                   "Keyboard input " + portName(MIDI_KBD_STRING) + " is not there");
+    }
 
     if (!s.searchTimer) {
         s.searchTimer = std::make_unique<QTimer>();

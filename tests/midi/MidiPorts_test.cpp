@@ -177,6 +177,23 @@ TEST_F(MidiPortsTest, ActivationWithNonePastTheEndOrARefusedPort)
     EXPECT_EQ(midi->connectionsTo("Synth"), 0);
 }
 
+TEST_F(MidiPortsTest, ARememberedPortThatIsNotThereIsSaidUntilTheSearchFindsTheSynthesizer)
+{
+    midi->addSource("Keys");
+    midi->addDestination("Keys");
+    saveChoice("Orvane-6:in", "Orvane-6:out", "");
+    MIDI_Port_Module::Initialize_MIDI();
+    EXPECT_EQ(MIDI_Port_Module::problemText(), "MIDI output \"Orvane-6:out\" is not there");
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Orvane-6:out") << "kept for the next start";
+
+    midi->addSource("Orvane-6:out");
+    midi->addDestination("Orvane-6:in");
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Port_Module::Search_Synth_Ports();
+    EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+    MIDI_Port_Module::KillMIDI();
+}
+
 TEST_F(MidiPortsTest, AFailedMidiSystemMeansNoMidiAndNoCrash)
 {
     midi->addSource("Synth");
