@@ -450,8 +450,12 @@ TEST_F(TrackFunctionTest, RandomizeGivesEachMarkedTrackItsOwnOffsetsAroundTheFir
         for (int step = 0; step < 64; ++step)
             EXPECT_EQ(noteAt(track, step), before[SequencerSteps::noteByte(track, step)]);
     EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), 1u);
+    EXPECT_EQ(newUpdateModule::undoHistory().Description[0], "Randomize");
+    const Bytes randomized = edit().Data;
     newUpdateModule::undoHistory().Function_Undo();
     EXPECT_EQ(edit().Data, before);
+    newUpdateModule::undoHistory().Function_Redo();
+    EXPECT_EQ(edit().Data, randomized);
 }
 
 TEST_F(TrackFunctionTest, NothingHappensWithoutMarkedTrackKnownNameOrSequence)
