@@ -171,7 +171,7 @@ TEST_F(GlobalSettingsView, PageIsFilledFromTheSynthesizerOverJack)
 
     clickGlobals();
     ASSERT_TRUE(
-        waitUntil([&] { return control(14).xValue == 5 && control(21).xValue == 40; }, 5000))
+        waitUntil([&] { return control(14).xValue == 5 && control(21).xValue == 40; }, Patience))
         << peer.synth.requests.size() << " requests, " << peer.synth.repliesSent << " replies";
     for (std::size_t k = 0; k < 42; ++k)
         EXPECT_EQ(PGlobals_Module_G6::MAIN_PAR[k], peer.synth.globals[k]) << k;
@@ -190,17 +190,16 @@ TEST_F(GlobalSettingsView, PageIsFilledFromTheSynthesizerOverJack)
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(window.grab().save(folder + "/global-settings.png"));
 
-    // Showing the reply sent nothing back.
-    QTest::qWait(50);
-    EXPECT_TRUE(peer.synth.nrpns.empty());
     EXPECT_FALSE(Declarations::GONOT);
 
-    // A turn of the wheel on Vel Response sends NRPN 1041; locked MIDI Out sends nothing.
+    // A turn of the wheel on Vel Response sends NRPN 1041; locked MIDI Out sends nothing. An
+    // echo of the shown reply would have come before these, and anything from MIDI Out before
+    // the marker behind them, as the port keeps order.
     wheelDownOn(control(15));
     wheelDownOn(control(9));
-    ASSERT_TRUE(waitUntil([&] { return !peer.synth.nrpns.empty(); }, 3000));
-    QTest::qWait(50);
-    EXPECT_EQ(peer.synth.nrpns, (std::vector<SimulatedSynth::Nrpn>{{1041, 7}}));
+    MIDI_Module::Send_NRPN(30, 5);
+    ASSERT_TRUE(waitUntil([&] { return peer.synth.nrpns.size() >= 2; }, Patience));
+    EXPECT_EQ(peer.synth.nrpns, (std::vector<SimulatedSynth::Nrpn>{{1041, 7}, {30, 5}}));
     EXPECT_TRUE(page().Stat()->isVisible());
 
     Q6_FunctionsModule::OrganizeEdit(2);

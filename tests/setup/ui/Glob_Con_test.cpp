@@ -8,7 +8,7 @@
 #include "setup/Global_Module_06.h"
 #include "setup/PGlobals_Module_G6.h"
 #include "setup/VirMainCont.h"
-#include "support/MidiTestPeer.h"
+#include "support/ManualClock.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -228,14 +228,22 @@ TEST_F(GlobalPage, WheelActsWhereThePointerLastHovered)
 
 TEST_F(GlobalPage, WarningLineClearsItself1500MsAfterTheLatestRefusal)
 {
+    ManualClock clock;
     const VirMainCont &recv = control(6);
-    EXPECT_FALSE(
-        page->Event_MouseDown(static_cast<int>(recv.Left + 5), static_cast<int>(recv.Top + 5)));
+    const auto refuse = [&] {
+        EXPECT_FALSE(
+            page->Event_MouseDown(static_cast<int>(recv.Left + 5), static_cast<int>(recv.Top + 5)));
+    };
+    refuse();
     EXPECT_TRUE(page->Stat()->isVisible());
     EXPECT_EQ(page->Stat()->geometry(), QRect(145, 95, 601, 15));
-    EXPECT_EQ(page->TimerStat().period(), 1500);
-    EXPECT_EQ(page->TimerStat().mode(), platform::Timer::Mode::Single);
-    EXPECT_TRUE(waitUntil([&] { return !page->Stat()->isVisible(); }, 10000));
+    clock.advance(1000);
+    refuse();
+    clock.advance(1499);
+    EXPECT_TRUE(page->Stat()->isVisible());
+    clock.advance(1);
+    EXPECT_FALSE(page->Stat()->isVisible());
+    EXPECT_TRUE(nrpns().empty());
 }
 
 TEST_F(GlobalPage, DumpFillsThePageAndKeysStayOnIt)
