@@ -14,8 +14,11 @@ class JackServer final
 {
 public:
     // The dummy driver's sample rate and period. A period of n frames carries 4n bytes of
-    // MIDI, so it must hold n >= 295 for a whole program dump.
-    explicit JackServer(int sampleRate = 48000, int periodFrames = 1024);
+    // MIDI, so it must hold n >= 295 for a whole program dump. RtMidi writes all it holds into
+    // the next period: 4096 frames at 192 kHz keep the period at 21 ms but take 16 KB, about
+    // 13 program dumps, where dumps paced 10 ms apart fill two or three, so a busy machine that
+    // holds a period up for as long as a tenth of a second loses none.
+    explicit JackServer(int sampleRate = 192000, int periodFrames = 4096);
     ~JackServer();
 
     JackServer(const JackServer &) = delete;
