@@ -33,5 +33,5 @@ build() {
     # Ninja's moc step does not notice a header that gained Q_OBJECT after the first build;
     # dropping its stamps makes it look again (it keeps its cache, so this is quick).
     find "$dir" -path '*_autogen/timestamp' -delete
-    cmake --build "$dir" -j "$(nproc)"
+    cmake --build "$dir" -j "${ORVANE_JOBS:-$(nproc)}"
 }

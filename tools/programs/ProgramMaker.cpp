@@ -323,7 +323,7 @@ int main(int argc, char **argv)
                 name = "Sequence";
                 category = 20;
             }
-            char number[8];
+            char number[16];
             std::snprintf(number, sizeof number, " %d%02d", bank, slot);
             name += number;
             setName(p, name);
