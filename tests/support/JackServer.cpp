@@ -66,8 +66,7 @@ bool JackServer::start()
     // equal names on the servers of two test processes disturb each other while they open.
     // The editor's and the probe's clients take names of this process's own.
     RtMidiBackend::setClientName(std::string(RtMidiBackend::ClientName) + " " + m_suffix);
-    // JACK's MIDI buffer per period is the audio buffer's size in bytes: 1024 frames carry a
-    // whole program dump (1178 bytes) with room to spare.
+    // The period's size in frames is also its MIDI buffer's size in words (see the header).
     m_process.setProgram("jackd");
     m_process.setArguments({"-n", QString::fromStdString(m_name), "--no-realtime", "-d", "dummy",
                             "-r", QString::number(m_sampleRate), "-p",
