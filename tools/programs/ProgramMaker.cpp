@@ -323,9 +323,7 @@ int main(int argc, char **argv)
                 name = "Sequence";
                 category = 20;
             }
-            char number[16];
-            std::snprintf(number, sizeof number, " %d%02d", bank, slot);
-            name += number;
+            name += " " + std::to_string(bank) + (slot < 10 ? "0" : "") + std::to_string(slot);
             setName(p, name);
             p[CategoryOffset] = static_cast<std::uint8_t>(category);
             good = inRange(p, name) && good;
