@@ -7,10 +7,10 @@
 #include "editor/Graph_Module.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
+#include "keyboard/Key_Piano_Module.h"
 #include "midi/Declarations.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
-#include "midi/Q6_Select_Module.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/PreSave_Module.h"
@@ -142,8 +142,11 @@ void App::Event_Open()
 
 void App::StartMeUp()
 {
-    // The velocity of the notes the editor plays; the main ini file may replace it.
+    // The velocity of the notes the editor plays and the computer keyboard's octave; the main
+    // ini file may replace the velocity.
     Preferences_Module::Main_Ini.MIDIVolume = 100;
+    Key_Piano_Module::MIDIVolume = 100;
+    Key_Piano_Module::octave = 36;
     Preferences_Module::ReadWriteIni("R");
     Preferences_Module::ReadWrite_PREF(true);
     Declaration_Module::LIVEEDIT = true;
@@ -224,6 +227,5 @@ bool App::_VoiceMenu_Action()
 
 void App::toggleSwitch(std::int64_t parameter)
 {
-    const std::int64_t shown = Q_6_Control_Module::ParV(parameter).xValue;
-    Q6_Select_Module::Turn_ArpSeq_OffOn(parameter, shown == 0 ? 1 : 0, true);
+    Key_Piano_Module::toggleSwitch(parameter);
 }

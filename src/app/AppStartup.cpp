@@ -7,19 +7,20 @@
 #include "app/MenuDispatch.h"
 #include "app/MesQ.h"
 #include "banks/ui/BankWindowHooks.h"
+#include "banks/ui/writesnd.h"
 #include "controls/ControlHooks.h"
 #include "editor/Group_Voice_Module.h"
 #include "files/FileHooks.h"
 #include "files/Preferences_Module.h"
 #include "files/Q6_FileTypes.h"
+#include "keyboard/Key_Piano_Module.h"
+#include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/MidiHooks.h"
 #include "midi/ModuleNew.h"
-#include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/PopUpMenu.h"
 #include "sequencer/ui/DebSeq.h"
-#include "setup/Global_Module_06.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -30,16 +31,6 @@
 namespace AppStartup {
 
 namespace {
-
-// The editor's MIDI channel, 0..15 for MIDI channels 1..16: every message to the synthesizer
-// goes out on it. The global page and the MIDI setup window set it (Global_Module_06::
-// set_MIDI_cH), the main ini file carries it from run to run. Kept here until the virtual
-// keyboard's module holds it as its MIDI_CH.
-int &editorMidiChannel()
-{
-    static int channel = 0;
-    return channel;
-}
 
 QString qText(const std::string &text)
 {
@@ -102,6 +93,8 @@ void _ConnectServices()
     MesQ::installUserNoticeHooks();
     platform::installPopUpMenu();
     ZZZZZ::registerModelHooks();
+    VirtualKeyboard::install();
+    writesnd::connectHooks();
     BankWindowHooks::install();
     // Without a MIDI client the editor still runs; the user learns why nothing answers.
     midiHooks().clientFailed.set([](const std::string &text) { platform::tellUser(text); });
@@ -130,21 +123,21 @@ void _ConnectServices()
 
 void _ConnectSettings()
 {
-    // The editor's orientation, zoom and MIDI channel travel in the main ini file.
+    // The editor's orientation and zoom, its MIDI channel and the note velocity travel in the
+    // main ini file.
     auto &hooks = Preferences_Module::preferenceHooks();
     hooks.mainIniRead.set([](const Preferences_Module::MainIniValues &values) {
         Group_Voice_Module::is_HOR = values.is_HOR;
         Group_Voice_Module::ScaleED = values.ScaleED;
-        editorMidiChannel() = static_cast<int>(values.MIDI_CH);
+        Key_Piano_Module::MIDI_CH = static_cast<int>(values.MIDI_CH);
+        Key_Piano_Module::MIDIVolume = static_cast<int>(values.MIDIVolume);
     });
     hooks.mainIniCollect.set([](Preferences_Module::MainIniValues &values) {
         values.is_HOR = Group_Voice_Module::is_HOR;
         values.ScaleED = Group_Voice_Module::ScaleED;
-        values.MIDI_CH = editorMidiChannel();
+        values.MIDI_CH = Key_Piano_Module::channel();
+        values.MIDIVolume = Key_Piano_Module::velocity();
     });
-    editorMidiChannel() = 0;
-    Global_Module_06::editorChannel().set([](int channel) { editorMidiChannel() = channel; });
-    TransferLink::services().midiChannel.set([] { return editorMidiChannel(); });
 }
 
 void _LateStartup()

@@ -15,6 +15,7 @@
 #include "editor/TopFrame.h"
 #include "editor/VoicesCont.h"
 #include "files/Preferences_Module.h"
+#include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MidiHooks.h"
 #include "midi/SysexHooks.h"
@@ -337,7 +338,7 @@ std::string EditX::keyText(const QKeyEvent &event)
     case Qt::Key_Home:
         return std::string(1, '\x01');
     default:
-        return event.text().toStdString();
+        return VirtualKeyboard::typedKey(event);
     }
 }
 

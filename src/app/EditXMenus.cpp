@@ -10,6 +10,7 @@
 #include "files/Files_Module.h"
 #include "files/KVL_FileL_Module.h"
 #include "files/Q6_FileTypes.h"
+#include "keyboard/ui/VPiano.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/ZZZZZ.h"
 #include "midi/ui/M_REC.h"
@@ -78,6 +79,14 @@ void EditX::AddMenuHandlers()
     table.add("EditUndo", [this] { return _EditUndo_Action(); });
     table.add("EditRedo", [this] { return _EditRedo_Action(); });
     table.add("EditInitializeProgram", [this] { return _EditInitializeProgram_Action(); });
+    table.add("EditWriteProgram", [] {
+        KVL_MIDI_Module::req_DUMP_toWRITE();
+        return true;
+    });
+    table.add("OptionsVPiano", [] {
+        VPiano::showPiano();
+        return true;
+    });
 
     table.add("MIDIReceiveCurrentProgram", [this] { return _MIDIReceiveCurrentProgram_Action(); });
     table.add("MIDITransmitCurrentProgram",

@@ -12,6 +12,9 @@ namespace NewLibrary_Module {
 // for the whole run. Empty until then.
 extern std::unique_ptr<Library_Class> PLIB;
 
+// The model's name between double quote marks, as window titles show it.
+inline const std::string SYNTH_NAME = "\"Orvane-6\"";
+
 // The factory name of a program category 0..25; any other number gives an empty text.
 std::string Default_Category(std::int64_t category);
 

@@ -1,5 +1,6 @@
 #include "midi/TransferLink.h"
 
+#include "keyboard/Key_Piano_Module.h"
 #include "midi/MidiHooks.h"
 
 namespace TransferLink {
@@ -60,8 +61,7 @@ void runnerStop()
 
 int midiChannel()
 {
-    const int channel = services().midiChannel();
-    return channel < 0 || channel > 15 ? 0 : channel;
+    return Key_Piano_Module::channel();
 }
 
 void onLineTest()

@@ -20,7 +20,7 @@ void sendArpPlay(std::int64_t value);
 void runnerStart();
 void runnerStop();
 
-// The editor's MIDI channel 0..15.
+// The editor's MIDI channel 0..15 (the keyboard module's MIDI_CH).
 int midiChannel();
 // Every edit-buffer request is an on-line probe: it clears the on-line state, a reply sets it.
 void onLineTest();
@@ -44,7 +44,6 @@ struct Services
     platform::Hook<void(std::int64_t)> sendArpPlay;
     platform::Hook<void()> runnerStart;
     platform::Hook<void()> runnerStop;
-    platform::Hook<int()> midiChannel;
     platform::Hook<bool()> setupWindowOpen;
 };
 Services &services();

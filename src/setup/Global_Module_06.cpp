@@ -1,5 +1,6 @@
 #include "setup/Global_Module_06.h"
 
+#include "keyboard/Key_Piano_Module.h"
 #include "platform/core/Errors.h"
 #include "setup/VirMainCont.h"
 
@@ -207,13 +208,7 @@ std::int64_t Main_Menu_Param(std::int64_t index, std::int64_t offset, std::int64
 
 void set_MIDI_cH(std::int64_t channel)
 {
-    editorChannel()(channel < 0 || channel > 15 ? 0 : static_cast<int>(channel));
-}
-
-platform::Hook<void(int)> &editorChannel()
-{
-    static platform::Hook<void(int)> hook;
-    return hook;
+    Key_Piano_Module::MIDI_CH = channel < 0 || channel > 15 ? 0 : static_cast<int>(channel);
 }
 
 } // namespace Global_Module_06

@@ -38,13 +38,8 @@ Q_6_Control_Module::ValueMenu menuItems(std::int64_t index);
 // dismissed.
 std::int64_t Main_Menu_Param(std::int64_t index, std::int64_t offset, std::int64_t unused = 0);
 
-// Sets the editor's own MIDI channel (0..15, 0 being MIDI channel 1); a channel outside
-// 0..15 (16 is asked for by the MPE setting) sets 0.
+// Sets the editor's own MIDI channel, Key_Piano_Module::MIDI_CH (0..15, 0 being MIDI
+// channel 1); a channel outside 0..15 (16 is asked for by the MPE setting) sets 0.
 void set_MIDI_cH(std::int64_t channel);
-
-// Stores the editor's MIDI channel where the channel's keeper holds it (the keyboard module's
-// MIDI_CH, which TransferLink's midiChannel service reads back). Filled by that keeper; empty,
-// the channel is not kept.
-platform::Hook<void(int)> &editorChannel();
 
 } // namespace Global_Module_06

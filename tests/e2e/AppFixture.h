@@ -10,12 +10,16 @@
 #include "app/MenuHandlers.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/ui/writesnd.h"
 #include "editor/PanelSections.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "files/FileHooks.h"
 #include "files/MidiSettingsFile.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
+#include "keyboard/Key_Piano_Module.h"
+#include "keyboard/KeyboardHooks.h"
+#include "keyboard/ui/VPiano.h"
 #include "midi/Declarations.h"
 #include "midi/InProcessMidiBackend.h"
 #include "midi/KVL_MIDI_Module.h"
@@ -86,6 +90,10 @@ protected:
     void TearDown() override
     {
         delete EditX::existing();
+        delete writesnd::existing();
+        writesnd::WRITE_TYPE = false;
+        VPiano::destroy();
+        keyboardHooks() = KeyboardHooks{};
         MIDI_Port_Module::KillMIDI();
         MIDI_Port_Module::setBackend(nullptr);
         ApplicationMenuBar::uninstall();
@@ -100,6 +108,7 @@ protected:
         PanelSections::hooks() = PanelSections::Hooks{};
         files::fileHooks() = files::FileHooks{};
         TransferLink::services() = TransferLink::Services{};
+        Key_Piano_Module::Reset_State();
         Preferences_Module::preferenceHooks() = Preferences_Module::PreferenceHooks{};
         platform::userNotice() = platform::UserNoticeHooks{};
         platform::userQuestion() = platform::UserQuestionHooks{};

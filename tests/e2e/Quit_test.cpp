@@ -50,7 +50,7 @@ TEST_F(Quit, NoKeepsTheEditorRunningAndWritesNothingYesStopsTheSequencerAndSaves
 {
     EditX &window = *EditX::existing();
     Declaration_Module::X_PROG(2, 42).SetNameA("Saved At Quit");
-    Preferences_Module::Main_Ini.MIDIVolume = 55;
+    Key_Piano_Module::MIDIVolume = 55;
 
     answerYes = false;
     window.close();
@@ -92,7 +92,7 @@ TEST_F(Quit, NoKeepsTheEditorRunningAndWritesNothingYesStopsTheSequencerAndSaves
 TEST_F(Quit, AFileThatCannotBeWrittenKeepsItsOldContentIsToldAndTheOthersAreStillWritten)
 {
     Declaration_Module::X_PROG(0, 1).SetNameA("Lost Change");
-    Preferences_Module::Main_Ini.MIDIVolume = 33;
+    Key_Piano_Module::MIDIVolume = 33;
 
     // The bank image (about 1 MB) exceeds the file size limit; the settings files do not.
     rlimit saved{};

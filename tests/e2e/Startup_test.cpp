@@ -76,6 +76,8 @@ TEST_F(Startup, AFirstRunBuildsEverythingWithDefaultsAndFindsTheSynthesizerByNam
     expectSharedObjects();
     expectMainWindowWithItsBar();
     EXPECT_EQ(Preferences_Module::Main_Ini.MIDIVolume, 100);
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 100);
+    EXPECT_EQ(Key_Piano_Module::octave, 36);
     EXPECT_EQ(Pref_Module::Pref_Control[1], 0);
 
     // No stored size: the available width less 200 and height less 100, centred.
@@ -139,6 +141,7 @@ TEST_F(Startup, AReturningUserGetsSettingsBanksPortsAndTheEditBufferRequestedAft
     expectMainWindowWithItsBar();
 
     EXPECT_EQ(Preferences_Module::Main_Ini.MIDIVolume, 77);
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 77);
     EXPECT_EQ(Pref_Module::Pref_Control[1], 2);
     EXPECT_EQ(Declaration_Module::X_PROG(3, 7).trimName(), "Returning User");
     EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
@@ -284,4 +287,17 @@ TEST_F(Startup, WithoutAMidiSystemTheUserIsToldWhyAndWhatToDoAndTheEditorShowsNo
     // The editor goes on: a menu command that sends does nothing.
     MIDI_Module::Send_NRPN(1, 1);
     KVL_MIDI_Module::Dump_Request(6, 0, 0);
+}
+
+TEST_F(Startup, ChannelAndVelocityOutsideTheirRangesInTheSettingsFileAreClamped)
+{
+    offerSynth("Test Synth");
+    Preferences_Module::Main_Ini.MIDI_CH = 40;
+    Preferences_Module::Main_Ini.MIDIVolume = 300;
+    Preferences_Module::ReadWriteIni("W");
+    resetModules();
+    start();
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH, 15);
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 127);
+    EXPECT_EQ(TransferLink::midiChannel(), 15);
 }

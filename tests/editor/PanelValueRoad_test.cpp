@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 
+#include "keyboard/Key_Piano_Module.h"
 #include "midi/KVL_MIDI_Module.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(PanelValueRoadTest, ToggleAndSetValueSend)
 TEST_F(PanelValueRoadTest, MasterVolumeSendsControlChangeSevenAndShowsItself)
 {
     auto master = makeSection(1);
-    TransferLink::services().midiChannel.set([] { return 2; });
+    Key_Piano_Module::MIDI_CH = 2;
     par(2000).chValue = 90;
     par(2000).Send_Change();
     EXPECT_EQ(sentToSynth(), (std::vector<Bytes>{{0xB2, 0x07, 90}}));

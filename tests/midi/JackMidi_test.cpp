@@ -1,6 +1,7 @@
 // End-to-end: the editor's real port layer (RtMidi on JACK) against a second JACK client.
 
 #include "files/MidiSettingsFile.h"
+#include "keyboard/Key_Piano_Module.h"
 #include "midi/Declarations.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MIDI_Module.h"
@@ -72,6 +73,7 @@ protected:
         MIDI_Module::Reset_State();
         midiHooks() = MidiHooks{};
         TransferLink::services() = TransferLink::Services{};
+        Key_Piano_Module::MIDI_CH = 0;
         MIDI_Port_Module::setBackend(nullptr);
         MIDI_Port_Module::setSysexPause(10);
     }
@@ -81,6 +83,7 @@ protected:
         MIDI_Port_Module::setBackend(nullptr);
         midiHooks() = MidiHooks{};
         TransferLink::services() = TransferLink::Services{};
+        Key_Piano_Module::MIDI_CH = 0;
         MIDI_Module::Reset_State();
         platform::setPreferencesFolder({});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyboard/Key_Piano_Module.h"
 #include "midi/Declarations.h"
 #include "midi/InProcessMidiBackend.h"
 #include "midi/MIDI_Module.h"
@@ -32,6 +33,7 @@ protected:
         MIDI_Module::Reset_State();
         midiHooks() = MidiHooks{};
         TransferLink::services() = TransferLink::Services{};
+        Key_Piano_Module::Reset_State();
         Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
         Declarations::GONOT = false;
         auto backend = std::make_unique<InProcessMidiBackend>();
@@ -45,6 +47,7 @@ protected:
         MIDI_Port_Module::setBackend(nullptr);
         midiHooks() = MidiHooks{};
         TransferLink::services() = TransferLink::Services{};
+        Key_Piano_Module::Reset_State();
         MIDI_Module::Reset_State();
         Declarations::GONOT = false;
         platform::setPreferencesFolder({});
@@ -67,10 +70,7 @@ protected:
         }
     }
 
-    static void setChannel(int channel)
-    {
-        TransferLink::services().midiChannel.set([channel] { return channel; });
-    }
+    static void setChannel(int channel) { Key_Piano_Module::MIDI_CH = channel; }
 
     std::vector<Bytes> sentToSynth() const { return midi->received("Synth"); }
 

@@ -1,3 +1,4 @@
+#include "keyboard/Key_Piano_Module.h"
 #include "midi/Declarations.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
@@ -74,7 +75,7 @@ TEST_F(SelectionTest, ShowsTheStoredCopyThenSelectsAndRequests)
 
 TEST_F(SelectionTest, ChannelComesFromTheEditor)
 {
-    TransferLink::services().midiChannel.set([] { return 3; });
+    Key_Piano_Module::MIDI_CH = 3;
     Q6_Select_Module::SelectBankProgram(2, 9, true);
     ASSERT_GE(link.sent.size(), 2u);
     EXPECT_EQ(link.sent[0], (ByteBuffer{0xB3, 0x20, 0x02}));

@@ -1,5 +1,6 @@
 #include "support/SynthLink.h"
 
+#include "keyboard/Key_Piano_Module.h"
 #include "midi/Declarations.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
@@ -18,6 +19,7 @@ void SynthLink::resetTransferState()
     sysexHooks() = SysexHooks{};
     platform::userQuestion().ask.reset();
     TransferLink::services() = TransferLink::Services{};
+    Key_Piano_Module::MIDI_CH = 0;
     TransferLink::Receive_TYPE = -1;
     TransferLink::onLineTest();
     Declarations::GONOT = false;

@@ -1,5 +1,6 @@
 #include "support/SynthOutput.h"
 
+#include "keyboard/Key_Piano_Module.h"
 #include "midi/Declarations.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
@@ -16,6 +17,7 @@ void SynthOutput::open()
     midiHooks() = MidiHooks{};
     sysexHooks() = SysexHooks{};
     TransferLink::services() = TransferLink::Services{};
+    Key_Piano_Module::MIDI_CH = 0;
     Declarations::GONOT = false;
     Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
     auto backend = std::make_unique<InProcessMidiBackend>();
@@ -37,6 +39,7 @@ void SynthOutput::close()
     MIDI_Port_Module::setBackend(nullptr);
     midi = nullptr;
     TransferLink::services() = TransferLink::Services{};
+    Key_Piano_Module::MIDI_CH = 0;
     MIDI_Module::Reset_State();
     Declarations::GONOT = false;
 }

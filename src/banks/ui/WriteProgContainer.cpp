@@ -1,0 +1,70 @@
+#include "banks/ui/WriteProgContainer.h"
+
+#include "controls/List_BoxClass.h"
+#include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
+#include "midi/SysexHooks.h"
+#include "midi/ZZZZZ.h"
+#include "model/Declaration_Module.h"
+#include "model/ProgramStore.h"
+
+#include <QLineEdit>
+
+namespace {
+
+constexpr WritePanel::Look bankLook{0xF5F5F5, 0x0C0C0C, 61, 165, 327, {60, 170}};
+
+} // namespace
+
+WriteProgContainer::WriteProgContainer(QWidget *parent)
+    : WritePanel(parent, bankLook)
+{
+    connect(Combo_BNK(), &QTableWidget::itemSelectionChanged, this,
+            &WriteProgContainer::Combo_BNK_Change);
+    Event_Open();
+}
+
+void WriteProgContainer::Event_Open()
+{
+    std::vector<std::vector<std::string>> rows;
+    for (std::int64_t r = 0; r < ProgramStore::SynthesizerBanks; ++r)
+        rows.push_back({std::to_string(r + 1), "BANK " + Declaration_Module::FormatBank(r)});
+    fillRows(*Combo_BNK(), 2, rows);
+    resizeMe();
+}
+
+void WriteProgContainer::Combo_BNK_Change()
+{
+    const std::int64_t b = Combo_BNK()->firstSelectedRow();
+    if (b < 0)
+        return;
+    std::vector<std::vector<std::string>> rows;
+    for (std::int64_t p = 0; p < ProgramStore::ProgramsPerBank; ++p) {
+        std::vector<std::string> row{Declaration_Module::FormatPrg(b, p)};
+        if (Declaration_Module::X_PROG.has(b, p)) {
+            ULK_Program &stored = Declaration_Module::X_PROG(b, p);
+            row.push_back(stored.Name());
+            row.push_back(stored.Category());
+        }
+        rows.push_back(std::move(row));
+    }
+    fillRows(*Combo_PRG(), 3, rows);
+    selectRow(*Combo_PRG(), Program_Module::Cur_SPr);
+}
+
+bool WriteProgContainer::Action()
+{
+    const std::int64_t b = Combo_BNK()->firstSelectedRow();
+    const std::int64_t p = Combo_PRG()->firstSelectedRow();
+    ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+    // Without a destination nothing is renamed, stored or sent.
+    if (b < 0 || p < 0 || !edit)
+        return false;
+    edit->SetNameA(sper()->text().toStdString());
+    edit->SetCat(categX);
+    // Refreshes bank b's lists as it stores the copy.
+    ZZZZZ::Send_Write_Program(*edit, b, p, true);
+    Q6_Select_Module::SelectBankProgram(b, p, false);
+    sysexHooks().displaySound(*edit);
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "banks/ui/WritePanel.h"
+
+// The bank page of the write dialog: the edit program, under the typed name and the chosen
+// category, is written into a slot of one of the synthesizer's ten banks and of the program
+// store, and that slot becomes the editor's current program.
+class WriteProgContainer final : public WritePanel
+{
+    Q_OBJECT
+public:
+    explicit WriteProgContainer(QWidget *parent = nullptr);
+
+    List_BoxClass *Combo_PRG() const { return programList(); }
+    List_BoxClass *Combo_BNK() const { return bankList(); }
+
+    // Lists the ten banks and lays the lists out.
+    void Event_Open();
+    // Lists the slots of the selected bank and selects the editor's current program number;
+    // nothing when no bank is selected.
+    void Combo_BNK_Change();
+    // Writes the edit program into the selected slot. Refused, with nothing changed, when
+    // either list has no selection; true when written.
+    bool Action();
+};

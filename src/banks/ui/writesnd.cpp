@@ -1,0 +1,254 @@
+#include "banks/ui/writesnd.h"
+
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "banks/ui/WritePhantomContainer.h"
+#include "banks/ui/WriteProgContainer.h"
+#include "controls/List_BoxClass.h"
+#include "keyboard/Key_Piano_Module.h"
+#include "keyboard/ui/VirtualKeyboard.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexHooks.h"
+#include "model/Declaration_Module.h"
+#include "model/ModelHooks.h"
+#include "model/ULK_Program.h"
+#include "platform/core/Timer.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+bool writesnd::WRITE_TYPE = false;
+
+namespace {
+
+QPointer<writesnd> &current()
+{
+    static QPointer<writesnd> dialog;
+    return dialog;
+}
+
+constexpr QRgb background = 0x0A0A0A;
+constexpr int resizeDelayMs = 100;
+constexpr int greatestHeight = 32000;
+
+QPushButton *makeButton(QWidget *parent, const QString &caption, const QRect &place)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setGeometry(place);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    return button;
+}
+
+std::string categoryName(std::int64_t category)
+{
+    if (NewLibrary_Module::PLIB && category >= 0 &&
+        category < static_cast<std::int64_t>(NewLibrary_Module::PLIB->Cat_Label.size()))
+        return NewLibrary_Module::PLIB->Cat_Label[static_cast<std::size_t>(category)];
+    return NewLibrary_Module::Default_Category(category);
+}
+
+} // namespace
+
+writesnd &writesnd::instance()
+{
+    if (!current()) {
+        current() = new writesnd;
+        current()->show();
+    }
+    return *current();
+}
+
+writesnd *writesnd::existing()
+{
+    return current().data();
+}
+
+void writesnd::connectHooks()
+{
+    sysexHooks().showWriteDialog.set([] {
+        writesnd &dialog = instance();
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
+    });
+    modelHooks().writeCategoryChosen.set([](std::int64_t category) {
+        if (writesnd *dialog = existing())
+            dialog->categoryChosen(category);
+    });
+}
+
+writesnd::writesnd()
+    : QDialog(nullptr)
+{
+    Layout();
+    CreateControls();
+    Event_Open();
+}
+
+void writesnd::Layout()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(FixedWidth, LeastHeight);
+    setMaximumSize(FixedWidth, greatestHeight);
+    resize(FixedWidth, StartHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect placed(QPoint(0, 0), size());
+        placed.moveCenter(screen->availableGeometry().center());
+        move(placed.topLeft());
+    }
+}
+
+void writesnd::CreateControls()
+{
+    m_oks = makeButton(this, QStringLiteral("OK"), QRect(395, 65, 86, 22));
+    m_oks->setDefault(true);
+    m_scl = makeButton(this, QStringLiteral("Cancel"), QRect(395, 31, 85, 22));
+    m_butBanks = makeButton(this, QStringLiteral("BANKS"), QRect(20, 4, 86, 22));
+    m_butPhantom = makeButton(this, QStringLiteral("PHANTOM"), QRect(112, 4, 86, 22));
+    // No phantom collection exists yet to take a program.
+    m_butPhantom->setEnabled(false);
+    m_butPhantom->setToolTip(QStringLiteral("Phantom banks are not available yet"));
+
+    const int panelHeight = WritePanel::DesignHeight;
+    m_writePhan = new WritePhantomContainer(this);
+    m_writePhan->setGeometry(0, PanelTop, 409, panelHeight);
+    m_writePhan->hide();
+    m_writeProg = new WriteProgContainer(this);
+    m_writeProg->setGeometry(0, PanelTop, 409, panelHeight);
+    m_writeProg->hide();
+    // The buttons stay above the pages, which overlap them on the right.
+    for (QPushButton *button : {m_oks, m_scl, m_butBanks, m_butPhantom})
+        button->raise();
+
+    m_timerResize = new platform::Timer(this);
+    m_timerResize->setPeriod(resizeDelayMs);
+    m_timerResize->setAction([this] { ResizeMe(); });
+
+    connect(m_oks, &QPushButton::clicked, this, &writesnd::oks_Action);
+    connect(m_scl, &QPushButton::clicked, this, &writesnd::scl_Action);
+    connect(m_butBanks, &QPushButton::clicked, this, [this] { set_Type(false); });
+    connect(m_butPhantom, &QPushButton::clicked, this, [this] { set_Type(true); });
+}
+
+void writesnd::Event_Open()
+{
+    m_timerResize->setMode(platform::Timer::Mode::Single);
+}
+
+void writesnd::set_Type(bool isPhantom)
+{
+    WRITE_TYPE = isPhantom;
+    WritePanel *shown = isPhantom ? static_cast<WritePanel *>(m_writePhan) : m_writeProg;
+    WritePanel *hidden = isPhantom ? static_cast<WritePanel *>(m_writeProg) : m_writePhan;
+    setWindowTitle(isPhantom ? QStringLiteral("Write Program to Phantom Banks")
+                             : QStringLiteral("Write Program to %1")
+                                   .arg(QString::fromStdString(NewLibrary_Module::SYNTH_NAME)));
+    shown->move(0, PanelTop);
+    hidden->move(HiddenLeft, PanelTop);
+    shown->setVisible(true);
+    hidden->setVisible(false);
+}
+
+void writesnd::Event_Activate()
+{
+    set_Type(WRITE_TYPE);
+    // The pages are filled when the dialog first shows; coming back to it later keeps what
+    // the user typed and picked.
+    if (m_filled)
+        return;
+    m_filled = true;
+    ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+    const std::string name = edit ? edit->trimName() : std::string();
+    const std::int64_t category = edit ? edit->Cat() : 0;
+    const std::string categoryText = edit ? edit->Category() : categoryName(0);
+    m_writeProg->sper()->setText(QString::fromStdString(name));
+    m_writeProg->setCategory(category, categoryText);
+    WritePanel::selectRow(*m_writeProg->Combo_BNK(), Program_Module::Cur_SBn);
+    WritePanel::selectRow(*m_writeProg->Combo_PRG(), Program_Module::Cur_SPr);
+    m_writePhan->sper()->setText(QString::fromStdString(name));
+    m_writePhan->setCategory(category, categoryText);
+}
+
+void writesnd::oks_Action()
+{
+    if (WRITE_TYPE) {
+        if (m_writePhan->action())
+            close();
+        return;
+    }
+    // A write without a destination leaves the dialog open, so one can be picked.
+    if (m_writeProg->Action())
+        close();
+}
+
+void writesnd::scl_Action()
+{
+    close();
+}
+
+void writesnd::ResizeMe()
+{
+    m_writeProg->resize(m_writeProg->width(), height() - m_writeProg->y());
+    m_writePhan->resize(m_writePhan->width(), m_writeProg->height());
+    m_writeProg->resizeMe();
+    m_writePhan->resizeMe();
+}
+
+void writesnd::categoryChosen(std::int64_t category)
+{
+    const std::string name = categoryName(category);
+    m_writePhan->setCategory(category, name);
+    m_writeProg->setCategory(category, name);
+}
+
+void writesnd::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+}
+
+void writesnd::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_oks->click();
+        return;
+    case Qt::Key_Escape:
+        return;
+    default:
+        Key_Piano_Module::isShortcut(VirtualKeyboard::typedKey(*event), true);
+        return;
+    }
+}
+
+void writesnd::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter g(this);
+    g.fillRect(rect(), QColor::fromRgb(background));
+}
+
+void writesnd::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    ResizeMe();
+}
+
+void writesnd::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Event_Activate();
+}

@@ -1,0 +1,7 @@
+#include "keyboard/KeyboardHooks.h"
+
+KeyboardHooks &keyboardHooks()
+{
+    static KeyboardHooks hooks;
+    return hooks;
+}

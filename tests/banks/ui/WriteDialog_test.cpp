@@ -1,0 +1,282 @@
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "banks/ui/WritePhantomContainer.h"
+#include "banks/ui/WriteProgContainer.h"
+#include "banks/ui/writesnd.h"
+#include "controls/List_BoxClass.h"
+#include "keyboard/Key_Piano_Module.h"
+#include "keyboard/Key_Play_Module.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexHooks.h"
+#include "model/Declaration_Module.h"
+#include "model/ModelHooks.h"
+#include "model/ULK_Program.h"
+#include "platform/core/PopUpMenu.h"
+#include "platform/core/Timer.h"
+#include "support/SimulatedSynth.h"
+#include "support/SynthLink.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The write dialog over a simulated synthesizer in the process, with a library for the
+// category names; the edit program is "Warm Pad" in category 3.
+class WriteDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        link = std::make_unique<SynthLink>();
+        NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
+        writesnd::connectHooks();
+        sysexHooks().displaySound.set([this](ULK_Program &) { ++displayed; });
+        sysexHooks().showSelection.set([this](std::int64_t bank, std::int64_t program) {
+            selections.push_back({static_cast<int>(bank), static_cast<int>(program)});
+        });
+        ULK_Program &edit = *Declaration_Module::EVL_EDIT;
+        edit.SetData(SimulatedSynth::makeProgram(7, 7));
+        edit.SetNameA("  Warm Pad");
+        edit.SetCat(3);
+        for (int slot = 0; slot < 100; ++slot)
+            Declaration_Module::X_PROG(9, slot).SetNameA("Bank Nine " + std::to_string(slot));
+        Program_Module::Cur_SBn = 2;
+        Program_Module::Cur_SPr = 41;
+    }
+    void TearDown() override
+    {
+        delete writesnd::existing();
+        writesnd::WRITE_TYPE = false;
+        platform::popUpMenuHook().reset();
+        modelHooks() = ModelHooks{};
+        Key_Piano_Module::Reset_State();
+        NewLibrary_Module::PLIB.reset();
+        link.reset();
+        SynthLink::resetTransferState();
+    }
+
+    writesnd &open()
+    {
+        sysexHooks().showWriteDialog();
+        writesnd *dialog = writesnd::existing();
+        EXPECT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        return *dialog;
+    }
+    // Lets the dialog's 100 ms resize run.
+    static void settle(writesnd &dialog)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return dialog.TimerResize().mode() == platform::Timer::Mode::Off; }, 2000));
+    }
+    static QString cell(List_BoxClass *list, int row, int column)
+    {
+        const QTableWidgetItem *item = list->item(row, column);
+        return item ? item->text() : QString();
+    }
+    std::vector<platform::ByteBuffer> dumpsSent() const
+    {
+        std::vector<platform::ByteBuffer> dumps;
+        for (const auto &message : link->sent)
+            if (message.size() > 4 && message[0] == 0xF0)
+                dumps.push_back(message);
+        return dumps;
+    }
+
+    std::unique_ptr<SynthLink> link;
+    int displayed = 0;
+    std::vector<std::pair<int, int>> selections;
+};
+
+TEST_F(WriteDialog, OpensInBankModeFilledFromTheEditProgramAndTheCurrentSlot)
+{
+    writesnd &dialog = open();
+    EXPECT_EQ(dialog.windowTitle(), "Write Program to \"Orvane-6\"");
+    EXPECT_TRUE(dialog.isModal());
+    WriteProgContainer &bank = *dialog.WriteProg();
+    EXPECT_EQ(bank.pos(), QPoint(0, 30));
+    EXPECT_TRUE(bank.isVisible());
+    EXPECT_EQ(dialog.WritePhan()->x(), -2000);
+    EXPECT_FALSE(dialog.WritePhan()->isVisible());
+    EXPECT_FALSE(dialog.But_PHANTOM()->isEnabled()) << "there is no phantom collection yet";
+
+    EXPECT_EQ(bank.sper()->text(), "Warm Pad");
+    EXPECT_EQ(bank.categX, 3);
+    EXPECT_EQ(bank.Categ()->text(), QString::fromStdString(NewLibrary_Module::PLIB->Cat_Label[3]));
+    EXPECT_EQ(dialog.WritePhan()->sper()->text(), "Warm Pad");
+
+    ASSERT_EQ(bank.Combo_BNK()->rowCount(), 10);
+    EXPECT_EQ(cell(bank.Combo_BNK(), 0, 0), "1");
+    EXPECT_EQ(cell(bank.Combo_BNK(), 0, 1), "BANK USER 1");
+    EXPECT_EQ(cell(bank.Combo_BNK(), 9, 0), "10");
+    EXPECT_EQ(cell(bank.Combo_BNK(), 9, 1), "BANK FACTORY 5");
+    EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 2);
+    ASSERT_EQ(bank.Combo_PRG()->rowCount(), 100);
+    EXPECT_EQ(cell(bank.Combo_PRG(), 0, 0), "200");
+    EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 41);
+
+    // Another bank lists its slots and keeps the current program number selected.
+    bank.Combo_BNK()->selectRow(9);
+    EXPECT_EQ(cell(bank.Combo_PRG(), 0, 0), "900");
+    EXPECT_EQ(cell(bank.Combo_PRG(), 99, 0), "999");
+    EXPECT_EQ(cell(bank.Combo_PRG(), 5, 1), QString("Bank Nine 5").leftJustified(20));
+    EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 41);
+    // Deselecting the bank keeps the slots.
+    bank.Combo_BNK()->clearSelection();
+    EXPECT_EQ(cell(bank.Combo_PRG(), 0, 0), "900");
+}
+
+TEST_F(WriteDialog, PagesFitTheHeightAfterOpeningAndOnEveryResize)
+{
+    writesnd &dialog = open();
+    EXPECT_EQ(dialog.width(), 500);
+    EXPECT_EQ(dialog.minimumWidth(), 500);
+    EXPECT_EQ(dialog.maximumWidth(), 500);
+    EXPECT_EQ(dialog.minimumHeight(), 290);
+    settle(dialog);
+    const struct
+    {
+        int window, panel, rows;
+    } cases[] = {{554, 524, 16}, {290, 260, 4}, {700, 670, 23}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        dialog.resize(500, c.window);
+        QApplication::processEvents();
+        for (WritePanel *panel : {static_cast<WritePanel *>(dialog.WriteProg()),
+                                  static_cast<WritePanel *>(dialog.WritePhan())}) {
+            EXPECT_EQ(panel->height(), c.panel);
+        }
+        EXPECT_EQ(dialog.WriteProg()->Combo_BNK()->height(), 90);
+        EXPECT_EQ(dialog.WriteProg()->Combo_PRG()->y(), 150);
+        EXPECT_EQ(dialog.WriteProg()->Combo_PRG()->height(), c.rows * 22 + 2);
+        EXPECT_EQ(dialog.WritePhan()->Combo_Prog()->height(), c.rows * 22 + 2);
+    }
+}
+
+TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
+{
+    writesnd &dialog = open();
+    WriteProgContainer &bank = *dialog.WriteProg();
+    // The category pop-up sets both pages; a dismissed pop-up changes nothing.
+    platform::popUpMenuHook().set([](const platform::MenuItem &) {
+        return static_cast<const platform::MenuItem *>(nullptr);
+    });
+    QTest::mouseClick(bank.Categ(), Qt::LeftButton);
+    EXPECT_EQ(bank.categX, 3);
+    platform::popUpMenuHook().set(
+        [](const platform::MenuItem &root) { return &root.children.at(11); });
+    QTest::mouseClick(bank.Categ(), Qt::LeftButton);
+    EXPECT_EQ(bank.categX, 11);
+    EXPECT_EQ(dialog.WritePhan()->categX, 11);
+    EXPECT_EQ(dialog.WritePhan()->Categ()->text(), bank.Categ()->text());
+
+    bank.sper()->setText("A Name Longer Than Twenty");
+    bank.Combo_BNK()->selectRow(5);
+    bank.Combo_PRG()->selectRow(7);
+    link->sent.clear();
+    selections.clear();
+    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+
+    const auto dumps = dumpsSent();
+    ASSERT_EQ(link->sent.size(), 1u) << "one dump, no bank select, no program change";
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0].size(), 1178u);
+    EXPECT_EQ(dumps[0][4], 5);
+    EXPECT_EQ(dumps[0][5], 7);
+    ULK_Program written;
+    written.SetData(link->synth.banks[5][7]);
+    EXPECT_EQ(written.Name(), "A Name Longer Than T");
+    EXPECT_EQ(written.Cat(), 11);
+    EXPECT_EQ(Declaration_Module::X_PROG(5, 7).Data, link->synth.banks[5][7]);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, link->synth.banks[5][7]);
+    EXPECT_EQ(Program_Module::Cur_SBn, 5);
+    EXPECT_EQ(Program_Module::Cur_SPr, 7);
+    EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{5, 7}}));
+    EXPECT_GE(displayed, 1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000))
+        << "the dialog closes and is discarded";
+}
+
+TEST_F(WriteDialog, AWriteWithoutBothSelectionsIsRefusedAndTheDialogStaysOpen)
+{
+    writesnd &dialog = open();
+    WriteProgContainer &bank = *dialog.WriteProg();
+    bank.sper()->setText("Never Written");
+    link->sent.clear();
+    bank.Combo_PRG()->clearSelection();
+    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    bank.Combo_PRG()->selectRow(3);
+    bank.Combo_BNK()->clearSelection();
+    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(link->sent.empty());
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Warm Pad");
+    ASSERT_EQ(writesnd::existing(), &dialog);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // Phantom mode stores nothing while there is no collection, and stays open too.
+    dialog.set_Type(true);
+    EXPECT_EQ(dialog.windowTitle(), "Write Program to Phantom Banks");
+    EXPECT_EQ(dialog.WriteProg()->x(), -2000);
+    EXPECT_TRUE(dialog.WritePhan()->isVisible());
+    EXPECT_EQ(dialog.WriteProg()->sper()->text(), "Never Written") << "typed text stays";
+    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    EXPECT_TRUE(link->sent.empty());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(WriteDialog, CancelWritesNothingAndTheModeIsKeptForTheNextDialog)
+{
+    writesnd &first = open();
+    first.set_Type(true);
+    QTest::mouseClick(first.scl(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+    EXPECT_TRUE(link->sent.empty());
+    writesnd &second = open();
+    EXPECT_EQ(second.windowTitle(), "Write Program to Phantom Banks");
+    QTest::mouseClick(second.But_BANKS(), Qt::LeftButton);
+    EXPECT_FALSE(writesnd::WRITE_TYPE);
+    EXPECT_TRUE(second.WriteProg()->isVisible());
+}
+
+TEST_F(WriteDialog, ReturnPressesOkEscapeNothingAndNoteKeysPlay)
+{
+    writesnd &dialog = open();
+    dialog.WriteProg()->Combo_BNK()->selectRow(1);
+    dialog.WriteProg()->Combo_PRG()->selectRow(2);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(writesnd::existing(), &dialog);
+    QTest::keyClick(&dialog, Qt::Key_Z, Qt::NoModifier);
+    EXPECT_TRUE(
+        Key_Play_Module::NOTE_KEY[static_cast<std::size_t>(Key_Play_Module::codeOfLetter('z'))]);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    ASSERT_EQ(dumpsSent().size(), 1u);
+    EXPECT_EQ(dumpsSent()[0][4], 1);
+    EXPECT_EQ(dumpsSent()[0][5], 2);
+}
+
+TEST_F(WriteDialog, TheRequestOpensTheDialogOnTheSynthesizersEditBuffer)
+{
+    ULK_Program buffer;
+    buffer.SetData(SimulatedSynth::makeProgram(4, 4));
+    buffer.SetNameA("From The Synth");
+    link->synth.editBuffer = buffer.Data;
+    KVL_MIDI_Module::req_DUMP_toWRITE();
+    EXPECT_EQ(writesnd::existing(), nullptr);
+    ASSERT_TRUE(link->waitForReplies(1));
+    ASSERT_NE(writesnd::existing(), nullptr);
+    EXPECT_FALSE(KVL_MIDI_Module::WRITE_ADD_toWRITE);
+    EXPECT_EQ(writesnd::existing()->WriteProg()->sper()->text(), "From The Synth");
+}
+
+} // namespace
