@@ -1,5 +1,7 @@
 #include "SequencerFixture.h"
 
+#include "keyboard/Key_Piano_Module.h"
+
 namespace {
 
 using Bytes = platform::ByteBuffer;
@@ -61,7 +63,7 @@ TEST_F(PolySeqClassTest, AuditionSoundsOneNoteAtATime)
 
     // Off keeps its marks while audition is switched off, and releases them when it is on.
     clearSent();
-    TransferLink::services().midiChannel.set([] { return 3; });
+    Key_Piano_Module::MIDI_CH = 3;
     view().Play_Note_ON(70, 0);
     view().PlayNotes_Enabled = false;
     view().Play_Note_OFF();

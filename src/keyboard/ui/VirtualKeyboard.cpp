@@ -2,7 +2,9 @@
 
 #include "app/MainWindowHooks.h"
 #include "app/StatWin.h"
+#include "banks/BankWriterHooks.h"
 #include "keyboard/Key_Piano_Module.h"
+#include "keyboard/Key_Play_Module.h"
 #include "keyboard/KeyboardHooks.h"
 #include "keyboard/ui/KeyStateFilter.h"
 #include "keyboard/ui/VPiano.h"
@@ -41,6 +43,8 @@ void install()
     mainWindowHooks().isShortcut.set(
         [](const std::string &key) { return Key_Piano_Module::isShortcut(key, true); });
     StatWin::keyRoutine().set(&Key_Piano_Module::isShortcut);
+    // The preset loader auditions notes but has no shortcut keys.
+    bankWriterHooks().playNoteOn.set(&Key_Play_Module::PlayNoteON);
 
     auto &midi = midiHooks();
     midi.pianoOpened.set([] { return Key_Piano_Module::VPiano_Win; });
