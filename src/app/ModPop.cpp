@@ -1,6 +1,8 @@
 #include "app/ModPop.h"
 
 #include "editor/Q6_FunctionsModuleView.h"
+#include "keyboard/ui/VPiano.h"
+#include "midi/KVL_MIDI_Module.h"
 #include "midi/MidiHooks.h"
 
 namespace ModPop {
@@ -18,6 +20,10 @@ void EditorsListMenu(const std::string &command)
         Q6_FunctionsModule::OrganizeEdit(globalView);
     else if (command == "Voice")
         Q6_FunctionsModule::OrganizeEdit(editorView);
+    else if (command == "Write")
+        KVL_MIDI_Module::req_DUMP_toWRITE();
+    else if (command == "Piano")
+        VPiano::showPiano();
 }
 
 void install()

@@ -1,3 +1,4 @@
+#include "keyboard/Key_Piano_Module.h"
 #include "setup/Global_Module_06.h"
 #include "setup/PGlobals_Module_G6.h"
 #include "setup/VirMainCont.h"
@@ -27,11 +28,9 @@ protected:
         Global_Module_06::ConstructMain();
         Pref_Module::Pref_Control = {};
         Pref_Module::Pref_Control[Pref_Module::WheelStep] = 1;
-        Global_Module_06::editorChannel().set([this](int channel) { channels.push_back(channel); });
     }
     void TearDown() override
     {
-        Global_Module_06::editorChannel().reset();
         platform::popUpMenuHook().reset();
         Pref_Module::Pref_Control = {};
         MidiFixture::TearDown();
@@ -61,8 +60,6 @@ protected:
     }
 
     static VirMainCont &control(std::int64_t index) { return Global_Module_06::MprV(index); }
-
-    std::vector<int> channels;
 };
 
 TEST_F(GlobalControl, KnobFollowsEachDragMode)
@@ -151,6 +148,7 @@ TEST_F(GlobalControl, WheelStepsByThePreferenceAndStopsAtTheEnds)
 TEST_F(GlobalControl, ValueBoxOpensItsMenuOnlyFromItsBox)
 {
     VirMainCont &channel = control(2); // MIDI Channel 0..17, NRPN 1026
+    Key_Piano_Module::MIDI_CH = 9;
     chooseFromMenu(17);
     EXPECT_FALSE(channel.MouseDown(10, 18));
     channel.MouseUp(10, 18);
@@ -161,6 +159,7 @@ TEST_F(GlobalControl, ValueBoxOpensItsMenuOnlyFromItsBox)
     channel.MouseUp(10, 17);
     EXPECT_EQ(channel.xValue, 17);
     EXPECT_EQ(channel.xCaption, "MPE");
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH, 0);
     EXPECT_FALSE(channel.DownOn);
     // The current value chosen again is shown and sent again; channel 16 is channel index 15.
     channel.MouseDown(10, 5);
@@ -169,7 +168,7 @@ TEST_F(GlobalControl, ValueBoxOpensItsMenuOnlyFromItsBox)
     channel.MouseDown(10, 5);
     channel.MouseUp(10, 5);
     EXPECT_EQ(nrpns(), (std::vector<Nrpn>{{1026, 17}, {1026, 17}, {1026, 16}}));
-    EXPECT_EQ(channels, (std::vector<int>{0, 0, 15}));
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH, 15);
 
     // A dismissed menu changes nothing.
     chooseFromMenu(-1);

@@ -1,8 +1,8 @@
 #include "setup/ui/Glob_Con.h"
 
-#include "app/MainWindowHooks.h"
 #include "controls/SimpleLabel.h"
 #include "controls/rev_Module.h"
+#include "keyboard/Key_Piano_Module.h"
 #include "platform/gui/Declaration_Module_Windows.h"
 #include "setup/Global_Module_06.h"
 #include "setup/PGlobals_Module_G6.h"
@@ -234,8 +234,8 @@ void Glob_Con::Event_MouseMove(int x, int y)
 
 bool Glob_Con::Event_KeyDown(const std::string &key)
 {
-    // Typed keys play notes or run shortcuts and travel no further.
-    mainWindowHooks().isShortcut(key);
+    // Typed keys play notes or run shortcuts (not the Command ones) and travel no further.
+    Key_Piano_Module::isShortcut(key, false);
     return true;
 }
 

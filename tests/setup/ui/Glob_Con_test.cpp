@@ -1,3 +1,4 @@
+#include "keyboard/Key_Piano_Module.h"
 #include "setup/ui/Glob_Con.h"
 
 #include "app/MainWindowHooks.h"
@@ -38,7 +39,6 @@ protected:
         Pref_Module::Pref_Control = {};
         Pref_Module::Pref_Control[Pref_Module::WheelStep] = 1;
         Pref_Module::Pref_Control[Pref_Module::KnobDragMode] = 1;
-        Global_Module_06::editorChannel().set([this](int channel) { channels.push_back(channel); });
         page = std::make_unique<Glob_Con>();
         page->resize(1024, 500);
         page->show();
@@ -47,7 +47,6 @@ protected:
     void TearDown() override
     {
         page.reset();
-        Global_Module_06::editorChannel().reset();
         platform::popUpMenuHook().reset();
         mainWindowHooks() = MainWindowHooks{};
         Pref_Module::Pref_Control = {};
@@ -89,7 +88,6 @@ protected:
     }
 
     std::unique_ptr<Glob_Con> page;
-    std::vector<int> channels;
 };
 
 // Every control of the page from its first to its last value, by the wheel: its texts at both
@@ -97,6 +95,7 @@ protected:
 // settings refuse with their warning and send nothing.
 TEST_F(GlobalPage, EveryControlShowsItsTextsRangeAndNumber)
 {
+    Key_Piano_Module::MIDI_CH = 9;
     struct Case
     {
         std::int64_t index;
@@ -162,11 +161,8 @@ TEST_F(GlobalPage, EveryControlShowsItsTextsRangeAndNumber)
                       Nrpn(k.nrpn, static_cast<int>(v)));
         EXPECT_FALSE(page->Stat()->isVisible());
     }
-    // The MIDI Channel setting moved the editor along: channels 1..16, then MPE (channel 1).
-    ASSERT_EQ(channels.size(), 17u);
-    EXPECT_EQ(channels.front(), 0);
-    EXPECT_EQ(channels[15], 15);
-    EXPECT_EQ(channels.back(), 0);
+    // The MIDI Channel setting moved the editor along, to MPE last (channel 1).
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH, 0);
 }
 
 TEST_F(GlobalPage, ValueBoxClickPicksFromTheMenu)
@@ -267,13 +263,12 @@ TEST_F(GlobalPage, DumpFillsThePageAndKeysStayOnIt)
     EXPECT_EQ(control(20).xCaption, "2");
     EXPECT_TRUE(nrpns().empty());
 
-    std::vector<std::string> keys;
-    mainWindowHooks().isShortcut.set([&](const std::string &key) {
-        keys.push_back(key);
-        return false;
-    });
+    // Typed keys play the computer keyboard's notes and are always taken.
+    Key_Piano_Module::octave = 36;
+    Key_Piano_Module::MIDIVolume = 100;
     EXPECT_TRUE(page->Event_KeyDown("a"));
-    EXPECT_EQ(keys, (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(page->Event_KeyDown("z"));
+    EXPECT_EQ(sentToSynth(), (std::vector<Bytes>{{0x90, 36, 100}}));
 
     // Unchanged bounds cause no resize; the buffer follows a real one.
     const int resizes = page->resizeCount();
