@@ -20,13 +20,6 @@ void BankClass::Transmit_Prog()
         Transmit_End();
         return;
     }
-    // The next tick is armed before this one's work, so the time the dump takes to build and
-    // hand over does not add to the pause: a bank of 100 takes 100 pauses, not 100 pauses and
-    // 100 sends. The pause is read afresh at every arming, so the slider applies at once.
-    if (run)
-        run->armFire(
-            static_cast<int>(std::clamp<std::int64_t>(WinPrgSend_supportModule::TimerSpoolPeriod, 0,
-                                                      WinPrgSend_supportModule::SliderMaximum)));
     const ULK_Program &program = PRG[static_cast<std::size_t>(INCR)];
     // An empty slot is never written; it costs one tick like a written one.
     if (!program.OK()) {
@@ -40,8 +33,14 @@ void BankClass::Transmit_Prog()
                            "   " + program.trimName());
         }
     }
-    if (run)
+    if (run) {
         run->setProgress(static_cast<int>(INCR));
+        // Armed once the dump has gone, so two dumps are never closer than the pause; the
+        // pause is read afresh at every arming, so the slider applies from the next interval.
+        run->armFire(
+            static_cast<int>(std::clamp<std::int64_t>(WinPrgSend_supportModule::TimerSpoolPeriod, 0,
+                                                      WinPrgSend_supportModule::SliderMaximum)));
+    }
     ++INCR;
 }
 

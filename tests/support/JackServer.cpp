@@ -41,9 +41,10 @@ bool serverAnswers(const std::string &probeName)
 
 } // namespace
 
-JackServer::JackServer(int sampleRate, int periodFrames)
+JackServer::JackServer(int sampleRate, int periodFrames, bool realTime)
     : m_sampleRate(sampleRate)
     , m_periodFrames(periodFrames)
+    , m_realTime(realTime)
 {
     m_suffix =
         std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(serverCount++);
@@ -68,9 +69,9 @@ bool JackServer::start()
     RtMidiBackend::setClientName(std::string(RtMidiBackend::ClientName) + " " + m_suffix);
     // The period's size in frames is also its MIDI buffer's size in words (see the header).
     m_process.setProgram("jackd");
-    m_process.setArguments({"-n", QString::fromStdString(m_name), "--no-realtime", "-d", "dummy",
-                            "-r", QString::number(m_sampleRate), "-p",
-                            QString::number(m_periodFrames)});
+    m_process.setArguments({"-n", QString::fromStdString(m_name),
+                            m_realTime ? "--realtime" : "--no-realtime", "-d", "dummy", "-r",
+                            QString::number(m_sampleRate), "-p", QString::number(m_periodFrames)});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     if (!m_process.waitForStarted(5000)) {

@@ -17,8 +17,9 @@ public:
     // MIDI, so it must hold n >= 295 for a whole program dump. RtMidi writes all it holds into
     // the next period: 4096 frames at 192 kHz keep the period at 21 ms but take 16 KB, about
     // 13 program dumps, where dumps paced 10 ms apart fill two or three, so a busy machine that
-    // holds a period up for as long as a tenth of a second loses none.
-    explicit JackServer(int sampleRate = 192000, int periodFrames = 4096);
+    // holds a period up for as long as a tenth of a second loses none. realTime asks for
+    // real-time scheduling of the server's threads (it needs the rights; tests never ask).
+    explicit JackServer(int sampleRate = 192000, int periodFrames = 4096, bool realTime = false);
     ~JackServer();
 
     JackServer(const JackServer &) = delete;
@@ -38,6 +39,7 @@ private:
     std::string m_error;
     int m_sampleRate;
     int m_periodFrames;
+    bool m_realTime;
     QByteArray m_previousServer;
     QByteArray m_previousApi;
     bool m_environmentSet = false;

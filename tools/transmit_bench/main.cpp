@@ -139,7 +139,9 @@ int main(int argc, char **argv)
     // 1024 frames at 768 kHz: a JACK cycle of 1.3 ms, so arrival times are not rounded to
     // whole cycles of 21 ms, and a period still carries 4096 bytes of MIDI, room for three
     // dumps should the machine hold a cycle back.
-    JackServer server(768000, 1024);
+    // The server runs with real-time scheduling, as a musician's would, where the rights
+    // allow; a loaded machine then does not hold its cycles back.
+    JackServer server(768000, 1024, true);
     if (!server.start()) {
         std::fprintf(stderr, "JACK server: %s\n", server.error().c_str());
         return 2;
