@@ -138,11 +138,24 @@ void BankTransmit::setProgress(int value)
     progressChanged(value);
 }
 
+void BankTransmit::beginBank()
+{
+    m_due = std::chrono::steady_clock::now();
+}
+
 void BankTransmit::armFire(int milliseconds)
 {
     if (m_state == State::Closed)
         return;
-    m_fire.setPeriod(milliseconds);
+    int interval = milliseconds;
+    if (m_due != std::chrono::steady_clock::time_point{}) {
+        const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - m_due)
+                              .count();
+        interval -= static_cast<int>(std::clamp<std::int64_t>(late, 0, CatchUpMs));
+        m_due += std::chrono::milliseconds(milliseconds);
+    }
+    m_fire.setPeriod(std::max(interval, 0));
     m_fire.setMode(platform::Timer::Mode::Single);
 }
 

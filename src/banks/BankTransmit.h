@@ -3,6 +3,7 @@
 #include "platform/core/Hook.h"
 #include "platform/core/Timer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -28,6 +29,10 @@ public:
 
     static constexpr int ProgressMaximum = 100;
     static constexpr int PauseAfterBankMs = 300;
+    // A tick that ran late (a busy machine) takes back at most this much from the next pause:
+    // a bank is not stretched by a hundred late ticks, and two dumps never leave closer than
+    // the pause less this.
+    static constexpr int CatchUpMs = 1;
 
     BankTransmit(std::int64_t kind, const std::vector<std::int64_t> &sources,
                  const std::vector<std::int64_t> &destinations);
@@ -56,6 +61,10 @@ public:
     // For the bank writer.
     void setStatus(const std::string &text);
     void setProgress(int value);
+    // A bank's first program is due now.
+    void beginBank();
+    // Arms the next tick one pause after this one was due, less at most CatchUpMs of its
+    // lateness.
     void armFire(int milliseconds);
     void armClose();
     void disableStart();
@@ -84,6 +93,8 @@ private:
 
     State m_state = State::Ready;
     std::set<std::int64_t> m_written;
+    // When the tick running now was due; unset before a bank begins.
+    std::chrono::steady_clock::time_point m_due{};
     platform::Timer m_fire;
     platform::Timer m_close;
 };

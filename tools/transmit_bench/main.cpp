@@ -136,12 +136,16 @@ int main(int argc, char **argv)
     orvane::test::prepareTestEnvironment();
     QApplication app(argc, argv);
 
-    // 1024 frames at 768 kHz: a JACK cycle of 1.3 ms, so arrival times are not rounded to
+    // 1024 frames at 1536 kHz: a JACK cycle of 0.67 ms, so arrival times are not rounded to
     // whole cycles of 21 ms, and a period still carries 4096 bytes of MIDI, room for three
-    // dumps should the machine hold a cycle back.
-    // The server runs with real-time scheduling, as a musician's would, where the rights
-    // allow; a loaded machine then does not hold its cycles back.
-    JackServer server(768000, 1024, true);
+    // dumps should the machine hold a cycle back. The server runs with real-time scheduling,
+    // as a musician's would, where the rights allow.
+    // --jack RATE FRAMES picks another server for comparison.
+    const QStringList options = QApplication::arguments();
+    const auto jackAt = options.indexOf("--jack");
+    const bool ownJack = jackAt >= 0 && jackAt + 2 < options.size();
+    JackServer server(ownJack ? options[jackAt + 1].toInt() : 1536000,
+                      ownJack ? options[jackAt + 2].toInt() : 1024, true);
     if (!server.start()) {
         std::fprintf(stderr, "JACK server: %s\n", server.error().c_str());
         return 2;
