@@ -140,12 +140,13 @@ int main(int argc, char **argv)
     // whole cycles of 21 ms, and a period still carries 4096 bytes of MIDI, room for three
     // dumps should the machine hold a cycle back. The server runs with real-time scheduling,
     // as a musician's would, where the rights allow.
-    // --jack RATE FRAMES picks another server for comparison.
+    // --jack RATE FRAMES picks another server for comparison, --no-rt one without real-time
+    // scheduling.
     const QStringList options = QApplication::arguments();
     const auto jackAt = options.indexOf("--jack");
     const bool ownJack = jackAt >= 0 && jackAt + 2 < options.size();
     JackServer server(ownJack ? options[jackAt + 1].toInt() : 1536000,
-                      ownJack ? options[jackAt + 2].toInt() : 1024, true);
+                      ownJack ? options[jackAt + 2].toInt() : 1024, !options.contains("--no-rt"));
     if (!server.start()) {
         std::fprintf(stderr, "JACK server: %s\n", server.error().c_str());
         return 2;
