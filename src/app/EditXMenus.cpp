@@ -10,6 +10,7 @@
 #include "files/Files_Module.h"
 #include "files/KVL_FileL_Module.h"
 #include "files/Q6_FileTypes.h"
+#include "generators/ui/GeneticsView.h"
 #include "keyboard/ui/VPiano.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/ZZZZZ.h"
@@ -75,6 +76,10 @@ void EditX::AddMenuHandlers()
     table.addIndexed("SaveProgramBankProgramBank",
                      [this](int index) { return _SaveProgramBankProgramBank_Action(index); });
     table.add("FileQuit", [this] { return _FileQuit_Action(); });
+    table.add("OptionsProgramGenetics", [] {
+        GeneticsView::showView();
+        return true;
+    });
 
     table.add("EditUndo", [this] { return _EditUndo_Action(); });
     table.add("EditRedo", [this] { return _EditRedo_Action(); });
