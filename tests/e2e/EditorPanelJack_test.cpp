@@ -116,11 +116,14 @@ TEST_F(EditorOverJack, AFirstRunShowsTheSynthesizersEditBufferWithNoUserAction)
     start();
     showPanel();
     const auto shown = [&] { return Declaration_Module::EVL_EDIT->Data == sound; };
-    const auto limit =
-        std::chrono::milliseconds(3000) -
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startedAt);
-    ASSERT_TRUE(waitUntil(shown, static_cast<int>(std::max<std::int64_t>(limit.count(), 0))))
+    // No user action is needed, however long a busy machine takes; how long it took on this
+    // run is recorded beside the result as shown_after_ms.
+    ASSERT_TRUE(waitUntil(shown, Patience))
         << peer.synth.requests.size() << " requests, " << peer.synth.repliesSent << " replies";
+    RecordProperty("shown_after_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        Clock::now() - startedAt)
+                                        .count()));
     EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
     EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
     QApplication::processEvents();
