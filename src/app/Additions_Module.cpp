@@ -67,11 +67,46 @@ void cellText(QPainter &graphics, std::int64_t row, std::int64_t selectedRow, st
 
 } // namespace
 
+std::vector<std::string> SaveAll()
+{
+    std::vector<std::string> failures;
+    // The writers tell the user themselves when a file cannot be written; here their texts are
+    // gathered, so the quit can name everything that was not saved in one question.
+    platform::NoticeCollector notices;
+    runStep(
+        "Saving the MIDI settings", [] { Preferences_Module::ReadWriteMIDI("W"); }, failures);
+    runStep(
+        "Saving the user banks", [] { PreSave_Module::PreSave_User(); }, failures);
+    runStep(
+        "Saving the settings", [] { Preferences_Module::ReadWriteIni("W"); }, failures);
+    runStep(
+        "Saving the preferences", [] { Preferences_Module::ReadWrite_PREF(false); }, failures);
+    std::vector<std::string> unsaved = notices.texts();
+    unsaved.insert(unsaved.end(), failures.begin(), failures.end());
+    return unsaved;
+}
+
+std::string QuitAnywayText(const std::vector<std::string> &unsaved)
+{
+    std::string text = "Not everything could be saved:\n";
+    for (const std::string &what : unsaved)
+        text += "\n" + what + "\n";
+    text += "\nQuit anyway? What was not saved is then lost. Choose No to keep the editor open "
+            "with everything as it is: free some space or save elsewhere, then quit again.";
+    return text;
+}
+
 bool QuitApp()
 {
     if (QUITED)
         return false;
     if (!platform::askUserYesNo("Are you sure you want to exit?"))
+        return true;
+
+    // The files first, while MIDI is still open: a user who stays after a failed save finds
+    // the editor exactly as it was.
+    const std::vector<std::string> unsaved = SaveAll();
+    if (!unsaved.empty() && !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
         return true;
     QUITED = true;
 
@@ -80,13 +115,7 @@ bool QuitApp()
     runStep(
         "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, failures);
     runStep(
-        "Closing MIDI", [] { MIDI_Port_Module::KillMIDI(); }, failures);
-    runStep(
-        "Saving the user banks", [] { PreSave_Module::PreSave_User(); }, failures);
-    runStep(
-        "Saving the settings", [] { Preferences_Module::ReadWriteIni("W"); }, failures);
-    // The writers above tell the user themselves when a file cannot be written; a failure
-    // thrown out of them is told here, before the program ends.
+        "Closing MIDI", [] { MIDI_Port_Module::ClosePorts(); }, failures);
     for (const std::string &failure : failures)
         platform::tellUser(failure);
     return false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QPainter;
 
@@ -14,12 +16,20 @@ inline bool QUITED = false;
 inline std::int64_t ED_Bank_Mode = 0;
 
 // The answer to a close request: true cancels it and the editor keeps running, false lets it
-// proceed. The first request asks "Are you sure you want to exit?"; on Yes it stops the
-// synthesizer's sequencer, closes MIDI (writing the MIDI settings file) and saves the user
-// banks and the main ini file. Every step runs even when one before it failed, so one file
-// that cannot be written never costs the others; failures are told to the user before the
-// program ends.
+// proceed. The first request asks "Are you sure you want to exit?" (Yes/No); on Yes it saves
+// every file (SaveAll). When one could not be written it names what was not saved and asks
+// whether to quit anyway, No being the default: No keeps the editor running with everything
+// in memory and MIDI open, and the next close request asks and tries again. Once the quit is
+// sure it stops the synthesizer's sequencer and closes MIDI.
 bool QuitApp();
+
+// Writes the files kept between runs, in order: the MIDI settings file, the user banks, the
+// main ini file and the preference file (with the main window's bounds as last stored). Every
+// step runs even when one before it failed, so one file that cannot be written never costs the
+// others. Returns what could not be saved, one sentence each, told to no one yet.
+std::vector<std::string> SaveAll();
+// The quit-anyway question for those sentences.
+std::string QuitAnywayText(const std::vector<std::string> &unsaved);
 
 // Window background 202124 over the whole painter's device.
 void FillBackColor(QPainter &graphics);

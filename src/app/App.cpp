@@ -5,6 +5,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "editor/Graph_Module.h"
+#include "files/AppUtilities.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
 #include "keyboard/Key_Piano_Module.h"
@@ -19,6 +20,8 @@
 #include "model/UlKVirCont.h"
 #include "model/newUpdateModule.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Folders.h"
+#include "platform/core/SafeFile.h"
 #include "platform/gui/ModalRun.h"
 #include "sequencer/SeqX_Module.h"
 
@@ -142,6 +145,9 @@ void App::Event_Open()
 
 void App::StartMeUp()
 {
+    // What a crash or kill left half written; the files themselves are whole.
+    platform::removeLeftoverTemporaries(platform::preferencesFolder());
+    platform::removeLeftoverTemporaries(platform::dataFolder());
     // The velocity of the notes the editor plays and the computer keyboard's octave; the main
     // ini file may replace the velocity.
     Preferences_Module::Main_Ini.MIDIVolume = 100;
@@ -223,6 +229,36 @@ bool App::_VoiceMenu_Action()
     window.raise();
     window.activateWindow();
     return true;
+}
+
+std::string App::path_Preferences()
+{
+    return AppUtilities::path_Preferences();
+}
+
+std::optional<platform::ByteBuffer> App::Preference_File_Load_Bin(const std::string &name)
+{
+    return AppUtilities::Preference_File_Load_Bin(name);
+}
+
+bool App::Preference_File_Save_Bin(const std::string &name, const platform::ByteBuffer &bytes)
+{
+    return AppUtilities::Preference_File_Save_Bin(name, bytes);
+}
+
+std::optional<std::vector<std::string>> App::Preference_File_Load_txt(const std::string &name)
+{
+    return AppUtilities::Preference_File_Load_txt(name);
+}
+
+bool App::Preference_File_Save_txt(const std::string &name, const std::vector<std::string> &lines)
+{
+    return AppUtilities::Preference_File_Save_txt(name, lines);
+}
+
+bool App::is_DoubleClick(std::int64_t x, std::int64_t y)
+{
+    return AppUtilities::is_DoubleClick(x, y);
 }
 
 void App::toggleSwitch(std::int64_t parameter)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/core/ByteBuffer.h"
+
 #include <QObject>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The application object: one per process. Its opening builds the editor's run-time state in a
 // fixed order (shared objects, settings, parameter table, edit program, user banks, MIDI); it
@@ -48,6 +52,18 @@ public:
     bool _ParametersArpAOnOff_Action();
     bool _ParametersSequencerOnOff_Action();
     bool _VoiceMenu_Action();
+
+    // Whole files in the preferences sub-folder and the double-click test, as the windows
+    // reach them through the application object (AppUtilities holds them).
+    static std::string path_Preferences();
+    static std::optional<platform::ByteBuffer> Preference_File_Load_Bin(const std::string &name);
+    static bool Preference_File_Save_Bin(const std::string &name,
+                                         const platform::ByteBuffer &bytes);
+    static std::optional<std::vector<std::string>>
+    Preference_File_Load_txt(const std::string &name);
+    static bool Preference_File_Save_txt(const std::string &name,
+                                         const std::vector<std::string> &lines);
+    static bool is_DoubleClick(std::int64_t x, std::int64_t y);
 
     // Switches the arpeggiator (102) or sequencer play (105) to the opposite of what its panel
     // control shows; the two exclude each other.

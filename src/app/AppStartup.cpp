@@ -13,6 +13,7 @@
 #include "files/FileHooks.h"
 #include "files/Preferences_Module.h"
 #include "files/Q6_FileTypes.h"
+#include "files/ui/FileDialogs.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/MidiHooks.h"
@@ -23,21 +24,11 @@
 #include "sequencer/ui/DebSeq.h"
 
 #include <QApplication>
-#include <QFileDialog>
 
 #include <exception>
 #include <string>
 
 namespace AppStartup {
-
-namespace {
-
-QString qText(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 bool _Main()
 {
@@ -107,18 +98,7 @@ void _ConnectServices()
             ModuleNew::SendCommandMessage(static_cast<int>(index), static_cast<int>(code),
                                           static_cast<int>(a), static_cast<int>(b));
         });
-    files::fileHooks().chooseFileToOpen.set(
-        [](const std::string &title, const std::string &filter, const std::string &suggested) {
-            return QFileDialog::getOpenFileName(QApplication::activeWindow(), qText(title),
-                                                qText(suggested), qText(filter))
-                .toStdString();
-        });
-    files::fileHooks().chooseFileToSave.set(
-        [](const std::string &title, const std::string &filter, const std::string &suggested) {
-            return QFileDialog::getSaveFileName(QApplication::activeWindow(), qText(title),
-                                                qText(suggested), qText(filter))
-                .toStdString();
-        });
+    FileDialogs::installFileDialogs();
 }
 
 void _ConnectSettings()

@@ -287,18 +287,25 @@ void EditX::Event_Resized()
 
 bool EditX::Event_CancelClose()
 {
+    // The bounds go into the preference file, which the quit saves with the other files so
+    // that a failure there is asked about too.
+    storeBounds();
     return Additions_Module::QuitApp();
 }
 
 void EditX::Event_Close()
 {
+    storeBounds();
+    if (quitAction())
+        quitAction()();
+}
+
+void EditX::storeBounds() const
+{
     Preferences_Module::ED_WIN_L = x();
     Preferences_Module::ED_WIN_T = y();
     Preferences_Module::ED_WIN_W = width();
     Preferences_Module::ED_WIN_H = height();
-    Preferences_Module::ReadWrite_PREF(false);
-    if (quitAction())
-        quitAction()();
 }
 
 void EditX::Timer1_Action()

@@ -90,6 +90,8 @@ private:
     void setUpTimers();
     void connectHooks();
     void AddMenuHandlers();
+    // The window's left, top, width and height into the stored bounds.
+    void storeBounds() const;
 
     void Timer1_Action();
     void TimerED_Action();
@@ -106,6 +108,10 @@ private:
     bool _EditUndo_Action();
     bool _EditRedo_Action();
     bool _EditInitializeProgram_Action();
+    bool _EditCopyArp_Action();
+    bool _EditPasteArp_Action();
+    bool _EditCopySequencer_Action();
+    bool _EditPasteSequencer_Action();
     bool _MIDIReceiveCurrentProgram_Action();
     bool _MIDITransmitCurrentProgram_Action();
     bool receiveBank(int receiveType, bool result);

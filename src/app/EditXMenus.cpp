@@ -38,16 +38,6 @@ std::function<void(const QUrl &)> &urlOpener()
     return opener;
 }
 
-// F_SAVE of one kind: the file's bytes, when there are any, go through the save dialog titled
-// "Save " + the kind's name + " As".
-void saveAs(const platform::ByteBuffer &bytes, const FileType &type)
-{
-    if (bytes.empty())
-        return;
-    File_Manager::File_Save_As(bytes, "Save " + type.Name + " As", Q6_FileTypes::filter({&type}),
-                               "");
-}
-
 } // namespace
 
 // Only commands whose feature exists are registered; the other items of the bar stay disabled
@@ -92,6 +82,10 @@ void EditX::AddMenuHandlers()
         VPiano::showPiano();
         return true;
     });
+    table.add("EditCopyArp", [this] { return _EditCopyArp_Action(); });
+    table.add("EditPasteArp", [this] { return _EditPasteArp_Action(); });
+    table.add("EditCopySequencer", [this] { return _EditCopySequencer_Action(); });
+    table.add("EditPasteSequencer", [this] { return _EditPasteSequencer_Action(); });
 
     table.add("MIDIReceiveCurrentProgram", [this] { return _MIDIReceiveCurrentProgram_Action(); });
     table.add("MIDITransmitCurrentProgram",
@@ -142,13 +136,13 @@ void EditX::AddMenuHandlers()
 
 bool EditX::_FileSaveAllpyx2Data_Action()
 {
-    saveAs(KVL_FileL_Module::Save_Synth_All_Banks(), Q6_FileTypes::Q6_AllData());
+    Files_Module::F_SAVE(Files_Module::KindAllData, "");
     return true;
 }
 
 bool EditX::_FileSaveAllDataasSysexfile_Action()
 {
-    saveAs(KVL_FileL_Module::SaveAllBanksasSysexFile(), Q6_FileTypes::RawSysex());
+    Files_Module::F_SAVE(Files_Module::KindRawSysex, "", Files_Module::ChannelToBanks);
     return true;
 }
 
@@ -196,6 +190,37 @@ bool EditX::_EditInitializeProgram_Action()
     ULK_Program program;
     program.INITIALIZE();
     ZZZZZ::Send_Edit_Program(program, true);
+    return true;
+}
+
+bool EditX::_EditCopyArp_Action()
+{
+    if (Declaration_Module::EVL_EDIT)
+        Declaration_Module::EVL_EDIT->Copy_Arp_Data();
+    return true;
+}
+
+bool EditX::_EditPasteArp_Action()
+{
+    if (Declaration_Module::EVL_EDIT)
+        Declaration_Module::EVL_EDIT->Paste_Arp(true, true);
+    return true;
+}
+
+bool EditX::_EditCopySequencer_Action()
+{
+    if (Declaration_Module::EVL_EDIT)
+        Declaration_Module::EVL_EDIT->Copy_Sequencer_Data();
+    return true;
+}
+
+bool EditX::_EditPasteSequencer_Action()
+{
+    if (!Declaration_Module::SEQ_COPY || !Declaration_Module::EVL_EDIT)
+        return false;
+    // Take the copy first: the paste may not read the buffer it replaces.
+    const ULK_Program copy = *Declaration_Module::SEQ_COPY;
+    Declaration_Module::EVL_EDIT->Paste_Sequencer(copy, false, true, true);
     return true;
 }
 

@@ -5,13 +5,21 @@
 #include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/QuestionBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -49,6 +57,62 @@ constexpr std::array<ButtonLayout, 3> buttonLayouts{{
     {platform::UserAnswer::OK, 217, "&OK"},
 }};
 
+// The layout's places; a longer message makes the box taller (and wider) than these, never
+// smaller, and the buttons keep their places below the text.
+constexpr int BoxWidth = 327;
+constexpr int BoxHeight = 88;
+constexpr int LabelLeft = 7;
+constexpr int LabelTop = 5;
+constexpr int LabelWidth = 316;
+constexpr int LabelHeight = 48;
+constexpr int ButtonGap = 6; // label bottom to button top
+constexpr int WidestLabel = 616;
+constexpr int WidenStep = 100;
+// Beyond this many lines the box grows wider before it grows taller.
+constexpr int LinesBeforeWidening = 8;
+
+// The message laid out as the box shows it: centred, broken between words and, where one
+// word (a long file path) is wider than the box, inside it.
+void layOut(QTextDocument &document, const QString &text, const QFont &font, int width)
+{
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setPlainText(text);
+    document.setTextWidth(width);
+}
+
+int textHeight(const QString &text, const QFont &font, int width)
+{
+    QTextDocument document;
+    layOut(document, text, font, width);
+    return static_cast<int>(std::ceil(document.size().height()));
+}
+
+// The message label: a QLabel whose text is drawn with the layout above, so that what is
+// measured is what is drawn.
+class NoticeLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QTextDocument document;
+        layOut(document, text(), font(), width());
+        const double top = std::max(0.0, (height() - document.size().height()) / 2);
+        painter.translate(0, top);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+        document.documentLayout()->draw(&painter, context);
+    }
+};
+
 QFont systemFont(int pointSize)
 {
     QFont font = QApplication::font();
@@ -85,7 +149,7 @@ void MesQ::Layout()
     // A title and a minimise button, no close or maximise button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint);
-    setFixedSize(327, 88);
+    setFixedSize(BoxWidth, BoxHeight);
     setModal(true);
     // The window itself takes the keys, so Return reaches the default button.
     setFocusPolicy(Qt::StrongFocus);
@@ -102,7 +166,7 @@ void MesQ::_CreateControls0()
         auto *button = new QPushButton(QString::fromUtf8(layout.caption), this);
         button->setObjectName(QStringLiteral("cmdOK"));
         button->setProperty("index", layout.index);
-        button->setGeometry(layout.left, 59, 75, 20);
+        button->setGeometry(layout.left, LabelTop + LabelHeight + ButtonGap, 75, 20);
         button->setFont(systemFont(11));
         button->setFocusPolicy(Qt::TabFocus);
         // Only OK is the default button, whichever button has the focus.
@@ -113,9 +177,9 @@ void MesQ::_CreateControls0()
         m_cmdOK[static_cast<std::size_t>(layout.index)] = button;
     }
 
-    m_label = new QLabel(QStringLiteral("-"), this);
+    m_label = new NoticeLabel(QStringLiteral("-"), this);
     m_label->setObjectName(QStringLiteral("Label"));
-    m_label->setGeometry(7, 5, 316, 48);
+    m_label->setGeometry(LabelLeft, LabelTop, LabelWidth, LabelHeight);
     m_label->setFont(systemFont(12));
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
@@ -133,8 +197,29 @@ QPushButton *MesQ::cmdOK(int index) const
     return m_cmdOK[static_cast<std::size_t>(index)];
 }
 
+void MesQ::fitToText()
+{
+    const QString text = m_label->text();
+    const QFont font = m_label->font();
+    const int lineHeight = QFontMetrics(font).lineSpacing();
+    int width = LabelWidth;
+    int height = textHeight(text, font, width);
+    while (height > LinesBeforeWidening * lineHeight && width < WidestLabel) {
+        width += WidenStep;
+        height = textHeight(text, font, width);
+    }
+    height = std::max(height, LabelHeight);
+    m_label->setGeometry(LabelLeft, LabelTop, width, height);
+    const int shift = (width - LabelWidth) / 2;
+    const int buttonTop = LabelTop + height + ButtonGap;
+    for (const ButtonLayout &layout : buttonLayouts)
+        cmdOK(layout.index)->move(layout.left + shift, buttonTop);
+    setFixedSize(BoxWidth + width - LabelWidth, BoxHeight + height - LabelHeight);
+}
+
 void MesQ::ShowMe()
 {
+    fitToText();
     platform::ModalRun::exec(*this);
     // The closed box is gone; the next question starts from the layout again.
     if (current() == this)
@@ -187,10 +272,11 @@ void MesQ::installUserNoticeHooks()
     platform::userQuestion().ask.set(&MesQ::ask);
     platform::userNotice().tell.set(
         [](const std::string &text) { askFresh(text, false, true, false); });
-    // OK stands for Yes; a box closed without an answer is a No.
-    platform::userNotice().askYesNo.set([](const std::string &text) {
-        return askFresh(text, false, true, true) == platform::UserAnswer::OK;
-    });
+    // Yes/No questions are the platform's own question box, not this one.
+    platform::userNotice().askYesNo.set(
+        [](const std::string &text) { return platform::askQuestion(text, true); });
+    platform::userNotice().askYesNoDefaultNo.set(
+        [](const std::string &text) { return platform::askQuestion(text, false); });
 }
 
 void MesQ::keyPressEvent(QKeyEvent *event)

@@ -10,7 +10,8 @@ class QLabel;
 class QPushButton;
 
 // The editor's one modal question box: a message and up to three buttons, "&Cancel", "&NO" and
-// "&OK" from left to right, numbered 0, 2 and 1 (the number is the answer). A box lives for one
+// "&OK" from left to right, numbered 0, 2 and 1 (the number is the answer). It grows with its
+// message, so a long notice is read whole. A box lives for one
 // question: the press of a button records its number and closes it, and the next question gets
 // a fresh box. It has no close button and Escape does nothing, so only a button closes it.
 class MesQ final : public QDialog
@@ -24,8 +25,12 @@ public:
     QLabel *Label() const { return m_label; }
     // The button that gives that answer: 0 Cancel, 1 OK, 2 NO; OutOfBoundsError for others.
     QPushButton *cmdOK(int index) const;
-    // Runs the box modally; returns once a button has closed it.
+    // Runs the box modally; returns once a button has closed it. The box first fits its text.
     void ShowMe();
+    // The layout's 327 x 88 and button places are the least size: a longer message makes the
+    // label taller (beyond eight lines first wider, up to 616 pixels) so that it is read whole,
+    // and the buttons move down (and stay centred) with it.
+    void fitToText();
     // The press of a button: records its number and closes the box.
     void cmdOK_Action(int index);
 
@@ -37,8 +42,9 @@ public:
     // the OK button, since the box has no other way to close.
     static int ask(const std::string &text, bool showCancel, bool showOK, bool showNo);
 
-    // Makes the box answer the platform's notices and questions (tellUser, askUserYesNo and
-    // askUser); the application object calls it at start-up.
+    // Makes the box answer the platform's notices and three-button questions (tellUser and
+    // askUser), and the platform's question box its Yes/No questions (askUserYesNo and
+    // askUserYesNoDefaultNo); start-up calls it.
     static void installUserNoticeHooks();
 
 protected:

@@ -90,10 +90,11 @@ bool Preference_File_Save_Bin(const std::string &name, const platform::ByteBuffe
         const auto path = pathOf(name);
         if (path.empty())
             return false;
-        const auto failure = platform::writeFileAtomically(path, bytes);
+        const auto failure =
+            platform::writeFileAtomically(path, bytes, platform::MissingFolder::Create);
         if (failure.empty())
             return true;
-        platform::tellUser(failure + " The previous file was kept.");
+        platform::tellUser(failure);
     } catch (const std::exception &) {
         platform::tellUser("The file \"" + name + "\" could not be written.");
     }

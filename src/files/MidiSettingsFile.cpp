@@ -1,73 +1,37 @@
 #include "files/MidiSettingsFile.h"
 
+#include "files/PreferenceLines.h"
 #include "midi/Declarations.h"
 #include "midi/MIDI_Module.h"
 #include "platform/core/Folders.h"
-#include "platform/core/SafeFile.h"
-#include "platform/core/UserNotice.h"
 
-#include <array>
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace MidiSettingsFile {
 
 namespace {
 
 constexpr std::size_t TableLines = 41;
-constexpr int LineCount = 10;
+constexpr std::size_t LineCount = 10;
 
-std::array<std::string, TableLines> readLines(const platform::ByteBuffer &bytes)
+// A port number the port lists can hold; anything else reads as no port.
+int portNumber(const std::string &line)
 {
-    std::array<std::string, TableLines> lines;
-    std::size_t line = 0;
-    std::string current;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = static_cast<char>(bytes[i]);
-        if (c == '\n' || c == '\r') {
-            if (line < TableLines)
-                lines[line] = current;
-            ++line;
-            current.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            current.push_back(c);
-        }
-    }
-    if (!current.empty() && line < TableLines)
-        lines[line] = current;
-    return lines;
-}
-
-// The line's leading decimal number, whole part; anything else reads 0.
-int number(const std::string &line)
-{
-    const long value = std::strtol(line.c_str(), nullptr, 10);
-    if (value > 1'000'000 || value < -1'000'000)
-        return 0;
-    return static_cast<int>(value);
-}
-
-// A name is one line of the file: line breaks inside it would shift every later line.
-std::string oneLine(std::string text)
-{
-    for (char &c : text) {
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    }
-    return text;
+    return static_cast<int>(
+        PreferenceLines::integer(line, MIDI_Module::NoPort, MIDI_Module::MaxPortNames - 1));
 }
 
 void read()
 {
     using namespace MIDI_Module;
-    const auto bytes = platform::readWholeFile(path());
+    const auto bytes = PreferenceLines::readSettingsFile(path());
     if (!bytes)
         return;
-    const auto lines = readLines(*bytes);
-    MIDI_IN_NUMBER = number(lines[0]);
-    MIDI_OUT_NUMBER = number(lines[1]);
-    MIDI_KBD_NUMBER = number(lines[2]);
+    const auto lines = PreferenceLines::readLines(*bytes, TableLines);
+    MIDI_IN_NUMBER = portNumber(lines[0]);
+    MIDI_OUT_NUMBER = portNumber(lines[1]);
+    MIDI_KBD_NUMBER = portNumber(lines[2]);
     MIDI_IN_STRING = lines[3];
     MIDI_KBD_STRING = lines[4];
     MIDI_OUT_STRING = lines[5];
@@ -82,18 +46,18 @@ void write()
 {
     using namespace MIDI_Module;
     auto flag = [](bool on) { return std::string(on ? "on" : "off"); };
-    const std::array<std::string, LineCount> lines{
-        std::to_string(MIDI_IN_NUMBER), std::to_string(MIDI_OUT_NUMBER),
-        std::to_string(MIDI_KBD_NUMBER), oneLine(MIDI_IN_STRING),
-        oneLine(MIDI_KBD_STRING),        oneLine(MIDI_OUT_STRING),
-        flag(ClockOn),                   flag(RealTmCnt),
-        flag(VsysexOn),                  flag(Declarations::XP_ON)};
-    std::string text;
-    for (const auto &line : lines)
-        text += line + '\n';
-    const std::string problem = platform::writeFileAtomically(path(), platform::toBytes(text));
-    if (!problem.empty())
-        platform::tellUser(problem);
+    const std::vector<std::string> lines{std::to_string(MIDI_IN_NUMBER),
+                                         std::to_string(MIDI_OUT_NUMBER),
+                                         std::to_string(MIDI_KBD_NUMBER),
+                                         PreferenceLines::oneLine(MIDI_IN_STRING),
+                                         PreferenceLines::oneLine(MIDI_KBD_STRING),
+                                         PreferenceLines::oneLine(MIDI_OUT_STRING),
+                                         flag(ClockOn),
+                                         flag(RealTmCnt),
+                                         flag(VsysexOn),
+                                         flag(Declarations::XP_ON)};
+    static_assert(LineCount == 10);
+    PreferenceLines::writeSettingsFile(path(), lines);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ bool Save_File(const std::string &path, const platform::ByteBuffer &data)
     const auto message = platform::writeFileAtomically(path, data);
     if (message.empty())
         return true;
-    platform::tellUser(message + " Any previous file of that name was kept.");
+    platform::tellUser(message);
     return false;
 }
 

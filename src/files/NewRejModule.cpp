@@ -48,10 +48,11 @@ platform::ByteBuffer Load_PREFER(const std::string &name)
 
 bool Save_PREFER(const std::string &name, const platform::ByteBuffer &data)
 {
-    const auto message = platform::writeFileAtomically(PREFER_FOLDER() + name, data);
+    const auto message = platform::writeFileAtomically(PREFER_FOLDER() + name, data,
+                                                       platform::MissingFolder::Create);
     if (message.empty())
         return true;
-    platform::tellUser(message + " The previous file was kept.");
+    platform::tellUser(message);
     return false;
 }
 

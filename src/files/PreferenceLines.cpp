@@ -1,5 +1,8 @@
 #include "files/PreferenceLines.h"
 
+#include "platform/core/SafeFile.h"
+#include "platform/core/UserNotice.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -95,6 +98,32 @@ std::string decimalText(float value)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+std::optional<platform::ByteBuffer> readSettingsFile(const std::filesystem::path &path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        return std::nullopt;
+    std::string problem;
+    if (auto bytes = platform::readWholeFile(path, &problem))
+        return bytes;
+    const auto aside = platform::keepAside(path);
+    platform::tellUser(problem +
+                       (aside.empty() ? std::string(" It stays where it is.")
+                                      : " It was kept as \"" + aside.filename().string() + "\".") +
+                       " The editor goes on with its default settings.");
+    return std::nullopt;
+}
+
+bool writeSettingsFile(const std::filesystem::path &path, const std::vector<std::string> &lines)
+{
+    const auto failure =
+        platform::writeFileAtomically(path, joinLines(lines), platform::MissingFolder::Create);
+    if (failure.empty())
+        return true;
+    platform::tellUser(failure);
+    return false;
 }
 
 std::string oneLine(std::string text)

@@ -3,6 +3,8 @@
 #include "platform/core/ByteBuffer.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,5 +29,13 @@ std::string decimalText(float value);
 
 // Line breaks inside a stored text become blanks, so that no later line shifts.
 std::string oneLine(std::string text);
+
+// A settings file's bytes; nothing when it does not exist. A file that is there but cannot be
+// read (no plain file, unreadable, or too large to be a settings file) is moved aside as
+// ".damaged" and the user told, so that the write at quit does not replace it unseen.
+std::optional<platform::ByteBuffer> readSettingsFile(const std::filesystem::path &path);
+// Writes the lines as the whole file (making the preferences folder on first use); a failure
+// is told to the user and keeps the previous file. True when written.
+bool writeSettingsFile(const std::filesystem::path &path, const std::vector<std::string> &lines);
 
 } // namespace PreferenceLines

@@ -26,34 +26,6 @@ constexpr float DefaultScale = 0.75F;
 constexpr double LargestScale = 4.0;
 constexpr std::int64_t LargeNumber = 1'000'000'000;
 
-// The file's bytes; nothing when it does not exist. A file that exists but cannot be read is
-// moved aside and the user told, so that the write at quit does not replace it unseen.
-std::optional<platform::ByteBuffer> readSettings(const std::string &path)
-{
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return std::nullopt;
-    if (std::filesystem::is_regular_file(path, error)) {
-        if (auto bytes = platform::readWholeFile(path))
-            return bytes;
-    }
-    const auto aside = platform::keepAside(path);
-    const auto name = std::filesystem::path(path).filename().string();
-    platform::tellUser("The settings file \"" + name + "\" could not be read"
-                       + (aside.empty() ? std::string(".")
-                                        : ". It was kept as \"" + aside.filename().string()
-                                              + "\".")
-                       + " The editor goes on with its default settings.");
-    return std::nullopt;
-}
-
-void writeSettings(const std::string &path, const std::vector<std::string> &lines)
-{
-    const auto failure = platform::writeFileAtomically(path, PreferenceLines::joinLines(lines));
-    if (!failure.empty())
-        platform::tellUser(failure + " The previous settings file was kept.");
-}
-
 int portNumber(const std::string &line)
 {
     return static_cast<int>(
@@ -83,7 +55,7 @@ void ReadWriteIni(const std::string &mode)
     if (mode == "R") {
         Main_Ini.is_HOR = false;
         Main_Ini.ScaleED = DefaultScale;
-        if (const auto bytes = readSettings(iniPath())) {
+        if (const auto bytes = PreferenceLines::readSettingsFile(iniPath())) {
             const auto lines = PreferenceLines::readLines(*bytes, TableLines);
             std::copy_n(lines.begin(), Declarations::ssA.size(), Declarations::ssA.begin());
             MIDI_Module::MIDI_IN_NUMBER = portNumber(lines[2]);
@@ -110,14 +82,14 @@ void ReadWriteIni(const std::string &mode)
         lines[34] = PreferenceLines::decimalText(Main_Ini.ScaleED);
         lines[35] = Main_Ini.is_HOR ? "0" : "1";
         lines[48] = PreferenceLines::oneLine(Declarations::ssA[48]);
-        writeSettings(iniPath(), lines);
+        PreferenceLines::writeSettingsFile(iniPath(), lines);
     }
 }
 
 void ReadWrite_PREF(bool read)
 {
     if (read) {
-        const auto bytes = readSettings(prefPath());
+        const auto bytes = PreferenceLines::readSettingsFile(prefPath());
         if (!bytes)
             return;
         const auto lines = PreferenceLines::readLines(*bytes, TableLines);
@@ -145,7 +117,7 @@ void ReadWrite_PREF(bool read)
     lines[31] = std::to_string(ED_WIN_T);
     lines[32] = std::to_string(ED_WIN_W);
     lines[33] = std::to_string(ED_WIN_H);
-    writeSettings(prefPath(), lines);
+    PreferenceLines::writeSettingsFile(prefPath(), lines);
 }
 
 void ReadWriteMIDI(const std::string &mode)

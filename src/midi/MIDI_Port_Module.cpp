@@ -274,6 +274,11 @@ void Initialize_MIDI()
 void KillMIDI()
 {
     MidiSettingsFile::ReadWriteMIDI("W");
+    ClosePorts();
+}
+
+void ClosePorts()
+{
     auto &s = state();
     s.searchTimer.reset();
     // What waits behind a pause (the sequencer stop sent at quit) still goes out.

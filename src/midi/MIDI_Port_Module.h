@@ -26,6 +26,8 @@ MidiBackend *backend();
 void Initialize_MIDI();
 // Quit: writes the MIDI settings file, sends what still waits and closes the ports.
 void KillMIDI();
+// KillMIDI without the settings file: the quit writes that file with the others first.
+void ClosePorts();
 // "no MIDI" when the MIDI system could not be started, else the system's name.
 std::string statusText();
 // What the user should know about MIDI now: "no MIDI", a port that could not be opened or went

@@ -69,7 +69,8 @@ platform::ByteBuffer Open_File(const std::string &path)
 
 bool Save_Settings(const std::string &path, const platform::ByteBuffer &data)
 {
-    const std::string failure = platform::writeFileAtomically(path, data);
+    const std::string failure =
+        platform::writeFileAtomically(path, data, platform::MissingFolder::Create);
     if (!failure.empty())
         throw platform::FileError(failure);
     return true;

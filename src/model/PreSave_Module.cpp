@@ -164,10 +164,10 @@ bool PreSave_User()
                                    + " is incomplete. The previous \"" + name + "\" is kept.");
                 return false;
             }
-    const std::string failure = platform::writeFileAtomically(path, Collect_Synth_User_Banks());
+    const std::string failure = platform::writeFileAtomically(path, Collect_Synth_User_Banks(),
+                                                              platform::MissingFolder::Create);
     if (!failure.empty()) {
-        platform::tellUser("The banks were not saved. " + failure
-                           + " The previous banks file is kept.");
+        platform::tellUser("The banks were not saved. " + failure);
         return false;
     }
     return true;

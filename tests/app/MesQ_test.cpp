@@ -2,18 +2,26 @@
 
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
+#include "model/PreSave_Module.h"
+#include "platform/core/Folders.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -51,7 +59,9 @@ protected:
     {
         platform::userQuestion().ask.reset();
         platform::userNotice().tell.reset();
-        platform::userNotice().askYesNo.reset();
+        platform::userNotice() = platform::UserNoticeHooks{};
+        platform::setPreferencesFolder({});
+        PreSave_Module::forgetLoadState();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
@@ -198,19 +208,76 @@ TEST_F(MessageBox, HiddenButtonsLeaveTheirPlacesEmptyAndComeBackInTheNextBox)
     EXPECT_TRUE(noVisibleAgain);
 }
 
-TEST_F(MessageBox, ALongMessageWrapsInsideTheFixedBox)
+// What the box looked like while it was shown.
+struct Shown
 {
-    const std::string text(400, 'x');
     QSize size;
-    QString shown;
-    Answering user([&](MesQ &box) {
-        size = box.size();
-        shown = box.Label()->text();
-        click(OK)(box);
-    });
-    MesQ::ask(text, false, true, false);
-    EXPECT_EQ(size, QSize(327, 88));
-    EXPECT_EQ(shown.toStdString(), text);
+    QRect label;
+    QString text;
+    std::map<int, QRect> buttons;
+};
+
+Shown shownBy(MesQ &box)
+{
+    Shown shown{box.size(), box.Label()->geometry(), box.Label()->text(), {}};
+    for (int index : {Cancel, OK, NO})
+        shown.buttons[index] = box.cmdOK(index)->geometry();
+    return shown;
+}
+
+TEST_F(MessageBox, ShortNoticesKeepTheLayoutsPlacesAndLongOnesGrowUntilReadWhole)
+{
+    MesQ::installUserNoticeHooks();
+    Shown shortOne;
+    {
+        Answering user([&](MesQ &box) {
+            shortOne = shownBy(box);
+            click(OK)(box);
+        });
+        platform::askUser("Nothing to save.", false, true, false);
+    }
+    EXPECT_EQ(shortOne.size, QSize(327, 88));
+    EXPECT_EQ(shortOne.label, QRect(7, 5, 316, 48));
+    EXPECT_EQ(shortOne.buttons[Cancel], QRect(43, 59, 75, 20));
+    EXPECT_EQ(shortOne.buttons[NO], QRect(130, 59, 75, 20));
+    EXPECT_EQ(shortOne.buttons[OK], QRect(217, 59, 75, 20));
+
+    // The real notice of a damaged bank file in a deep folder: its last words name the file
+    // kept aside, and a path is one long word.
+    QTemporaryDir dir;
+    const auto deep = std::filesystem::path(dir.path().toStdString()) /
+                      "a folder with a rather long name" / "and another one below it" /
+                      "Preferences";
+    platform::setPreferencesFolder(deep);
+    ASSERT_EQ(platform::writeFileAtomically(PreSave_Module::userFilePath(), {1, 2, 3},
+                                            platform::MissingFolder::Create),
+              "");
+    Shown longOne;
+    QFont font;
+    {
+        Answering user([&](MesQ &box) {
+            longOne = shownBy(box);
+            font = box.Label()->font();
+            click(OK)(box);
+        });
+        PreSave_Module::PreLoad_User();
+    }
+    EXPECT_NE(longOne.text.indexOf(QStringLiteral("qv6_user.dat.damaged")), -1)
+        << longOne.text.toStdString();
+    EXPECT_GE(longOne.size.width(), 327);
+    EXPECT_GT(longOne.size.height(), 88);
+    // At least as many lines as the text's width needs at the label's width, each of a line's
+    // height, fit in the label; the buttons sit below it, inside the box, centred as before.
+    const QFontMetrics metrics(font);
+    const int lines = (metrics.horizontalAdvance(longOne.text) + longOne.label.width() - 1) /
+                      longOne.label.width();
+    EXPECT_GE(longOne.label.height(), lines * metrics.lineSpacing());
+    for (const auto &[index, place] : longOne.buttons) {
+        SCOPED_TRACE(index);
+        EXPECT_GT(place.top(), longOne.label.bottom());
+        EXPECT_LE(place.bottom(), longOne.size.height());
+        EXPECT_EQ(place.left() - shortOne.buttons[index].left(), (longOne.size.width() - 327) / 2);
+    }
 }
 
 TEST_F(MessageBox, AQuestionWithoutButtonsStillGetsOneToCloseTheBox)
@@ -251,20 +318,10 @@ TEST_F(MessageBox, ThePlatformsNoticesAndQuestionsUseTheBox)
 
     {
         Answering user(click(OK));
-        EXPECT_TRUE(platform::askUserYesNo("Save changes?"));
-    }
-    {
-        Answering user(click(NO));
-        EXPECT_FALSE(platform::askUserYesNo("Save changes?"));
-    }
-    {
-        // A box closed without a press is no Yes, even though OK was the answer before.
-        Answering user(click(OK));
         platform::askUser("First", true, true, true);
     }
     {
         Answering user([](MesQ &) {});
-        EXPECT_FALSE(platform::askUserYesNo("Save changes?"));
         // The three-button question keeps the last answer when no button was pressed.
         EXPECT_EQ(platform::askUser("Again", true, true, true), OK);
     }
@@ -278,6 +335,53 @@ TEST_F(MessageBox, ThePlatformsNoticesAndQuestionsUseTheBox)
         EXPECT_EQ(ZZZZZ::MOKBox("Data not received - request again?", true, true, true), NO);
         EXPECT_EQ(Declaration_Module::OKSelect, NO);
     }
+}
+
+// Yes/No questions are the platform's question box: the question icon, an empty title, the
+// buttons Yes and No; the default button is Yes for an ordinary question and No where going on
+// would lose something. A box closed without a press is a No.
+TEST_F(MessageBox, YesNoQuestionsAreThePlatformsQuestionBox)
+{
+    MesQ::installUserNoticeHooks();
+    struct Seen
+    {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    } seen;
+    QMessageBox::StandardButton press = QMessageBox::Yes;
+    const auto previous = platform::ModalRun::setRunner([&](QDialog &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        ASSERT_NE(box, nullptr);
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                box->standardButton(box->defaultButton())};
+        if (press != QMessageBox::NoButton)
+            QTest::mouseClick(box->button(press), Qt::LeftButton);
+    });
+    const struct
+    {
+        bool defaultNo;
+        QMessageBox::StandardButton press;
+        bool answer;
+    } cases[] = {
+        {false, QMessageBox::Yes, true},       {false, QMessageBox::No, false},
+        {false, QMessageBox::NoButton, false}, {true, QMessageBox::Yes, true},
+        {true, QMessageBox::No, false},        {true, QMessageBox::NoButton, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.defaultNo) + " " + std::to_string(c.press));
+        press = c.press;
+        const bool answer = c.defaultNo ? platform::askUserYesNoDefaultNo("Quit anyway?")
+                                        : platform::askUserYesNo("Are you sure you want to exit?");
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(seen.title, "");
+        EXPECT_EQ(seen.icon, QMessageBox::Question);
+        EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(seen.defaultButton, c.defaultNo ? QMessageBox::No : QMessageBox::Yes);
+        EXPECT_EQ(seen.text, c.defaultNo ? "Quit anyway?" : "Are you sure you want to exit?");
+    }
+    platform::ModalRun::setRunner(previous);
 }
 
 TEST(UserQuestion, WithoutAGuiNoOneAnswersAndTheAnswerIsCancel)

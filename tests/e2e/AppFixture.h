@@ -182,6 +182,10 @@ protected:
             asked.push_back(text);
             return answerYes;
         });
+        platform::userNotice().askYesNoDefaultNo.set([this](const std::string &text) {
+            asked.push_back(text);
+            return answerYes;
+        });
         const auto ask = [this](const std::string &text, bool, bool, bool) {
             asked.push_back(text);
             return answer;

@@ -2,10 +2,13 @@
 
 #include "platform/core/SafeFile.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,12 +108,216 @@ TEST_F(Quit, AFileThatCannotBeWrittenKeepsItsOldContentIsToldAndTheOthersAreStil
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
+    // The failure is named in the quit-anyway question, answered Yes here.
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(sentToSynth(), sequencerStop());
     EXPECT_EQ(contents(PreSave_Module::userFilePath()), before[1]);
-    ASSERT_EQ(told.size(), 1U);
-    EXPECT_EQ(told.front().rfind("The banks were not saved.", 0), 0U) << told.front();
+    EXPECT_TRUE(told.empty()) << told.front();
+    ASSERT_EQ(asked.size(), 2U);
+    EXPECT_NE(asked[1].find("The banks were not saved."), std::string::npos) << asked[1];
     Preferences_Module::Main_Ini = {};
     Preferences_Module::ReadWriteIni("R");
     EXPECT_EQ(Preferences_Module::Main_Ini.MIDIVolume, 33);
+}
+
+namespace {
+
+// A folder made full or read-only for real where the machine allows mounting (a small tmpfs,
+// a read-only bind mount), else by an injected write failure of the same kind.
+class DiskTrouble
+{
+public:
+    explicit DiskTrouble(std::filesystem::path folder)
+        : m_folder(std::move(folder))
+    {}
+    ~DiskTrouble()
+    {
+        end();
+        unmount();
+    }
+
+    // A tmpfs of this many bytes over the (still empty) folder; false when not allowed.
+    bool mountSmall(std::size_t bytes)
+    {
+        const std::string options = "size=" + std::to_string(bytes);
+        m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        return m_mounted;
+    }
+    void growTo(std::size_t bytes)
+    {
+        const std::string options = "size=" + std::to_string(bytes);
+        ASSERT_EQ(::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_REMOUNT, options.c_str()), 0);
+    }
+
+    void makeReadOnly()
+    {
+        if (::mount(m_folder.c_str(), m_folder.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            m_bound = true;
+            if (::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                        nullptr) == 0)
+                return;
+        }
+        if (::geteuid() != 0) {
+            std::filesystem::permissions(m_folder, std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_exec);
+            m_chmodded = true;
+            return;
+        }
+        inject(EROFS);
+    }
+
+    void inject(int code)
+    {
+        platform::failWritesInFolder(m_folder, code);
+        m_injected = true;
+    }
+
+    // Space freed, folder writable again.
+    void end()
+    {
+        if (m_bound)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+        if (m_chmodded)
+            std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all);
+        if (m_injected)
+            platform::failWritesInFolder({}, 0);
+        m_bound = m_chmodded = m_injected = false;
+    }
+    void unmount()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+        m_mounted = false;
+    }
+
+    bool real() const { return m_mounted || m_bound || m_chmodded; }
+
+private:
+    std::filesystem::path m_folder;
+    bool m_mounted = false;
+    bool m_bound = false;
+    bool m_chmodded = false;
+    bool m_injected = false;
+};
+
+} // namespace
+
+// The quit-anyway question is answered apart from the first one.
+class QuitAfterFailedSave : public AppRun
+{
+protected:
+    void startEditor()
+    {
+        offerSynth("Test Synth");
+        writeFullPreferences();
+        start();
+        platform::userNotice().askYesNoDefaultNo.set([this](const std::string &text) {
+            anyway.push_back(text);
+            return quitAnyway;
+        });
+        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
+        midi->clearReceived();
+        banksBefore = contents(PreSave_Module::userFilePath());
+        Declaration_Module::X_PROG(4, 99).SetNameA("Unsaved Edit");
+    }
+
+    // Closing is refused: the editor, MIDI and every change in memory stay as they were.
+    void expectStayed()
+    {
+        EditX &window = *EditX::existing();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(quits, 0);
+        EXPECT_FALSE(Additions_Module::QUITED);
+        EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+        EXPECT_TRUE(sentToSynth().empty());
+        EXPECT_EQ(Declaration_Module::X_PROG(4, 99).trimName(), "Unsaved Edit");
+        EXPECT_EQ(contents(PreSave_Module::userFilePath()), banksBefore);
+        EXPECT_TRUE(told.empty()) << told.front();
+    }
+
+    // The next quit asks again, saves and ends; the edit is in the file.
+    void expectQuitSavesEverything()
+    {
+        anyway.clear();
+        asked.clear();
+        EditX::existing()->close();
+        EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to exit?"}));
+        EXPECT_TRUE(anyway.empty()) << anyway.front();
+        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(sentToSynth(), (std::vector<Bytes>{
+                                     {0xB0, 99, 0}, {0xB0, 98, 105}, {0xB0, 6, 0}, {0xB0, 38, 0}}));
+        resetModules();
+        PreSave_Module::forgetLoadState();
+        PreSave_Module::PreLoad_User();
+        EXPECT_EQ(Declaration_Module::X_PROG(4, 99).trimName(), "Unsaved Edit");
+    }
+
+    std::vector<std::string> anyway;
+    bool quitAnyway = false;
+    Bytes banksBefore;
+};
+
+TEST_F(QuitAfterFailedSave, AReadOnlyDataFolderAsksWhetherToQuitAndStayingLosesNothing)
+{
+    startEditor();
+    DiskTrouble trouble(platform::dataFolder());
+    trouble.makeReadOnly();
+    RecordProperty("read-only folder", trouble.real() ? "real" : "injected");
+
+    EditX::existing()->close();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to exit?"}));
+    ASSERT_EQ(anyway.size(), 1U);
+    EXPECT_EQ(anyway[0].rfind("Not everything could be saved:", 0), 0U) << anyway[0];
+    EXPECT_NE(anyway[0].find("\"qv6_user.dat\""), std::string::npos) << anyway[0];
+    EXPECT_NE(anyway[0].find("Quit anyway?"), std::string::npos) << anyway[0];
+    // There was a banks file, and it is kept.
+    EXPECT_NE(anyway[0].find("The previous file is kept unchanged."), std::string::npos);
+    expectStayed();
+
+    trouble.end();
+    expectQuitSavesEverything();
+}
+
+TEST_F(QuitAfterFailedSave, AFullDiskAsksWhetherToQuitAndTheNextQuitSavesOnceThereIsSpace)
+{
+    DiskTrouble trouble(m_folder.path().toStdString());
+    // Room for the files of a returning user, not for a second copy of the 1 MB banks file.
+    const bool small = trouble.mountSmall(1'600'000);
+    RecordProperty("full disk", small ? "tmpfs" : "injected");
+    startEditor();
+    if (!small)
+        trouble.inject(ENOSPC);
+
+    EditX::existing()->close();
+    ASSERT_EQ(anyway.size(), 1U);
+    EXPECT_NE(anyway[0].find("\"qv6_user.dat\": No space left on device."), std::string::npos)
+        << anyway[0];
+    // The small settings files fit and are written; only the banks are named.
+    EXPECT_EQ(anyway[0].find(".ini"), std::string::npos) << anyway[0];
+    expectStayed();
+    // Nothing half written is left behind.
+    for (const auto &entry : std::filesystem::directory_iterator(platform::dataFolder()))
+        EXPECT_FALSE(platform::isTemporaryName(entry.path().filename().string()));
+
+    if (small)
+        trouble.growTo(8'000'000);
+    trouble.end();
+    expectQuitSavesEverything();
+    trouble.unmount();
+}
+
+TEST_F(QuitAfterFailedSave, QuittingAnywayEndsTheEditorAfterTheQuestion)
+{
+    startEditor();
+    DiskTrouble trouble(platform::dataFolder());
+    trouble.inject(ENOSPC);
+    quitAnyway = true;
+    EditX::existing()->close();
+    ASSERT_EQ(anyway.size(), 1U);
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_EQ(contents(PreSave_Module::userFilePath()), banksBefore);
+    // Confirmed: the application's own quit request passes without asking again.
+    EXPECT_FALSE(App::instance().Event_CancelClose());
+    EXPECT_EQ(anyway.size(), 1U);
 }

@@ -4,6 +4,16 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 std::filesystem::path folderOf(const QTemporaryDir &dir)
@@ -16,10 +26,79 @@ TEST(SafeFile, WritesAndReadsBack)
     QTemporaryDir dir;
     const auto path = folderOf(dir) / "sub" / "data.bin";
     const platform::ByteBuffer bytes{1, 2, 3, 0, 255};
-    EXPECT_EQ(platform::writeFileAtomically(path, bytes), "");
+    // A folder is made only when the caller asks for it.
+    const auto refused = platform::writeFileAtomically(path, bytes);
+    EXPECT_NE(refused.find("does not exist"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("previous"), std::string::npos) << refused;
+    EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
+    EXPECT_EQ(platform::writeFileAtomically(path, bytes, platform::MissingFolder::Create), "");
     EXPECT_EQ(platform::readWholeFile(path), bytes);
     // No temporary file stays behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
+}
+
+TEST(SafeFile, ASaveWritesThroughASymbolicLinkAndKeepsThePermissionBits)
+{
+    QTemporaryDir dir;
+    const auto real = folderOf(dir) / "real" / "banks.dat";
+    std::filesystem::create_directories(real.parent_path());
+    ASSERT_EQ(platform::writeFileAtomically(real, {1}), "");
+    std::filesystem::permissions(real, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    const auto link = folderOf(dir) / "banks.dat";
+    std::filesystem::create_symlink("real/banks.dat", link);
+
+    ASSERT_EQ(platform::writeFileAtomically(link, {2, 2}), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(platform::readWholeFile(real), (platform::ByteBuffer{2, 2}));
+    EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A new file gets the bits any newly made file gets.
+    const mode_t mask = ::umask(027);
+    const auto fresh = folderOf(dir) / "fresh.dat";
+    ASSERT_EQ(platform::writeFileAtomically(fresh, {3}), "");
+    ::umask(mask);
+    EXPECT_EQ(std::filesystem::status(fresh).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+}
+
+TEST(SafeFile, AFileOverSixteenMegabytesIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const auto huge = folderOf(dir) / "huge.q6_p";
+    {
+        std::ofstream out(huge, std::ios::binary);
+    }
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30); // sparse: costs no disk
+    std::string problem;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::readWholeFile(huge, &problem), std::nullopt);
+    // Refused from its size alone: reading 1 GiB would take seconds and the memory with it.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_NE(problem.find("\"huge.q6_p\""), std::string::npos) << problem;
+    EXPECT_NE(problem.find("1.0 GB (1073741824 bytes)"), std::string::npos) << problem;
+
+    std::filesystem::resize_file(huge, platform::LargestFileRead);
+    EXPECT_EQ(platform::readWholeFile(huge)->size(), platform::LargestFileRead);
+}
+
+TEST(SafeFile, LeftoverTemporaryFilesAreRemovedAndNothingElse)
+{
+    QTemporaryDir dir;
+    const auto folder = folderOf(dir);
+    for (const char *name : {"qv6_user.dat.tmp-Ab12Cd", "qvn6pro.ini.tmp-000000", "keep.dat",
+                             "keep.tmp-short", "keep.dat.damaged", "notes.tmp-abcdef.txt"})
+        ASSERT_EQ(platform::writeFileAtomically(folder / name, {1}), "");
+    std::filesystem::create_directory(folder / "folder.tmp-XXXXXX");
+    EXPECT_EQ(platform::removeLeftoverTemporaries(folder), 2);
+    std::vector<std::string> left;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"folder.tmp-XXXXXX", "keep.dat", "keep.dat.damaged",
+                                              "keep.tmp-short", "notes.tmp-abcdef.txt"}));
 }
 
 TEST(SafeFile, ReadingWhatIsNotAPlainFileGivesNothing)
@@ -38,6 +117,20 @@ TEST(SafeFile, FailedWriteKeepsTheOldFile)
     const auto blocked = folderOf(dir) / "blocked";
     std::filesystem::create_directories(blocked / "inner");
     EXPECT_NE(platform::writeFileAtomically(blocked, {1}), "");
+    EXPECT_EQ(platform::readWholeFile(path), (platform::ByteBuffer{7, 7}));
+    // The message says the previous file is kept only when there was one. A read-only folder
+    // stops no one but root, who gets the same failure injected.
+    if (::geteuid() == 0)
+        platform::failWritesInFolder(folderOf(dir), EROFS);
+    else
+        ::chmod(folderOf(dir).c_str(), 0500);
+    const auto existing = platform::writeFileAtomically(path, {1});
+    const auto fresh = platform::writeFileAtomically(folderOf(dir) / "new.bin", {1});
+    ::chmod(folderOf(dir).c_str(), 0700);
+    platform::failWritesInFolder({}, 0);
+    EXPECT_NE(existing.find("The previous file is kept unchanged."), std::string::npos) << existing;
+    EXPECT_NE(fresh, "");
+    EXPECT_EQ(fresh.find("previous"), std::string::npos) << fresh;
     EXPECT_EQ(platform::readWholeFile(path), (platform::ByteBuffer{7, 7}));
 }
 

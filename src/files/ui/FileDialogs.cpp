@@ -1,6 +1,8 @@
 #include "files/ui/FileDialogs.h"
 
 #include "files/FileHooks.h"
+#include "files/Files_Module.h"
+#include "platform/core/SystemPath.h"
 #include "platform/gui/ModalRun.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace FileDialogs {
@@ -32,13 +35,16 @@ QString nameOf(const QString &entry)
     return (open < 0 ? entry : entry.left(open)).trimmed();
 }
 
-// An entry first that lists files of every type, as a dialog on the editor's other
-// platforms does for a sum of types.
+// An entry first that lists files of every type at once, as a dialog on the editor's other
+// platforms does for a sum of types, and "All files" last.
 QStringList openFilters(const std::string &filter)
 {
     auto entries = filterEntries(filter);
-    if (entries.size() < 2)
+    const QString allFiles = QStringLiteral("All files (*)");
+    if (entries.size() < 2) {
+        entries << allFiles;
         return entries;
+    }
     QStringList names;
     QStringList patterns;
     for (const auto &entry : entries) {
@@ -47,6 +53,7 @@ QStringList openFilters(const std::string &filter)
     }
     entries.prepend(names.join(QStringLiteral(", ")) + QStringLiteral(" (") +
                     patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    entries << allFiles;
     return entries;
 }
 
@@ -66,10 +73,48 @@ QString &lastFolder()
     return folder;
 }
 
+// The save dialog: a name typed without one of the chosen type's extensions (or another the
+// editor knows) gets the type's extension before the dialog asks about replacing a file, so
+// "Bank 1.5" is saved as "Bank 1.5.q6_b" and is listed by the next open.
+class SaveDialog final : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        const QString suffix = firstSuffix(selectedNameFilter());
+        if (!chosen.isEmpty() && !suffix.isEmpty() && !QFileInfo(chosen.first()).isDir()) {
+            const QString name = QFileInfo(chosen.first()).fileName();
+            const QString extension = name.contains(QLatin1Char('.'))
+                                          ? name.mid(name.lastIndexOf(QLatin1Char('.')))
+                                          : QString();
+            const QStringList own =
+                patternsOf(selectedNameFilter()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const bool typed = !extension.isEmpty() &&
+                               (own.contains(QLatin1Char('*') + extension, Qt::CaseInsensitive) ||
+                                Files_Module::CheckExtensions(extension.toStdString()));
+            if (!typed)
+                selectFile(chosen.first() + QLatin1Char('.') + suffix);
+        }
+        QFileDialog::accept();
+    }
+};
+
+// Where a dialog opens when none was used yet in this run: the user's documents folder, else
+// the home folder; never the folder the editor happened to be started from.
+QString firstFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 std::string run(QFileDialog &dialog, const std::string &suggested)
 {
-    if (!lastFolder().isEmpty())
-        dialog.setDirectory(lastFolder());
+    dialog.setDirectory(lastFolder().isEmpty() ? firstFolder() : lastFolder());
     if (!suggested.empty())
         dialog.selectFile(QString::fromStdString(suggested));
     if (platform::ModalRun::exec(dialog) != QDialog::Accepted)
@@ -78,7 +123,8 @@ std::string run(QFileDialog &dialog, const std::string &suggested)
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return {};
     lastFolder() = QFileInfo(chosen.first()).absolutePath();
-    return QDir::toNativeSeparators(chosen.first()).toStdString();
+    // The system's bytes, so that a folder whose name is not UTF-8 is the one written to.
+    return platform::systemPath(QDir::fromNativeSeparators(chosen.first())).string();
 }
 
 } // namespace
@@ -102,7 +148,7 @@ std::string chooseFileToOpen(const std::string &title, const std::string &filter
 std::string chooseFileToSave(const std::string &title, const std::string &filter,
                              const std::string &suggested)
 {
-    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title));
+    SaveDialog dialog(QApplication::activeWindow(), QString::fromStdString(title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const auto entries = filterEntries(filter);

@@ -13,10 +13,12 @@ namespace FileDialogs {
 void installFileDialogs();
 
 // The dialog with the title, the filter (Q6_FileTypes::filter: "Name (*.ext);;...") and the
-// suggested name; the chosen file's native path, or empty when cancelled. A dialog opens in
-// the folder of the file chosen last in this run. With several types the open dialog first
-// offers one entry that lists the files of all of them. The save dialog adds the chosen type's
-// first extension to a name typed without one and asks before it replaces an existing file.
+// suggested name; the chosen file's path as the system's bytes, or empty when cancelled. A
+// dialog opens in the folder of the file chosen last in this run, else in the user's documents
+// or home folder. With several types the open dialog first offers one entry that lists the
+// files of all of them; every open dialog ends with "All files". The save dialog adds the
+// chosen type's first extension to a name typed without one and asks before it replaces an
+// existing file.
 std::string chooseFileToOpen(const std::string &title, const std::string &filter,
                              const std::string &suggested);
 std::string chooseFileToSave(const std::string &title, const std::string &filter,

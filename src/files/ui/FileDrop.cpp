@@ -4,6 +4,7 @@
 #include "files/File_Manager.h"
 #include "files/Migration_Module.h"
 #include "files/Q6_FileTypes.h"
+#include "platform/core/SystemPath.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -63,7 +64,7 @@ std::string droppedFile(const QMimeData *data, const std::string &kind)
     for (const auto &url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        const std::filesystem::path item(url.toLocalFile().toStdString());
+        const std::filesystem::path item = platform::localFilePath(url);
         if (Migration_Module::Check_Path(item) && type->matches(item))
             return Migration_Module::GetFolderPath(item);
     }

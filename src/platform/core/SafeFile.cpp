@@ -1,9 +1,10 @@
 #include "platform/core/SafeFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -11,46 +12,162 @@
 #include <unistd.h>
 
 namespace platform {
+namespace {
 
-std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path)
+std::string quoted(const std::filesystem::path &path)
 {
-    // A folder opens as a stream on Linux but has no readable size.
+    return "\"" + path.filename().string() + "\"";
+}
+
+std::string cannotWrite(const std::filesystem::path &path, const std::string &why, bool hadFile)
+{
+    std::string text = "Could not write " + quoted(path) + ": " + why + ".";
+    if (hadFile)
+        text += " The previous file is kept unchanged.";
+    return text;
+}
+
+// Follows a chain of symbolic links to the file that really holds the data, so that a save
+// updates the target and leaves the link in place. A link that points nowhere yet gives the
+// path it points to; a loop gives the path itself (the rename then replaces the link).
+std::filesystem::path linkTarget(const std::filesystem::path &path)
+{
+    std::filesystem::path current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error)))
+            return current;
+        const auto target = std::filesystem::read_symlink(current, error);
+        if (error)
+            return current;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return path;
+}
+
+std::filesystem::path g_failingFolder;
+int g_failingCode = 0;
+
+bool failsHere(const std::filesystem::path &folder)
+{
+    if (g_failingFolder.empty())
+        return false;
     std::error_code error;
+    return std::filesystem::equivalent(folder, g_failingFolder, error);
+}
+
+// The bits a new file gets from the process's file creation mask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+} // namespace
+
+std::string sizeText(std::uintmax_t bytes)
+{
+    constexpr const char *Units[] = {"bytes", "KB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes);
+    int unit = 0;
+    while (value >= 1024.0 && unit < 4) {
+        value /= 1024.0;
+        ++unit;
+    }
+    char text[32];
+    if (unit == 0)
+        std::snprintf(text, sizeof text, "%ju bytes", bytes);
+    else
+        std::snprintf(text, sizeof text, value < 10 ? "%.1f %s" : "%.0f %s", value, Units[unit]);
+    return text;
+}
+
+std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::string *problem)
+{
+    auto fail = [&](const std::string &why) -> std::optional<ByteBuffer> {
+        if (problem)
+            *problem = "The file " + quoted(path) + " " + why;
+        return std::nullopt;
+    };
+    std::error_code error;
+    // A folder opens as a stream on Linux but has no readable size.
     if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    ByteBuffer bytes;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0)
-        return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0, std::ios::beg);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char *>(bytes.data()),
-                                   static_cast<std::streamsize>(bytes.size())))
-        return std::nullopt;
+        return fail(std::filesystem::exists(path, error) ? "is not a plain file."
+                                                         : "does not exist.");
+    // Its size is known before anything is read, so a huge file costs nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(std::string("could not be opened: ") + std::strerror(errno) + ".");
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail("could not be read.");
+    }
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > LargestFileRead) {
+        ::close(fd);
+        return fail("is " + sizeText(size) + " (" + std::to_string(size) +
+                    " bytes) large; the editor reads files of at most " +
+                    sizeText(LargestFileRead) + ", so it was not read.");
+    }
+    ByteBuffer bytes(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            return fail(std::string("could not be read: ") + std::strerror(code) + ".");
+        }
+        if (n == 0)
+            break; // it shrank while being read: take what is there
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
     return bytes;
 }
 
-std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuffer &bytes)
+std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuffer &bytes,
+                                MissingFolder missing)
 {
+    const std::filesystem::path target = linkTarget(path);
     std::error_code error;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), error);
+    struct stat existing
+    {
+    };
+    const bool hadFile = ::stat(target.c_str(), &existing) == 0;
+    if (hadFile && S_ISDIR(existing.st_mode))
+        return cannotWrite(path, "a folder of that name is in the way", false);
 
-    auto temporary = path;
+    const auto folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, error)) {
+        if (missing == MissingFolder::Fail)
+            return cannotWrite(path, "the folder \"" + folder.string() + "\" does not exist",
+                               hadFile);
+        std::filesystem::create_directories(folder, error);
+    }
+
+    if (failsHere(folder))
+        return cannotWrite(path, std::strerror(g_failingCode), hadFile);
+
+    auto temporary = target;
     temporary += ".tmp-XXXXXX";
     std::string pattern = temporary.string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        return "Could not write \"" + path.filename().string() + "\": " + std::strerror(errno) + ".";
+        return cannotWrite(path, std::strerror(errno), hadFile);
 
     auto fail = [&](int code) {
         ::close(fd);
         ::unlink(pattern.c_str());
-        return "Could not write \"" + path.filename().string() + "\": " + std::strerror(code) + ".";
+        return cannotWrite(path, std::strerror(code), hadFile);
     };
 
     std::size_t written = 0;
@@ -65,19 +182,69 @@ std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuf
     }
     if (::fsync(fd) != 0)
         return fail(errno);
-    // mkstemp creates the file private to the user; data files are ordinary user files.
-    ::fchmod(fd, 0644);
+    // mkstemp makes the file private to the user: an existing file keeps the bits (and, where
+    // allowed, the owner) the user gave it, a new one gets those of any newly made file.
+    if (hadFile) {
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+            // Only the owner can be kept by an ordinary user; the bits still are.
+        }
+        ::fchmod(fd, existing.st_mode & 07777);
+    } else {
+        ::fchmod(fd, newFileMode());
+    }
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(pattern.c_str());
-        return "Could not write \"" + path.filename().string() + "\": " + std::strerror(code) + ".";
+        return cannotWrite(path, std::strerror(code), hadFile);
     }
-    if (std::rename(pattern.c_str(), path.c_str()) != 0) {
+    if (std::rename(pattern.c_str(), target.c_str()) != 0) {
         const int code = errno;
         ::unlink(pattern.c_str());
-        return "Could not write \"" + path.filename().string() + "\": " + std::strerror(code) + ".";
+        return cannotWrite(path, std::strerror(code), hadFile);
     }
     return {};
+}
+
+void failWritesInFolder(const std::filesystem::path &folder, int errorCode)
+{
+    g_failingFolder = folder;
+    g_failingCode = errorCode;
+}
+
+bool isTemporaryName(const std::string &fileName)
+{
+    constexpr std::string_view Mark = ".tmp-";
+    constexpr std::size_t Random = 6;
+    if (fileName.size() <= Mark.size() + Random)
+        return false;
+    const auto at = fileName.size() - Random - Mark.size();
+    if (fileName.compare(at, Mark.size(), Mark) != 0)
+        return false;
+    for (std::size_t i = fileName.size() - Random; i < fileName.size(); ++i) {
+        const auto c = static_cast<unsigned char>(fileName[i]);
+        if (!std::isalnum(c))
+            return false;
+    }
+    return true;
+}
+
+int removeLeftoverTemporaries(const std::filesystem::path &folder)
+{
+    int removed = 0;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return 0;
+    for (const auto &entry : entries) {
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError))
+            continue;
+        if (!isTemporaryName(entry.path().filename().string()))
+            continue;
+        if (std::filesystem::remove(entry.path(), entryError))
+            ++removed;
+    }
+    return removed;
 }
 
 std::filesystem::path keepAside(const std::filesystem::path &path)
@@ -86,7 +253,7 @@ std::filesystem::path keepAside(const std::filesystem::path &path)
     for (int attempt = 1; attempt < 1000; ++attempt) {
         auto target = path;
         target += attempt == 1 ? ".damaged" : ".damaged-" + std::to_string(attempt);
-        if (std::filesystem::exists(target, error))
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, error)))
             continue;
         std::filesystem::rename(path, target, error);
         return error ? std::filesystem::path{} : target;

@@ -2,19 +2,48 @@
 
 #include "platform/core/ByteBuffer.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace platform {
 
-// Reads a whole file; nothing when it does not exist, is not a plain file or cannot be read.
-std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path);
+// The largest file the editor reads whole: its own files are a few MB at most, so anything
+// bigger is refused before a byte of it is read.
+inline constexpr std::uintmax_t LargestFileRead = 16U * 1024U * 1024U;
 
-// Writes to a temporary file in the same folder, flushes it and renames it into place, so a
-// crash or a full disk never leaves half a file or loses the old one. Returns an empty text
-// on success, else a message fit for the user; the old file is then untouched.
-std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuffer &bytes);
+// Reads a whole file; nothing when it does not exist, is not a plain file, is larger than
+// LargestFileRead or cannot be read. When problem is given it takes a sentence fit for the
+// user that names the file and says why (for a large file: its size).
+std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path,
+                                        std::string *problem = nullptr);
+
+// "12 KB", "1.0 GB": a file size as the user reads it.
+std::string sizeText(std::uintmax_t bytes);
+
+// Whether a missing folder is made for the file. A file the user places goes only where they
+// chose; the editor's own settings folders are made on first use.
+enum class MissingFolder { Fail, Create };
+
+// Writes to a temporary file in the target's folder, flushes it and renames it into place, so
+// a crash or a full disk never leaves half a file or loses the old one. A symbolic link is
+// written through to its target, and an existing file keeps its permission bits. Returns an
+// empty text on success, else a message fit for the user; the old file is then untouched, and
+// the message says so when there was one.
+std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuffer &bytes,
+                                MissingFolder missing = MissingFolder::Fail);
+
+// The names writeFileAtomically gives its temporary files: "<name>.tmp-" and six characters.
+bool isTemporaryName(const std::string &fileName);
+// Removes the temporary files a crash or kill left in the folder (not in its sub-folders).
+// Returns how many were removed.
+int removeLeftoverTemporaries(const std::filesystem::path &folder);
+
+// Makes every write into the folder fail with the error code (ENOSPC for a full disk, EROFS
+// for a read-only one), as tests need where the machine lets them mount neither; an empty
+// folder ends it.
+void failWritesInFolder(const std::filesystem::path &folder, int errorCode);
 
 // Moves a file that could not be read out of the way ("name.damaged", "name.damaged-2", ...)
 // so it is never overwritten with defaults. Returns where it went, or an empty path.

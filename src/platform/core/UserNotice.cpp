@@ -3,6 +3,11 @@
 #include <iostream>
 
 namespace platform {
+namespace {
+
+NoticeCollector *g_collector = nullptr;
+
+} // namespace
 
 UserNoticeHooks &userNotice()
 {
@@ -12,7 +17,9 @@ UserNoticeHooks &userNotice()
 
 void tellUser(const std::string &text)
 {
-    if (userNotice().tell.isSet())
+    if (g_collector)
+        g_collector->add(text);
+    else if (userNotice().tell.isSet())
         userNotice().tell(text);
     else
         std::cerr << text << '\n';
@@ -24,6 +31,24 @@ bool askUserYesNo(const std::string &text)
         return userNotice().askYesNo(text);
     std::cerr << text << " (no one to answer: No)\n";
     return false;
+}
+
+bool askUserYesNoDefaultNo(const std::string &text)
+{
+    if (userNotice().askYesNoDefaultNo.isSet())
+        return userNotice().askYesNoDefaultNo(text);
+    return askUserYesNo(text);
+}
+
+NoticeCollector::NoticeCollector()
+    : m_outer(g_collector)
+{
+    g_collector = this;
+}
+
+NoticeCollector::~NoticeCollector()
+{
+    g_collector = m_outer;
 }
 
 } // namespace platform

@@ -152,9 +152,9 @@ TEST_F(RealFileDialogs, OpeningSeveralTypesListsThemAllFirst)
     EXPECT_EQ(FileDialogs::chooseFileToOpen("Load Orvane-6 Program", filter, ""),
               pathOf("Pad.syx"));
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].filters,
-              (QStringList{"Orvane-6 Program, Raw Sysex Data (*.q6_p *.syx)",
-                           "Orvane-6 Program (*.q6_p)", "Raw Sysex Data (*.syx)"}));
+    EXPECT_EQ(seen[0].filters, (QStringList{"Orvane-6 Program, Raw Sysex Data (*.q6_p *.syx)",
+                                            "Orvane-6 Program (*.q6_p)", "Raw Sysex Data (*.syx)",
+                                            "All files (*)"}));
 }
 
 TEST_F(RealFileDialogs, SavedNamesTakeTheChosenTypesExtension)
