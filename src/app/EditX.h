@@ -75,6 +75,9 @@ public:
     static void setUrlOpener(std::function<void(const QUrl &)> opener);
     // The help page: the installed README, or an empty URL when none is found.
     static QUrl helpPage();
+    // Opens the page with the opener (the system's default handler); when it cannot, the user
+    // is told where the file lies. True when it opened.
+    static bool openHelpPage(const QUrl &page, const std::function<bool(const QUrl &)> &open);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -126,6 +129,8 @@ private:
     bool _HelpHelpOnLine_Action();
     bool _HelpEditorHomePage_Action();
     bool _mueMainSet_Action();
+    // The help page through the URL opener; a missing README is told.
+    void showHelp();
 
     // Escape leaves full screen; the bar is shown exactly when the window is not full screen.
     void leaveFullScreen();

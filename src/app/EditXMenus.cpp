@@ -22,6 +22,7 @@
 #include "platform/core/UserNotice.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QUrl>
@@ -33,7 +34,7 @@ namespace {
 std::function<void(const QUrl &)> &urlOpener()
 {
     static std::function<void(const QUrl &)> opener = [](const QUrl &url) {
-        QDesktopServices::openUrl(url);
+        EditX::openHelpPage(url, [](const QUrl &page) { return QDesktopServices::openUrl(page); });
     };
     return opener;
 }
@@ -298,16 +299,34 @@ bool EditX::_DisplayFullScreen_Action()
 
 bool EditX::_HelpHelpOnLine_Action()
 {
-    if (const QUrl page = helpPage(); page.isValid())
-        urlOpener()(page);
+    showHelp();
     return false;
 }
 
 bool EditX::_HelpEditorHomePage_Action()
 {
+    showHelp();
+    return true;
+}
+
+void EditX::showHelp()
+{
     if (const QUrl page = helpPage(); page.isValid())
         urlOpener()(page);
-    return true;
+    else
+        platform::tellUser("The user guide README.md was not found beside the editor's "
+                           "resources folder \"" +
+                           platform::resourcesFolder().string() + "\".");
+}
+
+bool EditX::openHelpPage(const QUrl &page, const std::function<bool(const QUrl &)> &open)
+{
+    if (open && open(page))
+        return true;
+    platform::tellUser("No program on this system could open the user guide. You can read it "
+                       "with any text viewer; it lies at \"" +
+                       QFile::encodeName(page.toLocalFile()).toStdString() + "\".");
+    return false;
 }
 
 void EditX::setUrlOpener(std::function<void(const QUrl &)> opener)

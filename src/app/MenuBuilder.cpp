@@ -91,8 +91,8 @@ void addItems(QMenu *menu, const MenuItemDef &parent, QWidget *owner, bool owned
 {
     for (const MenuItemDef &item : parent.children) {
         if (item.isSeparator()) {
+            // No text: some styles draw a separator's text beside its line.
             QAction *separator = menu->addSeparator();
-            separator->setText(qText(item.Text));
             setUp(separator, item);
         } else if (item.submenu) {
             QMenu *submenu = menu->addMenu(qText(item.Text));

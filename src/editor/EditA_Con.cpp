@@ -12,6 +12,7 @@
 #include "files/Q6_FileTypes.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/Errors.h"
+#include "platform/core/SystemPath.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -330,7 +331,7 @@ namespace {
 bool isSingleProgramFile(const QUrl &url)
 {
     return url.isLocalFile() &&
-           Q6_FileTypes::Q6_SingleProgram().matches(url.toLocalFile().toStdString());
+           Q6_FileTypes::Q6_SingleProgram().matches(platform::localFilePath(url));
 }
 
 } // namespace
@@ -348,6 +349,7 @@ void EditA_Con::dropEvent(QDropEvent *event)
     // Only the first file of a drop counts.
     if (urls.isEmpty() || !isSingleProgramFile(urls.front()))
         return;
-    if (Event_DropObject(urls.front().toLocalFile().toStdString()))
+    // The system's bytes: a folder whose name is not UTF-8 is still the one the file is in.
+    if (Event_DropObject(platform::localFilePath(urls.front()).string()))
         event->acceptProposedAction();
 }

@@ -14,6 +14,17 @@
 
 namespace ProgramRowPainter {
 
+QString shownName(const std::string &nameBytes)
+{
+    QString name;
+    name.reserve(static_cast<qsizetype>(nameBytes.size()));
+    for (const char c : nameBytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        name.append(byte >= 32 && byte <= 126 ? QChar(byte) : QChar(QChar::ReplacementCharacter));
+    }
+    return name;
+}
+
 namespace {
 
 constexpr int expandedHeight = 48;
@@ -71,7 +82,7 @@ std::vector<RowText> rowTexts(Style style, ULK_Program &program, bool selected, 
                          top, 12, false, look.number});
     if (!program.OK())
         return texts;
-    texts.push_back({QString::fromLatin1(program.Name()), 40, top, 12, false, look.name});
+    texts.push_back({shownName(program.Name()), 40, top, 12, false, look.name});
     if (style == Style::NamesOnly)
         return texts;
 

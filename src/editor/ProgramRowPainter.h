@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -34,6 +35,11 @@ struct RowText
     bool bold = false;
     QColor colour;
 };
+
+// A program name as the displays show it: bytes 32..126 as their characters, every other byte
+// (0x00 padding from a synthesizer, control or high bytes) as the replacement glyph, so that
+// it shows as something rather than an empty box. The record's bytes stay as they are.
+QString shownName(const std::string &nameBytes);
 
 // The style the lists choose by their row height: 48 expanded, 20 names only, any other
 // height names with categories.

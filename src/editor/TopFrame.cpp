@@ -6,6 +6,7 @@
 #include "editor/OLEDClass.h"
 #include "editor/OnLineClass.h"
 #include "editor/ParBar.h"
+#include "editor/ProgramRowPainter.h"
 #include "editor/Section_Class.h"
 #include "editor/StatusLabel.h"
 #include "editor/WidgetBounds.h"
@@ -190,7 +191,7 @@ void TopFrame::showProgram(ULK_Program &program)
     } catch (const platform::NilObjectError &) {
         // No library yet (early start-up, tests): the display shows no category.
     }
-    m_oled->setLCD(QString::fromLatin1(program.Name()), category,
+    m_oled->setLCD(ProgramRowPainter::shownName(program.Name()), category,
                    QString::fromStdString(Declaration_Module::FormatPrg(Program_Module::Cur_SBn,
                                                                         Program_Module::Cur_SPr)));
 }

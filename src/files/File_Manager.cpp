@@ -49,13 +49,10 @@ platform::ByteBuffer File_Load_As(const std::string &title, const std::string &f
     if (path.empty())
         return {};
     FILEMAN_FileName = path;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        if (auto bytes = platform::readWholeFile(path))
-            return *bytes;
-    }
-    platform::tellUser("The file \"" + std::filesystem::path(path).filename().string()
-                       + "\" could not be read.");
+    std::string problem;
+    if (auto bytes = platform::readWholeFile(path, &problem))
+        return *bytes;
+    platform::tellUser(problem);
     return {};
 }
 

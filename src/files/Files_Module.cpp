@@ -170,12 +170,10 @@ platform::ByteBuffer Load_File(const std::string &path)
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return {};
-    if (std::filesystem::is_regular_file(path, error)) {
-        if (auto bytes = platform::readWholeFile(path))
-            return *bytes;
-    }
-    platform::tellUser("The file \"" + std::filesystem::path(path).filename().string() +
-                       "\" could not be read.");
+    std::string problem;
+    if (auto bytes = platform::readWholeFile(path, &problem))
+        return *bytes;
+    platform::tellUser(problem);
     return {};
 }
 

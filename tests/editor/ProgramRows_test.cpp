@@ -250,3 +250,17 @@ TEST_F(ProgramRowsTest, AnEmptyRecordOrNoLibraryStillDraws)
 }
 
 } // namespace
+
+namespace {
+
+// A name byte outside 32..126 shows as the replacement glyph, not as an empty box; the record
+// keeps its bytes.
+TEST(ProgramNames, BytesOutsidePrintableAsciiShowAsTheReplacementGlyph)
+{
+    const std::string bytes = std::string("Pad ~\x7F\xE9") + std::string(2, '\0') + "\x1F";
+    const QString shown = ProgramRowPainter::shownName(bytes);
+    const QChar glyph(QChar::ReplacementCharacter);
+    EXPECT_EQ(shown, QString("Pad ~") + QString(5, glyph));
+}
+
+} // namespace

@@ -207,6 +207,13 @@ TEST(SuggestedNames, NeverCarryPathSeparators)
     EXPECT_EQ(File_Manager::checkFileName("A/B.C"), "A B C");
     EXPECT_EQ(File_Manager::checkFileName(" ..\\x|y:z;w, "), "x y z w");
     EXPECT_EQ(File_Manager::checkFileName("///"), "");
+    // A name as a synthesizer may send it: blanks, then 0x00 padding; control bytes too.
+    EXPECT_EQ(File_Manager::checkFileName(std::string("Glass Pad   ") + std::string(8, '\0')),
+              "Glass Pad");
+    EXPECT_EQ(File_Manager::checkFileName(std::string("A\x01"
+                                                      "B\x7F"
+                                                      "\tC\xE9")),
+              "A B  C\xE9");
 }
 
 // Bank files.

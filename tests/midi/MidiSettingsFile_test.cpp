@@ -2,6 +2,12 @@
 
 #include "files/MidiSettingsFile.h"
 #include "platform/core/SafeFile.h"
+#include "platform/core/UserNotice.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,4 +102,48 @@ TEST_F(MidiSettingsFileTest, MissingFileChangesNothingAndOtherModesDoNothing)
     MidiSettingsFile::ReadWriteMIDI("w");
     EXPECT_EQ(readText(), "<none>");
     EXPECT_EQ(MidiSettingsFile::path().filename(), "ulkkvlqvn6.ini");
+}
+
+// The MIDI settings file is kept like the other two settings files: values clamped, a file
+// that cannot be read kept aside with a notice, a failed write told, and "kept" said only when
+// there was a file to keep.
+TEST_F(MidiSettingsFileTest, AnUnreadableFileIsKeptAsideValuesAreClampedAndAFailedWriteIsTold)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+
+    writeText("999999\n-7\n12\nIn\nKeys\nOut\n");
+    MidiSettingsFile::ReadWriteMIDI("R");
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, MIDI_Module::MaxPortNames - 1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, MIDI_Module::NoPort);
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, 12);
+    EXPECT_TRUE(told.empty());
+
+    // Too large to be a settings file: refused unread, moved aside, told.
+    std::filesystem::resize_file(MidiSettingsFile::path(), platform::LargestFileRead + 1);
+    MIDI_Module::MIDI_IN_STRING = "Before";
+    MidiSettingsFile::ReadWriteMIDI("R");
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, "Before");
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_NE(told[0].find("ulkkvlqvn6.ini.damaged"), std::string::npos) << told[0];
+    EXPECT_FALSE(std::filesystem::exists(MidiSettingsFile::path()));
+    auto damaged = MidiSettingsFile::path();
+    damaged += ".damaged";
+    EXPECT_TRUE(std::filesystem::exists(damaged));
+
+    // A write that fails is told; with no file before, nothing is said to be kept.
+    const auto folder = MidiSettingsFile::path().parent_path();
+    platform::failWritesInFolder(folder, ENOSPC);
+    MidiSettingsFile::ReadWriteMIDI("W");
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_NE(told[1].find("No space left on device"), std::string::npos) << told[1];
+    EXPECT_EQ(told[1].find("kept"), std::string::npos) << told[1];
+    platform::failWritesInFolder({}, 0);
+    MidiSettingsFile::ReadWriteMIDI("W");
+    platform::failWritesInFolder(folder, ENOSPC);
+    MidiSettingsFile::ReadWriteMIDI("W");
+    platform::failWritesInFolder({}, 0);
+    ASSERT_EQ(told.size(), 3U);
+    EXPECT_NE(told[2].find("The previous file is kept unchanged."), std::string::npos) << told[2];
+    platform::userNotice().tell.reset();
 }

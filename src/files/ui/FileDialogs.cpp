@@ -3,6 +3,7 @@
 #include "files/FileHooks.h"
 #include "files/Files_Module.h"
 #include "platform/core/SystemPath.h"
+#include "platform/core/UserNotice.h"
 #include "platform/gui/ModalRun.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <filesystem>
+#include <system_error>
 
 namespace FileDialogs {
 namespace {
@@ -129,6 +133,11 @@ std::string run(QFileDialog &dialog, const std::string &suggested)
 
 } // namespace
 
+void forgetLastFolder()
+{
+    lastFolder().clear();
+}
+
 void installFileDialogs()
 {
     files::fileHooks().chooseFileToOpen.set(chooseFileToOpen);
@@ -140,9 +149,18 @@ std::string chooseFileToOpen(const std::string &title, const std::string &filter
 {
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The dialog knows names only as Qt's text: one in a folder whose name is not UTF-8 seems
+    // missing to it, so the file's presence is checked here, on the system's bytes.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(openFilters(filter));
-    return run(dialog, suggested);
+    const std::string path = run(dialog, suggested);
+    std::error_code error;
+    if (!path.empty() && !std::filesystem::is_regular_file(path, error)) {
+        platform::tellUser("The file \"" + std::filesystem::path(path).filename().string() +
+                           "\" does not exist.");
+        return {};
+    }
+    return path;
 }
 
 std::string chooseFileToSave(const std::string &title, const std::string &filter,

@@ -11,6 +11,8 @@ namespace FileDialogs {
 
 // Fills the two hooks with the dialogs below; called once at start-up.
 void installFileDialogs();
+// The next dialog opens as the first of a run does (tests).
+void forgetLastFolder();
 
 // The dialog with the title, the filter (Q6_FileTypes::filter: "Name (*.ext);;...") and the
 // suggested name; the chosen file's path as the system's bytes, or empty when cancelled. A

@@ -8,15 +8,20 @@
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/SafeFile.h"
+#include "platform/core/SystemPath.h"
 #include "platform/gui/ModalRun.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -195,6 +200,102 @@ TEST_F(RealFileDialogs, GeneralSaveWritesWhatTheCallerGave)
     const auto file = platform::readWholeFile(pathOf("Bank.q6_b"));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->size(), 117800u);
+}
+
+} // namespace
+
+namespace {
+
+// Types the whole path as Qt shows it (a name that is not UTF-8 with replacement characters)
+// into the file name field and accepts.
+std::function<void(QFileDialog &)> typePath(const std::filesystem::path &path)
+{
+    return [path](QFileDialog &dialog) {
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(platform::displayPath(path));
+        auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        for (auto *button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                QTest::mouseClick(qobject_cast<QPushButton *>(button), Qt::LeftButton);
+    };
+}
+
+// Qt shows a folder name that is not UTF-8 with replacement characters; the file still goes
+// into that folder, no look-alike is made, and it opens again from there.
+TEST_F(RealFileDialogs, AFolderWhoseNameIsNotUtf8IsSavedToAndOpenedInPlace)
+{
+    const auto odd = folder() / std::string("Banks \xe9t\xe9 \xff");
+    std::filesystem::create_directory(odd);
+    // Qt cannot remove what it cannot name.
+    struct RemoveAfter
+    {
+        std::filesystem::path path;
+        ~RemoveAfter() { std::filesystem::remove_all(path); }
+    } removeAfter{odd};
+    answer = typePath(odd / "Summer");
+    ASSERT_TRUE(File_Manager::Save_Single_Bank_As(1, "Orvane-6 Bank U1"));
+    EXPECT_EQ(File_Manager::FILEMAN_FileName, (odd / "Summer.q6_b").string());
+    EXPECT_TRUE(std::filesystem::is_regular_file(odd / "Summer.q6_b"));
+    EXPECT_EQ(filesIn(folder()), std::vector<std::string>{odd.filename().string()});
+    EXPECT_TRUE(told.empty()) << told.front();
+
+    answer = typePath(odd / "Summer.q6_b");
+    const auto bytes = File_Manager::File_Load_As(
+        "Load Orvane-6 Program Bank",
+        Q6_FileTypes::filter({&Q6_FileTypes::Q6_ProgramBank(), &Q6_FileTypes::RawSysex()}), "");
+    EXPECT_EQ(File_Manager::FILEMAN_FileName, (odd / "Summer.q6_b").string());
+    EXPECT_EQ(bytes.size(), 117800u);
+    EXPECT_TRUE(told.empty()) << told.front();
+}
+
+// A save never makes a folder: a chosen folder that is gone is reported, nothing is made.
+TEST_F(RealFileDialogs, ASaveIntoAFolderThatIsGoneIsReportedAndMakesNoFolder)
+{
+    answer = typePath(folder() / "Gone" / "Summer");
+    EXPECT_FALSE(File_Manager::Save_Single_Bank_As(1, "Orvane-6 Bank U1"));
+    EXPECT_TRUE(filesIn(folder()).empty());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("does not exist"), std::string::npos) << told[0];
+}
+
+TEST_F(RealFileDialogs, DialogsStartInTheFolderUsedLastElseTheDocumentsOrHomeFolder)
+{
+    std::vector<QString> started;
+    answer = [&](QFileDialog &dialog) {
+        started.push_back(dialog.directory().absolutePath());
+        cancel(dialog);
+    };
+    // The first dialog of a run: not the folder the editor was started from.
+    FileDialogs::forgetLastFolder();
+    const QString startedFrom = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder().string())));
+    FileDialogs::chooseFileToOpen("t", "Raw Sysex Data (*.syx)", "");
+    QDir::setCurrent(startedFrom);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(started.back(),
+              QFileInfo(documents).isDir() ? QDir(documents).absolutePath() : QDir::homePath());
+
+    ASSERT_EQ(platform::writeFileAtomically(pathOf("Pad.syx"), {0xF0, 0xF7}), "");
+    answer = typeName(pathOf("Pad.syx"));
+    ASSERT_EQ(FileDialogs::chooseFileToOpen("t", "Raw Sysex Data (*.syx)", ""), pathOf("Pad.syx"));
+    answer = [&](QFileDialog &dialog) {
+        started.push_back(dialog.directory().absolutePath());
+        cancel(dialog);
+    };
+    FileDialogs::chooseFileToSave("t", "Raw Sysex Data (*.syx)", "x");
+    EXPECT_EQ(started.back(), QDir(QString::fromStdString(folder().string())).absolutePath());
+}
+
+TEST_F(RealFileDialogs, ATypedNameWithADotButNoKnownExtensionGetsTheTypesExtension)
+{
+    answer = typeName(pathOf("Pad v1.5"));
+    EXPECT_EQ(FileDialogs::chooseFileToSave("t", "Orvane-6 Program (*.q6_p)", ""),
+              pathOf("Pad v1.5.q6_p"));
+    answer = typeName(pathOf("Pad.Q6_P"));
+    EXPECT_EQ(FileDialogs::chooseFileToSave("t", "Orvane-6 Program (*.q6_p)", ""),
+              pathOf("Pad.Q6_P"));
 }
 
 } // namespace

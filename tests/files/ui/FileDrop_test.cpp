@@ -8,11 +8,16 @@
 #include "platform/core/SafeFile.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -147,6 +152,58 @@ TEST_F(DroppedOnWindows, WindowsWithTheirOwnEventsCallTheHelpers)
     EXPECT_FALSE(FileDrop::drop(&second, "ProgEdit"));
     EXPECT_EQ(edited.size(), 1u);
     EXPECT_TRUE(told.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A file URL as a file manager puts it in the drag: the name's bytes percent-encoded, so a
+// folder whose name is not UTF-8 comes through as it is.
+QUrl urlOfBytes(const std::filesystem::path &path)
+{
+    return QUrl::fromEncoded("file://" + QByteArray(path.c_str()).toPercentEncoding("/"));
+}
+
+TEST_F(DroppedOnWindows, AFileInAFolderWhoseNameIsNotUtf8IsDroppedFromWhereItIs)
+{
+    const auto odd = folder() / std::string("Sounds \xe9t\xe9 \xff");
+    std::filesystem::create_directory(odd);
+    // Qt cannot remove what it cannot name.
+    struct RemoveAfter
+    {
+        std::filesystem::path path;
+        ~RemoveAfter() { std::filesystem::remove_all(path); }
+    } removeAfter{odd};
+    ASSERT_EQ(platform::writeFileAtomically(odd / "Pad.q6_p", record(5)), "");
+    QMimeData data;
+    data.setUrls({urlOfBytes(odd / "Pad.q6_p")});
+    EXPECT_EQ(FileDrop::droppedFile(&data, "ProgEdit"), (odd / "Pad.q6_p").string());
+    QWidget panel;
+    FileDrop::install(&panel, "ProgEdit");
+    EXPECT_EQ(dragAndDrop(panel, data), std::make_pair(true, true));
+    EXPECT_EQ(edited, std::vector<ByteBuffer>{record(5)});
+    EXPECT_TRUE(told.empty()) << told.front();
+}
+
+TEST_F(DroppedOnWindows, AGigabyteFileIsRefusedAtOnceWithItsNameAndSize)
+{
+    const auto huge = folder() / "Huge.q6_p";
+    {
+        std::ofstream out(huge, std::ios::binary);
+    }
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30); // sparse
+    QMimeData data;
+    data.setUrls({urlOfBytes(huge)});
+    QWidget panel;
+    FileDrop::install(&panel, "ProgEdit");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(dragAndDrop(panel, data), std::make_pair(true, true));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_TRUE(edited.empty());
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_NE(told[0].find("\"Huge.q6_p\" is 1.0 GB (1073741824 bytes)"), std::string::npos)
+        << told[0];
 }
 
 } // namespace
