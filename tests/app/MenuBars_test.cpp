@@ -347,7 +347,8 @@ TEST(MenuBars, ItemsCarryTheirTextsShortcutsAndKinds)
     }
 }
 
-TEST(MenuBars, HoldersAndSeparatorsKeepTheirTextsAndNeverCarryAShortcut)
+// A separator shows no text (some styles draw it beside the line); holders keep theirs.
+TEST(MenuBars, HoldersKeepTheirTextsSeparatorsShowNoneAndNeitherCarriesAShortcut)
 {
     const struct
     {
@@ -358,11 +359,11 @@ TEST(MenuBars, HoldersAndSeparatorsKeepTheirTextsAndNeverCarryAShortcut)
     } cases[] = {
         {"MenuEdit", "FileLoadProgramBankTo", "Load Program Bank To", false},
         {"MenuEdit", "ParametersParameters", "Parameters", false},
-        {"MenuEdit", "UntitledMenu14", "-", true},
-        {"MenuBarApp", "UntitledSeparator", "-", true},
+        {"MenuEdit", "UntitledMenu14", "", true},
+        {"MenuBarApp", "UntitledSeparator", "", true},
         {"Menu_Phantom", "FileExportBankasSysExFile", "Export Bank as SysEx File ", false},
         {"Menu_Phantom", "LoadBanksFromFactoryBank", "Factory Bank", false},
-        {"Menu_Phantom", "sepMenu1", "-", true},
+        {"Menu_Phantom", "sepMenu1", "", true},
     };
     for (const auto &expected : cases) {
         SCOPED_TRACE(expected.bar + " " + expected.name);
