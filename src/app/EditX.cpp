@@ -8,12 +8,15 @@
 #include "app/MenuEdit.h"
 #include "app/ModPop.h"
 #include "app/Splach_Support.h"
+#include "controls/UlKBut.h"
 #include "editor/EditorPanelHooks.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/PanelSections.h"
+#include "editor/ParBar.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "editor/TopFrame.h"
 #include "editor/VoicesCont.h"
+#include "editor/Wood_Class.h"
 #include "files/Preferences_Module.h"
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/KVL_MIDI_Module.h"
@@ -117,7 +120,9 @@ void EditX::CreateControls()
     background->setPalette(palette);
     background->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(background);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The wood panels take the two side margins; they place themselves (ScaleMe).
+    const int wood = static_cast<int>(Declaration_Module::Wood_Width);
+    layout->setContentsMargins(wood, 0, wood, 0);
     layout->setSpacing(0);
 
     // The top frame above every central view, never hidden.
@@ -138,7 +143,25 @@ void EditX::CreateControls()
     m_glbC->hide();
     vocLayout->addWidget(m_glbC);
 
+    m_woodL = new Wood_Class(background);
+    m_woodL->setObjectName("WoodL");
+    m_woodR = new Wood_Class(background);
+    m_woodR->setObjectName("WoodR");
+    m_woodR->woodType = 1;
+    background->installEventFilter(this);
+
     setCentralWidget(background);
+}
+
+void EditX::enableViewButtons()
+{
+    ParBar *bar = m_dspl->ParamBar();
+    if (!bar)
+        return;
+    bar->BUTB()->setEnabled(PRBK() != nullptr);
+    // The sequencer window comes with its own subsystem.
+    bar->BUT(5)->setEnabled(false);
+    bar->BUT(7)->setEnabled(midiHooks().showMidiSetup.isSet());
 }
 
 void EditX::setUpTimers()
@@ -166,6 +189,7 @@ void EditX::connectHooks()
         [this](const std::string &text) { SetMenu_Undo(text); });
     newUpdateModule::undoMenu().setRedoText.set(
         [this](const std::string &text) { SetMenu_Redo(text); });
+    enableViewButtons();
 }
 
 QWidget *EditX::PRBK() const
@@ -382,6 +406,12 @@ void EditX::closeEvent(QCloseEvent *event)
 
 bool EditX::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        m_woodL->ScaleMe();
+        m_woodR->ScaleMe();
+        m_woodL->raise();
+        m_woodR->raise();
+    }
     if (watched == m_voc && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Command shortcuts of the bar still go to the bar.

@@ -11,6 +11,7 @@ class QAction;
 class QUrl;
 class Glob_Con;
 class TopFrame;
+class Wood_Class;
 
 // The main editor window and the application's default window: one instance for the life of
 // the process, reached through instance(). It carries the main editor bar, hosts the central
@@ -33,6 +34,9 @@ public:
     QWidget *VOC() const { return m_voc; }
     // The top frame: program display, view buttons, lamps and the transport sections.
     TopFrame *DSPL() const { return m_dspl; }
+    // The wood side panels; the right one carries the editor's vertical scroll bar.
+    Wood_Class *WoodL() const { return m_woodL; }
+    Wood_Class *WoodR() const { return m_woodR; }
     // The global settings view, hidden until the view switch shows it.
     Glob_Con *GlbC() const { return m_glbC; }
     // The bank browser view, once it exists (nullptr until then).
@@ -92,6 +96,8 @@ private:
     void CreateControls();
     void setUpTimers();
     void connectHooks();
+    // Buttons of the view bar whose window does not exist yet are shown disabled.
+    void enableViewButtons();
     void AddMenuHandlers();
     // The window's left, top, width and height into the stored bounds.
     void storeBounds() const;
@@ -139,6 +145,8 @@ private:
     QWidget *m_voc = nullptr;
     TopFrame *m_dspl = nullptr;
     Glob_Con *m_glbC = nullptr;
+    Wood_Class *m_woodL = nullptr;
+    Wood_Class *m_woodR = nullptr;
     platform::Timer m_timer1;
     platform::Timer m_edBufRequest;
     platform::Timer m_timerIntr;

@@ -9,6 +9,7 @@ namespace ModPop {
 
 namespace {
 
+constexpr int bankView = 1;
 constexpr int editorView = 2;
 constexpr int globalView = 6;
 
@@ -24,6 +25,8 @@ void EditorsListMenu(const std::string &command)
         KVL_MIDI_Module::req_DUMP_toWRITE();
     else if (command == "Piano")
         VPiano::showPiano();
+    else if (command == "Banks")
+        Q6_FunctionsModule::OrganizeEdit(bankView);
 }
 
 void install()

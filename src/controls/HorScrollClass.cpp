@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // The 2 x 15 strip of the button face that the scroller stretches over its face and thumb.
@@ -14,8 +16,7 @@ const QRect kFaceStrip(5, 0, 2, 15);
 
 HorScrollClass::HorScrollClass(QWidget *parent)
     : DrawnScrollBar(parent)
-{
-}
+{}
 
 void HorScrollClass::SetPosition(std::int64_t value, bool notify)
 {
@@ -59,12 +60,12 @@ QImage HorScrollClass::f_Scroll_Ver() const
 
 QImage HorScrollClass::f_Thumb_H() const
 {
-    QImage thumb(ThumbLength, 15, QImage::Format_ARGB32_Premultiplied);
+    QImage thumb(std::max(slidSize, 1), 15, QImage::Format_ARGB32_Premultiplied);
     thumb.fill(Qt::transparent);
     QPainter p(&thumb);
     const QPixmap &face = platform::Pictures::get("ButtSlvL");
     if (!face.isNull())
-        p.drawPixmap(QRect(0, 0, ThumbLength, 15), face, kFaceStrip);
+        p.drawPixmap(QRect(0, 0, slidSize, 15), face, kFaceStrip);
     p.setPen(QColor(128, 128, 128));
     p.drawLine(0, 0, 0, 15);
     return thumb;

@@ -2,9 +2,10 @@
 
 #include "controls/DrawnScrollBar.h"
 
-// The value scroller: like the list scroll bar but with a 60-pixel thumb; horizontal, its face
-// and thumb are stretched from a strip of the button picture. It adds a silent SetValue, a
-// notify switch on SetPosition and a SetMax that takes the range.
+// The value scroller: like the list scroll bar but with a thumb of its own length (slidSize, 60
+// unless the owner sets it); horizontal, its face and thumb are stretched from a strip of the
+// button picture. It adds a silent SetValue, a notify switch on SetPosition and a SetMax that
+// takes the range.
 class HorScrollClass : public DrawnScrollBar
 {
     Q_OBJECT
@@ -13,7 +14,10 @@ public:
 
     explicit HorScrollClass(QWidget *parent = nullptr);
 
-    int thumbLength() const override { return ThumbLength; }
+    // Thumb length along the bar; the editor strip's section scroller uses 120, its zoom 40.
+    int slidSize = ThumbLength;
+
+    int thumbLength() const override { return slidSize; }
 
     // As the list bar's, but raises Changed only when notify is true.
     void SetPosition(std::int64_t value, bool notify);

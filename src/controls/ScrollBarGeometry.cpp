@@ -28,7 +28,8 @@ float ratio(int travel, std::int64_t max)
 
 std::int64_t ScrollBarGeometry::thumbOffset(std::int64_t value, std::int64_t max, int travel)
 {
-    if (max == 0)
+    // A bar too short for its thumb has no travel: the thumb stays at the start.
+    if (max == 0 || travel <= 0)
         return 0;
     return truncated(static_cast<double>(value) * static_cast<double>(ratio(travel, max)));
 }
@@ -37,10 +38,10 @@ std::int64_t ScrollBarGeometry::thumbStart(std::int64_t value, std::int64_t max)
 {
     // The end length is added before the truncation, which matters only for a value written
     // outside the range (a window may store -1 before moving the bar).
-    if (max == 0)
+    if (max == 0 || travel() <= 0)
         return endLength;
-    return truncated(static_cast<double>(value) * static_cast<double>(ratio(travel(), max))
-                     + endLength);
+    return truncated(static_cast<double>(value) * static_cast<double>(ratio(travel(), max)) +
+                     endLength);
 }
 
 ScrollBarGeometry::Zone ScrollBarGeometry::hit(int p, std::int64_t value, std::int64_t max) const
@@ -62,6 +63,9 @@ std::int64_t ScrollBarGeometry::dragValue(int p, std::int64_t max) const
     if (max == 0)
         return 0;
     const auto offset = static_cast<float>(p - thumbLength / 2 - endLength);
+    // No travel to divide by: past the thumb's centre means the end, before it the start.
+    if (travel() <= 0)
+        return offset > 0 ? max : 0;
     return truncated(static_cast<double>(static_cast<float>(offset / ratio(travel(), max))));
 }
 

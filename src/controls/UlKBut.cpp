@@ -14,8 +14,8 @@ namespace {
 
 bool isContextual(const QMouseEvent *event)
 {
-    return event->button() == Qt::RightButton
-           || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
+    return event->button() == Qt::RightButton ||
+           (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
 }
 
 // The one-pixel bevel inside a w x h face: top and left edges in one colour, bottom and right
@@ -98,6 +98,9 @@ void UlKBut::mouseReleaseEvent(QMouseEvent *event)
 void UlKBut::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
+    // A button whose target does not exist yet is shown faded, never live and silent.
+    if (!isEnabled())
+        g.setOpacity(0.35);
     Event_Paint(g);
 }
 
@@ -117,7 +120,8 @@ int UlKBut::captionStart() const
     if (Justific == 0)
         return 0;
     const QFontMetrics metrics(rev_Module::systemFont(static_cast<double>(FontSize)));
-    return static_cast<int>(rev_Module::trunc((width() - metrics.horizontalAdvance(Caption)) / 2.0));
+    return static_cast<int>(
+        rev_Module::trunc((width() - metrics.horizontalAdvance(Caption)) / 2.0));
 }
 
 int UlKBut::captionX() const
@@ -216,8 +220,7 @@ void UlKBut::SetValue(bool value, QColor onFace, QColor onCaption)
     reDraw(false);
 }
 
-void UlKBut::setBounds(std::int64_t left, std::int64_t top, std::int64_t width,
-                       std::int64_t height)
+void UlKBut::setBounds(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
 {
     setGeometry(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
                 static_cast<int>(height));

@@ -268,7 +268,8 @@ void EditA_Con::ArrangeEdit(std::int64_t index)
     }
     // The editor view's section scroller follows, without its change event.
     if (auto *view = dynamic_cast<VoicesCont *>(parentWidget()))
-        view->setSectionScroller(Group_Voice_Module::DispIndexL - 1);
+        view->setSectionScroller(
+            VoicesCont::groupOfSection(Group_Voice_Module::DispIndexL, Group_Voice_Module::is_HOR));
 
     const Section_Class *program = SECTOR_07_prog();
     m_seg7->hide();

@@ -2,6 +2,7 @@
 
 #include "editor/Group_Voice_Module.h"
 #include "editor/VoicesCont.h"
+#include "editor/Wood_Class.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexMessage.h"
@@ -15,8 +16,16 @@ std::int64_t Display_Type = 0;
 
 namespace {
 
+constexpr std::int64_t bankView = 1;
 constexpr std::int64_t editorView = 2;
 constexpr std::int64_t globalView = 6;
+
+void scaleWood()
+{
+    for (const bool right : {false, true})
+        if (Wood_Class *wood = Wood_Class::panel(right))
+            wood->ScaleMe();
+}
 
 void hideVoice(VoicesCont &view)
 {
@@ -27,6 +36,26 @@ void ShowVoice(VoicesCont &view)
 {
     view.show();
     view.setBounds(view.x(), view.y(), view.width(), view.height());
+    scaleWood();
+}
+
+// The bank browser view, when the main window has one.
+QWidget *bankBrowser()
+{
+    VoicesCont *view = VoicesCont::current();
+    return view ? view->window()->findChild<QWidget *>("PRBK") : nullptr;
+}
+
+void hideBank()
+{
+    if (QWidget *browser = bankBrowser())
+        browser->hide();
+}
+
+void ShowBank()
+{
+    if (QWidget *browser = bankBrowser())
+        browser->show();
 }
 
 } // namespace
@@ -40,10 +69,14 @@ void OrganizeEdit(std::int64_t mode)
     VoicesCont *view = VoicesCont::current();
     if (view && mode != editorView)
         hideVoice(*view);
+    if (mode != bankView)
+        hideBank();
     if (mode != globalView)
         hide_Global();
     if (view && mode == editorView)
         ShowVoice(*view);
+    if (mode == bankView)
+        ShowBank();
     if (mode == globalView)
         Show_Global();
 }
@@ -85,6 +118,7 @@ void ResizeAll()
     }
     if (view->isVisible())
         view->setBounds(view->x(), view->y(), view->width(), view->height());
+    scaleWood();
 }
 
 } // namespace Q6_FunctionsModule

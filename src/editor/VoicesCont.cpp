@@ -1,12 +1,17 @@
 #include "editor/VoicesCont.h"
 
 #include "app/ParametersGroupItems.h"
+#include "controls/HorScrollClass.h"
+#include "controls/LscrollClass.h"
+#include "controls/UlKBut.h"
 #include "editor/EditA_Con.h"
 #include "editor/EditViewModule.h"
 #include "editor/Graph_Module.h"
 #include "editor/Group_Voice_Module.h"
+#include "editor/ScrollCont.h"
 #include "editor/Section_Class.h"
 #include "editor/WidgetBounds.h"
+#include "editor/Wood_Class.h"
 #include "model/Q6_Scale_Module.h"
 #include "platform/core/Errors.h"
 
@@ -40,8 +45,7 @@ VoicesCont::VoicesCont(QWidget *parent)
     setGeometry(0, 0, 300, 300);
     m_panel = new EditA_Con(this);
     m_panel->setGeometry(187, 303, 342, 92);
-    m_strip = new QWidget(this);
-    m_strip->setObjectName("ScrollC");
+    m_strip = new ScrollCont(this);
     m_strip->setGeometry(20, 20, 950, StripHeight);
     m_timerSc.setPeriod(100);
     m_timerSc.setAction([this] { TimerSc_Action(); });
@@ -94,7 +98,8 @@ void VoicesCont::Change_ViewMode(bool horizontal, float zoom, bool deferred)
         Group_Voice_Module::is_HOR = horizontal;
         Graph_Module::set_Surface();
     }
-    toggleCaption = Group_Voice_Module::is_HOR ? "VERTICAL" : "HORIZONTAL";
+    m_strip->TOGGLE_HV()->SetCaption(Group_Voice_Module::is_HOR ? QStringLiteral("VERTICAL")
+                                                                : QStringLiteral("HORIZONTAL"));
     Group_Voice_Module::ScaleED = zoom;
     Group_Voice_Module::set_Group_LTWH();
     if (mSC != Group_Voice_Module::ScaleED)
@@ -104,8 +109,11 @@ void VoicesCont::Change_ViewMode(bool horizontal, float zoom, bool deferred)
         m_timerSc.setMode(platform::Timer::Mode::Single);
     else
         reset_ED();
-    zoomScrollerValue = std::lround(static_cast<double>(zoom) * 100) - 50;
-    m_strip->update();
+    m_strip->HorScale()->SetValue(std::lround(static_cast<double>(zoom) * 100) - 50);
+    // The section scroller's range follows the layout at once, so its value never lies
+    // past its end.
+    m_strip->HorEScr()->Max = sectionScrollerRange();
+    setSectionScroller(m_strip->HorEScr()->Value);
     if (QWidget *main = window(); main && main != this) {
         try {
             ParametersGroupItems::apply(main, !Group_Voice_Module::is_HOR);
@@ -132,16 +140,23 @@ std::int64_t VoicesCont::sectionOfGroup(std::int64_t group, bool horizontal)
     return i < verticalGroups.size() ? verticalGroups[i] : 14;
 }
 
+std::int64_t VoicesCont::groupOfSection(std::int64_t section, bool horizontal)
+{
+    for (std::int64_t group = 0; group <= (horizontal ? 6 : 3); ++group)
+        if (sectionOfGroup(group, horizontal) == section)
+            return group;
+    return 0;
+}
+
 void VoicesCont::set_EDIT_LEFT(std::int64_t group)
 {
     if (!m_panel->isVisible() || group == EditViewModule::mHorScr)
         return;
     EditViewModule::mHorScr = group;
-    sectionScrollerMax = Group_Voice_Module::is_HOR ? 6 : 3;
+    m_strip->HorEScr()->Max = sectionScrollerRange();
     m_panel->ArrangeEdit(sectionOfGroup(group, Group_Voice_Module::is_HOR));
-    // The group itself, not clamped: the View > Parameters item 7 shows 7 on a 0..6 scroller.
-    sectionScrollerValue = group;
-    m_strip->update();
+    // Kept within the range: the View > Parameters item 7 goes to the last group's place.
+    setSectionScroller(group);
 }
 
 void VoicesCont::set_EDIT_TOP(std::int64_t step)
@@ -163,10 +178,37 @@ bool VoicesCont::set_ScrollVertic()
     return true;
 }
 
+std::int64_t VoicesCont::sectionScrollerRange()
+{
+    return Group_Voice_Module::is_HOR ? 6 : 3;
+}
+
+std::int64_t VoicesCont::sectionScrollerMax() const
+{
+    return m_strip->HorEScr()->Max;
+}
+
+std::int64_t VoicesCont::sectionScrollerValue() const
+{
+    return m_strip->HorEScr()->Value;
+}
+
+std::int64_t VoicesCont::zoomScrollerValue() const
+{
+    return m_strip->HorScale()->Value;
+}
+
+std::string VoicesCont::toggleCaption() const
+{
+    return m_strip->TOGGLE_HV()->Caption.toStdString();
+}
+
 void VoicesCont::reset_ED()
 {
     m_panel->hide();
     offset_TOP = 0;
+    // Arranged from the start again, so the next jump to any group moves the panel.
+    EditViewModule::mHorScr = 0;
     setBounds_ED();
     m_strip->update();
     m_panel->ArrangeEdit(0);
@@ -200,6 +242,7 @@ void VoicesCont::adjust_Scroll()
 {
     m_strip->setGeometry(0, height() - m_strip->height(), static_cast<int>(Edit_Width()),
                          m_strip->height());
+    m_strip->ResizeS();
 }
 
 void VoicesCont::setBounds_ED()
@@ -211,9 +254,7 @@ void VoicesCont::setBounds_ED()
 
 void VoicesCont::setSectionScroller(std::int64_t position)
 {
-    sectionScrollerValue =
-        std::clamp<std::int64_t>(position, 0, Group_Voice_Module::is_HOR ? 6 : 3);
-    m_strip->update();
+    m_strip->HorEScr()->SetValue(std::clamp<std::int64_t>(position, 0, sectionScrollerRange()));
 }
 
 void VoicesCont::paintEvent(QPaintEvent *)

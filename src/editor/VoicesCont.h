@@ -8,15 +8,13 @@
 #include <string>
 
 class EditA_Con;
+class ScrollCont;
 
 // The program editor view: the editor panel EdPA and, along the bottom edge, the 16-pixel
 // editor strip ScrollC. It applies the editor orientation and zoom (Change_ViewMode), scrolls
 // the panel sideways to a section group and vertically in 20-pixel steps, and re-lays the
 // panel out after each change. One instance, in the main window's VOC place.
-//
-// The strip's own controls (section scroller, orientation toggle, zoom scroller) belong to the
-// strip; until it is built the view keeps the values it would give them (sectionScroller*,
-// zoomScrollerValue, toggleCaption).
+// The strip's scrollers and toggle are set from here without raising their events.
 class VoicesCont : public QWidget
 {
 public:
@@ -27,7 +25,7 @@ public:
     static VoicesCont *current();
 
     EditA_Con *EdPA() const { return m_panel; }
-    QWidget *ScrollC() const { return m_strip; }
+    ScrollCont *ScrollC() const { return m_strip; }
     platform::Timer &TimerSc() { return m_timerSc; }
 
     void TimerSc_Action();
@@ -42,7 +40,8 @@ public:
     void set_EDIT_LEFT(std::int64_t group);
     // Scrolls vertically to -20 * step.
     void set_EDIT_TOP(std::int64_t step);
-    // Whether the panel needs vertical scrolling; if so, sets verticalScrollMax.
+    // Whether the panel needs vertical scrolling; if so, sets verticalScrollMax and the right
+    // side panel's bar range.
     bool set_ScrollVertic();
     void reset_ED();
 
@@ -55,7 +54,11 @@ public:
 
     // The section of group i in the current layout.
     static std::int64_t sectionOfGroup(std::int64_t group, bool horizontal);
+    // The first group that arranges from the section (0 for the start).
+    static std::int64_t groupOfSection(std::int64_t section, bool horizontal);
     // The section scroller's position (clamped to its range), without a change event.
+    // The section scroller's range for the current layout: groups 0..6 or 0..3.
+    static std::int64_t sectionScrollerRange();
     void setSectionScroller(std::int64_t position);
 
     // True once an orientation and zoom have been asked for, also when applying them failed.
@@ -64,11 +67,12 @@ public:
     std::int64_t offset_TOP = 0;
     float mSC = 0;
 
-    // What the strip and the right side panel show.
-    std::int64_t sectionScrollerMax = 6;
-    std::int64_t sectionScrollerValue = 0;
-    std::int64_t zoomScrollerValue = 0;
-    std::string toggleCaption = "VERTICAL";
+    // What the strip shows (read from its controls).
+    std::int64_t sectionScrollerMax() const;
+    std::int64_t sectionScrollerValue() const;
+    std::int64_t zoomScrollerValue() const;
+    std::string toggleCaption() const;
+    // The right side panel's bar range from the last set_ScrollVertic.
     std::int64_t verticalScrollMax = 0;
 
     static constexpr int StripHeight = 16;
@@ -79,7 +83,7 @@ protected:
 
 private:
     EditA_Con *m_panel = nullptr;
-    QWidget *m_strip = nullptr;
+    ScrollCont *m_strip = nullptr;
     platform::Timer m_timerSc;
     bool m_viewModeApplied = false;
 };

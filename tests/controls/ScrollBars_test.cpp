@@ -25,10 +25,12 @@ TEST(ScrollBarGeometry, ThumbOffsetRoundsTheRatioToSinglePrecision)
     };
     const std::array cases{
         Case{100, 100, 280 - 74, 205}, // one short of the travel
-        Case{41, 100, 280 - 74, 84},   Case{63, 63, 536 - 92, 443},
-        Case{9, 9, 209 - 92, 117},     Case{0, 100, 206, 0},
-        Case{-1, -1, 206, 206},        // a negative range puts the thumb at the far end
-        Case{5, 0, 206, 0},            // an empty range keeps it at the start
+        Case{41, 100, 280 - 74, 84},
+        Case{63, 63, 536 - 92, 443},
+        Case{9, 9, 209 - 92, 117},
+        Case{0, 100, 206, 0},
+        Case{-1, -1, 206, 206}, // a negative range puts the thumb at the far end
+        Case{5, 0, 206, 0},     // an empty range keeps it at the start
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << "/" << c.max);
@@ -64,10 +66,16 @@ TEST(ScrollBarGeometry, DragPutsTheThumbCentreUnderThePointer)
     }
     EXPECT_EQ(g.dragValue(0, 100), -17);
     EXPECT_EQ(g.dragValue(100, 0), 0);
-    // A bar too short for any travel saturates instead of misbehaving.
-    const ScrollBarGeometry tiny{74, 16, 16, 42};
-    EXPECT_GT(tiny.dragValue(60, 100), 100);
-    EXPECT_EQ(tiny.dragValue(37, 100), 0);
+    // A bar too short for any travel (or shorter still) divides by nothing: the pointer past
+    // the thumb's centre means the end, before it the start, and the thumb stays at the start.
+    for (const int length : {74, 60, 20}) {
+        SCOPED_TRACE(length);
+        const ScrollBarGeometry tiny{length, 16, 16, 42};
+        EXPECT_EQ(tiny.dragValue(60, 100), 100);
+        EXPECT_EQ(tiny.dragValue(37, 100), 0);
+        EXPECT_EQ(tiny.thumbStart(100, 100), 16);
+        EXPECT_EQ(ScrollBarGeometry::thumbOffset(100, 100, tiny.travel()), 0);
+    }
 }
 
 TEST(ScrollBarGeometry, ClampToZeroComesFirst)
@@ -174,8 +182,9 @@ TEST_F(LscrollTest, DraggingTheThumbFollowsThePointer)
     QSignalSpy changed(&bar, &LscrollClass::Changed);
     const auto c = static_cast<int>(bar.CalculateTop());
     QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(c + 21, 8));
-    QMouseEvent move(QEvent::MouseMove, QPointF(c + 21 + 60, 8), bar.mapToGlobal(QPointF(c + 81, 8)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(c + 21 + 60, 8),
+                     bar.mapToGlobal(QPointF(c + 81, 8)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&bar, &move);
     EXPECT_NEAR(static_cast<double>(bar.CalculateTop()), c + 60.0, 2.0);
     // Beyond the end the value clamps.

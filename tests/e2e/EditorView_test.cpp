@@ -3,6 +3,7 @@
 #include "editor/EditViewModule.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/Q6_FunctionsModuleView.h"
+#include "editor/ScrollCont.h"
 
 #include <QAction>
 

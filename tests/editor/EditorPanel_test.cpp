@@ -1,6 +1,7 @@
 #include "EditorPanelFixture.h"
 
 #include "editor/Design_LT.h"
+#include "editor/ScrollCont.h"
 
 #include "midi/ZZZZZ.h"
 #include "model/ModelHooks.h"
@@ -102,8 +103,8 @@ TEST_F(EditorPanelTest, ViewHeightFollowsLayoutAndZoom)
         SCOPED_TRACE(c.height);
         view->Change_ViewMode(c.horizontal, c.zoom, false);
         EXPECT_EQ(view->Edit_Height_A(), c.height);
-        EXPECT_EQ(view->toggleCaption, c.horizontal ? "VERTICAL" : "HORIZONTAL");
-        EXPECT_EQ(view->zoomScrollerValue, std::lround(c.zoom * 100) - 50);
+        EXPECT_EQ(view->toggleCaption(), c.horizontal ? "VERTICAL" : "HORIZONTAL");
+        EXPECT_EQ(view->zoomScrollerValue(), std::lround(c.zoom * 100) - 50);
     }
 }
 
@@ -140,8 +141,9 @@ TEST_F(EditorPanelTest, SectionGroupsScrollSideways)
         EditViewModule::mHorScr = -1;
         view->set_EDIT_LEFT(c.group);
         EXPECT_EQ(Group_Voice_Module::DispIndexL, c.section);
-        EXPECT_EQ(view->sectionScrollerValue, c.group);
-        EXPECT_EQ(view->sectionScrollerMax, c.horizontal ? 6 : 3);
+        EXPECT_EQ(view->sectionScrollerValue(),
+                  std::min<std::int64_t>(c.group, c.horizontal ? 6 : 3));
+        EXPECT_EQ(view->sectionScrollerMax(), c.horizontal ? 6 : 3);
         EXPECT_EQ(panel().section(c.section)->x(), 32);
     }
     // The group already shown is not arranged again.
