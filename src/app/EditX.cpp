@@ -26,6 +26,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/UserNotice.h"
 #include "setup/ui/Glob_Con.h"
+#include "setup/ui/MIDI_IO.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -92,6 +93,8 @@ EditX::EditX()
 
 EditX::~EditX()
 {
+    // The setup window lives as long as the main window.
+    delete MIDI_IO::existing();
     // The hooks point at this window; nothing may reach it once it is gone.
     sysexHooks().startReplyWatchdog.reset();
     midiHooks().synthesizerFound.reset();
@@ -189,6 +192,8 @@ void EditX::connectHooks()
         [this](const std::string &text) { SetMenu_Undo(text); });
     newUpdateModule::undoMenu().setRedoText.set(
         [this](const std::string &text) { SetMenu_Redo(text); });
+    // The setup window exists, hidden, from here on and carries the receive timers.
+    MIDI_IO::installHooks();
     enableViewButtons();
 }
 

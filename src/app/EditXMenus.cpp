@@ -1,5 +1,7 @@
 #include "app/EditX.h"
 
+#include "midi/MIDI_Module.h"
+
 #include "app/App.h"
 #include "app/MenuHandlers.h"
 #include "banks/Window_Menus.h"
@@ -133,6 +135,10 @@ void EditX::AddMenuHandlers()
     table.add("HelpHelpOnLine", [this] { return _HelpHelpOnLine_Action(); });
     table.add("HelpEditorHomePage", [this] { return _HelpEditorHomePage_Action(); });
     table.add("mueMainSet", [this] { return _mueMainSet_Action(); });
+    table.add("meuMIDISet", [] {
+        MIDI_Module::Show_MIDI_Setup();
+        return true;
+    });
 }
 
 bool EditX::_FileSaveAllpyx2Data_Action()

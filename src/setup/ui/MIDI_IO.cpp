@@ -1,0 +1,475 @@
+#include "setup/ui/MIDI_IO.h"
+
+#include "controls/msCheckClass.h"
+#include "controls/rev_Module.h"
+#include "midi/Declarations.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
+#include "midi/MidiHooks.h"
+#include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
+#include "setup/PGlobals_Module_G6.h"
+#include "setup/ui/Global_Setup.h"
+#include "setup/ui/MChannelClass.h"
+#include "setup/ui/MSButton.h"
+#include "setup/ui/MidiListClass.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QPointer<MIDI_IO> &theWindow()
+{
+    static QPointer<MIDI_IO> window;
+    return window;
+}
+
+const QColor offLineColour(0xFF, 0x59, 0x59);
+const QColor noteColour(0xDF, 0xDF, 0xFF);
+
+// Keeps the list handlers from acting while the window sets the selections itself.
+class Busy
+{
+public:
+    Busy() { Declarations::GONOT = true; }
+    ~Busy() { Declarations::GONOT = false; }
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+};
+
+void setTimer(platform::Timer &timer, int period, std::function<void()> action)
+{
+    timer.setPeriod(period);
+    timer.setAction(std::move(action));
+    timer.setMode(platform::Timer::Mode::Off);
+}
+
+} // namespace
+
+MIDI_IO &MIDI_IO::instance()
+{
+    if (!theWindow()) {
+        auto *window = new MIDI_IO;
+        theWindow() = window;
+        window->Event_Open();
+    }
+    return *theWindow();
+}
+
+MIDI_IO *MIDI_IO::existing()
+{
+    return theWindow().data();
+}
+
+void MIDI_IO::installHooks()
+{
+    auto &hooks = midiHooks();
+    hooks.showMidiSetup.set([] {
+        MIDI_IO &window = instance();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    hooks.setOffLine.set([] { instance().SetOffLine(); });
+    hooks.startParameterTimer.set(
+        [] { instance().PArMIDITimer().setMode(platform::Timer::Mode::Single); });
+    hooks.startVolumeTimer.set(
+        [] { instance().VolumeMIDITimer().setMode(platform::Timer::Mode::Single); });
+    sysexHooks().setupWindowOnLine.set([] {
+        if (MIDI_IO *window = existing())
+            window->SetOnLine();
+    });
+    instance();
+}
+
+MIDI_IO::MIDI_IO()
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(QStringLiteral("MIDI Setup"));
+    setFixedSize(604, 354);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    CreateControls();
+}
+
+MIDI_IO::~MIDI_IO()
+{
+    MIDI_Module::Win_MIDI_IO = 0;
+    // The hooks would reach a window that is gone; the transport's own timers take over.
+    auto &hooks = midiHooks();
+    hooks.startParameterTimer.reset();
+    hooks.startVolumeTimer.reset();
+    hooks.setOffLine.reset();
+    sysexHooks().setupWindowOnLine.reset();
+}
+
+QLabel *MIDI_IO::makeLabel(const QString &text, QRect place, int size, QColor colour,
+                           Qt::Alignment alignment, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent ? parent : this);
+    label->setFont(rev_Module::systemFont(size));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+    label->setAlignment(alignment);
+    label->setGeometry(place);
+    return label;
+}
+
+void MIDI_IO::CreateControls()
+{
+    m_welcl = new QPushButton(QStringLiteral("OK"), this);
+    m_welcl->setGeometry(520, 325, 69, 20);
+    m_welcl->setDefault(true);
+    connect(m_welcl, &QPushButton::clicked, this, [this] { Welcl_Action(); });
+    m_gtt = new QPushButton(QStringLiteral("Poll"), this);
+    m_gtt->setGeometry(427, 324, 69, 20);
+    m_gtt->setToolTip(QStringLiteral("Request  Device ID"));
+    connect(m_gtt, &QPushButton::clicked, this, [this] { Gtt_Action(); });
+    m_statC = makeLabel(QStringLiteral("-"), QRect(5, 8, 579, 17), 12, QColor(0xD5, 0xD5, 0xFF),
+                        Qt::AlignHCenter | Qt::AlignVCenter);
+    m_statC->setWordWrap(true);
+    setTimer(m_winMidiTimer, 100, [] {});
+    // The computer-keyboard player fills this one's action.
+    setTimer(m_timerNote, 10, [] {});
+    m_chanCap = makeLabel(QStringLiteral("MIDI Global Channel:"), QRect(35, 167, 122, 20), 12,
+                          Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    setTimer(m_parMidiTimer, 10, [] { MIDI_Module::ParameterTimer_Action(); });
+    m_cbIn = new MidiListClass(this);
+    m_cbIn->setObjectName("cb_IN");
+    connect(m_cbIn, &MidiListClass::Change, this, [this] { cb_IN_Change(); });
+    m_cbOut = new MidiListClass(this);
+    m_cbOut->setObjectName("CB_OUT");
+    connect(m_cbOut, &MidiListClass::Change, this, [this] { CB_OUT_Change(); });
+    m_cbKb = new MidiListClass(this);
+    m_cbKb->setObjectName("CB_KB");
+    connect(m_cbKb, &MidiListClass::Change, this, [this] { CB_KB_Change(); });
+    m_statVip = makeLabel(QStringLiteral("Important : In order for the editor to control the "
+                                         "Orvane-6 correctly set Global Settings."),
+                          QRect(29, 199, 501, 16), 11, Qt::white, Qt::AlignLeft | Qt::AlignTop);
+    m_statVip->setWordWrap(true);
+    m_text2 = makeLabel(QStringLiteral("To control the Orvane-6 in real-time:\n\n"
+                                       "MIDI Controller Enable:: ON\n"
+                                       "MIDI Parameter Send: NRPN\n"
+                                       "MIDI Parameter Receive:: NRPN\n\n"),
+                        QRect(27, 240, 206, 73), 11, noteColour, Qt::AlignLeft | Qt::AlignTop);
+    m_text4 = makeLabel(QStringLiteral("For data communication:\n\n"
+                                       "MIDI Sysex Enable: ON\n"
+                                       "MIDI Sysex Cable: USB or MIDI (depending on the "
+                                       "connection)\n\n"),
+                        QRect(255, 240, 318, 73), 11, noteColour, Qt::AlignLeft | Qt::AlignTop);
+    m_text4->setWordWrap(true);
+    m_gtt1 = new QPushButton(QStringLiteral("Global Settings"), m_text4);
+    // Its place is given in window coordinates; the note label holds it.
+    m_gtt1->setGeometry(431 - 255, 250 - 240, 103, 20);
+    m_gtt1->setToolTip(QStringLiteral("Request  Device ID"));
+    connect(m_gtt1, &QPushButton::clicked, this, [this] { Gtt1_Action(); });
+    m_channel = new MChannelClass(this);
+    m_channel->move(159, 169);
+    connect(m_channel, &MChannelClass::Changed, this,
+            [this](std::int64_t channel) { MChannel_Changed(channel); });
+    m_chKbdLb = makeLabel(QStringLiteral("Activate MIDI Controller port"), QRect(665, 207, 213, 20),
+                          12, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    m_clockLb =
+        makeLabel(QStringLiteral("Enable MIDI Clock Thru to Midi Out"), QRect(665, 239, 213, 20),
+                  12, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    m_chKbd = new msCheckClass(this);
+    m_chKbd->setGeometry(631, 207, 20, 20);
+    connect(m_chKbd, &msCheckClass::Clicked, this, [this] { ChKbd_Clicked(); });
+    m_clock = new msCheckClass(this);
+    m_clock->setGeometry(631, 247, 20, 20);
+    connect(m_clock, &msCheckClass::Clicked, this, [this] { MIDIClock1_Clicked(); });
+    setTimer(m_timerConn, 500, [this] { TimerConn_Action(); });
+    m_timerConn.setMode(platform::Timer::Mode::Multiple);
+    const auto makeTab = [this](const QString &caption, int left, std::int64_t command) {
+        auto *tab = new MSButton(this);
+        tab->setGeometry(left, 31, 198, 16);
+        tab->Caption = caption;
+        tab->Style = 16;
+        tab->CommandFlag = command;
+        tab->FontSize = 12;
+        tab->Event_Open();
+        return tab;
+    };
+    m_tab1 = makeTab(QStringLiteral("MIDI PORTS"), 1, 0);
+    connect(m_tab1, &MSButton::Changed, this, [this] { SetViews(0); });
+    m_tab2 = makeTab(QStringLiteral("MIDI IN - KEYBOARD CONTROLLER"), 202, 1);
+    connect(m_tab2, &MSButton::Changed, this, [this] { SetViews(1); });
+    m_tab3 = makeTab(QString(), 403, 1);
+    m_cbiLb = makeLabel(QStringLiteral("MIDI IN PORT"), QRect(8, 57, 170, 20), 12, Qt::white,
+                        Qt::AlignHCenter | Qt::AlignVCenter);
+    m_cboLb = makeLabel(QStringLiteral("MIDI OUT PORT"), QRect(155, 57, 170, 20), 12, Qt::white,
+                        Qt::AlignHCenter | Qt::AlignVCenter);
+    m_cbkLb = makeLabel(QStringLiteral("MIDI IN (Midi Controller) "), QRect(332, 57, 170, 20), 12,
+                        Qt::white, Qt::AlignHCenter | Qt::AlignVCenter);
+    setTimer(m_volumeMidiTimer, 10, [] { MIDI_Module::VolumeTimer_Action(); });
+}
+
+void MIDI_IO::Event_Open()
+{
+    MIDI_Module::Win_MIDI_IO = 1;
+    m_clock->SetValue(MIDI_Module::ClockOn);
+    m_channel->Event_Open();
+    m_channel->SetChannel(TransferLink::midiChannel() + 1);
+    SetViews(0);
+}
+
+void MIDI_IO::Event_Activate()
+{
+    {
+        const Busy busy;
+        m_chKbd->SetValue(MIDI_Module::MIDI_KBD_NUMBER >= 0);
+    }
+    DisplayDevices();
+}
+
+void MIDI_IO::DisplayDevices()
+{
+    using namespace MIDI_Module;
+    MIDI_Port_Module::GetDeviceNames();
+    {
+        const Busy busy;
+        m_cbKb->Set_Ports_In();
+        m_cbIn->Set_Ports_In();
+        m_cbOut->Set_Ports_Out();
+        // The row whose name is the open port's, found by name since the numbers of an
+        // earlier listing may have moved; no row when that port is gone.
+        const auto select = [](MidiListClass &list, const std::string &name, int &number) {
+            const int row = list.rowOf(name);
+            list.selectRow(row);
+            if (row >= 0)
+                number = row;
+            return row >= 0;
+        };
+        select(*m_cbIn, MIDI_IN_STRING, MIDI_IN_NUMBER);
+        const bool keyboard = MIDI_KBD_NUMBER >= 0 && MIDI_Port_Module::isKeyboardOpen() &&
+                              select(*m_cbKb, MIDI_KBD_STRING, MIDI_KBD_NUMBER);
+        if (!keyboard)
+            m_cbKb->selectRow(-1);
+        m_chKbd->SetValue(keyboard);
+        select(*m_cbOut, MIDI_OUT_STRING, MIDI_OUT_NUMBER);
+    }
+    MIDI_Module::Poll();
+}
+
+bool MIDI_IO::DeviceList_Changed() const
+{
+    return MIDI_Port_Module::portCountsChanged();
+}
+
+void MIDI_IO::cb_IN_Change()
+{
+    const int row = m_cbIn->selectedRow();
+    if (Declarations::GONOT || row < 0)
+        return;
+    MIDI_Module::MIDI_IN_NUMBER = row;
+    // One port is never open twice (no MIDI loop): the keyboard gives way to the synthesizer
+    // and is shown off from now on.
+    if (MIDI_Port_Module::isKeyboardOpen() &&
+        MIDI_Port_Module::sameName(MIDI_Module::MIDI_KBD_STRING,
+                                   m_cbIn->PortName[static_cast<std::size_t>(row)])) {
+        MIDI_Port_Module::MIDI_KBD_DEACTIVATE();
+        MIDI_Module::MIDI_KBD_STRING.clear();
+        MIDI_Module::MIDI_KBD_NUMBER = -1;
+        const Busy busy;
+        m_cbKb->selectRow(-1);
+        m_chKbd->SetValue(false);
+    }
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    MIDI_Module::Poll();
+}
+
+void MIDI_IO::CB_OUT_Change()
+{
+    const int row = m_cbOut->selectedRow();
+    if (Declarations::GONOT || row < 0)
+        return;
+    MIDI_Module::MIDI_OUT_NUMBER = row;
+    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    MIDI_Module::Poll();
+}
+
+void MIDI_IO::CB_KB_Change()
+{
+    const int row = m_cbKb->selectedRow();
+    if (Declarations::GONOT || row < 0)
+        return;
+    if (row == m_cbIn->selectedRow())
+        return;
+    if (m_chKbd->mValue) {
+        MIDI_Module::MIDI_KBD_NUMBER = row;
+        MIDI_Port_Module::MIDI_KBD_ACTIVATE();
+    } else {
+        MIDI_Port_Module::MIDI_KBD_DEACTIVATE();
+        MIDI_Module::MIDI_KBD_STRING.clear();
+    }
+}
+
+void MIDI_IO::ChKbd_Clicked()
+{
+    const int row = m_cbKb->selectedRow();
+    if (row == m_cbIn->selectedRow() && m_chKbd->mValue) {
+        m_chKbd->SetValue(false);
+        return;
+    }
+    if (row < 0)
+        return;
+    if (m_chKbd->mValue) {
+        MIDI_Module::MIDI_KBD_NUMBER = row;
+        MIDI_Port_Module::MIDI_KBD_ACTIVATE();
+    } else {
+        MIDI_Port_Module::MIDI_KBD_DEACTIVATE();
+        MIDI_Module::MIDI_KBD_STRING.clear();
+        // Off stays off at the next opening of the window.
+        MIDI_Module::MIDI_KBD_NUMBER = -1;
+    }
+}
+
+void MIDI_IO::MIDIClock1_Clicked()
+{
+    MIDI_Module::ClockOn = m_clock->mValue;
+}
+
+void MIDI_IO::MChannel_Changed(std::int64_t channel)
+{
+    PGlobals_Module_G6::SetMidiChan(channel);
+}
+
+void MIDI_IO::Welcl_Action()
+{
+    hide();
+}
+
+void MIDI_IO::Gtt_Action()
+{
+    MIDI_Module::Poll();
+}
+
+void MIDI_IO::Gtt1_Action()
+{
+    Global_Setup &note = Global_Setup::instance();
+    note.show();
+    note.raise();
+    note.activateWindow();
+}
+
+void MIDI_IO::setStatus(QColor colour, bool bold)
+{
+    QPalette colours = m_statC->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    m_statC->setPalette(colours);
+    QFont font = m_statC->font();
+    font.setBold(bold);
+    m_statC->setFont(font);
+}
+
+void MIDI_IO::SetOffLine()
+{
+    m_statC->setVisible(true);
+    m_statC->setText(QStringLiteral("Not Connected"));
+    setStatus(offLineColour, true);
+    m_timerConn.setMode(platform::Timer::Mode::Multiple);
+}
+
+void MIDI_IO::SetOnLine()
+{
+    m_statC->setVisible(true);
+    m_statC->setText(QStringLiteral("OSTRANELLE:  Orvane-6 ON-LINE"));
+    setStatus(Qt::white, false);
+    m_timerConn.setMode(platform::Timer::Mode::Off);
+}
+
+void MIDI_IO::TimerConn_Action()
+{
+    if (!m_statC->text().startsWith(QLatin1Char('N'))) {
+        setStatus(Qt::white, false);
+        m_statC->setVisible(true);
+        m_timerConn.setMode(platform::Timer::Mode::Off);
+        return;
+    }
+    m_statC->setVisible(!m_statC->isVisible());
+    if (DeviceList_Changed())
+        DisplayDevices();
+}
+
+void MIDI_IO::SetViews(std::int64_t mode)
+{
+    for (MSButton *tab : {m_tab1, m_tab2, m_tab3})
+        tab->move(tab->x(), 24);
+    m_statC->setGeometry(m_statC->x(), 3, m_statC->width(), 18);
+    m_chanCap->move(27, 180);
+    m_channel->move(152, 180);
+    m_statVip->move(27, 214);
+    for (QWidget *list : {static_cast<QWidget *>(m_cbIn), static_cast<QWidget *>(m_cbOut),
+                          static_cast<QWidget *>(m_cbKb)})
+        list->resize(270, 100);
+    for (QLabel *caption : {m_cbiLb, m_cboLb, m_cbkLb})
+        caption->resize(270, 20);
+    const auto park = [](QWidget *w, int left, int top) {
+        w->move(left, top);
+        w->setVisible(false);
+    };
+    park(m_cbIn, m_cbIn->x(), -156);
+    park(m_cbOut, m_cbOut->x(), -156);
+    park(m_cbiLb, m_cbiLb->x(), -176);
+    park(m_cboLb, m_cboLb->x(), -176);
+    park(m_cbKb, m_cbKb->x(), -1156);
+    park(m_cbkLb, m_cbkLb->x(), -196);
+    park(m_chKbd, -1350, m_chKbd->y());
+    park(m_clock, m_clock->x(), -1128);
+    park(m_chKbdLb, -1350, m_chKbdLb->y());
+    park(m_clockLb, m_clockLb->x(), -1128);
+    const auto place = [](QWidget *w, int left, int top) {
+        w->move(left, top);
+        w->setVisible(true);
+    };
+    if (mode == 0) {
+        place(m_cbiLb, 20, 44);
+        place(m_cboLb, 302, 44);
+        place(m_cbIn, 20, 70);
+        place(m_cbOut, 302, 70);
+    } else if (mode == 1) {
+        place(m_cbKb, 20, 70);
+        place(m_cbkLb, 20, 44);
+        place(m_chKbd, 350, 90);
+        place(m_clock, 350, 128);
+        place(m_chKbdLb, 380, 90);
+        place(m_clockLb, 380, 128);
+    }
+}
+
+bool MIDI_IO::darkMode() const
+{
+    // Qt 6.4 has no colour-scheme query; a dark window colour means a dark scheme.
+    return palette().color(QPalette::Window).lightness() < 128;
+}
+
+void MIDI_IO::Event_Paint(QPainter &g)
+{
+    if (!darkMode())
+        g.fillRect(QRect(0, 0, width(), height()), QColor(0x41, 0x41, 0x41));
+}
+
+void MIDI_IO::paintEvent(QPaintEvent *)
+{
+    QPainter g(this);
+    Event_Paint(g);
+}
+
+void MIDI_IO::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Every showing lists the ports afresh.
+    Event_Activate();
+}
+
+void MIDI_IO::closeEvent(QCloseEvent *event)
+{
+    // The window carries the receive timers: the close box only hides it.
+    event->ignore();
+    hide();
+}

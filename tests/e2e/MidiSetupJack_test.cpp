@@ -1,0 +1,64 @@
+#include "EditorPanelRun.h"
+
+#include "setup/ui/MIDI_IO.h"
+#include "setup/ui/MidiListClass.h"
+#include "support/JackServer.h"
+#include "support/SimulatedSynthPorts.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+using MidiSetupOverJack = EditorPanelRun;
+
+// No settings at all: the search finds the synthesizer by name, the setup window shows it
+// connected, and an NRPN it sends moves the matching panel control through the window's
+// parameter timer.
+TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
+{
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    SimulatedSynthPeer peer(MIDI_Port_Module::SynthesizerName);
+    ASSERT_TRUE(peer.open()) << peer.error();
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Port_Module::setSysexPause(10);
+
+    start();
+    showPanel();
+    MIDI_IO *window = MIDI_IO::existing();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->StatC()->text() == "OSTRANELLE:  Orvane-6 ON-LINE"; }, Patience))
+        << window->StatC()->text().toStdString();
+    EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
+
+    MIDI_Module::Show_MIDI_Setup();
+    ASSERT_TRUE(window->isVisible());
+    const auto selected = [](const MidiListClass &list) {
+        const int row = list.selectedRow();
+        return row < 0 ? std::string() : list.PortName[static_cast<std::size_t>(row)];
+    };
+    EXPECT_EQ(selected(*window->CB_OUT()), MIDI_Module::MIDI_OUT_STRING);
+    EXPECT_EQ(selected(*window->cb_IN()), MIDI_Module::MIDI_IN_STRING);
+    EXPECT_TRUE(MIDI_Port_Module::isSynthesizerPort(MIDI_Module::MIDI_OUT_STRING));
+    // Showing the window polled again; the synthesizer answers once more.
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->StatC()->text() == "OSTRANELLE:  Orvane-6 ON-LINE"; }, Patience));
+
+    // NRPN 29 from the synthesizer: the panel's control follows.
+    const UlKVirCont &control = par(29);
+    const std::int64_t target = control.xValue == control.Max ? control.Min : control.Max;
+    const int value = static_cast<int>(target);
+    peer.send({0xB0, 99, 0});
+    peer.send({0xB0, 98, 29});
+    peer.send({0xB0, 6, static_cast<std::uint8_t>(value >> 7)});
+    peer.send({0xB0, 38, static_cast<std::uint8_t>(value & 0x7F)});
+    ASSERT_TRUE(waitUntil([&] { return par(29).xValue == target; }, Patience))
+        << par(29).xValue << " != " << target;
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->get_PARM(29), target);
+    MIDI_Port_Module::KillMIDI();
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "AppFixture.h"
+
+#include "controls/ControlMenu.h"
+#include "controls/UlKBut.h"
+#include "controls/msCheckClass.h"
+#include "editor/ParBar.h"
+#include "editor/TopFrame.h"
+#include "files/MidiSettingsFile.h"
+#include "platform/core/Timer.h"
+#include "setup/ui/Global_Setup.h"
+#include "setup/ui/MChannelClass.h"
+#include "setup/ui/MIDI_IO.h"
+#include "setup/ui/MSButton.h"
+#include "setup/ui/MidiListClass.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class MidiSetup : public AppRun
+{
+protected:
+    void SetUp() override
+    {
+        AppRun::SetUp();
+        offerSynth(MIDI_Port_Module::SynthesizerName);
+        midi->addSource("Keys");
+        midi->addDestination("Other Out");
+    }
+
+    // The MIDI button of the top frame's view bar.
+    MIDI_IO &openByButton()
+    {
+        UlKBut *button = EditX::existing()->DSPL()->ParamBar()->BUT(7);
+        EXPECT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+        MIDI_IO *window = MIDI_IO::existing();
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+
+    static QStringList names(const MidiListClass &list)
+    {
+        QStringList shown;
+        for (int row = 0; row < list.rowCount(); ++row)
+            shown << QString::fromStdString(list.PortName[static_cast<std::size_t>(row)]);
+        return shown;
+    }
+
+    static QString selectedName(const MidiListClass &list)
+    {
+        const int row = list.selectedRow();
+        return row < 0 ? QString()
+                       : QString::fromStdString(list.PortName[static_cast<std::size_t>(row)]);
+    }
+};
+
+TEST_F(MidiSetup, ListsShowThePortsAChoiceReopensThePortAndQuitRemembersIt)
+{
+    start();
+    // The port search finds the synthesizer under its own name a second after start-up.
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO &window = openByButton();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(names(*window.cb_IN()), (QStringList{"Orvane-6", "Keys"}));
+    EXPECT_EQ(names(*window.CB_KB()), names(*window.cb_IN()));
+    EXPECT_EQ(names(*window.CB_OUT()), (QStringList{"Orvane-6", "Other Out"}));
+    EXPECT_EQ(selectedName(*window.CB_OUT()), "Orvane-6");
+    EXPECT_EQ(selectedName(*window.cb_IN()), "Orvane-6");
+    EXPECT_EQ(window.CB_KB()->selectedRow(), -1);
+    EXPECT_FALSE(window.ChKbd()->mValue);
+    EXPECT_EQ(window.StatC()->text(), "Not Connected");
+
+    // Choosing another output re-opens the port there and polls.
+    midi->clearReceived();
+    window.CB_OUT()->selectRow(1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Other Out");
+    EXPECT_EQ(midi->openOutputs("Other Out"), 1);
+    EXPECT_EQ(midi->openOutputs("Orvane-6"), 0);
+    EXPECT_TRUE(waitUntil([&] { return !midi->received("Other Out").empty(); }, Patience));
+    EXPECT_EQ(midi->received("Other Out").front(), GlobalRequest);
+
+    // Quitting writes the choice; the next start reads it back.
+    answerYes = true;
+    EditX::existing()->close();
+    EXPECT_EQ(quits, 1);
+    MIDI_Module::MIDI_OUT_STRING.clear();
+    MidiSettingsFile::ReadWriteMIDI("R");
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Other Out");
+}
+
+TEST_F(MidiSetup, TheKeyboardPortGivesWayToTheSynthesizerInput)
+{
+    start();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO &window = openByButton();
+    window.SetViews(1);
+    window.CB_KB()->selectRow(1);
+    QTest::mouseClick(window.ChKbd(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    ASSERT_TRUE(window.ChKbd()->mValue);
+    EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Keys");
+    EXPECT_EQ(midi->connectionsTo("Keys"), 1);
+
+    // "Keys" as the synthesizer's input: the keyboard port is closed first, never open twice.
+    window.SetViews(0);
+    window.cb_IN()->selectRow(1);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, "Keys");
+    EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+    EXPECT_EQ(midi->connectionsTo("Keys"), 1);
+    EXPECT_FALSE(window.ChKbd()->mValue);
+    // The next opening shows it off still.
+    window.hide();
+    window.show();
+    EXPECT_FALSE(window.ChKbd()->mValue);
+    EXPECT_EQ(window.CB_KB()->selectedRow(), -1);
+    EXPECT_EQ(selectedName(*window.cb_IN()), "Keys");
+
+    // A port that is gone leaves its list without a selection.
+    window.hide();
+    midi->removeDestination("Orvane-6");
+    midi->removeSource("Keys");
+    window.show();
+    EXPECT_EQ(window.cb_IN()->selectedRow(), -1);
+    EXPECT_EQ(window.CB_OUT()->selectedRow(), -1);
+    EXPECT_EQ(names(*window.CB_OUT()), (QStringList{"Other Out"}));
+}
+
+TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)
+{
+    start();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO &window = openByButton();
+    // A poll blinks "Not Connected" until the global dump answers.
+    platform::Timer::setManualClock(true);
+    window.Gtt()->click();
+    EXPECT_EQ(window.StatC()->text(), "Not Connected");
+    EXPECT_TRUE(window.StatC()->font().bold());
+    const bool shown = window.StatC()->isVisible();
+    platform::Timer::advanceManualClock(500);
+    EXPECT_NE(window.StatC()->isVisible(), shown);
+    platform::Timer::setManualClock(false);
+    Bytes dump{0xF0, 0x01, 0x39, 0x0F};
+    dump.resize(4 + 42, 0);
+    dump.push_back(0xF7);
+    midi->play("Orvane-6", dump);
+    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == "OSTRANELLE:  Orvane-6 ON-LINE"; },
+                          Patience));
+    EXPECT_TRUE(window.StatC()->isVisible());
+    EXPECT_FALSE(window.StatC()->font().bold());
+
+    // The tabs switch the pages by moving and hiding controls.
+    QTest::mouseClick(window.MSButton2(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    EXPECT_FALSE(window.cb_IN()->isVisible());
+    EXPECT_TRUE(window.CB_KB()->isVisible());
+    EXPECT_EQ(window.CB_KB()->geometry(), QRect(20, 70, 270, 100));
+    EXPECT_EQ(window.ChKbd()->geometry(), QRect(350, 90, 20, 20));
+    QTest::mouseClick(window.MSButton3(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    EXPECT_TRUE(window.CB_KB()->isVisible());
+    QTest::mouseClick(window.MSButton1(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    EXPECT_EQ(window.cb_IN()->geometry(), QRect(20, 70, 270, 100));
+    EXPECT_EQ(window.CB_OUT()->geometry(), QRect(302, 70, 270, 100));
+    EXPECT_FALSE(window.CB_KB()->isVisible());
+
+    // Channel 10 from the selector: NRPN 1026 with 10, the editor on channel index 9.
+    midi->clearReceived();
+    ControlMenu::setChooser([](const QList<ControlMenu::Entry> &entries, QPoint) {
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries[i].text == "Channel 10")
+                return i;
+        return -1;
+    });
+    QTest::mouseClick(window.MChannel(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
+    ControlMenu::setChooser({});
+    EXPECT_EQ(window.MChannel()->Cap, "Channel 10");
+    EXPECT_EQ(TransferLink::midiChannel(), 9);
+    EXPECT_TRUE(waitUntil([&] { return sentToSynth().size() >= 4; }, Patience));
+    EXPECT_EQ(sentToSynth()[0], (Bytes{0xB0, 99, 8}));
+    EXPECT_EQ(sentToSynth()[1], (Bytes{0xB0, 98, 2}));
+
+    // The note window opens once; a second press brings the same one.
+    window.Gtt1()->click();
+    Global_Setup *note = Global_Setup::existing();
+    ASSERT_NE(note, nullptr);
+    window.Gtt1()->click();
+    EXPECT_EQ(Global_Setup::existing(), note);
+    note->resize(900, 300);
+    EXPECT_EQ(note->EditField1()->width(), 900);
+    EXPECT_EQ(note->EditField1()->height(), 268);
+    delete note;
+
+    window.Welcl()->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
