@@ -66,14 +66,14 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
           "EditInitializeProgram", "MIDITransmitCurrentProgram", "ReceiveBankProgramBankF1",
           "ParametersArpAOnOff", "DisplayFullScreen", "HelpHelpOnLine", "FileLoadAllPyx2Data",
           "FileLoadSysexFile", "TransmitBankProgramBankU1", "TransmitBankProgramBankF9",
-          "TransmitBankAllBanks"}) {
+          "TransmitBankAllBanks", "meuMIDISet"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
     EXPECT_TRUE(MenuBuilder::findItem(bar, "SaveProgramBankProgramBank", 7)->isEnabled());
     EXPECT_TRUE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
     for (const char *name :
-         {"FilePyx208BankManagerLibrarian", "EditCopyProgram", "meuMIDISet", "FileProgramBankNames",
+         {"FilePyx208BankManagerLibrarian", "EditCopyProgram", "FileProgramBankNames",
           "OptionsXYPad", "AppleAbout", "SnapShotAddSnapshot"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(MenuBuilder::findItem(bar, name)->isEnabled());
