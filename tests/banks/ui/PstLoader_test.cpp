@@ -229,7 +229,7 @@ TEST_F(PstLoaderTest, FilesWithoutProgramsLeaveNoWindowAndSay)
     told.clear();
     files::fileHooks().Load_BanksToBanks(Bytes(102399, 0), "short.dat", -1);
     EXPECT_EQ(told, std::vector<std::string>{"No Orvane-6 Programs Data found in this file!"});
-    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(PstLoader::openInstance(), nullptr);
 }
 
@@ -344,7 +344,7 @@ TEST_F(PstLoaderTest, EscapeAndQuitCloseOnlyTheLoader)
             EXPECT_TRUE(loader->_FileQuit_Action());
         EXPECT_FALSE(loader && loader->isVisible());
         EXPECT_EQ(PstLoader::openInstance(), nullptr);
-        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Keys go to the note audition; Home does nothing.
     files::fileHooks().Load_BanksToBanks(banksOf(1), "one.dat", -1);

@@ -58,7 +58,8 @@ protected:
         for (auto &bank : Transmit_Support::G5_Bank)
             bank.reset();
         WinPrgSend_supportModule::TimerSpoolPeriod = 0;
-        QTest::qWait(1); // lets the discarded windows go
+        // The discarded windows go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     int dumpsReceived() const
