@@ -69,9 +69,12 @@ bool JackServer::start()
     RtMidiBackend::setClientName(std::string(RtMidiBackend::ClientName) + " " + m_suffix);
     // The period's size in frames is also its MIDI buffer's size in words (see the header).
     m_process.setProgram("jackd");
+    // A busy machine can hold a client up for seconds; the server's usual half second before it
+    // drops a client that does not answer would end the test's connection.
     m_process.setArguments({"-n", QString::fromStdString(m_name),
-                            m_realTime ? "--realtime" : "--no-realtime", "-d", "dummy", "-r",
-                            QString::number(m_sampleRate), "-p", QString::number(m_periodFrames)});
+                            m_realTime ? "--realtime" : "--no-realtime", "-t", "20000", "-d",
+                            "dummy", "-r", QString::number(m_sampleRate), "-p",
+                            QString::number(m_periodFrames)});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
