@@ -84,7 +84,7 @@ bool JackServer::start()
     }
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000) {
+    while (clock.elapsed() < 60000) {
         if (m_process.state() != QProcess::Running) {
             m_error = "jackd stopped at once: " + m_process.readAll().toStdString();
             return false;
@@ -93,7 +93,7 @@ bool JackServer::start()
             return true;
         QThread::msleep(100);
     }
-    m_error = "jackd did not answer within 10 s: " + m_process.readAll().toStdString();
+    m_error = "jackd did not answer within 60 s: " + m_process.readAll().toStdString();
     stop();
     return false;
 }
