@@ -140,7 +140,7 @@ void BankTransmit::setProgress(int value)
 
 void BankTransmit::beginBank()
 {
-    m_due = std::chrono::steady_clock::now();
+    m_due = platform::Timer::nowMilliseconds();
 }
 
 void BankTransmit::armFire(int milliseconds)
@@ -148,12 +148,10 @@ void BankTransmit::armFire(int milliseconds)
     if (m_state == State::Closed)
         return;
     int interval = milliseconds;
-    if (m_due != std::chrono::steady_clock::time_point{}) {
-        const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now() - m_due)
-                              .count();
+    if (m_due >= 0) {
+        const std::int64_t late = platform::Timer::nowMilliseconds() - m_due;
         interval -= static_cast<int>(std::clamp<std::int64_t>(late, 0, CatchUpMs));
-        m_due += std::chrono::milliseconds(milliseconds);
+        m_due += milliseconds;
     }
     m_fire.setPeriod(std::max(interval, 0));
     m_fire.setMode(platform::Timer::Mode::Single);

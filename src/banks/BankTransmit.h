@@ -3,7 +3,6 @@
 #include "platform/core/Hook.h"
 #include "platform/core/Timer.h"
 
-#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -93,8 +92,8 @@ private:
 
     State m_state = State::Ready;
     std::set<std::int64_t> m_written;
-    // When the tick running now was due; unset before a bank begins.
-    std::chrono::steady_clock::time_point m_due{};
+    // When the tick running now was due, on the timers' clock; negative before a bank begins.
+    std::int64_t m_due = -1;
     platform::Timer m_fire;
     platform::Timer m_close;
 };

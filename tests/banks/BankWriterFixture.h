@@ -9,6 +9,7 @@
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/ByteBuffer.h"
+#include "support/ManualClock.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -114,6 +115,9 @@ protected:
         return dumps;
     }
 
+    // The run is driven tick by tick by hand: with time standing still no tick is ever late,
+    // so the armed periods are the delay itself however busy the machine is.
+    ManualClock clock;
     SynthLink link;
     std::function<void(BankTransmit &)> beforeTick;
     bool pressStart = true;

@@ -33,8 +33,9 @@ TEST_F(ViewArrangement, ViewButtonsSwitchOrStayVisiblyDisabled)
     // No bank browser, no sequencer window yet: their buttons cannot be pressed.
     EXPECT_EQ(bar.BUTB()->isEnabled(), window.PRBK() != nullptr);
     EXPECT_FALSE(bar.BUT(5)->isEnabled());
-    for (const char *item : {"OptionsProgramGenetics", "OptionsMorpher"})
-        EXPECT_FALSE(window.menuItem(item)->isEnabled()) << item;
+    // The genetics window exists; the morpher does not yet.
+    EXPECT_TRUE(window.menuItem("OptionsProgramGenetics")->isEnabled());
+    EXPECT_FALSE(window.menuItem("OptionsMorpher")->isEnabled());
 
     Declaration_Module::GlbNoShow = 1;
     click(bar.BUT(6), {10, 7});

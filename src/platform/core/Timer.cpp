@@ -1,6 +1,7 @@
 #include "platform/core/Timer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace platform {
@@ -100,6 +101,15 @@ void Timer::setManualClock(bool on)
     manual().on = on;
     for (Timer *timer : running)
         timer->start();
+}
+
+std::int64_t Timer::nowMilliseconds()
+{
+    if (manual().on)
+        return manual().now;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool Timer::manualClock()

@@ -39,6 +39,9 @@ public:
     static bool manualClock();
     // Moves the manual clock on, firing every timer that comes due on the way, in time order.
     static void advanceManualClock(int milliseconds);
+    // The time the timers count on, in milliseconds: the manual clock's while it is on, so that
+    // code measuring how late a tick ran agrees with the clock that fired it.
+    static std::int64_t nowMilliseconds();
 
 private:
     void fire();
