@@ -2,10 +2,12 @@
 
 #include "app/EditX.h"
 #include "app/MenuHandlers.h"
+#include "app/Splach_Support.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "editor/Graph_Module.h"
 #include "files/AppUtilities.h"
+#include "files/KVL_FileL_Module.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
 #include "keyboard/Key_Piano_Module.h"
@@ -196,6 +198,16 @@ void App::AddMenuHandlers()
     table.add("ParametersArpAOnOff", [this] { return _ParametersArpAOnOff_Action(); });
     table.add("ParametersSequencerOnOff", [this] { return _ParametersSequencerOnOff_Action(); });
     table.add("VoiceMenu", [this] { return _VoiceMenu_Action(); });
+    // The bank manager's Help items, wherever its bar is shown: the about box always opens in
+    // the main window, and the update chooser is one modal box.
+    table.add("Help_About", [] {
+        Splach_Support::ShowAbout();
+        return true;
+    });
+    table.add("Help_OSUpdate", [] {
+        KVL_FileL_Module::OSUPDATER();
+        return true;
+    });
 }
 
 bool App::_EditRedo_Action()

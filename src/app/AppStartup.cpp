@@ -22,6 +22,7 @@
 #include "platform/core/UserNotice.h"
 #include "platform/gui/PopUpMenu.h"
 #include "sequencer/ui/DebSeq.h"
+#include "update/ui/ADOSUP.h"
 
 #include <QApplication>
 
@@ -83,6 +84,7 @@ void _ConnectServices()
 {
     MesQ::installUserNoticeHooks();
     platform::installPopUpMenu();
+    ADOSUP::installHook();
     ZZZZZ::registerModelHooks();
     VirtualKeyboard::install();
     writesnd::connectHooks();

@@ -3,6 +3,7 @@
 #include "app/Additions_Module.h"
 #include "app/App.h"
 #include "app/ApplicationTexts.h"
+#include "app/IntroCon.h"
 #include "app/MainWindowHooks.h"
 #include "app/MenuBuilder.h"
 #include "app/MenuEdit.h"
@@ -24,6 +25,7 @@
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
+#include "platform/core/Errors.h"
 #include "platform/core/UserNotice.h"
 #include "setup/ui/Glob_Con.h"
 #include "setup/ui/MIDI_IO.h"
@@ -154,6 +156,10 @@ void EditX::CreateControls()
     background->installEventFilter(this);
 
     setCentralWidget(background);
+
+    // Over every view while shown; hidden at its place until then.
+    auto *intro = new IntroCon(background);
+    intro->setGeometry(115, -57, 133, 14);
 }
 
 void EditX::enableViewButtons()
@@ -200,6 +206,14 @@ void EditX::connectHooks()
 QWidget *EditX::PRBK() const
 {
     return findChild<QWidget *>("PRBK");
+}
+
+IntroCon &EditX::IntroPanel() const
+{
+    auto *panel = findChild<IntroCon *>("IntroPanel");
+    if (!panel)
+        throw platform::NilObjectError("the main window has no intro panel");
+    return *panel;
 }
 
 QAction *EditX::menuItem(const std::string &name) const
@@ -311,6 +325,9 @@ bool EditX::KeyAction(const std::string &key)
 
 void EditX::Event_Resized()
 {
+    // A splash or about box sized for the old window is put away at once.
+    if (IntroCon &intro = IntroPanel(); intro.isVisible())
+        intro.HideMe();
     mainWindowHooks().resizeAll();
 }
 
@@ -358,7 +375,7 @@ void EditX::TimerED_Action()
 
 void EditX::TimerIntr_Action()
 {
-    Splach_Support::ShowSplash();
+    App::step("Showing the splash", [] { Splach_Support::ShowSplash(); });
 }
 
 void EditX::TimerExpectCopy_Action()

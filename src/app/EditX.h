@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+class IntroCon;
 class QAction;
 class QUrl;
 class Glob_Con;
@@ -41,6 +42,8 @@ public:
     Glob_Con *GlbC() const { return m_glbC; }
     // The bank browser view, once it exists (nullptr until then).
     QWidget *PRBK() const;
+    // The splash and about panel, lying over the window's content while it is shown.
+    IntroCon &IntroPanel() const;
     platform::Timer &Timer1() { return m_timer1; }
     platform::Timer &EdBufRequest() { return m_edBufRequest; }
     platform::Timer &TimerIntr() { return m_timerIntr; }
@@ -82,6 +85,8 @@ public:
     // Opens the page with the opener (the system's default handler); when it cannot, the user
     // is told where the file lies. True when it opened.
     static bool openHelpPage(const QUrl &page, const std::function<bool(const QUrl &)> &open);
+    // Opens a page through the opener above; an empty URL opens nothing.
+    static void openPage(const QUrl &page);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -137,6 +142,9 @@ private:
     bool _mueMainSet_Action();
     // The help page through the URL opener; a missing README is told.
     void showHelp();
+    bool _AppleAbout_Action();
+    bool _FilePreferences_Action();
+    bool _Debug_Seq_Data_Action();
 
     // Escape leaves full screen; the bar is shown exactly when the window is not full screen.
     void leaveFullScreen();

@@ -3,7 +3,10 @@
 #include "midi/MIDI_Module.h"
 
 #include "app/App.h"
+#include "app/DebugSeq.h"
 #include "app/MenuHandlers.h"
+#include "app/PrefWin.h"
+#include "app/Splach_Support.h"
 #include "banks/Window_Menus.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/Q6_FunctionsModuleView.h"
@@ -139,6 +142,10 @@ void EditX::AddMenuHandlers()
         MIDI_Module::Show_MIDI_Setup();
         return true;
     });
+    table.add("AppleAbout", [this] { return _AppleAbout_Action(); });
+    table.add("FilePreferences", [this] { return _FilePreferences_Action(); });
+    // No bar carries this item; the diagnostic window is opened by name only.
+    table.add("Debug_Seq_Data", [this] { return _Debug_Seq_Data_Action(); });
 }
 
 bool EditX::_FileSaveAllpyx2Data_Action()
@@ -333,6 +340,33 @@ bool EditX::openHelpPage(const QUrl &page, const std::function<bool(const QUrl &
                        "with any text viewer; it lies at \"" +
                        QFile::encodeName(page.toLocalFile()).toStdString() + "\".");
     return false;
+}
+
+bool EditX::_AppleAbout_Action()
+{
+    Splach_Support::ShowAbout();
+    return true;
+}
+
+bool EditX::_FilePreferences_Action()
+{
+    PrefWin &window = PrefWin::instance();
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return true;
+}
+
+bool EditX::_Debug_Seq_Data_Action()
+{
+    DebugSeq::Open_With_Edit_Program();
+    return true;
+}
+
+void EditX::openPage(const QUrl &page)
+{
+    if (page.isValid())
+        urlOpener()(page);
 }
 
 void EditX::setUrlOpener(std::function<void(const QUrl &)> opener)

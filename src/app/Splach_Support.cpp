@@ -1,29 +1,38 @@
 #include "app/Splach_Support.h"
 
 #include "app/EditX.h"
-#include "app/MainWindowHooks.h"
+#include "app/IntroCon.h"
 
 namespace Splach_Support {
+
+namespace {
+
+// The main window's content below its bar: the panel covers exactly this.
+QSize contentSize(const EditX &window)
+{
+    const QWidget *content = window.centralWidget();
+    return content ? content->size() : window.size();
+}
+
+} // namespace
 
 void ShowSplash()
 {
     EditX &window = EditX::instance();
-    if (mainWindowHooks().showIntro.isSet())
-        mainWindowHooks().showIntro(window.width(), window.height());
-    else
-        SplashClosed();
+    const QSize size = contentSize(window);
+    try {
+        window.IntroPanel().ShowIntro(size.width(), size.height());
+    } catch (...) {
+        window.Timer1().setMode(platform::Timer::Mode::Single);
+        throw;
+    }
 }
 
 void ShowAbout()
 {
     EditX &window = EditX::instance();
-    mainWindowHooks().showAbout(window.width(), window.height());
-}
-
-void SplashClosed()
-{
-    if (EditX *window = EditX::existing())
-        window->Timer1().setMode(platform::Timer::Mode::Single);
+    const QSize size = contentSize(window);
+    window.IntroPanel().ShowAbout(size.width(), size.height());
 }
 
 } // namespace Splach_Support

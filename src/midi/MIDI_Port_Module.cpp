@@ -514,6 +514,12 @@ int waitingMessages()
     return state().pacer ? state().pacer->waiting() : 0;
 }
 
+std::size_t largestMessage()
+{
+    const auto &backend = state().backend;
+    return backend && backend->isWorking() ? backend->largestMessage() : 0;
+}
+
 std::string displayName(const std::string &rawName)
 {
     static const std::regex alsaAddress(R"(\s+\d+:\d+$)");

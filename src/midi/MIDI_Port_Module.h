@@ -71,6 +71,8 @@ void MIDIActionTHRU(const platform::ByteBuffer &packet);
 void setSysexPause(int milliseconds);
 // Messages waiting behind a pause.
 int waitingMessages();
+// The largest message the MIDI system carries in one piece; 0 for no limit (or no system).
+std::size_t largestMessage();
 
 // A port's display name: the backend's name without ALSA's trailing "client:port" numbers,
 // so that a remembered name still matches after the device was plugged in again.

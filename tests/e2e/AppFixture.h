@@ -5,6 +5,7 @@
 #include "app/AppStartup.h"
 #include "app/ApplicationMenuBar.h"
 #include "app/EditX.h"
+#include "app/IntroCon.h"
 #include "app/MainWindowHooks.h"
 #include "app/MenuDispatch.h"
 #include "app/MenuHandlers.h"
@@ -191,6 +192,18 @@ protected:
             return answer;
         };
         platform::userQuestion().ask.set(ask);
+    }
+
+    // Runs the shown splash to its end at once (its own timers take 2.75 s): the start timer's
+    // six ticks, then the close timer's, which starts the edit-buffer request.
+    static void endSplash()
+    {
+        IntroCon &intro = EditX::existing()->IntroPanel();
+        ASSERT_TRUE(waitUntil([&] { return intro.isVisible(); }, 3000));
+        while (intro.g3 < 6)
+            intro.TimerStart_Action();
+        intro.TimerClose().setMode(platform::Timer::Mode::Off);
+        intro.TimerClose_Action();
     }
 
     std::vector<Bytes> sentToSynth() const { return midi->received(synthName); }

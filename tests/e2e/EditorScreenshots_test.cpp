@@ -16,6 +16,8 @@ TEST_F(EditorScreenshots, MainWindowInBothLayoutsAtTwoZooms)
     offerSynth("Test Synth");
     start();
     EditX &window = *EditX::existing();
+    // The panel alone, without the splash over it.
+    window.TimerIntr().setMode(platform::Timer::Mode::Off);
     window.setMaximumSize(2560, 1440);
     window.resize(2560, 1440);
     Declaration_Module::EVL_EDIT->SetData(SimulatedSynth::makeProgram(1, 23));

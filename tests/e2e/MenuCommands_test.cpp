@@ -28,6 +28,7 @@ protected:
         offerSynth("Test Synth");
         writeFullPreferences();
         start();
+        endSplash();
         ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
         midi->clearReceived();
         window = EditX::existing();
@@ -66,7 +67,8 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
           "EditInitializeProgram", "MIDITransmitCurrentProgram", "ReceiveBankProgramBankF1",
           "ParametersArpAOnOff", "DisplayFullScreen", "HelpHelpOnLine", "FileLoadAllPyx2Data",
           "FileLoadSysexFile", "TransmitBankProgramBankU1", "TransmitBankProgramBankF9",
-          "TransmitBankAllBanks", "meuMIDISet"}) {
+          "TransmitBankAllBanks", "meuMIDISet", "AppleAbout",
+          "FilePreferences"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
@@ -74,7 +76,7 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
     EXPECT_TRUE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
     for (const char *name :
          {"FilePyx208BankManagerLibrarian", "EditCopyProgram", "FileProgramBankNames",
-          "OptionsXYPad", "AppleAbout", "SnapShotAddSnapshot"}) {
+          "OptionsXYPad", "SnapShotAddSnapshot"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(MenuBuilder::findItem(bar, name)->isEnabled());
     }

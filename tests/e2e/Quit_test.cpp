@@ -34,6 +34,7 @@ protected:
         offerSynth("Test Synth");
         writeFullPreferences();
         start();
+        endSplash();
         ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
         midi->clearReceived();
         for (const auto &path : dataFiles())

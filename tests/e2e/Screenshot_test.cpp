@@ -82,6 +82,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, Patience));
         ASSERT_TRUE(waitUntil([&] { return window.size() == placed; }, Patience))
             << window.width() << "x" << window.height();
+        // After the splash: the window as the user works in it.
+        ASSERT_TRUE(waitUntil(
+            [&] { return window.IntroPanel().g3 >= 6 && !window.IntroPanel().isVisible(); },
+            Patience));
         std::filesystem::create_directories(screenshotPath().parent_path());
         ASSERT_TRUE(window.grab().save(QString::fromStdString(screenshotPath().string())));
         const QSize screen = QGuiApplication::primaryScreen()->size();

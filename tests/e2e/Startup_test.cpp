@@ -154,11 +154,13 @@ TEST_F(Startup, AReturningUserGetsSettingsBanksPortsAndTheEditBufferRequestedAft
     EXPECT_EQ(EditX::existing()->width(), place.width);
     EXPECT_EQ(EditX::existing()->height(), place.height);
 
-    // Splash 200 ms after the opening, the request 100 ms after it ends.
-    clock.advance(299);
+    // Splash 200 ms after the opening, its end on the sixth 400 ms tick (2600 ms), the panel
+    // hidden 150 ms later and the request 100 ms after that.
+    clock.advance(2849);
     EXPECT_TRUE(sendTimes(EditBufferRequest).empty());
     clock.advance(1);
     EXPECT_EQ(sendTimes(EditBufferRequest).size(), 1U);
+    EXPECT_FALSE(EditX::existing()->IntroPanel().isVisible());
     clock.runFor(2000);
     EXPECT_EQ(sendTimes(EditBufferRequest).size(), 1U);
 }
@@ -194,11 +196,11 @@ TEST_F(Startup, TheFirstActivationRequestsNothing)
 {
     offerSynth("Test Synth");
     writeFullPreferences();
-    // Without the splash's end, only activations could request.
-    mainWindowHooks().showIntro.set([](int, int) {});
     ManualClock clock;
     start();
     EditX &window = *EditX::existing();
+    // Without the splash's end, only activations could request.
+    window.TimerIntr().setMode(platform::Timer::Mode::Off);
     ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }, Patience));
     clock.runFor(2000);
     EXPECT_TRUE(sendTimes(EditBufferRequest).empty());

@@ -203,46 +203,91 @@ QImage blackKey(bool down)
     return image;
 }
 
+// The splash and about picture, 860 x 372. The editor writes into it: the version line at
+// (20, 116) and the notice line at (230, 350), both baselines; the credits scroll over the
+// display at (20, 260), 143 x 61; the about box puts its caption, link and OK button on the
+// plain strip at the lower right (from x 480, y 300).
+constexpr int SplashWidth = 860;
+constexpr int SplashHeight = 372;
+
 QImage splash()
 {
-    QImage image = filled(600, 360, Qt::black);
+    QImage image = filled(SplashWidth, SplashHeight, Qt::black);
     QPainter p(&image);
     prepare(p);
-    QLinearGradient g(0, 0, 0, 360);
-    g.setColorAt(0, QColor(0x2e, 0x2e, 0x34));
-    g.setColorAt(1, QColor(0x12, 0x12, 0x16));
-    p.setPen(Qt::NoPen);
+    QLinearGradient g(0, 0, 0, SplashHeight);
+    g.setColorAt(0, QColor(0x34, 0x34, 0x3a));
+    g.setColorAt(0.55, QColor(0x1c, 0x1c, 0x21));
+    g.setColorAt(1, QColor(0x10, 0x10, 0x13));
+    p.setPen(QPen(QColor(0x55, 0x55, 0x5c), 2));
     p.setBrush(g);
-    p.drawRoundedRect(QRectF(0, 0, 600, 360), 18, 18);
-    // A row of knob arcs as decoration behind the wordmark.
-    for (int i = 0; i < 6; ++i) {
-        p.setPen(QPen(QColor(0xff, 0x8c, 0x1a, 60 + i * 20), 6, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(60 + i * 82, 220, 60, 60), 225 * 16, -(60 + i * 40) * 16);
-    }
+    p.drawRoundedRect(QRectF(1, 1, SplashWidth - 2, SplashHeight - 2), 18, 18);
+    // The wordmark with an accent rule under it.
     QFont mark = font(64);
     mark.setItalic(true);
-    mark.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+    mark.setLetterSpacing(QFont::AbsoluteSpacing, 6);
     p.setFont(mark);
     p.setPen(QColor(0xf4, 0xf4, 0xf4));
-    p.drawText(QRectF(0, 60, 600, 90), Qt::AlignCenter, QStringLiteral("ORVANE-6"));
-    p.fillRect(QRectF(110, 152, 380, 3), Palette::accent);
-    QFont sub = font(16, false);
+    p.drawText(QRectF(0, 18, SplashWidth, 84), Qt::AlignCenter, QStringLiteral("ORVANE-6"));
+    p.fillRect(QRectF(250, 100, 360, 3), Palette::accent);
+    QFont sub = font(15, false);
     sub.setLetterSpacing(QFont::AbsoluteSpacing, 6);
     p.setFont(sub);
     p.setPen(QColor(0xc8, 0xc8, 0xcc));
-    p.drawText(QRectF(0, 160, 600, 30), Qt::AlignCenter, QStringLiteral("EDITOR  ·  LIBRARIAN"));
+    p.drawText(QRectF(280, 106, 300, 26), Qt::AlignCenter,
+               QStringLiteral("EDITOR \u00b7 LIBRARIAN"));
+    // A row of knobs turned to different places.
+    for (int i = 0; i < 8; ++i) {
+        const QRectF knob(78 + i * 92, 160, 58, 58);
+        QRadialGradient face(knob.center() - QPointF(8, 10), 40);
+        face.setColorAt(0, QColor(0x5a, 0x5a, 0x62));
+        face.setColorAt(1, QColor(0x1e, 0x1e, 0x22));
+        p.setPen(QPen(QColor(0x0a, 0x0a, 0x0c), 2));
+        p.setBrush(face);
+        p.drawEllipse(knob.adjusted(8, 8, -8, -8));
+        p.setPen(QPen(QColor(0xff, 0x8c, 0x1a, 90 + i * 20), 4, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(knob, 225 * 16, -(30 + i * 33) * 16);
+    }
+    // The credits display.
+    p.setPen(QPen(QColor(0x4a, 0x55, 0x60), 1));
+    p.setBrush(QColor(0x0c, 0x10, 0x16));
+    p.drawRoundedRect(QRectF(14.5, 254.5, 154, 72), 5, 5);
+    // The strip that carries the about box's caption, link and button: a shade darker, so
+    // the white caption reads well and the splash shows no empty box.
+    QLinearGradient strip(480, 0, 852, 0);
+    strip.setColorAt(0, QColor(0, 0, 0, 0));
+    strip.setColorAt(0.25, QColor(0, 0, 0, 70));
+    strip.setColorAt(1, QColor(0, 0, 0, 90));
+    p.setPen(Qt::NoPen);
+    p.setBrush(strip);
+    p.drawRoundedRect(QRectF(480, 300, 372, 64), 8, 8);
     return image;
 }
 
 // White where the splash is transparent, black where it is opaque: the rounded corners.
 QImage splashMask()
 {
-    QImage image = filled(600, 360, Qt::white);
+    QImage image = filled(SplashWidth, SplashHeight, Qt::white);
     QPainter p(&image);
     prepare(p);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawRoundedRect(QRectF(0, 0, 600, 360), 18, 18);
+    p.drawRoundedRect(QRectF(0, 0, SplashWidth, SplashHeight), 18, 18);
+    return image;
+}
+
+// The pointer over the about box's link: a thin cross with a light rim, hot spot in the middle.
+QImage crossPointer()
+{
+    QImage image = blank(32, 32);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::white, 3));
+    p.drawLine(16, 3, 16, 29);
+    p.drawLine(3, 16, 29, 16);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(16, 3, 16, 29);
+    p.drawLine(3, 16, 29, 16);
     return image;
 }
 
@@ -275,6 +320,7 @@ void draw(PictureList &out)
     out.push_back({"key_Sd", blackKey(true)});
     out.push_back({"Orvane6_Splash_Screen", splash()});
     out.push_back({"Orvane6_Splash_Screen_mask", splashMask()});
+    out.push_back({"MousePointer_Cross", crossPointer()});
 }
 
 } // namespace OtherArt

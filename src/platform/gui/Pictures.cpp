@@ -133,8 +133,9 @@ constexpr std::array kCatalogue{
     Pictures::Entry{"key_Bd", "key_Bd", 18, 92},
     Pictures::Entry{"key_Su", "key_Su", 11, 62},
     Pictures::Entry{"key_Sd", "key_Sd", 11, 62},
-    Pictures::Entry{"appSplash", "Orvane6_Splash_Screen", 600, 360},
-    Pictures::Entry{"appSplash_mask", "Orvane6_Splash_Screen_mask", 600, 360},
+    Pictures::Entry{"appSplash", "Orvane6_Splash_Screen", 860, 372},
+    Pictures::Entry{"appSplash_mask", "Orvane6_Splash_Screen_mask", 860, 372},
+    Pictures::Entry{"MousePointer_Cross", "MousePointer_Cross", 32, 32},
 };
 
 struct Cache

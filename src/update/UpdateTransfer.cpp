@@ -1,0 +1,76 @@
+#include "update/UpdateTransfer.h"
+
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
+
+#include <utility>
+
+namespace {
+
+// While the port layer still holds earlier messages behind its own pause, look again soon.
+constexpr int RetryMilliseconds = 1;
+
+} // namespace
+
+UpdateTransfer::UpdateTransfer()
+{
+    m_gap.setAction([this] { sendNext(); });
+}
+
+bool UpdateTransfer::canSend()
+{
+    return MIDI_Port_Module::isOutputOpen();
+}
+
+bool UpdateTransfer::start(platform::ByteBuffer bytes,
+                           std::vector<OS_Update_Module::Message> messages, Finished finished)
+{
+    stop();
+    if (!canSend())
+        return false;
+    m_bytes = std::move(bytes);
+    m_messages = std::move(messages);
+    m_finished = std::move(finished);
+    m_next = 0;
+    m_sending = true;
+    sendNext();
+    return true;
+}
+
+void UpdateTransfer::stop()
+{
+    m_gap.setMode(platform::Timer::Mode::Off);
+    m_sending = false;
+}
+
+void UpdateTransfer::sendNext()
+{
+    if (!m_sending)
+        return;
+    if (!canSend()) {
+        finish(Outcome::OutputLost);
+        return;
+    }
+    if (m_next == m_messages.size()) {
+        finish(Outcome::Complete);
+        return;
+    }
+    if (MIDI_Port_Module::waitingMessages() > 0) {
+        m_gap.setPeriod(RetryMilliseconds);
+        m_gap.setMode(platform::Timer::Mode::Single);
+        return;
+    }
+    const OS_Update_Module::Message &message = m_messages[m_next++];
+    const auto first = m_bytes.begin() + static_cast<std::ptrdiff_t>(message.offset);
+    MIDI_Module::Send_sysex(
+        platform::ByteBuffer(first, first + static_cast<std::ptrdiff_t>(message.length)));
+    m_gap.setPeriod(OS_Update_Module::wireMilliseconds(message.length));
+    m_gap.setMode(platform::Timer::Mode::Single);
+}
+
+void UpdateTransfer::finish(Outcome outcome)
+{
+    stop();
+    if (m_finished)
+        m_finished(outcome);
+}

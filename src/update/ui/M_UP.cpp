@@ -1,0 +1,210 @@
+#include "update/ui/M_UP.h"
+
+#include "midi/MIDI_Module.h"
+#include "platform/core/UserNotice.h"
+#include "platform/gui/ModalRun.h"
+#include "update/OS_Update_Module.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+M_UP *openWindow = nullptr;
+
+QFont systemFont(int size)
+{
+    QFont font;
+    font.setPixelSize(size);
+    return font;
+}
+
+QLabel *textLine(QWidget *parent, const char *text, QRect place)
+{
+    auto *label = new QLabel(QString::fromUtf8(text), parent);
+    label->setGeometry(place);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+M_UP::Waits &M_UP::waits()
+{
+    static Waits values;
+    return values;
+}
+
+M_UP &M_UP::instance()
+{
+    if (!openWindow)
+        openWindow = new M_UP;
+    return *openWindow;
+}
+
+M_UP *M_UP::openInstance()
+{
+    return openWindow;
+}
+
+M_UP::M_UP()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromUtf8(Title));
+    setFixedSize(481, 119);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
+    setModal(true);
+    CreateControls();
+    m_timer1.setAction([this] { Timer1_Action(); });
+    m_timerPause.setAction([this] { TimerPause_Action(); });
+    m_timerE.setAction([this] { TimerE_Action(); });
+}
+
+M_UP::~M_UP()
+{
+    m_transfer.stop();
+    if (openWindow == this)
+        openWindow = nullptr;
+}
+
+void M_UP::CreateControls()
+{
+    m_status = textLine(this, "---", QRect(43, 9, 396, 20));
+    m_status->setObjectName("Stat");
+
+    m_cancel = new QPushButton("Cancel", this);
+    m_cancel->setObjectName("PushButton1");
+    m_cancel->setGeometry(277, 38, 75, 20);
+    m_cancel->setFont(systemFont(11));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+
+    m_start = new QPushButton("Start", this);
+    m_start->setObjectName("StartCom");
+    m_start->setGeometry(364, 38, 75, 20);
+    m_start->setFont(systemFont(11));
+    m_start->setDefault(true);
+    connect(m_start, &QPushButton::clicked, this, [this] { StartCom_Action(); });
+
+    m_displayNote = textLine(this, "Monitor Orvane-6 LED display. It should count from 999 to 0.",
+                             QRect(18, 70, 443, 20));
+    m_usbNote = textLine(
+        this,
+        "If you are using USB cable, you may have to restart the editor after Orvane-6 reboots.",
+        QRect(20, 91, 443, 20));
+
+    setTabOrder(m_start, m_cancel);
+}
+
+bool M_UP::Event_Open()
+{
+    if (!MIDI_Module::SYSEXSTR.empty())
+        return true;
+    platform::tellUser("Nothing loaded...");
+    close();
+    return false;
+}
+
+void M_UP::ShowModal()
+{
+    if (!Event_Open())
+        return;
+    // Gone only once the modal run is over, whatever closed it.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    platform::ModalRun::exec(*this);
+    delete this;
+}
+
+void M_UP::StartCom_Action()
+{
+    if (m_phase != Phase::Ready)
+        return;
+    if (!UpdateTransfer::canSend()) {
+        m_status->setText(QString::fromUtf8(NoOutput));
+        return;
+    }
+    m_start->setEnabled(false);
+    m_cancel->setVisible(false);
+    m_status->setText(QString::fromUtf8(Transmitting));
+    m_phase = Phase::Starting;
+    m_timer1.setPeriod(waits().start);
+    m_timer1.setMode(platform::Timer::Mode::Single);
+}
+
+void M_UP::PushButton1_Action()
+{
+    close();
+}
+
+void M_UP::Timer1_Action()
+{
+    SendOS();
+}
+
+void M_UP::SendOS()
+{
+    const OS_Update_Module::UpdateCheck check =
+        OS_Update_Module::Check_Update(MIDI_Module::SYSEXSTR, 0);
+    std::vector<OS_Update_Module::Message> messages = check.messages;
+    // The chooser hands over checked files only; anything else still goes out as it is, in
+    // one piece.
+    if (!check.accepted())
+        messages = {{0, MIDI_Module::SYSEXSTR.size()}};
+    m_phase = Phase::Sending;
+    if (!m_transfer.start(MIDI_Module::SYSEXSTR, std::move(messages),
+                          [this](UpdateTransfer::Outcome outcome) { sendFinished(outcome); }))
+        sendFinished(UpdateTransfer::Outcome::OutputLost);
+}
+
+void M_UP::sendFinished(UpdateTransfer::Outcome outcome)
+{
+    if (outcome == UpdateTransfer::Outcome::OutputLost) {
+        // Nothing more can reach the synthesizer: say so and let the user close the window.
+        m_status->setText(QString::fromUtf8(OutputLost));
+        m_cancel->setText("Close");
+        m_cancel->setVisible(true);
+        m_phase = Phase::Finishing;
+        return;
+    }
+    m_phase = Phase::Pausing;
+    m_timerPause.setPeriod(waits().pause);
+    m_timerPause.setMode(platform::Timer::Mode::Single);
+}
+
+void M_UP::TimerPause_Action()
+{
+    m_phase = Phase::Finishing;
+    m_timerE.setPeriod(waits().end);
+    m_timerE.setMode(platform::Timer::Mode::Single);
+}
+
+void M_UP::TimerE_Action()
+{
+    // Kind 0, an update from a file, is the only kind: the window ends here whatever the kind
+    // says, so it can never stay open with both buttons locked.
+    close();
+}
+
+void M_UP::reject()
+{
+    if (m_phase == Phase::Sending || m_phase == Phase::Pausing)
+        return;
+    m_timer1.setMode(platform::Timer::Mode::Off);
+    m_timerPause.setMode(platform::Timer::Mode::Off);
+    m_timerE.setMode(platform::Timer::Mode::Off);
+    m_transfer.stop();
+    QDialog::reject();
+}
+
+void M_UP::keyPressEvent(QKeyEvent *event)
+{
+    // Escape presses neither button.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
