@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,9 +84,11 @@ void IntroCon::CreateControls()
 
     QFont link = arial(14, true);
     link.setUnderline(true);
-    m_urlCap = caption(m_splImg, supportAddress(), link, 0x8CC6FF);
+    m_urlCap = caption(m_splImg, QString(), link, 0x8CC6FF);
     m_urlCap->setObjectName("URLCAP");
     m_urlCap->setGeometry(137 - 135, 193 - 130, 299, 21);
+    // A long local path keeps both ends in the label's width.
+    m_urlCap->setText(QFontMetrics(link).elidedText(supportAddress(), Qt::ElideMiddle, 299));
     m_urlCap->installEventFilter(this);
     URLCAP_Open();
 

@@ -38,7 +38,10 @@ QComboBox *comboBox(QWidget *parent, QStringList rows, QRect place)
 {
     auto *box = new QComboBox(parent);
     box->setGeometry(place);
-    box->setFont(systemFont());
+    // A pixel smaller than the labels, so the longest row fits the box's width here too.
+    QFont font = systemFont();
+    font.setPixelSize(11);
+    box->setFont(font);
     box->setEditable(false);
     box->addItems(rows);
     box->setCurrentIndex(0);
