@@ -3,6 +3,7 @@
 #include "app/CreditClass.h"
 #include "app/DebugSeq.h"
 #include "app/PrefWin.h"
+#include "support/ManualClock.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -67,8 +68,12 @@ protected:
 
 TEST_F(AuxiliaryWindows, TheSplashCoversTheWindowCountsSixTicksAndThenAsksForTheEditBuffer)
 {
+    ManualClock clock;
     startEditor();
-    ASSERT_TRUE(waitUntil([&] { return intro->isVisible(); }, 3000));
+    clock.advance(199);
+    EXPECT_FALSE(intro->isVisible());
+    clock.advance(1);
+    ASSERT_TRUE(intro->isVisible());
     const QSize content = window->centralWidget()->size();
     EXPECT_EQ(intro->geometry(), QRect(QPoint(0, 0), content));
     EXPECT_EQ(intro->Picleft, (content.width() - SplashWidth) / 2);
@@ -80,27 +85,29 @@ TEST_F(AuxiliaryWindows, TheSplashCoversTheWindowCountsSixTicksAndThenAsksForThe
     EXPECT_FALSE(intro->SoftSupCap()->isVisible());
     EXPECT_FALSE(intro->UlKButOK()->isVisible());
     EXPECT_EQ(intro->TimerCredit().period(), 60);
-    EXPECT_EQ(intro->TimerCredit().mode(), platform::Timer::Mode::Multiple);
 
-    // Presses never close the splash; ticks one to five only count.
+    // Presses never close the splash; ticks one to five only count, while the credits move.
     for (int i = 0; i < 4; ++i)
         press(*intro);
-    const std::int64_t ticks = intro->g3;
-    while (intro->g3 < 5)
-        intro->TimerStart_Action();
+    clock.advance(5 * 400);
+    EXPECT_EQ(intro->g3, 5);
     EXPECT_TRUE(intro->isVisible());
-    EXPECT_NE(intro->TimerStart().mode(), platform::Timer::Mode::Off);
-    EXPECT_LT(ticks, 5);
+    EXPECT_EQ(intro->Credlab()->CR, 2000 / 60 * 3);
     midi->clearReceived();
-    intro->TimerStart_Action();
+    clock.advance(400);
     EXPECT_EQ(intro->TimerStart().mode(), platform::Timer::Mode::Off);
     EXPECT_EQ(intro->TimerCredit().mode(), platform::Timer::Mode::Off);
-    EXPECT_EQ(intro->TimerClose().mode(), platform::Timer::Mode::Single);
     EXPECT_TRUE(intro->isVisible());
     // 150 ms later the panel goes, and 100 ms after that the edit buffer is asked for, once.
-    ASSERT_TRUE(waitUntil([&] { return !intro->isVisible(); }, 2000));
-    ASSERT_TRUE(waitUntil([&] { return !sentToSynth().empty(); }, 2000));
-    wait(300);
+    clock.advance(149);
+    EXPECT_TRUE(intro->isVisible());
+    clock.advance(1);
+    EXPECT_FALSE(intro->isVisible());
+    clock.advance(99);
+    EXPECT_TRUE(sentToSynth().empty());
+    clock.advance(1);
+    EXPECT_EQ(sentToSynth(), std::vector<Bytes>{EditBufferRequest});
+    clock.runFor(3000);
     EXPECT_EQ(sentToSynth(), std::vector<Bytes>{EditBufferRequest});
 }
 
