@@ -362,6 +362,9 @@ void FirePar(int number, int value)
 void Runner_START()
 {
     run_Pos_A = 0;
+    // Forgotten at every start, so the first clock reports step 0 even when the last run
+    // stopped on step 0 and the marker moves at once.
+    run_mTick_A = -1;
     running_A = true;
 }
 

@@ -43,11 +43,17 @@ TEST_F(RunnerTest, ClockBytesMoveTheMarkerOncePerStepAndWrapAtTheEnd)
     EXPECT_EQ(MIDI_Module::run_Pos_A, 1);
 }
 
-TEST_F(RunnerTest, FirstClockShowsNothingNewWhenStepZeroWasShownLast)
+TEST_F(RunnerTest, EveryStartShowsStepZeroAtTheFirstClock)
 {
+    // The last run stopped on step 0: a new start still reports it at once.
+    MIDI_Module::run_mTick_A = 0;
     MIDI_Module::Runner_START();
     clocks(1);
-    EXPECT_TRUE(pulses.empty());
+    EXPECT_EQ(pulses, std::vector<int>{0});
+    MIDI_Module::Runner_STOP();
+    MIDI_Module::Runner_START();
+    clocks(1);
+    EXPECT_EQ(pulses, (std::vector<int>{0, 0}));
 }
 
 TEST_F(RunnerTest, SlowestDividerOneStepAndEmptySequence)

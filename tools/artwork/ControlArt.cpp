@@ -264,6 +264,9 @@ void draw(PictureList &out)
     const QColor thumbBorder(0xa8, 0xa8, 0xa8);
     out.push_back({"Thumb_Ver", scrollThumb(16, 42, thumbTop, thumbBottom, thumbBorder)});
     out.push_back({"Thumb_Hor", scrollThumb(42, 16, thumbTop, thumbBottom, thumbBorder)});
+    // The sequencer editor's bars are 18 across with a 60-pixel thumb.
+    out.push_back({"SeqThumb_Ver", scrollThumb(18, 60, thumbTop, thumbBottom, thumbBorder)});
+    out.push_back({"SeqThumb_Hor", scrollThumb(60, 18, thumbTop, thumbBottom, thumbBorder)});
     const QColor silverEnd(0x7a, 0x7a, 0x80);
     out.push_back({"ButtSver_T", scrollEnd(-90, silverEnd)});
     out.push_back({"ButtSver_B", scrollEnd(90, silverEnd)});

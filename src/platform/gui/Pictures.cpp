@@ -33,6 +33,9 @@ constexpr std::array kCatalogue{
     Pictures::Entry{"right_Hor", "right_Hor", 16, 16},
     Pictures::Entry{"Thumb_Ver", "Thumb_Ver", 16, 42},
     Pictures::Entry{"Thumb_Hor", "Thumb_Hor", 42, 16},
+    // The sequencer editor's bars: 18 across, 60-pixel thumbs.
+    Pictures::Entry{"SeqThumb_Ver", "SeqThumb_Ver", 18, 60},
+    Pictures::Entry{"SeqThumb_Hor", "SeqThumb_Hor", 60, 18},
     Pictures::Entry{"ButtSver_T", "ButtSver_T", 16, 16},
     Pictures::Entry{"ButtSver_B", "ButtSver_B", 16, 16},
     Pictures::Entry{"ButtSver", "ButtSver", 16, 42},
