@@ -26,6 +26,7 @@
 #include "platform/core/SafeFile.h"
 #include "platform/gui/ModalRun.h"
 #include "sequencer/SeqX_Module.h"
+#include "sequencer/ui/SeqGP.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -197,6 +198,10 @@ void App::AddMenuHandlers()
     table.add("EditUndo", [this] { return _EditUndo_Action(); });
     table.add("ParametersArpAOnOff", [this] { return _ParametersArpAOnOff_Action(); });
     table.add("ParametersSequencerOnOff", [this] { return _ParametersSequencerOnOff_Action(); });
+    table.add("ParametersSequencer", [] {
+        SeqGP::instance()->ShowMe(0);
+        return true;
+    });
     table.add("VoiceMenu", [this] { return _VoiceMenu_Action(); });
     // The bank manager's Help items, wherever its bar is shown: the about box always opens in
     // the main window, and the update chooser is one modal box.

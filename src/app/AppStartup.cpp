@@ -22,6 +22,7 @@
 #include "platform/core/UserNotice.h"
 #include "platform/gui/PopUpMenu.h"
 #include "sequencer/ui/DebSeq.h"
+#include "sequencer/ui/SeqGP.h"
 #include "update/ui/ADOSUP.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ void _ConnectServices()
     midiHooks().clientFailed.set([](const std::string &text) { platform::tellUser(text); });
     // Command 5030 opens the step inspector.
     midiHooks().showStepInspector.set([] { DebSeq::showInspector(); });
+    SeqGP::installHooks();
     _ConnectSettings();
     // The panel's command buttons (the parameter bar's view buttons among them) dispatch here.
     ControlHooks::SendCommandMessage().set(

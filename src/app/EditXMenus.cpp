@@ -25,6 +25,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
+#include "sequencer/ui/SeqGP.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -125,6 +126,10 @@ void EditX::AddMenuHandlers()
               [this] { return _TransmitBankAllFactoryBanksCategorized_Action(); });
 
     table.add("ParametersSequencerOnOff", [this] { return _ParametersSequencerOnOff_Action(); });
+    table.add("ParametersSequencerA", [] {
+        SeqGP::instance()->ShowMe(0);
+        return true;
+    });
     table.add("ParametersArpAOnOff", [this] { return _ParametersArpAOnOff_Action(); });
     table.add("ParametersOscillators", [this] { return _ParametersOscillators_Action(); });
     table.add("ViewHorizontal", [this] { return viewMode(true, Group_Voice_Module::ScaleED); });

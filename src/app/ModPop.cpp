@@ -4,6 +4,7 @@
 #include "keyboard/ui/VPiano.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MidiHooks.h"
+#include "sequencer/ui/SeqGP.h"
 
 namespace ModPop {
 
@@ -27,6 +28,8 @@ void EditorsListMenu(const std::string &command)
         VPiano::showPiano();
     else if (command == "Banks")
         Q6_FunctionsModule::OrganizeEdit(bankView);
+    else if (command == "Seq")
+        SeqGP::instance()->ShowMe(0);
 }
 
 void install()

@@ -121,9 +121,8 @@ TEST_F(RunnerTest, PollShowsOffLineClearsTheFlagAndRequestsTheGlobals)
 {
     std::vector<std::string> steps;
     midiHooks().setOffLine.set([&] { steps.push_back("Not Connected"); });
-    midiHooks().startOnLineTimer.set([&] {
-        steps.push_back(TransferLink::isOnLine() ? "timer, on-line" : "timer, off-line");
-    });
+    midiHooks().startOnLineTimer.set(
+        [&] { steps.push_back(TransferLink::isOnLine() ? "timer, on-line" : "timer, off-line"); });
     TransferLink::services().sendSysex.set([&](const Bytes &message) {
         steps.push_back(message == Bytes{0xF0, 0x01, 0x39, 0x0E, 0xF7} ? "global request" : "?");
     });

@@ -4,8 +4,7 @@
 
 NoteVelCntr::NoteVelCntr(QWidget *parent)
     : QWidget(parent)
-{
-}
+{}
 
 void NoteVelCntr::paintEvent(QPaintEvent *)
 {

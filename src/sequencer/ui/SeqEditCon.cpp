@@ -120,11 +120,11 @@ void SeqEditCon::buildButtons()
         button->Index = i;
         button->setGeometry(-25, 377 + 18 * i, 28, 14);
         button->SetMe(QString::number(i + 1), UlKBut::OwnCommand, 77);
-        QObject::connect(button, &UlKBut::Changed, this,
-                         [i] { Sequen_Module::SetCurTrack(i); });
+        QObject::connect(button, &UlKBut::Changed, this, [i] { Sequen_Module::SetCurTrack(i); });
         m_tracks[static_cast<std::size_t>(i)] = button;
     }
-    m_labTrack = label(this, QStringLiteral("Track"), 0xDADADA, Qt::AlignLeft, 12, {-25, 353, 42, 20});
+    m_labTrack =
+        label(this, QStringLiteral("Track"), 0xDADADA, Qt::AlignLeft, 12, {-25, 353, 42, 20});
     m_info = label(this, QString(), 0xC0C0C0, Qt::AlignLeft, 0, {192, 560, 755, 20});
     m_autoNote = new LedCheckClassLb(this);
     m_autoNote->setGeometry(759, 4, 85, 14);
@@ -151,6 +151,7 @@ void SeqEditCon::Event_Open()
     m_surf->move(SurfaceLeft, SurfaceTop);
     ResizeMe();
     Sequen_Module::SetCurTrack(0);
+    SetCurTrackButtons();
     m_surf->VisibleTracks({true, true, true, true, true, true});
 }
 
@@ -196,6 +197,8 @@ void SeqEditCon::ResizeMe()
     m_nvc->resize(26, m_nvc->height());
     m_info->move(50, y4 + 16);
     m_info->clear();
+    // The column's new size starts it at row 0; it must keep showing the surface's rows.
+    m_svc->SetPosition(Sequen_Module::Cur_Track, m_surf->pTop, true);
 }
 
 void SeqEditCon::init_BUFF()
@@ -229,6 +232,17 @@ void SeqEditCon::Center_This(std::int64_t)
     const std::size_t layer = Layer_ID == 0 ? 0 : 1;
     const std::int64_t top = view->Seq_S[layer]->Center_it(length);
     ScrollSurf(127 - top);
+}
+
+void SeqEditCon::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The track buttons open (and clear their state) with the first showing, after the
+    // editor's own opening has chosen the track.
+    if (!m_shown) {
+        m_shown = true;
+        SetCurTrackButtons();
+    }
 }
 
 bool SeqEditCon::Event_KeyDown(const QString &key)

@@ -86,6 +86,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildLanes();
@@ -121,4 +122,5 @@ private:
     UlKBut *m_reqst = nullptr;
 
     QImage m_buff;
+    bool m_shown = false;
 };

@@ -46,7 +46,8 @@ void SeqEditCon::wireLanes()
         SqS_Surf_PositionChanged(track, left, top);
     });
     m_surf->WheelScroll.set([this](int d) { SqS_Surf_WheelScroll(d); });
-    m_surf->Update.set([this](std::int64_t layer, std::int64_t track) { Update_Poly(layer, track); });
+    m_surf->Update.set(
+        [this](std::int64_t layer, std::int64_t track) { Update_Poly(layer, track); });
     m_surf->TextOutput.set([this](const QString &text) { m_info->setText(text); });
     m_surf->TieHasChanged.set([this](std::int64_t track, std::int64_t step, std::int64_t value) {
         SqS_Surf_TieHasChanged(track, step, value);
@@ -166,7 +167,8 @@ void SeqEditCon::repaintNote(std::int64_t track, std::int64_t step)
 {
     m_surf->PaintSurface_Col(step);
     m_surf->PAINT_NOTE(step, false);
-    for (std::int64_t s = step; s <= 62 && model() && model()->is_Tie(Layer_ID, track, s + 1); ++s) {
+    for (std::int64_t s = step; s <= 62 && model() && model()->is_Tie(Layer_ID, track, s + 1);
+         ++s) {
         m_surf->PaintSurface_Col(s + 1);
         m_surf->PAINT_NOTE(s + 1, false);
     }

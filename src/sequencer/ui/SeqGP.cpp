@@ -57,27 +57,28 @@ SeqGP::~SeqGP()
 void SeqGP::installHooks()
 {
     sequencerHooks().showCurrentTrack.set([] {
-        if (SeqGP *w = existing()) {
+        // The editor's own opening selects track 0 before the window holds it.
+        if (SeqGP *w = existing(); w && w->SeqPE()) {
             w->SeqPE()->SetCurTrackButtons();
             w->SeqPE()->SetTracks();
         }
     });
     sequencerHooks().markFunctionRange.set([] {
-        if (SeqGP *w = existing()) {
+        if (SeqGP *w = existing(); w && w->SeqPE()) {
             w->SeqPE()->SqS_Surf()->HasStepsSelected = true;
             w->SeqPE()->SqS_Surf()->SET_SURFACE();
         }
     });
     midiHooks().runnerPulse.set([](int step) {
-        if (SeqGP *w = existing())
+        if (SeqGP *w = existing(); w && w->SeqPE())
             w->SeqPE()->SHC()->runner_Pulse(step);
     });
     midiHooks().runnerStop.set([] {
-        if (SeqGP *w = existing())
+        if (SeqGP *w = existing(); w && w->SeqPE())
             w->SeqPE()->SHC()->runner_Stop();
     });
     programDisplayHooks().refreshSequencerWindow.set([] {
-        if (SeqGP *w = existing())
+        if (SeqGP *w = existing(); w && w->SeqPE())
             w->Sequencer_SetValue_All();
     });
 }

@@ -32,9 +32,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+public:
+    ~SeqGP() override;
+
 private:
     SeqGP();
-    ~SeqGP() override;
 
     SeqEditCon *m_editor = nullptr;
 };

@@ -22,12 +22,11 @@ namespace {
 
 SeqPFun *g_dialog = nullptr;
 
-const QStringList functionRows{"Reset Track",       "Transpose Up", "Transpose Dn",
-                               "Transpose Oct. Up", "Transpose Oct. Dn", "Randomize",
-                               "Shift Left",        "Shift Right",  "Cycle Left",
-                               "Cycle Right"};
-const QStringList riffRows{"Basic",   "Major",       "Minor",       "Major(2)",
-                           "Minor(2)", "Major 7",    "Minor 7",     "Major 7 (2)",
+const QStringList functionRows{
+    "Reset Track", "Transpose Up", "Transpose Dn", "Transpose Oct. Up", "Transpose Oct. Dn",
+    "Randomize",   "Shift Left",   "Shift Right",  "Cycle Left",        "Cycle Right"};
+const QStringList riffRows{"Basic",       "Major",   "Minor",    "Major(2)",
+                           "Minor(2)",    "Major 7", "Minor 7",  "Major 7 (2)",
                            "Minor 7 (2)", "Roll Up", "Roll Down"};
 
 SeqPolyClass *model()
@@ -50,10 +49,10 @@ QListWidget *makeList(QWidget *parent, const QStringList &rows, QRect bounds)
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     // Dark cells, white text, black text on the selected row.
-    list->setStyleSheet(QStringLiteral(
-        "QListWidget { background: #3D3D3D; color: #FFFFFF; font-size: 11px; }"
-        "QListWidget::item { height: 18px; border-bottom: 1px solid #2A2A2A; }"
-        "QListWidget::item:selected { background: #A0A0A0; color: #000000; }"));
+    list->setStyleSheet(
+        QStringLiteral("QListWidget { background: #3D3D3D; color: #FFFFFF; font-size: 11px; }"
+                       "QListWidget::item { height: 18px; border-bottom: 1px solid #2A2A2A; }"
+                       "QListWidget::item:selected { background: #A0A0A0; color: #000000; }"));
     return list;
 }
 

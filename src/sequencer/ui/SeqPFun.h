@@ -56,9 +56,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
+public:
+    ~SeqPFun() override;
+
 private:
     SeqPFun();
-    ~SeqPFun() override;
     void buildLists();
     void buildRange();
 

@@ -5,8 +5,7 @@
 
 SqS_Mode_Control::SqS_Mode_Control(QWidget *parent)
     : QWidget(parent)
-{
-}
+{}
 
 void SqS_Mode_Control::paintEvent(QPaintEvent *)
 {

@@ -194,8 +194,8 @@ void SqS_Surface_Control::Paint_Selected()
     const QColor tint(0x00, 0x80, 0xC0, 28);
     for (std::int64_t s = 0; s < 64; ++s)
         if (seq->SeqFunStart <= s && s <= seq->SeqFunEnd)
-            p.fillRect(static_cast<int>((s - pLeft) * StepWidth), 0, StepWidth,
-                       m_surface.height(), tint);
+            p.fillRect(static_cast<int>((s - pLeft) * StepWidth), 0, StepWidth, m_surface.height(),
+                       tint);
 }
 
 void SqS_Surface_Control::D_R_A_W()

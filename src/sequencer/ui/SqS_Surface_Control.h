@@ -119,6 +119,7 @@ private:
     std::int64_t m_edgeNote = -1;
     std::int64_t m_edgeStep = -1;
     std::int64_t m_noteLength = 0;
+    std::int64_t m_tieReach = 0;
     bool m_tieChanged = false;
     bool m_pressTaken = false;
 };

@@ -133,6 +133,7 @@ bool SqS_Surface_Control::Event_MouseDown(int x, int y, bool contextual)
             setCurrentTrack(t);
             m_tieChanged = false;
             m_noteLength = model()->get_NoteLength(Layer_ID, t, m_edgeStep);
+            m_tieReach = m_edgeStep + m_noteLength;
             m_dragType = 5;
             return true;
         }
@@ -217,10 +218,11 @@ void SqS_Surface_Control::Set_Ties(int x)
         return;
     const std::int64_t c = getCol(x);
     const std::int64_t len = SeqX_Module::SEQ_EDIT->SequencerLen(Layer_ID, 0);
-    // Through the note's last step at the press, so a shortened note loses every tie after
-    // the pointer, and never past the sequence's end.
-    const std::int64_t last = std::min<std::int64_t>(
-        std::min<std::int64_t>(std::max(c, m_edgeStep + m_noteLength), len), 63);
+    // Through the farthest step the note reached in this gesture (at least its last step at
+    // the press), so a shortened note loses every tie after the pointer; never past the
+    // sequence's end.
+    m_tieReach = std::max(m_tieReach, c);
+    const std::int64_t last = std::min<std::int64_t>(std::min<std::int64_t>(m_tieReach, len), 63);
     const std::int64_t track = Sequen_Module::Cur_Track;
     for (std::int64_t i = m_edgeStep + 1; i <= last; ++i)
         Make_Change_Tie(track, i, i <= c ? 1 : 0);
@@ -285,7 +287,8 @@ void SqS_Surface_Control::Note_Create(std::int64_t track, std::int64_t step, std
                 target = t;
         if (target < 0)
             return;
-        const bool unison = Declaration_Module::EVL_EDIT && Declaration_Module::EVL_EDIT->is_Unison();
+        const bool unison =
+            Declaration_Module::EVL_EDIT && Declaration_Module::EVL_EDIT->is_Unison();
         if (target > 0 && unison && !WarningMenu("Unison Mode ON - Create anyway?"))
             return;
     }

@@ -63,8 +63,8 @@ void SqS_Velocity_Control::PAINT_STEP(std::int64_t track, std::int64_t step)
     QPainter p(&cell);
     if (seq && step <= seq->SequencerLen(Layer_ID, 0)) {
         const bool tied = seq->is_Tie(Layer_ID, track, step);
-        const std::int64_t v =
-            seq->get_Value_Vel(Layer_ID, track, tied ? seq->find_TieRoot(Layer_ID, track, step) : step);
+        const std::int64_t v = seq->get_Value_Vel(
+            Layer_ID, track, tied ? seq->find_TieRoot(Layer_ID, track, step) : step);
         if (v > 0) {
             const bool ends = step >= 63 || !seq->is_Tie(Layer_ID, track, step + 1);
             const float k = static_cast<float>(h / 127.0);
@@ -130,7 +130,8 @@ void SqS_Velocity_Control::SelectRange(std::int64_t first, std::int64_t last)
         Sequen_Module::step_Selected[i] = false;
     if (first == last)
         return;
-    for (std::int64_t i = std::max<std::int64_t>(first, 0); i <= std::min<std::int64_t>(last, 63); ++i)
+    for (std::int64_t i = std::max<std::int64_t>(first, 0); i <= std::min<std::int64_t>(last, 63);
+         ++i)
         Sequen_Module::step_Selected[static_cast<std::size_t>(i)] = true;
     PaintMe(Sequen_Module::Cur_Track);
 }
