@@ -114,7 +114,8 @@ TEST_F(RunnerTest, TheDividerComesFromTheEditProgramsClockDivide)
     MIDI_Module::Runner_START();
     clocks(25);
     Declaration_Module::EVL_EDIT = std::move(saved);
-    EXPECT_EQ(pulses, (std::vector<int>{1}));
+    // Step 0 at the first clock, step 1 at clock 25.
+    EXPECT_EQ(pulses, (std::vector<int>{0, 1}));
 }
 
 TEST_F(RunnerTest, PollShowsOffLineClearsTheFlagAndRequestsTheGlobals)
