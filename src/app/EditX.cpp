@@ -169,7 +169,7 @@ void EditX::enableViewButtons()
         return;
     bar->BUTB()->setEnabled(PRBK() != nullptr);
     // The sequencer window comes with its own subsystem.
-    bar->BUT(5)->setEnabled(false);
+    bar->BUT(5)->setEnabled(true);
     bar->BUT(7)->setEnabled(midiHooks().showMidiSetup.isSet());
 }
 

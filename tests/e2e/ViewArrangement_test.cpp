@@ -30,9 +30,9 @@ TEST_F(ViewArrangement, ViewButtonsSwitchOrStayVisiblyDisabled)
     showPanel();
     EditX &window = *EditX::existing();
     ParBar &bar = *window.DSPL()->ParamBar();
-    // No bank browser, no sequencer window yet: their buttons cannot be pressed.
+    // No bank browser yet: its button cannot be pressed. SEQUENCER opens the sequencer window.
     EXPECT_EQ(bar.BUTB()->isEnabled(), window.PRBK() != nullptr);
-    EXPECT_FALSE(bar.BUT(5)->isEnabled());
+    EXPECT_TRUE(bar.BUT(5)->isEnabled());
     // The genetics window exists; the morpher does not yet.
     EXPECT_TRUE(window.menuItem("OptionsProgramGenetics")->isEnabled());
     EXPECT_FALSE(window.menuItem("OptionsMorpher")->isEnabled());
