@@ -1,5 +1,7 @@
 #include "app/Additions_Module.h"
 
+#include "banks/FileH.h"
+#include "banks/PhantomClass.h"
 #include "files/Preferences_Module.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
@@ -77,6 +79,17 @@ std::vector<std::string> SaveAll()
         "Saving the MIDI settings", [] { Preferences_Module::ReadWriteMIDI("W"); }, failures);
     runStep(
         "Saving the user banks", [] { PreSave_Module::PreSave_User(); }, failures);
+    runStep(
+        "Saving the bank collection",
+        [&failures] {
+            if (!FileH::PhC)
+                return;
+            const std::string failure =
+                FileH::PhC->PreSave_PHANTOM(PhantomClass::Path_PhantomData());
+            if (!failure.empty())
+                failures.push_back("The bank collection could not be saved (" + failure + ").");
+        },
+        failures);
     runStep(
         "Saving the settings", [] { Preferences_Module::ReadWriteIni("W"); }, failures);
     runStep(

@@ -3,8 +3,10 @@
 #include "app/EditX.h"
 #include "app/MenuHandlers.h"
 #include "app/Splach_Support.h"
+#include "banks/FileH.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/PhantomClass.h"
 #include "editor/Graph_Module.h"
 #include "files/AppUtilities.h"
 #include "files/KVL_FileL_Module.h"
@@ -113,6 +115,7 @@ void App::Event_Open()
     // The knob picture strip, loaded once and shared by every knob.
     step("Start-up: knob pictures", [] { Graph_Module::loadKnobFilm(); });
     step("Start-up: library", [] { NewLibrary_Module::PLIB = std::make_unique<Library_Class>(); });
+    step("Start-up: bank collection", [] { FileH::PhC = std::make_unique<PhantomClass>(); });
     step("Start-up: settings", [this] { StartMeUp(); });
     step("Start-up: undo history", [] {
         newUpdateModule::UNDO_PARAM = std::make_unique<UndoClass>();
