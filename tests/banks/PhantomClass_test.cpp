@@ -98,8 +98,9 @@ TEST_F(PhantomClassTest, AddBankTakesOnlyWholeBanksAndNamesShortNamesByNumber)
     EXPECT_EQ(PhantomClass::FormatPhan(99), "100");
 
     // A full collection refuses a further bank instead of writing past its end.
+    const ByteBuffer more = patternBank(3);
     while (collection.uCount + 1 < PhantomClass::Capacity)
-        ASSERT_TRUE(collection.add_Bank(patternBank(3), "More"));
+        ASSERT_TRUE(collection.add_Bank(more, "More"));
     EXPECT_FALSE(collection.add_Bank(patternBank(4), "One too many"));
     EXPECT_EQ(collection.uCount, PhantomClass::Capacity - 1);
 }
