@@ -6,6 +6,8 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "model/PreSave_Module.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
 #include "platform/core/UserNotice.h"
 
 #include <QColor>
@@ -92,6 +94,13 @@ std::vector<std::string> SaveAll()
         failures);
     runStep(
         "Saving the settings", [] { Preferences_Module::ReadWriteIni("W"); }, failures);
+    runStep(
+        "Saving the library",
+        [] {
+            if (NewLibrary_Module::PLIB)
+                NewLibrary_Module::PLIB->PreSave_Lib();
+        },
+        failures);
     runStep(
         "Saving the preferences", [] { Preferences_Module::ReadWrite_PREF(false); }, failures);
     std::vector<std::string> unsaved = notices.texts();

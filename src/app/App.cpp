@@ -114,7 +114,10 @@ void App::Event_Open()
 {
     // The knob picture strip, loaded once and shared by every knob.
     step("Start-up: knob pictures", [] { Graph_Module::loadKnobFilm(); });
-    step("Start-up: library", [] { NewLibrary_Module::PLIB = std::make_unique<Library_Class>(); });
+    step("Start-up: library", [] {
+        NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
+        NewLibrary_Module::PLIB->PreLoad_Lib();
+    });
     step("Start-up: bank collection", [] { FileH::PhC = std::make_unique<PhantomClass>(); });
     step("Start-up: settings", [this] { StartMeUp(); });
     step("Start-up: undo history", [] {

@@ -6,6 +6,7 @@
 #include "app/MenuBarApp.h"
 #include "app/MenuDispatch.h"
 #include "app/MesQ.h"
+#include "banks/NewLibrary_Module.h"
 #include "banks/ui/BankWindowHooks.h"
 #include "banks/ui/writesnd.h"
 #include "controls/ControlHooks.h"
@@ -90,6 +91,7 @@ void _ConnectServices()
     VirtualKeyboard::install();
     writesnd::connectHooks();
     BankWindowHooks::install();
+    NewLibrary_Module::registerFileHooks();
     // Without a MIDI client the editor still runs; the user learns why nothing answers.
     midiHooks().clientFailed.set([](const std::string &text) { platform::tellUser(text); });
     // Command 5030 opens the step inspector.

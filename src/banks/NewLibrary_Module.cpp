@@ -1,13 +1,38 @@
 #include "banks/NewLibrary_Module.h"
 
+#include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
+#include "banks/QSnapShots.h"
+#include "files/FileHooks.h"
+#include "midi/SysexClass.h"
+#include "midi/SysexHooks.h"
+#include "model/ULK_Program.h"
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 namespace NewLibrary_Module {
 
 std::unique_ptr<Library_Class> PLIB;
+std::int64_t RowsHeight = 48;
+bool Win_Lib_prg = false;
+
+namespace {
+
+std::string prefix(std::int64_t bank)
+{
+    return bank < 5 ? "U-" : "F-";
+}
+
+std::string threeDigits(std::int64_t number)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%03lld", static_cast<long long>(number));
+    return text;
+}
+
+} // namespace
 
 std::string Default_Category(std::int64_t category)
 {
@@ -23,12 +48,86 @@ std::string Default_Category(std::int64_t category)
     return names[static_cast<std::size_t>(category)];
 }
 
+std::string Bank_Name_Short(std::int64_t bank)
+{
+    return prefix(bank) + std::to_string(bank);
+}
+
+std::string Bank_Name_Long(std::int64_t bank)
+{
+    return (bank < 5 ? "User " : "Factory ") + std::to_string(bank);
+}
+
+std::string Bank_Name_Buttons(std::int64_t bank)
+{
+    return prefix(bank) + threeDigits(bank);
+}
+
+std::string Format_BankProg(std::int64_t bank, std::int64_t program)
+{
+    return prefix(bank) + threeDigits(bank * 100 + program);
+}
+
 std::string Bank_Prog_Name_Short(std::int64_t bank, std::int64_t program)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%s%lld: %03lld", bank < 5 ? "U-" : "F-",
-                  static_cast<long long>(bank), static_cast<long long>(program));
-    return text;
+    return Bank_Name_Short(bank) + ": " + threeDigits(program);
+}
+
+std::string Typed_Name(const std::string &typed)
+{
+    std::string name;
+    for (const char c : typed) {
+        if (name.size() == 20)
+            break;
+        const auto byte = static_cast<unsigned char>(c);
+        // A character typed as several bytes becomes one "?".
+        if (byte >= 0x80 && byte < 0xC0)
+            continue;
+        name.push_back(byte >= 32 && byte <= 126 ? c : '?');
+    }
+    name.resize(20, ' ');
+    return name;
+}
+
+std::string Display_Name(const std::string &stored)
+{
+    std::string shown;
+    for (const char c : stored) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte <= 126)
+            shown.push_back(c);
+        else
+            shown += "\xEF\xBF\xBD";
+    }
+    return shown;
+}
+
+std::int64_t Row_Height_Of_Mode(std::int64_t mode)
+{
+    return mode == 0 ? 48 : mode == 1 ? 20 : 32;
+}
+
+void Change_List_View_Mode(std::int64_t mode)
+{
+    RowsHeight = Row_Height_Of_Mode(mode);
+    libraryHooks().changeViewMode(mode);
+}
+
+void UpdateProgramBanks(std::int64_t bank)
+{
+    if (bank < 0 || bank > 9)
+        return;
+    sysexHooks().updateProgramBanks(bank);
+}
+
+void registerFileHooks()
+{
+    files::fileHooks().Import_To_Library.set(
+        [](const std::vector<ULK_Program> &programs, const std::string &) {
+            SysexClass::Import_Programs(programs);
+        });
+    files::fileHooks().AddSnapShot.set(
+        [](const ULK_Program &program) { QSnapShots::AddSnapShot(program); });
 }
 
 } // namespace NewLibrary_Module

@@ -12,14 +12,40 @@ namespace NewLibrary_Module {
 // for the whole run. Empty until then.
 extern std::unique_ptr<Library_Class> PLIB;
 
-// The model's name between double quote marks, as window titles show it.
+// The model name in quotation marks, as dialog titles and questions append it.
 inline const std::string SYNTH_NAME = "\"Orvane-6\"";
+// The row height of the current view mode (48 expanded, 20 names only, 32 names and
+// category); every program list that opens takes it. Not saved.
+extern std::int64_t RowsHeight;
+// True while the bank manager window is open.
+extern bool Win_Lib_prg;
 
 // The factory name of a program category 0..25; any other number gives an empty text.
 std::string Default_Category(std::int64_t category);
 
-// The short slot text: "U-" for banks 0..4, else "F-", the bank number, ": " and the program
-// in three digits ("U-3: 007", "F-7: 012").
+// Bank and slot texts; "U-" for banks 0..4, else "F-".
+std::string Bank_Name_Short(std::int64_t bank);                       // "U-0", "F-5"
+std::string Bank_Name_Long(std::int64_t bank);                        // "User 0", "Factory 5"
+std::string Bank_Name_Buttons(std::int64_t bank);                     // "U-000", "F-005"
+std::string Format_BankProg(std::int64_t bank, std::int64_t program); // "U-042", "F-507"
+// The short slot text: "U-3: 007", "F-7: 012".
 std::string Bank_Prog_Name_Short(std::int64_t bank, std::int64_t program);
+
+// Text the user typed, as a stored name: ASCII 32..126 kept, anything else "?", then cut or
+// padded with blanks to 20 bytes. (Bytes that came from the synthesizer or a file are never
+// passed through this: they are stored as they came.)
+std::string Typed_Name(const std::string &typed);
+// A stored name for the screen: bytes outside 32..126 drawn as a replacement glyph (UTF-8).
+std::string Display_Name(const std::string &stored);
+
+// The row height of a view mode: 0 expanded (48), 1 names only (20), any other 32.
+std::int64_t Row_Height_Of_Mode(std::int64_t mode);
+// Applies a view mode to every program list.
+void Change_List_View_Mode(std::int64_t mode);
+// Redraws the lists that show the bank after its programs changed; other numbers do nothing.
+void UpdateProgramBanks(std::int64_t bank);
+
+// Hands the file readers' library and snapshot results to the library and the snapshot list.
+void registerFileHooks();
 
 } // namespace NewLibrary_Module

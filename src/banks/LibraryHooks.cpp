@@ -1,0 +1,7 @@
+#include "banks/LibraryHooks.h"
+
+LibraryHooks &libraryHooks()
+{
+    static LibraryHooks hooks;
+    return hooks;
+}

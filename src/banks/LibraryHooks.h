@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Hook.h"
+
+#include <cstdint>
+
+// Where the library, the snapshots and the bank browser's data reach their windows. The
+// windows fill these at start-up; tests fill fakes. Empty, a call does nothing.
+struct LibraryHooks
+{
+    // Every program list takes the row height of the view mode (0, 1, other) and redraws.
+    platform::Hook<void(std::int64_t mode)> changeViewMode;
+    // The snapshot list changed: the snapshot window rewrites its rows.
+    platform::Hook<void()> snapshotsChanged;
+    // The library's content or category names changed: lists showing it redraw.
+    platform::Hook<void()> libraryChanged;
+};
+
+LibraryHooks &libraryHooks();

@@ -1,0 +1,28 @@
+#include "banks/QSnapShots.h"
+
+#include "banks/LibraryHooks.h"
+
+namespace QSnapShots {
+
+std::vector<ULK_Program> SnapPrg;
+
+std::int64_t SnapPrgCount()
+{
+    return static_cast<std::int64_t>(SnapPrg.size());
+}
+
+void AddSnapShot(const ULK_Program &program)
+{
+    if (!program.OK())
+        return;
+    SnapPrg.emplace_back().CopyFrom(program);
+    libraryHooks().snapshotsChanged();
+}
+
+void Clear()
+{
+    SnapPrg.clear();
+    libraryHooks().snapshotsChanged();
+}
+
+} // namespace QSnapShots
