@@ -8,6 +8,7 @@
 #include "app/MesQ.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/BankWindowHooks.h"
+#include "banks/ui/PRBK_cont.h"
 #include "banks/ui/writesnd.h"
 #include "controls/ControlHooks.h"
 #include "editor/Group_Voice_Module.h"
@@ -92,6 +93,7 @@ void _ConnectServices()
     writesnd::connectHooks();
     BankWindowHooks::install();
     NewLibrary_Module::registerFileHooks();
+    PRBK_cont::installHooks();
     // Without a MIDI client the editor still runs; the user learns why nothing answers.
     midiHooks().clientFailed.set([](const std::string &text) { platform::tellUser(text); });
     // Command 5030 opens the step inspector.

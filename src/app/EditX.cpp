@@ -9,6 +9,7 @@
 #include "app/MenuEdit.h"
 #include "app/ModPop.h"
 #include "app/Splach_Support.h"
+#include "banks/ui/PRBK_cont.h"
 #include "controls/UlKBut.h"
 #include "editor/EditorPanelHooks.h"
 #include "editor/Group_Voice_Module.h"
@@ -147,6 +148,10 @@ void EditX::CreateControls()
     m_glbC = new Glob_Con(m_voc);
     m_glbC->hide();
     vocLayout->addWidget(m_glbC);
+    // The bank browser view shares it too.
+    auto *browser = new PRBK_cont(m_voc);
+    browser->hide();
+    vocLayout->addWidget(browser);
 
     m_woodL = new Wood_Class(background);
     m_woodL->setObjectName("WoodL");

@@ -8,6 +8,7 @@
 #include "app/PrefWin.h"
 #include "app/Splach_Support.h"
 #include "banks/Window_Menus.h"
+#include "banks/ui/BankBrowserMenus.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "editor/VoicesCont.h"
@@ -151,6 +152,7 @@ void EditX::AddMenuHandlers()
     table.add("FilePreferences", [this] { return _FilePreferences_Action(); });
     // No bar carries this item; the diagnostic window is opened by name only.
     table.add("Debug_Seq_Data", [this] { return _Debug_Seq_Data_Action(); });
+    BankBrowserMenus::addHandlers(table);
 }
 
 bool EditX::_FileSaveAllpyx2Data_Action()

@@ -20,6 +20,8 @@ void EditorsListMenu(const std::string &command)
 {
     if (command == "Global")
         Q6_FunctionsModule::OrganizeEdit(globalView);
+    else if (command == "Banks")
+        Q6_FunctionsModule::OrganizeEdit(bankView);
     else if (command == "Voice")
         Q6_FunctionsModule::OrganizeEdit(editorView);
     else if (command == "Write")

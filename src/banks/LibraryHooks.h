@@ -12,6 +12,8 @@ struct LibraryHooks
     platform::Hook<void(std::int64_t mode)> changeViewMode;
     // The snapshot list changed: the snapshot window rewrites its rows.
     platform::Hook<void()> snapshotsChanged;
+    // The bank lists mark the program selected on the synthesizer.
+    platform::Hook<void(std::int64_t bank, std::int64_t program)> showBankSelection;
     // The library's content or category names changed: lists showing it redraw.
     platform::Hook<void()> libraryChanged;
 };

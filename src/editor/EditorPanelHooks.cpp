@@ -1,6 +1,7 @@
 #include "editor/EditorPanelHooks.h"
 
 #include "app/MainWindowHooks.h"
+#include "banks/LibraryHooks.h"
 #include "editor/Design_LT.h"
 #include "editor/EditA_Con.h"
 #include "editor/EnvClass.h"
@@ -98,6 +99,7 @@ VoicesCont *install(QWidget *place)
     sysexHooks().displaySound.set([](ULK_Program &program) { program.Display_Sound(); });
     // The bank lists take their share of a selection when the bank browser comes.
     sysexHooks().showSelection.set([](std::int64_t bank, std::int64_t program) {
+        libraryHooks().showBankSelection(bank, program);
         EditA_Con *panel = EditA_Con::current();
         if (!panel)
             return;

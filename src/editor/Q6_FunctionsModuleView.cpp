@@ -1,5 +1,6 @@
 #include "editor/Q6_FunctionsModuleView.h"
 
+#include "banks/ui/PRBK_cont.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/VoicesCont.h"
 #include "editor/Wood_Class.h"
@@ -73,6 +74,8 @@ void OrganizeEdit(std::int64_t mode)
         hideBank();
     if (mode != globalView)
         hide_Global();
+    if (PRBK_cont *browser = PRBK_cont::current())
+        browser->setVisible(mode == bankView);
     if (view && mode == editorView)
         ShowVoice(*view);
     if (mode == bankView)

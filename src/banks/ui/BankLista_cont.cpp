@@ -1,0 +1,67 @@
+#include "banks/ui/BankLista_cont.h"
+
+#include "banks/ui/List_Box_Class.h"
+#include "midi/Q6_Select_Module.h"
+
+#include <QPainter>
+
+BankLista_cont::BankLista_cont(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BankHolder"));
+    resize(2609, 416);
+    for (std::size_t bank = 0; bank < m_lists.size(); ++bank) {
+        auto *list = new List_Box_Class(this);
+        list->setObjectName(QStringLiteral("PgGrid%1").arg(bank));
+        const auto number = static_cast<std::int64_t>(bank);
+        list->Populate_Bank(number);
+        list->get_BankNo = [number](std::int64_t) { return number; };
+        list->get_ProgNo = [](std::int64_t row) { return row; };
+        connect(list, &List_Box_Class::ACTION, this, [](std::int64_t b, std::int64_t p) {
+            Q6_Select_Module::SelectBankProgram(b, p, true);
+        });
+        m_lists[bank] = list;
+    }
+}
+
+List_Box_Class *BankLista_cont::PgGrid(std::int64_t bank) const
+{
+    if (bank < 0 || bank >= static_cast<std::int64_t>(m_lists.size()))
+        return nullptr;
+    return m_lists[static_cast<std::size_t>(bank)];
+}
+
+void BankLista_cont::markSelection(std::int64_t bank, std::int64_t program)
+{
+    for (std::size_t i = 0; i < m_lists.size(); ++i) {
+        List_Box_Class *list = m_lists[i];
+        const std::int64_t row = static_cast<std::int64_t>(i) == bank ? program : -1;
+        if (list->selectedRow() != row)
+            list->setListindex(row);
+    }
+}
+
+void BankLista_cont::resizeEvent(QResizeEvent *)
+{
+    for (std::size_t bank = 0; bank < m_lists.size(); ++bank)
+        m_lists[bank]->setGeometry(Pitch * static_cast<int>(bank), CaptionHeight, ListWidth,
+                                   std::max(40, height() - CaptionHeight));
+}
+
+void BankLista_cont::paintEvent(QPaintEvent *)
+{
+    QPainter g(this);
+    g.fillRect(rect(), QColor::fromRgb(0x202124));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    g.setFont(font);
+    for (std::size_t bank = 0; bank < m_lists.size(); ++bank) {
+        const bool user = bank < 5;
+        const QString caption = user ? QStringLiteral("USER %1").arg(bank + 1)
+                                     : QStringLiteral("FACTORY %1").arg(bank - 4);
+        g.setPen(user ? QColor(236, 182, 19) : QColor(139, 181, 226));
+        g.drawText(QRect(Pitch * static_cast<int>(bank), 0, ListWidth, CaptionHeight),
+                   Qt::AlignCenter, caption);
+    }
+}

@@ -1,0 +1,184 @@
+#include "banks/ui/List_Box_Class.h"
+
+#include "banks/NewLibrary_Module.h"
+#include "editor/ProgramRowPainter.h"
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+List_Box_Class::List_Box_Class(QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_rowHeight(static_cast<int>(NewLibrary_Module::RowsHeight))
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::Box);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+std::int64_t List_Box_Class::bankOf(std::int64_t row) const
+{
+    if (get_BankNo)
+        return get_BankNo(row);
+    return row >= 0 && row < rowCount() ? m_bank[static_cast<std::size_t>(row)] : 0;
+}
+
+std::int64_t List_Box_Class::programOf(std::int64_t row) const
+{
+    if (get_ProgNo)
+        return get_ProgNo(row);
+    return row >= 0 && row < rowCount() ? m_prog[static_cast<std::size_t>(row)] : 0;
+}
+
+void List_Box_Class::Add_Row(std::int64_t bank, std::int64_t program)
+{
+    m_bank.push_back(bank);
+    m_prog.push_back(program);
+    updateScrollBar();
+}
+
+void List_Box_Class::removeAllRows()
+{
+    m_bank.clear();
+    m_prog.clear();
+    m_selected = -1;
+    updateScrollBar();
+    viewport()->update();
+}
+
+template <typename Keep> void List_Box_Class::populate(Keep keep)
+{
+    removeAllRows();
+    for (std::int64_t bank = 0; bank < 10; ++bank)
+        for (std::int64_t program = 0; program < 100; ++program)
+            if (Declaration_Module::X_PROG.has(bank, program) &&
+                keep(Declaration_Module::X_PROG(bank, program)))
+                Add_Row(bank, program);
+}
+
+void List_Box_Class::Populate_Bank(std::int64_t bank)
+{
+    removeAllRows();
+    for (std::int64_t program = 0; program < 100; ++program)
+        Add_Row(bank, program);
+}
+
+void List_Box_Class::Populate_Cat(std::int64_t category)
+{
+    populate(
+        [category](ULK_Program &program) { return program.OK() && program.Cat() == category; });
+}
+
+void List_Box_Class::Populate_Arp()
+{
+    populate([](ULK_Program &program) { return program.OK() && program.Arp_ON(); });
+}
+
+void List_Box_Class::Populate_Unison()
+{
+    populate([](ULK_Program &program) { return program.OK() && program.is_Unison(); });
+}
+
+void List_Box_Class::Change_View(std::int64_t mode)
+{
+    m_rowHeight = static_cast<int>(NewLibrary_Module::Row_Height_Of_Mode(mode));
+    updateScrollBar();
+    RefreshMe();
+}
+
+void List_Box_Class::setListindex(std::int64_t row)
+{
+    m_selected = row >= 0 && row < rowCount() ? row : -1;
+    RefreshMe();
+}
+
+void List_Box_Class::selectRow(std::int64_t row)
+{
+    if (row < 0 || row >= rowCount() || row == m_selected)
+        return;
+    m_selected = row;
+    RefreshMe();
+    emit ACTION(bankOf(row), programOf(row));
+}
+
+void List_Box_Class::RefreshMe()
+{
+    viewport()->update();
+}
+
+void List_Box_Class::scrollToRow(std::int64_t row)
+{
+    verticalScrollBar()->setValue(static_cast<int>(row * m_rowHeight));
+}
+
+void List_Box_Class::updateScrollBar()
+{
+    const int total = static_cast<int>(rowCount()) * m_rowHeight;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, total - viewport()->height()));
+    bar->setPageStep(viewport()->height());
+    bar->setSingleStep(m_rowHeight);
+}
+
+void List_Box_Class::paintRows(QPainter &g)
+{
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const int offset = verticalScrollBar()->value();
+    const auto style = ProgramRowPainter::styleForHeight(m_rowHeight);
+    const std::int64_t first = offset / m_rowHeight;
+    int y = static_cast<int>(first * m_rowHeight) - offset;
+    for (std::int64_t row = first; row < rowCount() && y < height; ++row, y += m_rowHeight) {
+        const std::int64_t bank = bankOf(row);
+        const std::int64_t program = programOf(row);
+        const QRect cell(0, y, width, m_rowHeight);
+        if (!Declaration_Module::X_PROG.has(bank, program)) {
+            g.fillRect(cell, Qt::black);
+            continue;
+        }
+        g.save();
+        g.setClipRect(cell);
+        ProgramRowPainter::drawRow(style, Declaration_Module::X_PROG(bank, program),
+                                   row == m_selected, bank, program, g, cell);
+        g.restore();
+    }
+    if (y < height)
+        g.fillRect(0, std::max(0, y), width, height - std::max(0, y), Qt::black);
+}
+
+void List_Box_Class::paintEvent(QPaintEvent *)
+{
+    QPainter g(viewport());
+    paintRows(g);
+}
+
+void List_Box_Class::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const int content = at.y() + verticalScrollBar()->value();
+    const std::int64_t row = content / m_rowHeight;
+    if (row < 0 || row >= rowCount())
+        return;
+    selectRow(row);
+    const int x = at.x();
+    const int y = content - static_cast<int>(row * m_rowHeight);
+    if (event->button() == Qt::RightButton)
+        emit Pop_Menu(bankOf(row), programOf(row), x, y);
+    else if (x > viewport()->width() - 70 && y > 20)
+        emit Pop_Cat(bankOf(row), programOf(row), x, y);
+}
+
+void List_Box_Class::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+void List_Box_Class::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}

@@ -1,0 +1,148 @@
+#include "banks/ui/PRBK_cont.h"
+
+#include "banks/LibraryHooks.h"
+#include "banks/NewLibrary_Module.h"
+#include "banks/ui/BankLista_cont.h"
+#include "banks/ui/CatBankCont.h"
+#include "banks/ui/List_Box_Class.h"
+#include "controls/HorScrollClass.h"
+#include "controls/UlKBut.h"
+#include "midi/SysexHooks.h"
+#include "platform/core/PopUpMenu.h"
+
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+
+constexpr int StripTop = 4;
+constexpr int PaneTop = 26;
+constexpr int ScrollerLeft = 612;
+
+QPointer<PRBK_cont> &theBrowser()
+{
+    static QPointer<PRBK_cont> browser;
+    return browser;
+}
+
+} // namespace
+
+PRBK_cont::PRBK_cont(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PRBK"));
+    resize(915, 485);
+    m_catBank = new CatBankCont(this);
+    m_catBank->move(-512, 522);
+    m_catBank->hide();
+    m_holder = new BankLista_cont(this);
+    m_holder->move(4, 25);
+    m_category = tab(QStringLiteral("CATEGORY"), 232, 94);
+    m_user = tab(QStringLiteral("USER"), 42, 94);
+    m_factory = tab(QStringLiteral("FACTORY"), 137, 94);
+    m_librarian = tab(QStringLiteral("LIBRARIAN"), 327, 94);
+    m_phantom = tab(QStringLiteral("PHANTOM"), 422, 94);
+    m_scroller = new HorScrollClass(this);
+    m_scroller->setObjectName(QStringLiteral("BankScr"));
+    m_scroller->setGeometry(ScrollerLeft, StripTop, 209, 15);
+    m_scroller->SetMax(9);
+    m_scroller->SetValue(0);
+    m_search = tab(QStringLiteral("SEARCH"), 517, 94);
+    m_view = tab(QStringLiteral("VIEW"), 4, 37);
+
+    connect(m_view, &UlKBut::Changed, this, [this] { BUT_VIEW_Changed(); });
+    connect(m_user, &UlKBut::Changed, this, [this] { setBanks(0); });
+    connect(m_factory, &UlKBut::Changed, this, [this] { setBanks(5); });
+    connect(m_category, &UlKBut::Changed, this, [this] { BUT_CT_Changed(); });
+    connect(m_scroller, &HorScrollClass::Changed, this, [this] { setBanks(m_scroller->Value); });
+    // The bank manager, the phantom banks and the program search come later; their tabs wait.
+    for (UlKBut *waiting : {m_librarian, m_phantom, m_search})
+        waiting->setEnabled(false);
+    theBrowser() = this;
+}
+
+PRBK_cont::~PRBK_cont()
+{
+    if (theBrowser() == this)
+        theBrowser() = nullptr;
+}
+
+PRBK_cont *PRBK_cont::current()
+{
+    return theBrowser();
+}
+
+UlKBut *PRBK_cont::tab(const QString &caption, int left, int width)
+{
+    auto *button = new UlKBut(this);
+    button->setBounds(left, StripTop, width, 15);
+    button->SetMe(caption, 9999, 202);
+    return button;
+}
+
+void PRBK_cont::setBanks(std::int64_t bank)
+{
+    if (bank < 0 || bank > 9)
+        return;
+    m_catBank->hide();
+    m_holder->hide();
+    m_holder->move(-m_holder->PgGrid(bank)->x(), PaneTop);
+    m_holder->show();
+    m_scroller->SetValue(bank);
+}
+
+void PRBK_cont::BUT_CT_Changed()
+{
+    m_holder->hide();
+    m_catBank->move(0, PaneTop);
+    m_catBank->show();
+}
+
+void PRBK_cont::BUT_VIEW_Changed()
+{
+    platform::MenuItem root;
+    root.append("Names only ", 1);
+    root.append("Names and Categories", 2);
+    root.append("Expanded", 0);
+    if (const platform::MenuItem *chosen = platform::popUpMenu(root))
+        NewLibrary_Module::Change_List_View_Mode(chosen->tag);
+}
+
+void PRBK_cont::resizeEvent(QResizeEvent *)
+{
+    const int w = width() - ScrollerLeft;
+    m_scroller->setVisible(w >= 20);
+    if (w >= 20)
+        m_scroller->setGeometry(ScrollerLeft, StripTop, w, 15);
+    const int h = height() - m_holder->y() - 2;
+    m_holder->resize(m_holder->width(), h);
+    m_catBank->resize(std::max(m_catBank->width(), width()), h);
+}
+
+void PRBK_cont::paintEvent(QPaintEvent *)
+{
+    QPainter g(this);
+    g.fillRect(rect(), QColor::fromRgb(0x202124));
+}
+
+void PRBK_cont::installHooks()
+{
+    libraryHooks().changeViewMode.set([](std::int64_t mode) {
+        PRBK_cont *browser = current();
+        if (!browser)
+            return;
+        for (std::int64_t bank = 0; bank < 10; ++bank)
+            browser->BankHolder()->PgGrid(bank)->Change_View(mode);
+        browser->CatBank()->PrCat()->Change_View(mode);
+    });
+    sysexHooks().updateProgramBanks.set([](std::int64_t bank) {
+        PRBK_cont *browser = current();
+        if (browser && browser->isVisible())
+            if (List_Box_Class *list = browser->BankHolder()->PgGrid(bank))
+                list->RefreshMe();
+    });
+    libraryHooks().showBankSelection.set([](std::int64_t bank, std::int64_t program) {
+        if (PRBK_cont *browser = current())
+            browser->BankHolder()->markSelection(bank, program);
+    });
+}

@@ -1,0 +1,172 @@
+// The bank browser, its program lists and the snapshot window, offscreen.
+
+#include "banks/LibraryHooks.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "banks/QSnapShots.h"
+#include "banks/ui/BankLista_cont.h"
+#include "banks/ui/CatBankCont.h"
+#include "banks/ui/List_Box_Class.h"
+#include "banks/ui/PRBK_cont.h"
+#include "banks/ui/SNAP.h"
+#include "controls/HorScrollClass.h"
+#include "controls/List_BoxClass.h"
+#include "controls/UlKBut.h"
+#include "midi/SysexHooks.h"
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+ULK_Program program(std::int64_t seed, std::uint8_t category, const std::string &name)
+{
+    platform::ByteBuffer bytes(1024, 0);
+    bytes[98] = 120;
+    bytes[115] = category;
+    std::string padded = name;
+    padded.resize(20, ' ');
+    std::copy(padded.begin(), padded.end(), bytes.begin() + 116);
+    bytes[0] = static_cast<std::uint8_t>(seed & 0x7F);
+    ULK_Program result;
+    result.SetData(bytes);
+    return result;
+}
+
+class BankBrowserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
+        for (int bank = 0; bank < 10; ++bank)
+            for (int slot = 0; slot < 100; ++slot)
+                Declaration_Module::X_PROG.put(
+                    bank, slot,
+                    program(bank * 100 + slot, static_cast<std::uint8_t>((slot % 3 == 0) ? 1 : 2),
+                            "P" + std::to_string(bank * 100 + slot)));
+        PRBK_cont::installHooks();
+        browser = std::make_unique<PRBK_cont>();
+        browser->resize(958, 636);
+        browser->show();
+    }
+    void TearDown() override
+    {
+        browser.reset();
+        delete SNAP::existing();
+        QSnapShots::SnapPrg.clear();
+        libraryHooks() = LibraryHooks{};
+        sysexHooks().updateProgramBanks.reset();
+        NewLibrary_Module::RowsHeight = 48;
+        NewLibrary_Module::PLIB.reset();
+    }
+
+    std::unique_ptr<PRBK_cont> browser;
+};
+
+TEST_F(BankBrowserTest, CategoryAndBankButtonsFillTheListInStoreOrder)
+{
+    CatBankCont *pane = browser->CatBank();
+    EXPECT_EQ(pane->Stat()->text(), "-");
+    EXPECT_EQ(pane->ButC(1)->Caption, "Keys");
+    browser->BUT_CT_Changed();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_FALSE(browser->BankHolder()->isVisible());
+
+    pane->ButC_Changed(1);
+    List_Box_Class *list = pane->PrCat();
+    ASSERT_EQ(list->rowCount(), 340); // slots 0, 3, ..., 99 of every bank
+    EXPECT_EQ(pane->Stat()->text(), "Caregory: Keys   (340)");
+    QSignalSpy actions(list, &List_Box_Class::ACTION);
+    list->selectRow(34);
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions[0][0].toLongLong(), 1); // bank 1, slot 0
+    EXPECT_EQ(actions[0][1].toLongLong(), 0);
+
+    pane->ButC_Changed(7);
+    EXPECT_EQ(pane->Stat()->text(), "Caregory: Sync   (0)");
+    pane->ButB_Changed(3);
+    EXPECT_EQ(list->rowCount(), 100);
+    EXPECT_EQ(pane->Stat()->text(), "Bank: U-003   (100)");
+}
+
+TEST_F(BankBrowserTest, TabsAndScrollerShowTheBanksFromOneBankOn)
+{
+    browser->setBanks(5);
+    EXPECT_EQ(browser->BankHolder()->x(), -1200);
+    EXPECT_EQ(browser->BankScr()->Value, 5);
+    browser->BUT_CT_Changed();
+    browser->BankScr()->SetPosition(3, true);
+    EXPECT_FALSE(browser->CatBank()->isVisible());
+    EXPECT_TRUE(browser->BankHolder()->isVisible());
+    EXPECT_EQ(browser->BankHolder()->x(), -720);
+    EXPECT_FALSE(browser->BUT_LB()->isEnabled());
+    EXPECT_FALSE(browser->BUT_SRCH()->isEnabled());
+}
+
+TEST_F(BankBrowserTest, ListClicksSelectOnceAndTheCategoryZoneAsksForItsMenu)
+{
+    List_Box_Class *list = browser->BankHolder()->PgGrid(2);
+    QSignalSpy actions(list, &List_Box_Class::ACTION);
+    QSignalSpy categories(list, &List_Box_Class::Pop_Cat);
+    const int h = list->rowHeight();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 2 * h + 5));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 2 * h + 5));
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions[0][0].toLongLong(), 2);
+    EXPECT_EQ(actions[0][1].toLongLong(), 2);
+    const int w = list->viewport()->width();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(w - 70, 2 * h + 30));
+    EXPECT_EQ(categories.size(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(w - 69, 2 * h + 21));
+    EXPECT_EQ(categories.size(), 1);
+
+    // The synthesizer's selection marks its bank's list and clears the others.
+    libraryHooks().showBankSelection(7, 12);
+    EXPECT_EQ(browser->BankHolder()->PgGrid(7)->selectedRow(), 12);
+    EXPECT_EQ(list->selectedRow(), -1);
+    EXPECT_EQ(actions.size(), 1);
+}
+
+TEST_F(BankBrowserTest, ViewModeReachesEveryList)
+{
+    for (const auto &[mode, height] : {std::pair{1, 20}, {7, 32}, {0, 48}}) {
+        NewLibrary_Module::Change_List_View_Mode(mode);
+        EXPECT_EQ(NewLibrary_Module::RowsHeight, height);
+        for (int bank = 0; bank < 10; ++bank)
+            EXPECT_EQ(browser->BankHolder()->PgGrid(bank)->rowHeight(), height);
+        EXPECT_EQ(browser->CatBank()->PrCat()->rowHeight(), height);
+    }
+}
+
+TEST_F(BankBrowserTest, SnapshotWindowListsCopiesAndPastesThem)
+{
+    QSnapShots::AddSnapShot(program(1, 2, "First"));
+    SNAP &window = SNAP::instance();
+    ASSERT_EQ(window.SnGrid()->rowCount(), 1);
+    EXPECT_EQ(window.SnGrid()->item(0, 0)->text(), "1");
+    EXPECT_EQ(window.SnGrid()->item(0, 1)->text().trimmed(), "First");
+    EXPECT_EQ(window.SnGrid()->item(0, 2)->text(), "Organs");
+    QSnapShots::AddSnapShot(program(2, 1, "Second"));
+    ASSERT_EQ(window.SnGrid()->rowCount(), 2);
+
+    window.SnGrid()->selectRow(1);
+    window.mnuCopy();
+    EXPECT_EQ(NewLibrary_Module::PLIB->Copy_RangeString(true), "Second");
+    window.mnuPaste();
+    ASSERT_EQ(window.SnGrid()->rowCount(), 3);
+    EXPECT_EQ(window.SnGrid()->item(2, 1)->text().trimmed(), "Second");
+
+    window.RenameOne("Caf\xC3\xA9 Pad");
+    EXPECT_EQ(QSnapShots::SnapPrg[1].Name(), "Caf? Pad            ");
+    EXPECT_EQ(QSnapShots::SnapPrg[2].trimName(), "Second");
+}
+
+} // namespace
