@@ -6,7 +6,9 @@
 #include "app/MenuBarApp.h"
 #include "app/MenuDispatch.h"
 #include "app/MesQ.h"
+#include "banks/Bank_Module.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/ui/AddToWin.h"
 #include "banks/ui/BankWindowHooks.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/writesnd.h"
@@ -20,7 +22,9 @@
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/MidiHooks.h"
 #include "midi/ModuleNew.h"
+#include "midi/SysexHooks.h"
 #include "midi/ZZZZZ.h"
+#include "model/ULK_Program.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/PopUpMenu.h"
 #include "sequencer/ui/DebSeq.h"
@@ -94,6 +98,10 @@ void _ConnectServices()
     BankWindowHooks::install();
     NewLibrary_Module::registerFileHooks();
     PRBK_cont::installHooks();
+    Bank_Module::registerHooks();
+    // The edit buffer fetched for "add to the library" is named and filed in the dialog.
+    sysexHooks().addToLibrary.set(
+        [](const ULK_Program &edit) { AddToWin::instance().AddToLib(edit); });
     // Without a MIDI client the editor still runs; the user learns why nothing answers.
     midiHooks().clientFailed.set([](const std::string &text) { platform::tellUser(text); });
     // Command 5030 opens the step inspector.

@@ -30,8 +30,8 @@ void requestForPurpose(bool &flag)
 
 void MIDIExclRec(std::span<const std::uint8_t> message)
 {
-    // The first message that arrives while a program swap is being written belongs to it.
-    if (sysexHooks().takeExchangeFlag())
+    // The dumps the synthesizer sends for the two slots of a program swap being written.
+    if (sysexHooks().takeExchangeFlag(message))
         return;
     const SendGuard guard;
     if (message.size() < 4)

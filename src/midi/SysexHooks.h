@@ -4,6 +4,7 @@
 #include "platform/core/Hook.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class ULK_Program;
@@ -44,9 +45,9 @@ struct SysexHooks
     // Overrides the global settings page's reader of a global dump
     // (PGlobals_Module_G6::Main_Dump).
     platform::Hook<void(const platform::ByteBuffer &message)> globalDump;
-    // True once (and then false) when a program swap between bank slots is being written:
-    // the next received message belongs to it and is dropped.
-    platform::Hook<bool()> takeExchangeFlag;
+    // True when a received message belongs to a program swap between bank slots being written
+    // (a dump for one of the two slots) and is dropped.
+    platform::Hook<bool(std::span<const std::uint8_t> message)> takeExchangeFlag;
 };
 
 SysexHooks &sysexHooks();

@@ -67,16 +67,15 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
           "EditInitializeProgram", "MIDITransmitCurrentProgram", "ReceiveBankProgramBankF1",
           "ParametersArpAOnOff", "DisplayFullScreen", "HelpHelpOnLine", "FileLoadAllPyx2Data",
           "FileLoadSysexFile", "TransmitBankProgramBankU1", "TransmitBankProgramBankF9",
-          "TransmitBankAllBanks", "meuMIDISet", "AppleAbout",
-          "FilePreferences"}) {
+          "TransmitBankAllBanks", "meuMIDISet", "AppleAbout", "FilePreferences", "EditCopyProgram",
+          "EditPasteProgram", "SnapShotAddSnapshot", "SnapShotViewSnapShots"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
     EXPECT_TRUE(MenuBuilder::findItem(bar, "SaveProgramBankProgramBank", 7)->isEnabled());
     EXPECT_TRUE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
     for (const char *name :
-         {"FilePyx208BankManagerLibrarian", "EditCopyProgram", "FileProgramBankNames",
-          "OptionsXYPad", "SnapShotAddSnapshot"}) {
+         {"FilePyx208BankManagerLibrarian", "FileProgramBankNames", "OptionsXYPad"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(MenuBuilder::findItem(bar, name)->isEnabled());
     }

@@ -109,11 +109,8 @@ protected:
         offerSynth("Orvane-6");
         ManualClock clock;
         start();
-        if (browserShown) {
-            auto *browser = new QWidget(EditX::existing()->VOC());
-            browser->setObjectName("PRBK");
-            browser->show();
-        }
+        if (browserShown)
+            EditX::existing()->PRBK()->show();
         EXPECT_TRUE(waitUntil([&] { return !sendTimes(GlobalRequest).empty(); }, Patience));
         EXPECT_TRUE(sendTimes(EditBufferRequest).empty());
         clock.advance(100);
@@ -184,9 +181,7 @@ TEST_F(Startup, EveryLaterActivationRequestsTheEditBufferUnlessTheBankBrowserIsS
     clock.advance(1);
     EXPECT_EQ(sendTimes(EditBufferRequest).size(), 2U);
 
-    auto *browser = new QWidget(window.VOC());
-    browser->setObjectName("PRBK");
-    browser->show();
+    window.PRBK()->show();
     window.Event_Activate();
     clock.runFor(300);
     EXPECT_EQ(sendTimes(EditBufferRequest).size(), 2U);

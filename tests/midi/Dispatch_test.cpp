@@ -191,7 +191,8 @@ TEST_F(DispatchTest, PurposeRequestIsAnsweredByTheSynthesizer)
 TEST_F(DispatchTest, MessageArrivingDuringAProgramSwapIsDroppedOnce)
 {
     bool exchange = true;
-    sysexHooks().takeExchangeFlag.set([&] { return std::exchange(exchange, false); });
+    sysexHooks().takeExchangeFlag.set(
+        [&](std::span<const std::uint8_t>) { return std::exchange(exchange, false); });
     const auto dump = SysexMessage::editBufferDump(SimulatedSynth::makeProgram(2, 9));
     KVL_MIDI_Module::MIDIExclRec(dump);
     EXPECT_TRUE(events.empty());

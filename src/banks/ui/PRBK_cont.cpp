@@ -45,6 +45,7 @@ PRBK_cont::PRBK_cont(QWidget *parent)
     m_scroller = new HorScrollClass(this);
     m_scroller->setObjectName(QStringLiteral("BankScr"));
     m_scroller->setGeometry(ScrollerLeft, StripTop, 209, 15);
+    m_scroller->Orient = 1;
     m_scroller->SetMax(9);
     m_scroller->SetValue(0);
     m_search = tab(QStringLiteral("SEARCH"), 517, 94);

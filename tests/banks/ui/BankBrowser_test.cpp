@@ -4,6 +4,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/QSnapShots.h"
+#include "banks/ui/AddToWin.h"
 #include "banks/ui/BankLista_cont.h"
 #include "banks/ui/CatBankCont.h"
 #include "banks/ui/List_Box_Class.h"
@@ -16,7 +17,10 @@
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -167,6 +171,35 @@ TEST_F(BankBrowserTest, SnapshotWindowListsCopiesAndPastesThem)
     window.RenameOne("Caf\xC3\xA9 Pad");
     EXPECT_EQ(QSnapShots::SnapPrg[1].Name(), "Caf? Pad            ");
     EXPECT_EQ(QSnapShots::SnapPrg[2].trimName(), "Second");
+}
+
+TEST_F(BankBrowserTest, AddToLibraryDialogStoresANamedCopyAndLeavesTheSourceAlone)
+{
+    ULK_Program source = program(5, 30, "Four");
+    AddToWin &dialog = AddToWin::instance();
+    dialog.AddToLib(source);
+    EXPECT_EQ(dialog.EText()->text(), "Four");
+    EXPECT_EQ(dialog.categX, 0); // a category above 25 opens as 0
+    EXPECT_EQ(dialog.Categ()->text(), "- Not Assigned -");
+    dialog.applyCategory(12);
+    dialog.applyCategory(40); // not a menu category: nothing changes
+    EXPECT_EQ(dialog.Categ()->text(), "Brass");
+    dialog.EText()->setText("  Bright \xE2\x99\xAA Horns");
+    QPointer<AddToWin> open(&dialog);
+    dialog.PushButton2_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
+    const Library_Class &library = *NewLibrary_Module::PLIB;
+    ASSERT_EQ(library.getCatSize(12), 1);
+    EXPECT_EQ(library.get_Name(12, 0), "  Bright ? Horns    ");
+    EXPECT_EQ(library.get_Cat(12, 0), 12);
+    EXPECT_EQ(library.Current_Cat, 12);
+    EXPECT_EQ(source.trimName(), "Four");
+    EXPECT_EQ(source.GetData()[115], 30);
+
+    AddToWin::instance().AddToLib(source);
+    AddToWin::instance().PushButton1_Action();
+    EXPECT_EQ(library.getCatSize(0), 0);
 }
 
 } // namespace

@@ -1,0 +1,148 @@
+#include "banks/ui/AddToWin.h"
+
+#include "app/Additions_Module.h"
+#include "banks/LibraryHooks.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QPointer<AddToWin> &theDialog()
+{
+    static QPointer<AddToWin> dialog;
+    return dialog;
+}
+
+QString categoryText(std::int64_t category)
+{
+    if (!NewLibrary_Module::PLIB || category < 0 || category > 30)
+        return {};
+    return QString::fromStdString(NewLibrary_Module::Display_Name(
+        NewLibrary_Module::PLIB->Cat_Label[static_cast<std::size_t>(category)]));
+}
+
+} // namespace
+
+AddToWin &AddToWin::instance()
+{
+    if (!theDialog())
+        theDialog() = new AddToWin(nullptr);
+    return *theDialog();
+}
+
+AddToWin *AddToWin::existing()
+{
+    return theDialog();
+}
+
+AddToWin::AddToWin(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("AddToWin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(291, 110);
+    QFont labelFont = font();
+    labelFont.setPointSize(12);
+    m_heading = new QLabel(QStringLiteral("Add To Librarian:"), this);
+    m_heading->setGeometry(42, 8, 209, 20);
+    m_heading->setFont(labelFont);
+    m_name = new QLineEdit(this);
+    m_name->setGeometry(42, 29, 209, 23);
+    m_name->setFont(labelFont);
+    m_name->setStyleSheet(QStringLiteral("background: white; color: black;"));
+    m_categoryCaption = new QLabel(QStringLiteral("Program Category:"), this);
+    m_categoryCaption->setGeometry(40, 55, 111, 20);
+    m_categoryCaption->setFont(labelFont);
+    m_category = new QLabel(QStringLiteral("Category"), this);
+    m_category->setGeometry(163, 55, 108, 20);
+    QFont bold = labelFont;
+    bold.setBold(true);
+    m_category->setFont(bold);
+    if (!Additions_Module::isDarkMode())
+        m_category->setStyleSheet(QStringLiteral("color: rgb(0, 0, 64);"));
+    QFont buttonFont(QStringLiteral("Arial"));
+    buttonFont.setPointSize(11);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setGeometry(71, 83, 69, 22);
+    m_cancel->setFont(buttonFont);
+    m_cancel->setAutoDefault(false);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setGeometry(152, 83, 69, 22);
+    m_ok->setFont(buttonFont);
+    m_ok->setDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { PushButton2_Action(); });
+    m_category->installEventFilter(this);
+    m_categoryCaption->installEventFilter(this);
+}
+
+bool AddToWin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == m_category || watched == m_categoryCaption)) {
+        PopCatAP();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AddToWin::AddToLib(const ULK_Program &program)
+{
+    ATL = ULK_Program();
+    ATL.SetData(program.GetData());
+    m_heading->setText(QStringLiteral("Add To Librarian:"));
+    categX = ATL.OK() ? ATL.Cat() : 0;
+    m_name->setText(QString::fromStdString(
+        NewLibrary_Module::Display_Name(ATL.OK() ? ATL.trimName() : std::string())));
+    m_category->setText(categoryText(categX));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+}
+
+void AddToWin::PopCatAP()
+{
+    if (!NewLibrary_Module::PLIB)
+        return;
+    const std::int64_t chosen = NewLibrary_Module::PLIB->pop_Category();
+    if (chosen >= 0)
+        applyCategory(chosen);
+}
+
+void AddToWin::applyCategory(std::int64_t category)
+{
+    if (category < 0 || category >= Library_Class::MenuCategories)
+        return;
+    categX = category;
+    m_category->setText(categoryText(categX));
+}
+
+void AddToWin::PushButton2_Action()
+{
+    if (NewLibrary_Module::PLIB && ATL.OK()) {
+        // Typed text: printable ASCII only, 20 bytes.
+        ATL.SetNameA(NewLibrary_Module::Typed_Name(m_name->text().toStdString()));
+        ATL.SetCat(categX);
+        platform::ByteBuffer record = ATL.GetData();
+        Library_Class &library = *NewLibrary_Module::PLIB;
+        library.AddItem(record, categX);
+        library.Current_Cat = categX;
+        libraryHooks().libraryChanged();
+    }
+    close();
+}
+
+void AddToWin::PushButton1_Action()
+{
+    close();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/ULK_Program.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The floating "Add To Librarian:" dialog: a copy of a program is named and given one of the
+// categories 0..25, and OK adds the copy to the library. The program passed in is never
+// changed. One instance at a time; closing destroys it.
+class AddToWin final : public QWidget
+{
+    Q_OBJECT
+public:
+    static AddToWin &instance();
+    static AddToWin *existing();
+
+    // Takes a copy of the program and shows the dialog centred, filled from the copy.
+    void AddToLib(const ULK_Program &program);
+    // Pops the 26 category names at the mouse and applies the choice.
+    void PopCatAP();
+    void applyCategory(std::int64_t category);
+    void PushButton2_Action();
+    void PushButton1_Action();
+
+    QLineEdit *EText() const { return m_name; }
+    QLabel *Categ() const { return m_category; }
+    QPushButton *PushButton1() const { return m_cancel; }
+    QPushButton *PushButton2() const { return m_ok; }
+
+    ULK_Program ATL;
+    std::int64_t categX = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit AddToWin(QWidget *parent = nullptr);
+
+    QLabel *m_heading = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLabel *m_categoryCaption = nullptr;
+    QLabel *m_category = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_ok = nullptr;
+};
