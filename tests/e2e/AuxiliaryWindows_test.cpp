@@ -125,7 +125,7 @@ TEST_F(AuxiliaryWindows, TheAboutBoxCentresItsPictureAndClosesOnOkOrTheSecondPre
 {
     startEditor();
     endSplash();
-    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
     window->Timer1().setMode(platform::Timer::Mode::Off);
 
     // 165 pixels wider than the picture puts it at 82; 161 narrower at -80 (truncated).
@@ -276,7 +276,7 @@ TEST_F(AuxiliaryWindows, ANewUserChangesWheelDirectionAndKnobDragInThePreference
     QPointer<PrefWin> gone(prefs);
     EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }, 1000));
     EXPECT_EQ(std::filesystem::last_write_time(preferenceFile), written);
-    window->Event_Close();
+    window->close(); // the quit path writes the preference file
     Preferences_Module::ReadWrite_PREF(true);
     EXPECT_EQ(Pref_Module::Pref_Control[1], 1);
 }
@@ -285,7 +285,7 @@ TEST_F(AuxiliaryWindows, TheSequencerDebugWindowListsBytesAndAsksForTheEditBuffe
 {
     startEditor();
     endSplash();
-    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
     Declaration_Module::EVL_EDIT->Data[398] = 17;
     Declaration_Module::EVL_EDIT->Data[201 + 128 * 2 + 5] = 228; // a velocity with bit 7 set
     ASSERT_TRUE(choose("Debug_Seq_Data"));

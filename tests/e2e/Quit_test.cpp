@@ -216,7 +216,7 @@ protected:
             anyway.push_back(text);
             return quitAnyway;
         });
-        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
         midi->clearReceived();
         banksBefore = contents(PreSave_Module::userFilePath());
         Declaration_Module::X_PROG(4, 99).SetNameA("Unsaved Edit");
