@@ -5,10 +5,15 @@
 #include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +63,12 @@ JackServer::~JackServer()
 
 bool JackServer::start()
 {
+    if (m_lockFd < 0) {
+        const QByteArray lockPath = QDir::tempPath().toLocal8Bit() + "/orvane6-test-jack.lock";
+        m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_lockFd >= 0)
+            ::flock(m_lockFd, LOCK_EX);
+    }
     m_environmentSet = true;
     m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
     m_previousApi = qgetenv("ORVANE6_MIDI_API");
@@ -106,6 +117,10 @@ void JackServer::stop()
             m_process.kill();
             m_process.waitForFinished(2000);
         }
+    }
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd); // closing releases the lock
+        m_lockFd = -1;
     }
     if (!m_environmentSet)
         return;

@@ -43,4 +43,7 @@ private:
     QByteArray m_previousServer;
     QByteArray m_previousApi;
     bool m_environmentSet = false;
+    // Held from start to stop: test servers run one at a time across test processes, since
+    // several dummy servers started together on a busy machine drop each other's clients.
+    int m_lockFd = -1;
 };
