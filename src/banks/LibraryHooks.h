@@ -16,6 +16,13 @@ struct LibraryHooks
     platform::Hook<void(std::int64_t bank, std::int64_t program)> showBankSelection;
     // The library's content or category names changed: lists showing it redraw.
     platform::Hook<void()> libraryChanged;
+    // The bank manager (while it is open) redraws its library side (category list, caption and
+    // tabs) or its bank side; showBankManager shows the window, creating it on first use.
+    platform::Hook<void()> displayCats;
+    platform::Hook<void()> displayBank;
+    platform::Hook<void()> showBankManager;
+    // The bank manager's library list reduces its selection to its first row and redraws.
+    platform::Hook<void()> refreshLibrarySelection;
 };
 
 LibraryHooks &libraryHooks();

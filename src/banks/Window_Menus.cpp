@@ -2,6 +2,7 @@
 
 #include "banks/BankClass.h"
 #include "banks/Transmit_Support.h"
+#include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
 
 #include <cstdio>
@@ -30,6 +31,25 @@ void Menu_Transmit_All_user()
 void Menu_Transmit_All_Factory_Banks_Categorized()
 {
     platform::tellUser("There are no Orvane banks yet");
+}
+
+std::string String_ProgramRange(std::int64_t bank1, std::int64_t program1, std::int64_t bank2,
+                                std::int64_t program2)
+{
+    bank1 = Declaration_Module::AssertSize(bank1, 0, 9);
+    bank2 = Declaration_Module::AssertSize(bank2, 0, 9);
+    program1 = Declaration_Module::AssertSize(program1, 0, 99);
+    program2 = Declaration_Module::AssertSize(program2, 0, 99);
+    const auto end = [](std::int64_t bank, std::int64_t program) {
+        std::string name;
+        if (Declaration_Module::X_PROG.has(bank, program))
+            name = Declaration_Module::X_PROG(bank, program).trimName();
+        return Declaration_Module::FormatPrg(bank, program) + "  " + name;
+    };
+    if (bank1 == bank2 && program1 == program2)
+        return end(bank1, program1);
+    const bool neighbours = program2 == program1 + 1;
+    return end(bank1, program1) + (neighbours ? " and " : "... to ") + end(bank2, program2);
 }
 
 } // namespace Window_Menus

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The commands that write whole banks of the program store into the synthesizer: they confirm
 // and stage; the bank writer and its transmit window do the paced writing. Each returns when
@@ -14,5 +15,11 @@ void Menu_Transmit_Bank(std::int64_t bank);
 void Menu_Transmit_All_user();
 // There are no categorized factory banks to write: a notice, nothing sent.
 void Menu_Transmit_All_Factory_Banks_Categorized();
+
+// The text of a span of store slots: each end is the three-digit number, two blanks and the
+// trimmed name; one slot alone, two neighbours joined by " and ", else "... to ". Banks are
+// clamped to 0..9 and programs to 0..99.
+std::string String_ProgramRange(std::int64_t bank1, std::int64_t program1, std::int64_t bank2,
+                                std::int64_t program2);
 
 } // namespace Window_Menus

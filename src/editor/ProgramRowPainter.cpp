@@ -118,8 +118,10 @@ std::vector<RowText> rowTexts(Style style, ULK_Program &program, bool selected, 
     return texts;
 }
 
-void drawRow(Style style, ULK_Program &program, bool selected, std::int64_t bank,
-             std::int64_t number, QPainter &g, const QRect &cell, std::int64_t margin)
+namespace {
+
+void paintRow(Style style, bool selected, const std::vector<RowText> &texts, QPainter &g,
+              const QRect &cell)
 {
     const int w = cell.width();
     const int h = cell.height();
@@ -133,7 +135,7 @@ void drawRow(Style style, ULK_Program &program, bool selected, std::int64_t bank
             style == Style::NamesOnly ? QStringLiteral("KeLCD_sm") : QStringLiteral("KeLCD"));
         g.drawPixmap(QRectF(0, 0, w, h), ground, QRectF(0, 0, pictureWidth, h));
     }
-    for (const RowText &item : rowTexts(style, program, selected, bank, number, w, margin)) {
+    for (const RowText &item : texts) {
         g.setFont(rev_Module::systemFont(item.size, item.bold));
         g.setPen(item.colour);
         g.drawText(QPointF(item.x, item.baseline), item.text);
@@ -141,6 +143,36 @@ void drawRow(Style style, ULK_Program &program, bool selected, std::int64_t bank
     g.setPen(bottomLine);
     g.drawLine(0, h - 1, w, h - 1);
     g.restore();
+}
+
+} // namespace
+
+void drawLibraryRow(Style style, ULK_Program &program, bool selected, std::int64_t index,
+                    QPainter &g, const QRect &cell)
+{
+    constexpr std::int64_t margin = 24;
+    const int w = cell.width();
+    std::vector<RowText> texts = rowTexts(style, program, selected, -1, 0, w, margin);
+    const Look &look = selected ? selectedLook : normalLook;
+    texts.insert(texts.begin(),
+                 RowText{QString::number(index + 1), 6, style == Style::NamesOnly ? 13.0 : 15.0, 12,
+                         false, look.number});
+    if (style == Style::Expanded && texts.size() >= 2) {
+        // The last two texts are the effect types, A then B.
+        texts[texts.size() - 2].x = w - 126;
+        texts[texts.size() - 1].x = w - 154;
+        for (RowText &text : texts)
+            if (text.baseline == 30)
+                text.x = 90;
+    }
+    paintRow(style, selected, texts, g, cell);
+}
+
+void drawRow(Style style, ULK_Program &program, bool selected, std::int64_t bank,
+             std::int64_t number, QPainter &g, const QRect &cell, std::int64_t margin)
+{
+    paintRow(style, selected,
+             rowTexts(style, program, selected, bank, number, cell.width(), margin), g, cell);
 }
 
 void ROW_DRAW_exp(ULK_Program &program, bool selected, std::int64_t bank, std::int64_t number,

@@ -61,6 +61,11 @@ void ROW_DRAW_nn(ULK_Program &program, bool selected, std::int64_t bank, std::in
 void ROW_DRAW_ncat(ULK_Program &program, bool selected, std::int64_t bank, std::int64_t number,
                    QPainter &g, const QRect &cell);
 
+// One row of the library list: as the bank rows, but numbered index + 1 without a bank, the
+// expanded row's category always at x 90 and its effect types at W - 126 (A) and W - 154 (B).
+void drawLibraryRow(Style style, ULK_Program &program, bool selected, std::int64_t index,
+                    QPainter &g, const QRect &cell);
+
 // A new width x height picture of the row in the normal look: height 20 the names-only row,
 // 32 the row with categories, any other height the expanded row with no right margin.
 QImage Drag_Program(ULK_Program &program, std::int64_t bank, std::int64_t number, int width,

@@ -4,12 +4,15 @@
 #include "banks/ui/M_TRN.h"
 #include "banks/ui/PstLoader.h"
 #include "banks/ui/WinPrgSend.h"
+#include "banks/ui/renwin.h"
 #include "files/FileHooks.h"
 
 namespace BankWindowHooks {
 
 void install()
 {
+    renwin::install();
+
     auto &writer = bankWriterHooks();
     writer.showAndSend.set([](std::int64_t kind, const std::vector<std::int64_t> &sources,
                               const std::vector<std::int64_t> &destinations, bool start) {

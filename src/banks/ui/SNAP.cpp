@@ -1,4 +1,5 @@
 #include "banks/ui/SNAP.h"
+#include "banks/ui/renwin.h"
 
 #include "app/Additions_Module.h"
 #include "banks/LibraryHooks.h"
@@ -280,8 +281,7 @@ void SNAP::showContextMenu()
                                                    : "Paste",
                 2)
         .enabled = library && library->COPY_COUNT > 0;
-    // The rename window comes with the program menus; until then the item waits.
-    root.append(label.empty() ? "Rename" : "Rename " + label, 3).enabled = false;
+    root.append(label.empty() ? "Rename" : "Rename " + label, 3).enabled = !label.empty();
     const platform::MenuItem *chosen = platform::popUpMenu(root);
     if (!chosen)
         return;
@@ -289,6 +289,16 @@ void SNAP::showContextMenu()
         mnuCopy();
     else if (chosen->tag == 2)
         mnuPaste();
+    else if (chosen->tag == 3)
+        mnuRename();
+}
+
+void SNAP::mnuRename()
+{
+    if (!validSnapshot(CurSnap))
+        return;
+    renwin::instance().Set_Rename(QSnapShots::SnapPrg[static_cast<std::size_t>(CurSnap)], 0,
+                                  CurSnap, "SN");
 }
 
 void SNAP::closeEvent(QCloseEvent *event)

@@ -42,6 +42,8 @@ public:
     void RenameOne(const std::string &name);
     void mnuCopy();
     void mnuPaste();
+    // Renames the current snapshot (name and category) in the rename window.
+    void mnuRename();
     // The contextual menu of the list at the mouse.
     void showContextMenu();
 

@@ -1,0 +1,201 @@
+#include "banks/ui/renwin.h"
+
+#include "banks/LibraryHooks.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "banks/QSnapShots.h"
+#include "editor/TopFrameHooks.h"
+#include "midi/ZZZZZ.h"
+#include "model/Declaration_Module.h"
+#include "model/ModelHooks.h"
+#include "platform/gui/ModalRun.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QPointer<renwin> current;
+
+std::string trimmed(const std::string &text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string categoryName(std::int64_t category)
+{
+    if (NewLibrary_Module::PLIB && category >= 0 && category <= ULK_Program::HighestCategory)
+        return NewLibrary_Module::PLIB->Cat_Label[static_cast<std::size_t>(category)];
+    return NewLibrary_Module::Default_Category(category);
+}
+
+} // namespace
+
+renwin &renwin::instance()
+{
+    if (!current)
+        current = new renwin();
+    return *current;
+}
+
+renwin *renwin::existing()
+{
+    return current.data();
+}
+
+renwin::renwin(QWidget *parent)
+    : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Rename "));
+    setFixedSize(291, 101);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    QFont system = font();
+    system.setPointSize(12);
+    m_name = new QLineEdit(this);
+    m_name->setGeometry(42, 14, 209, 23);
+    m_name->setFont(system);
+    m_name->setStyleSheet(QStringLiteral("background: white; color: black;"));
+
+    m_categoryCaption = new QLabel(QStringLiteral("Program Category:"), this);
+    m_categoryCaption->setGeometry(40, 40, 111, 20);
+    m_categoryCaption->setFont(system);
+    m_category = new QLabel(QStringLiteral("Category"), this);
+    m_category->setGeometry(163, 40, 108, 20);
+    QFont bold = system;
+    bold.setBold(true);
+    m_category->setFont(bold);
+    m_category->setStyleSheet(QStringLiteral("color: #000040;"));
+    m_categoryCaption->installEventFilter(this);
+    m_category->installEventFilter(this);
+
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(11);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setGeometry(71, 68, 69, 22);
+    m_cancel->setFont(arial);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setGeometry(152, 68, 69, 22);
+    m_ok->setFont(arial);
+    m_ok->setDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+}
+
+void renwin::run()
+{
+    m_name->setFocus();
+    m_name->selectAll();
+    platform::ModalRun::exec(*this);
+}
+
+void renwin::Set_Rename(ULK_Program &program, std::int64_t bank, std::int64_t number,
+                        const std::string &mode)
+{
+    Typex = mode;
+    BankX = bank;
+    ProgX = number;
+    categX = program.OK() ? program.Cat() : 0;
+    m_name->setText(QString::fromStdString(NewLibrary_Module::Display_Name(program.trimName())));
+    m_category->setText(QString::fromStdString(categoryName(categX)));
+    m_category->setVisible(true);
+    m_categoryCaption->setVisible(true);
+    run();
+}
+
+void renwin::Set_RenameLib(std::int64_t category, std::int64_t index, const std::string &mode)
+{
+    Typex = mode;
+    BankX = category;
+    ProgX = index;
+    categX = category;
+    const std::string name =
+        NewLibrary_Module::PLIB ? NewLibrary_Module::PLIB->get_Name(category, index) : "";
+    m_name->setText(QString::fromStdString(NewLibrary_Module::Display_Name(trimmed(name))));
+    m_category->setVisible(false);
+    m_categoryCaption->setVisible(false);
+    run();
+}
+
+void renwin::chooseCategory(std::int64_t category)
+{
+    if (category < 0 || category > ULK_Program::HighestCategory)
+        return;
+    categX = category;
+    m_category->setText(QString::fromStdString(categoryName(category)));
+}
+
+bool renwin::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_category || watched == m_categoryCaption) &&
+        event->type() == QEvent::MouseButtonPress) {
+        Declaration_Module::PopCatMenu("RN", 0, 0);
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void renwin::PushButton1_Action()
+{
+    close();
+}
+
+void renwin::PushButton2_Action()
+{
+    // Typed text is stored as printable ASCII, cut or padded to the 20 name bytes.
+    const std::string name = NewLibrary_Module::Typed_Name(m_name->text().toStdString());
+    if (Typex == "BN") {
+        if (Declaration_Module::X_PROG.has(BankX, ProgX)) {
+            ULK_Program &stored = Declaration_Module::X_PROG(BankX, ProgX);
+            if (stored.OK()) {
+                stored.SetNameA(name);
+                stored.SetCat(categX);
+                ULK_Program written;
+                written.CopyFrom(stored);
+                ZZZZZ::Send_Write_Program(written, BankX, ProgX, true);
+            }
+        }
+    } else if (Typex == "LL") {
+        if (NewLibrary_Module::PLIB && ProgX >= 0 &&
+            ProgX < NewLibrary_Module::PLIB->getCatSize(BankX)) {
+            NewLibrary_Module::PLIB->set_Name(BankX, ProgX, m_name->text().toStdString());
+            libraryHooks().displayCats();
+            libraryHooks().libraryChanged();
+        }
+    } else if (Typex == "SN") {
+        if (ProgX >= 0 && ProgX < QSnapShots::SnapPrgCount()) {
+            ULK_Program &snapshot = QSnapShots::SnapPrg[static_cast<std::size_t>(ProgX)];
+            snapshot.SetNameA(name);
+            snapshot.SetCat(categX);
+            libraryHooks().snapshotsChanged();
+        }
+    } else if (Typex == "ED") {
+        if (Declaration_Module::EVL_EDIT && Declaration_Module::EVL_EDIT->OK()) {
+            Declaration_Module::EVL_EDIT->SetNameA(name);
+            Declaration_Module::EVL_EDIT->SetCat(categX);
+            ZZZZZ::Send_Edit_Program(*Declaration_Module::EVL_EDIT, true);
+        }
+    }
+    close();
+}
+
+void renwin::install()
+{
+    topFrameHooks().setRename.set(
+        [](ULK_Program &program, std::int64_t bank, std::int64_t number, const std::string &tag) {
+            instance().Set_Rename(program, bank, number, tag);
+        });
+    modelHooks().renameCategoryChosen.set([](std::int64_t category) {
+        if (renwin *window = existing())
+            window->chooseCategory(category);
+    });
+}

@@ -1,0 +1,299 @@
+#include "controls/ProgramListBox.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QUrl>
+
+#include <algorithm>
+
+ProgramListBox::ProgramListBox(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+}
+
+void ProgramListBox::addRow()
+{
+    m_selected.push_back(false);
+    updateScrollBar();
+    viewport()->update();
+}
+
+void ProgramListBox::removeAllRows()
+{
+    const bool hadSelection = SelCount() > 0;
+    m_selected.clear();
+    m_anchor = -1;
+    updateScrollBar();
+    viewport()->update();
+    if (hadSelection)
+        selectionChanged();
+}
+
+void ProgramListBox::setDefaultRowHeight(int height)
+{
+    m_rowHeight = std::max(1, height);
+    updateScrollBar();
+    viewport()->update();
+}
+
+int ProgramListBox::ListIndex() const
+{
+    const auto it = std::find(m_selected.begin(), m_selected.end(), true);
+    return it == m_selected.end() ? -1 : static_cast<int>(it - m_selected.begin());
+}
+
+void ProgramListBox::setListIndex(int row)
+{
+    std::vector<bool> wanted(m_selected.size(), false);
+    if (row >= 0 && row < rowCount())
+        wanted[static_cast<std::size_t>(row)] = true;
+    if (wanted == m_selected)
+        return;
+    m_selected = std::move(wanted);
+    m_anchor = row;
+    selectionChanged();
+}
+
+bool ProgramListBox::Selected(int row) const
+{
+    return row >= 0 && row < rowCount() && m_selected[static_cast<std::size_t>(row)];
+}
+
+void ProgramListBox::setSelected(int row, bool selected)
+{
+    if (row < 0 || row >= rowCount() || Selected(row) == selected)
+        return;
+    m_selected[static_cast<std::size_t>(row)] = selected;
+    selectionChanged();
+}
+
+int ProgramListBox::SelCount() const
+{
+    return static_cast<int>(std::count(m_selected.begin(), m_selected.end(), true));
+}
+
+int ProgramListBox::rowAt(QPoint at) const
+{
+    if (at.y() < 0 || at.x() < 0 || at.x() >= viewport()->width())
+        return -1;
+    const int row = (at.y() + verticalScrollBar()->value()) / m_rowHeight;
+    return row < rowCount() ? row : -1;
+}
+
+int ProgramListBox::scrollPosition() const
+{
+    return verticalScrollBar()->value() / m_rowHeight;
+}
+
+void ProgramListBox::setScrollPosition(int row)
+{
+    verticalScrollBar()->setValue(std::max(0, row) * m_rowHeight);
+}
+
+void ProgramListBox::setScrollBarVisible(bool on)
+{
+    m_scrollBarOn = on;
+    setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    updateScrollBar();
+}
+
+bool ProgramListBox::acceptsDrop(const QMimeData &item) const
+{
+    if (m_acceptText && item.hasText())
+        return true;
+    if (item.hasUrls())
+        for (const QUrl &url : item.urls())
+            for (const QString &extension : m_acceptExtensions)
+                if (url.isLocalFile() && url.toLocalFile().endsWith(extension, Qt::CaseInsensitive))
+                    return true;
+    return false;
+}
+
+std::unique_ptr<QMimeData> ProgramListBox::dragItemForRow(int row)
+{
+    auto item = std::make_unique<QMimeData>();
+    if (!DragRow || !DragRow(*item, row))
+        return nullptr;
+    return item;
+}
+
+void ProgramListBox::selectionChanged()
+{
+    viewport()->update();
+    Event_Change();
+}
+
+void ProgramListBox::updateScrollBar()
+{
+    const int total = rowCount() * m_rowHeight;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, total - viewport()->height()));
+    bar->setPageStep(std::max(1, viewport()->height()));
+    bar->setSingleStep(m_rowHeight);
+}
+
+void ProgramListBox::paintEvent(QPaintEvent *)
+{
+    QPainter g(viewport());
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const int offset = verticalScrollBar()->value();
+    const int first = offset / m_rowHeight;
+    int y = first * m_rowHeight - offset;
+    for (int row = first; row < rowCount() && y < height; ++row, y += m_rowHeight) {
+        const QSize cell(width, m_rowHeight);
+        g.save();
+        g.translate(0, y);
+        g.setClipRect(QRect(QPoint(0, 0), cell));
+        if (!Event_CellBackgroundPaint(g, cell, row, 0))
+            g.fillRect(QRect(QPoint(0, 0), cell),
+                       Selected(row) ? palette().highlight() : palette().base());
+        Event_CellTextPaint(g, cell, row, 0, 0, 0);
+        g.restore();
+    }
+    if (y < height) {
+        const int top = std::max(0, y);
+        const QSize rest(width, height - top);
+        g.save();
+        g.translate(0, top);
+        g.setClipRect(QRect(QPoint(0, 0), rest));
+        if (!Event_CellBackgroundPaint(g, rest, rowCount(), 0))
+            g.fillRect(QRect(QPoint(0, 0), rest), palette().base());
+        g.restore();
+    }
+}
+
+void ProgramListBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    m_contextual = event->button() == Qt::RightButton;
+    m_reduceOnRelease = false;
+    m_pressRow = -1;
+    const bool consumed = Event_MouseDown(at.x(), at.y());
+    m_contextual = false;
+    if (consumed || event->button() != Qt::LeftButton)
+        return;
+    const int row = rowAt(at);
+    if (row < 0)
+        return;
+    const int cellY = at.y() + verticalScrollBar()->value() - row * m_rowHeight;
+    if (Event_CellClick(row, 0, at.x(), cellY))
+        return;
+    m_pressRow = row;
+    m_pressAt = at;
+    const auto modifiers = event->modifiers();
+    if (modifiers & Qt::ControlModifier) {
+        m_anchor = row;
+        setSelected(row, !Selected(row));
+    } else if ((modifiers & Qt::ShiftModifier) && m_anchor >= 0 && m_anchor < rowCount()) {
+        std::vector<bool> wanted(m_selected.size(), false);
+        for (int r = std::min(m_anchor, row); r <= std::max(m_anchor, row); ++r)
+            wanted[static_cast<std::size_t>(r)] = true;
+        if (wanted != m_selected) {
+            m_selected = std::move(wanted);
+            selectionChanged();
+        }
+    } else if (Selected(row) && SelCount() > 1) {
+        m_reduceOnRelease = true;
+    } else {
+        setListIndex(row);
+    }
+}
+
+void ProgramListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressRow < 0 || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - m_pressAt).manhattanLength() <
+        QApplication::startDragDistance())
+        return;
+    const int row = m_pressRow;
+    m_pressRow = -1;
+    m_reduceOnRelease = false;
+    std::unique_ptr<QMimeData> item = dragItemForRow(row);
+    if (!item)
+        return;
+    auto *drag = new QDrag(this);
+    const QVariant picture = item->imageData();
+    if (picture.canConvert<QImage>())
+        drag->setPixmap(QPixmap::fromImage(picture.value<QImage>()));
+    drag->setMimeData(item.release());
+    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    if (DragDone)
+        DragDone();
+}
+
+void ProgramListBox::mouseReleaseEvent(QMouseEvent *)
+{
+    if (m_reduceOnRelease && m_pressRow >= 0)
+        setListIndex(m_pressRow);
+    m_reduceOnRelease = false;
+    m_pressRow = -1;
+}
+
+void ProgramListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rowAt(event->position().toPoint()) >= 0)
+        Event_DoubleClick();
+}
+
+void ProgramListBox::enterEvent(QEnterEvent *event)
+{
+    QAbstractScrollArea::enterEvent(event);
+    if (MouseEnter)
+        MouseEnter();
+}
+
+void ProgramListBox::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+void ProgramListBox::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void ProgramListBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (acceptsDrop(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ProgramListBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!acceptsDrop(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint(); // viewport coordinates
+    if (DragOver)
+        DragOver(at.x(), at.y(), *event->mimeData());
+    event->acceptProposedAction();
+}
+
+void ProgramListBox::dropEvent(QDropEvent *event)
+{
+    if (!acceptsDrop(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QPoint at = event->position().toPoint(); // viewport coordinates
+    if (DropObject)
+        DropObject(*event->mimeData(), at);
+}
