@@ -9,6 +9,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "platform/core/UserNotice.h"
+#include "sequencer/Templates_Module.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -101,6 +102,8 @@ std::vector<std::string> SaveAll()
                 NewLibrary_Module::PLIB->PreSave_Lib();
         },
         failures);
+    runStep(
+        "Saving the templates", [] { Templates_Module::PreSave_Opened(); }, failures);
     runStep(
         "Saving the preferences", [] { Preferences_Module::ReadWrite_PREF(false); }, failures);
     std::vector<std::string> unsaved = notices.texts();

@@ -24,7 +24,8 @@ inline std::int64_t ED_Bank_Mode = 0;
 bool QuitApp();
 
 // Writes the files kept between runs, in order: the MIDI settings file, the user banks, the
-// main ini file and the preference file (with the main window's bounds as last stored). Every
+// main ini file, the template libraries opened in this run and the preference file (with the
+// main window's bounds as last stored). Every
 // step runs even when one before it failed, so one file that cannot be written never costs the
 // others. Returns what could not be saved, one sentence each, told to no one yet.
 std::vector<std::string> SaveAll();

@@ -29,6 +29,7 @@
 #include "platform/gui/PopUpMenu.h"
 #include "sequencer/ui/DebSeq.h"
 #include "sequencer/ui/SeqGP.h"
+#include "sequencer/ui/TemplateLibWin.h"
 #include "update/ui/ADOSUP.h"
 
 #include <QApplication>
@@ -107,6 +108,7 @@ void _ConnectServices()
     // Command 5030 opens the step inspector.
     midiHooks().showStepInspector.set([] { DebSeq::showInspector(); });
     SeqGP::installHooks();
+    TemplateLibWin::installHooks();
     _ConnectSettings();
     // The panel's command buttons (the parameter bar's view buttons among them) dispatch here.
     ControlHooks::SendCommandMessage().set(

@@ -26,7 +26,9 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
+#include "sequencer/ui/Flt_Lib_Win.h"
 #include "sequencer/ui/SeqGP.h"
+#include "sequencer/ui/Seq_Lib_Win.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -44,6 +46,13 @@ std::function<void(const QUrl &)> &urlOpener()
         EditX::openHelpPage(url, [](const QUrl &page) { return QDesktopServices::openUrl(page); });
     };
     return opener;
+}
+
+void showToolWindow(QWidget &window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace
@@ -74,6 +83,14 @@ void EditX::AddMenuHandlers()
     table.addIndexed("SaveProgramBankProgramBank",
                      [this](int index) { return _SaveProgramBankProgramBank_Action(index); });
     table.add("FileQuit", [this] { return _FileQuit_Action(); });
+    table.add("FileSequencerTemplates", [] {
+        showToolWindow(Seq_Lib_Win::instance());
+        return true;
+    });
+    table.add("FileFilterTemplates", [] {
+        showToolWindow(Flt_Lib_Win::instance());
+        return true;
+    });
     table.add("OptionsProgramGenetics", [] {
         GeneticsView::showView();
         return true;

@@ -96,8 +96,12 @@ void F_LOAD(std::int64_t kind, const std::string &name, std::int64_t channel, st
 {
     if (!SetFileDial(kind, 1, name))
         return;
-    if (FILEMANData.size() < SmallestFile)
+    if (FILEMANData.size() < SmallestFile) {
+        // A template file chosen in a template window is refused aloud by its reader.
+        if (kind == KindSequencerTemplates || kind == KindFilterTemplates)
+            readInto(kind, channel, platform::ByteBuffer(FILEMANData));
         return;
+    }
     // The reader gets its own copy: the update window may reuse FILEMANData meanwhile.
     const auto bytes = FILEMANData;
     readInto(kind, channel, bytes);

@@ -34,7 +34,8 @@ inline platform::ByteBuffer FILEMANData;
 inline std::string DefExt;
 
 // Shows the kind's open dialog and hands a file of at least SmallestFile bytes to the kind's
-// reader. A cancel, a kind outside the table or a shorter file does nothing and says nothing.
+// reader. A cancel, a kind outside the table or a shorter file does nothing and says nothing,
+// except that a shorter template file is refused with its reader's message.
 // name only seeds KVL_FileL_Module::FILEMANFileName; spare is not used.
 void F_LOAD(std::int64_t kind, const std::string &name, std::int64_t channel,
             std::int64_t spare = 0);

@@ -1,6 +1,10 @@
 #include "AppFixture.h"
 
+#include "files/NewRejModule.h"
 #include "platform/core/SafeFile.h"
+#include "sequencer/Templates_Module.h"
+#include "sequencer/ui/SeqGridCont.h"
+#include "sequencer/ui/Seq_Lib_Win.h"
 
 #include <cerrno>
 #include <csignal>
@@ -119,6 +123,34 @@ TEST_F(Quit, AFileThatCannotBeWrittenKeepsItsOldContentIsToldAndTheOthersAreStil
     Preferences_Module::Main_Ini = {};
     Preferences_Module::ReadWriteIni("R");
     EXPECT_EQ(Preferences_Module::Main_Ini.MIDIVolume, 33);
+}
+
+// The Templates menu opens the sequencer library; only a library opened in the run is written
+// at quit, and the "Undo Template" step of a send undoes it.
+TEST_F(Quit, TheTemplateLibraryOpenedInTheRunIsWrittenAtQuit)
+{
+    EditX &window = *EditX::existing();
+    ASSERT_TRUE(window.menuItem("FileSequencerTemplates")->isEnabled());
+    ASSERT_TRUE(window.menuItem("FileFilterTemplates")->isEnabled());
+    window.menuItem("FileSequencerTemplates")->trigger();
+    ASSERT_TRUE(Seq_Lib_Win::existing());
+    Seq_Lib_Win &library = *Seq_Lib_Win::existing();
+    EXPECT_TRUE(library.isVisible());
+    library.ButAdd_Changed();
+    library.SeqGrid()->ListIndex(0);
+    const auto before = Declaration_Module::EVL_EDIT->Data;
+    library.ButSend_Changed();
+    EXPECT_EQ(window.EditUndo()->text().toStdString(), "Undo Template");
+    window.EditUndo()->trigger();
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, before);
+
+    window.close();
+    EXPECT_EQ(quits, 1);
+    const auto folder = std::filesystem::path(NewRejModule::PREFER_FOLDER());
+    EXPECT_EQ(contents(folder / "Q6seqlib.ini").size(), 26U + 1024U);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Gv6fltlib.ini"));
+    delete Seq_Lib_Win::existing();
+    Templates_Module::resetForTests();
 }
 
 namespace {
