@@ -624,3 +624,103 @@ void GeneratParClass::set_MOMDAD(std::int64_t instance, const std::string &name,
     set_MOMDAD_fun(instance, function);
     set_MOMDAD_perc(instance, percentage);
 }
+
+platform::Hook<MorphGraphPicture()> &GeneratParClass::morphBackgroundHook()
+{
+    static platform::Hook<MorphGraphPicture()> hook;
+    return hook;
+}
+
+namespace {
+
+const MorphGraphPicture &morphBackground()
+{
+    static MorphGraphPicture background;
+    static bool opened = false;
+    if (!opened && GeneratParClass::morphBackgroundHook().isSet()) {
+        background = GeneratParClass::morphBackgroundHook()();
+        opened = true;
+    }
+    return background;
+}
+
+} // namespace
+
+void GeneratParClass::mh_InitializeMe(std::int64_t left, std::int64_t top, std::int64_t width,
+                                      std::int64_t height)
+{
+    mh_Left = left;
+    mh_Top = top;
+    mh_Width = width;
+    mh_Height = height;
+    mh_PPP_image = MorphGraphPicture(static_cast<int>(width), static_cast<int>(height));
+    static constexpr std::uint32_t First[] = {
+        0xFFFFFF, 0x11EEE9, 0xEDCE96, 0xFF8000, 0xFFFF00, 0x00FFFF, 0x00FF40,
+        0xFD93BB, 0xFF8040, 0xC0C0C0, 0x20B7FF, 0xFFA54A, 0x35FF35, 0xFF9DCE,
+        0x9F9FFF, 0xC2BFF0, 0xF0F000, 0xCCCCFF, 0xDDEEEA, 0xC0C0C0, 0xC0C0C0};
+    for (std::size_t i = 0; i < std::size(First); ++i)
+        mh_Kolory[i] = First[i];
+    for (std::size_t i = 21; i <= 31; ++i)
+        mh_Kolory[i] = First[i - 20];
+    for (std::uint32_t i = 32; i <= 127; ++i)
+        mh_Kolory[i] = (2 * i) << 16 | (2 * i) << 8 | (256 - 2 * i);
+}
+
+bool GeneratParClass::mh_SetGraph(MorphGraphPicture &target, std::int64_t step)
+{
+    if (mh_PPP_image.isNull() || !MOM_G12 || !DAD_G12 || step < 0 ||
+        step >= static_cast<std::int64_t>(Morphers.size()) ||
+        !Morphers[static_cast<std::size_t>(step)])
+        return false;
+    const platform::ByteBuffer &a = MOM_G12->GetData();
+    const platform::ByteBuffer &b = DAD_G12->GetData();
+    const platform::ByteBuffer &s = Morphers[static_cast<std::size_t>(step)]->GetData();
+    mh_Par_MA.clear();
+    mh_Par_DA.clear();
+    mh_Par_RA.clear();
+    mh_Par_G.clear();
+    for (std::int64_t row = 0; row <= GenPar_Count; ++row) {
+        if (isExcluded(row))
+            continue;
+        const auto index = static_cast<std::size_t>(GenPar_Inx[static_cast<std::size_t>(row)]);
+        if (index >= a.size() || index >= b.size() || index >= s.size())
+            continue;
+        const UlKVirCont *entry = Q_6_Control_Module::findEntry(static_cast<std::int64_t>(index));
+        // Group numbers index the colour table directly.
+        mh_Par_G.push_back(entry ? std::clamp<std::int64_t>(entry->Group, 0, 256) : 0);
+        const bool halve = entry && entry->Max >= 128;
+        const auto plot = [halve](std::uint8_t byte) {
+            return halve ? static_cast<std::int64_t>(std::trunc(byte / 2.0))
+                         : static_cast<std::int64_t>(byte);
+        };
+        mh_Par_MA.push_back(plot(a[index]));
+        mh_Par_DA.push_back(plot(b[index]));
+        mh_Par_RA.push_back(plot(s[index]));
+    }
+    mh_SetParams();
+    mh_PaintGraph(target);
+    return true;
+}
+
+void GeneratParClass::mh_SetParams()
+{
+    mh_Par_End = static_cast<std::int64_t>(mh_Par_MA.size()) - 1;
+    // The divisor is the last index: the last row starts on the picture's right edge.
+    mh_Spacer = static_cast<float>(static_cast<double>(mh_Width) / static_cast<double>(mh_Par_End));
+}
+
+void GeneratParClass::mh_PaintGraph(MorphGraphPicture &target)
+{
+    if (mh_Par_End < 1)
+        return;
+    mh_PPP_image.drawPicture(morphBackground(), 0, 0);
+    const double spacer = mh_Spacer;
+    for (std::int64_t i = 0; i <= mh_Par_End; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        const std::uint32_t colour = mh_Kolory[static_cast<std::size_t>(mh_Par_G[n])];
+        const double left = static_cast<double>(i) * spacer;
+        for (const std::int64_t value : {mh_Par_MA[n], mh_Par_DA[n], mh_Par_RA[n]})
+            mh_PPP_image.drawRect(left, static_cast<int>(value), spacer, 4, colour);
+    }
+    target.drawPicture(mh_PPP_image, 0, 0);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "generators/MorphGraphPicture.h"
 #include "platform/core/ByteBuffer.h"
+#include "platform/core/Hook.h"
 #include "platform/core/MenuItem.h"
 
 #include <array>
@@ -96,6 +98,36 @@ public:
     bool Morph_Function();
     // The morpher's step table: entries 0..100 are rebuilt by Morph_Function.
     std::array<std::unique_ptr<ULK_Program>, 128> Morphers;
+
+    // ---- Morph graph ----
+    // For every included row, marks for A's value, B's value and the step's value side by side,
+    // coloured by parameter group. Values of parameters reaching 128 or more are halved so
+    // every mark lies in 0..127; y grows downward.
+    std::int64_t mh_Left = 0;
+    std::int64_t mh_Top = 0;
+    std::int64_t mh_Width = 0;
+    std::int64_t mh_Height = 0;
+    // Colours 0xRRGGBB by parameter group; black until mh_InitializeMe.
+    std::array<std::uint32_t, 257> mh_Kolory{};
+    MorphGraphPicture mh_PPP_image;
+    std::vector<std::int64_t> mh_Par_MA;
+    std::vector<std::int64_t> mh_Par_DA;
+    std::vector<std::int64_t> mh_Par_RA;
+    std::vector<std::int64_t> mh_Par_G;
+    std::int64_t mh_Par_End = -1;
+    float mh_Spacer = 0.0F;
+    // Sets the area, makes the engine's picture and fills the colour table.
+    void mh_InitializeMe(std::int64_t left, std::int64_t top, std::int64_t width,
+                         std::int64_t height);
+    // Collects the values of a step (0..100) and draws the graph onto target. False, with
+    // nothing drawn, before mh_InitializeMe, without programs A and B or an unbuilt step.
+    bool mh_SetGraph(MorphGraphPicture &target, std::int64_t step);
+    void mh_SetParams();
+    // Paints the collected lists over the background and copies the picture onto target;
+    // fewer than two plotted rows draw nothing at all.
+    void mh_PaintGraph(MorphGraphPicture &target);
+    // The graph's background ("morphpic.png"), handed in by the GUI; asked once and kept.
+    static platform::Hook<MorphGraphPicture()> &morphBackgroundHook();
 
     // ---- Exclusion flags and settings blocks ----
     platform::ByteBuffer GF_BUTSET;
