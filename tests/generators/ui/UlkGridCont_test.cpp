@@ -1,0 +1,303 @@
+#include "banks/Bank_Module.h"
+#include "files/AppUtilities.h"
+#include "generators/ui/UlkGridCont.h"
+#include "model/Declaration_Module.h"
+#include "model/ProgramStore.h"
+#include "model/ULK_Program.h"
+#include "platform/core/PopUpMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+ULK_Program program(std::uint8_t fill, std::uint8_t category, bool arp)
+{
+    platform::ByteBuffer bytes(ULK_Program::Size, fill);
+    bytes[ULK_Program::CategoryOffset] = category;
+    bytes[102] = arp ? 1 : 0;
+    ULK_Program record;
+    record.SetData(bytes);
+    return record;
+}
+
+class Grid : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (std::int64_t bank = 0; bank < ProgramStore::SynthesizerBanks; ++bank)
+            for (std::int64_t slot = 0; slot < ProgramStore::ProgramsPerBank; ++slot)
+                Declaration_Module::X_PROG.put(bank, slot, program(1, 1, false));
+        grid.resize(231, 154);
+        grid.GetCaption = [](std::int64_t row, std::int64_t column) {
+            return QStringLiteral("%1:%2").arg(row).arg(column);
+        };
+        grid.ValueChanged = [this](std::int64_t row) { changes.push_back(row); };
+        grid.Style = 1;
+        grid.show();
+        forgetClicks();
+    }
+    void TearDown() override { platform::popUpMenuHook().reset(); }
+    // Presses far apart in time, so none of them counts as a double click.
+    static void forgetClicks() { AppUtilities::is_DoubleClick(-1000, -1000, 0); }
+    void press(int x, int y, Qt::KeyboardModifiers modifiers = {})
+    {
+        forgetClicks();
+        QTest::mousePress(&grid, Qt::LeftButton, modifiers, QPoint(x, y));
+        QTest::mouseRelease(&grid, Qt::LeftButton, modifiers, QPoint(x, y));
+    }
+    void wheel(int x, int delta)
+    {
+        QTest::mouseMove(&grid, QPoint(x, 50));
+        QWheelEvent event(QPointF(x, 50), grid.mapToGlobal(QPointF(x, 50)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&grid, &event);
+    }
+    void key(Qt::Key k) { QTest::keyClick(&grid, k); }
+    QRgb shown(int x, int y) { return grid.grab().toImage().pixel(x, y) & 0xFFFFFFu; }
+
+    UlkGridCont grid;
+    std::vector<std::int64_t> changes;
+};
+
+TEST_F(Grid, StylesSetTheirColumnsAndOthersOnlyTheNumber)
+{
+    EXPECT_EQ(grid.Cols(), 1);
+    EXPECT_EQ(grid.Rows, 127);
+    EXPECT_EQ(grid.RowHeight, 22);
+    EXPECT_EQ(grid.backColor(), 0x202124u);
+    grid.Set_Style(0);
+    EXPECT_EQ(grid.Cols(), 5);
+    EXPECT_EQ(grid.Rows, 100);
+    EXPECT_EQ(grid.RowHeight, 46);
+    EXPECT_EQ(grid.find_column(39), 0);
+    EXPECT_EQ(grid.find_column(40), 1);
+    EXPECT_EQ(grid.find_column(5000), 5);
+    grid.Set_Style(2);
+    EXPECT_EQ(grid.Style, 2);
+    EXPECT_EQ(grid.Cols(), 5);
+    EXPECT_EQ(grid.RowHeight, 46);
+}
+
+TEST_F(Grid, RowsDrawSelectionTextAndSeparatorOnlyInsideTheList)
+{
+    grid.Populate_Bank(0);
+    grid.ListIndex(2);
+    const QImage selected = grid.f_drawRow(2);
+    EXPECT_EQ(selected.size(), QSize(211, 22));
+    EXPECT_EQ(selected.pixel(150, 3) & 0xFFFFFFu, 0x4E4E4Eu);
+    EXPECT_EQ(selected.pixel(5, 21) & 0xFFFFFFu, 0x7C7C7Cu) << "separator";
+    const QImage outside = grid.f_drawRow(100);
+    EXPECT_NE(outside.pixel(5, 21) & 0xFFFFFFu, 0x7C7C7Cu) << "no separator outside the rows";
+    EXPECT_EQ(outside, grid.f_drawRow(-1));
+    EXPECT_NE(outside, grid.f_drawRow(3)) << "a listed row has its texts";
+
+    std::vector<std::int64_t> asked;
+    grid.GetCaption = [&](std::int64_t row, std::int64_t column) {
+        asked.push_back(row * 10 + column);
+        return QString();
+    };
+    grid.f_drawRow(4);
+    EXPECT_EQ(asked, (std::vector<std::int64_t>{40, 41})) << "style 1 draws two columns";
+}
+
+TEST_F(Grid, TheScrollBarShowsOnlyWhenTheRowsDoNotFit)
+{
+    const struct
+    {
+        std::int64_t rows;
+        bool visible;
+        std::int64_t max;
+    } cases[] = {{7, false, 6}, {8, true, 2}, {100, true, 94}, {0, false, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rows);
+        grid.Populate_Bank(0);
+        grid.Rows = c.rows;
+        grid.SetMax();
+        EXPECT_EQ(grid.scrollVisible(), c.visible);
+        EXPECT_EQ(grid.Max(), c.max);
+        // The strip's left margin is plain strip colour, the bar shows in its right 16 pixels.
+        EXPECT_EQ(shown(213, 60), 0x202124u);
+        EXPECT_EQ(shown(222, 8) == 0x202124u, !c.visible);
+    }
+}
+
+TEST_F(Grid, WheelAndScrollBarReachTheEndWhileArrowKeysStopOneShort)
+{
+    grid.Populate_Bank(0);
+    for (int i = 0; i < 120; ++i)
+        wheel(100, 120); // over the list a positive delta moves toward the end
+    EXPECT_EQ(grid.TopIndex(), 94);
+    EXPECT_EQ(grid.Value(), 94);
+    wheel(225, 120); // over the bar a positive delta moves toward row 0
+    EXPECT_EQ(grid.TopIndex(), 93);
+    wheel(225, -120);
+    EXPECT_EQ(grid.TopIndex(), 94);
+    EXPECT_TRUE(changes.empty()) << "scrolling selects nothing";
+
+    grid.ResetTopIndex();
+    grid.setFocus();
+    for (int i = 0; i < 120; ++i)
+        key(Qt::Key_Down);
+    EXPECT_EQ(grid.Row, 99);
+    EXPECT_EQ(grid.TopIndex(), 93);
+    EXPECT_EQ(changes.front(), 0) << "no selection: the first arrow selects row 0";
+    const std::size_t events = changes.size();
+    key(Qt::Key_Down);
+    EXPECT_EQ(changes.size(), events) << "the last row stays, without an event";
+
+    grid.ResetTopIndex();
+    press(225, 5); // the up arrow zone at the top: clamped at 0
+    EXPECT_EQ(grid.Value(), 0);
+    press(225, 150); // the down arrow zone moves LargeChange rows
+    EXPECT_EQ(grid.Value(), 10);
+    press(225, 140); // the track below the thumb: 10 more
+    EXPECT_EQ(grid.Value(), 20);
+}
+
+TEST_F(Grid, TheThumbDragClampsToTheRange)
+{
+    grid.Populate_Bank(0);
+    const int thumb = static_cast<int>(grid.CalculateTop()) + 20;
+    forgetClicks();
+    QTest::mousePress(&grid, Qt::LeftButton, {}, QPoint(225, thumb));
+    EXPECT_TRUE(grid.thumbDragging());
+    QTest::mouseMove(&grid, QPoint(225, 2000));
+    EXPECT_EQ(grid.Value(), 94);
+    QTest::mouseMove(&grid, QPoint(225, -500));
+    EXPECT_EQ(grid.Value(), 0);
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(225, -500));
+}
+
+TEST_F(Grid, PressesSelectRowsOfTheListOnly)
+{
+    grid.Populate_Bank(0);
+    grid.Rows = 3;
+    press(209, 140); // below the last row, on the list's last column of pixels (x = W - 20)
+    EXPECT_EQ(grid.Row, 2);
+    EXPECT_EQ(changes, std::vector<std::int64_t>{2});
+    press(209, 30);
+    EXPECT_EQ(grid.Row, 1);
+    EXPECT_EQ(changes.size(), 2u);
+    press(209, 30); // the same row again raises the event again
+    EXPECT_EQ(changes.size(), 3u);
+
+    grid.Rows = 0;
+    changes.clear();
+    press(50, 10);
+    key(Qt::Key_Down);
+    EXPECT_TRUE(changes.empty());
+
+    int doubles = 0;
+    grid.mouse_DoubleClick = [&] { ++doubles; };
+    grid.Populate_Bank(0);
+    forgetClicks();
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(changes, std::vector<std::int64_t>{2}) << "only the first press selects";
+}
+
+TEST_F(Grid, FillsListBanksArpeggiatedProgramsCategoriesAndKids)
+{
+    Declaration_Module::X_PROG.put(7, 2, program(1, 3, true));
+    Declaration_Module::X_PROG.put(1, 90, program(1, 40, true));
+    grid.Populate_Arp();
+    ASSERT_EQ(grid.Rows, 2);
+    EXPECT_EQ(grid.BN, (std::vector<std::int64_t>{1, 7})) << "user banks before factory banks";
+    EXPECT_EQ(grid.PR, (std::vector<std::int64_t>{90, 2}));
+
+    grid.ListIndex(1);
+    grid.Populate_Cat(0);
+    EXPECT_EQ(grid.Rows, 1) << "a category above 25 is listed under 0";
+    EXPECT_EQ(grid.Row, -1);
+    EXPECT_EQ(Declaration_Module::X_PROG(1, 90).GetData()[ULK_Program::CategoryOffset], 0);
+
+    std::vector<std::string> labels;
+    platform::popUpMenuHook().set(
+        [&](const platform::MenuItem &root) -> const platform::MenuItem * {
+            for (const auto &item : root.children)
+                labels.push_back(item.text);
+            return &root.children[3];
+        });
+    grid.Populate_Cat_Menu();
+    ASSERT_EQ(labels.size(), 26u);
+    EXPECT_EQ(labels.front(), "- Not Assigned -");
+    EXPECT_EQ(labels.back(), "Arpeggiator");
+    EXPECT_EQ(grid.Rows, 1);
+    EXPECT_EQ(grid.BN[0], 7);
+
+    grid.ListIndex(0);
+    platform::popUpMenuHook().set([](const platform::MenuItem &) { return nullptr; });
+    grid.Populate_Cat_Menu();
+    EXPECT_EQ(grid.Row, 0) << "a dismissed menu changes nothing";
+
+    for (auto &kid : Declaration_Module::MW_Kid)
+        kid.reset();
+    grid.Populate_FromKids();
+    EXPECT_EQ(grid.Row, 0) << "no kids yet: nothing changes";
+    EXPECT_EQ(grid.Rows, 1);
+    for (std::size_t k = 0; k < Declaration_Module::MW_Kid.size(); ++k)
+        Declaration_Module::MW_Kid[k] =
+            std::make_unique<ULK_Program>(program(static_cast<std::uint8_t>(k), 2, false));
+    grid.Populate_FromKids();
+    ASSERT_EQ(grid.Rows, 100);
+    EXPECT_EQ(grid.BN[5], ProgramStore::OffspringBank);
+    EXPECT_EQ(grid.PR[5], 5);
+    Declaration_Module::MW_Kid[5]->SetData(platform::ByteBuffer(ULK_Program::Size, 99));
+    EXPECT_EQ(Declaration_Module::X_PROG(10, 5).GetData()[0], 5) << "the rows hold copies";
+}
+
+TEST_F(Grid, AModifierPressArmsOneBankDragThatSwapsOnlyBetweenStyleZeroGrids)
+{
+    grid.Populate_Bank(0);
+    press(50, 30);
+    EXPECT_FALSE(grid.drag_OBJ);
+    forgetClicks();
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 30));
+    EXPECT_TRUE(grid.drag_OBJ);
+    QTest::mouseMove(&grid, QPoint(60, 40));
+    EXPECT_FALSE(grid.drag_OBJ) << "one press starts at most one drag";
+    EXPECT_TRUE(UlkGridCont::dragprg_OBJ);
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 40));
+    EXPECT_EQ(Bank_Module::Exch_Bn_A, UlkGridCont::NoIndex) << "a lone grid names no bank";
+
+    // Two members of a control array of style-0 grids, each listing its own bank.
+    const auto a = Declaration_Module::X_PROG(2, 1).GetData();
+    Declaration_Module::X_PROG.put(3, 4, program(77, 1, false));
+    UlkGridCont from;
+    UlkGridCont to;
+    for (auto [g, index] : {std::pair{&from, 2}, std::pair{&to, 3}}) {
+        g->Style = 0;
+        g->Index = index;
+        g->resize(231, 300);
+        g->show();
+        g->Populate_Bank(index);
+    }
+    EXPECT_TRUE(to.acceptDrops());
+    from.ListIndex(1);
+    from.Bank_Drag_start(10, 10, 2, 1);
+    ASSERT_TRUE(UlkGridCont::bankDragRecorded());
+    to.Event_DragOver(10, 4 * 46 + 10, QString::fromLatin1(UlkGridCont::BankDragText));
+    to.Event_DropObject(QString::fromLatin1(UlkGridCont::BankDragText));
+    EXPECT_FALSE(UlkGridCont::bankDragRecorded());
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 4).GetData(), a);
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 1).GetData()[0], 77);
+    Bank_Module::EXCH_ENA = false;
+    Bank_Module::TimerEX().setMode(platform::Timer::Mode::Off);
+
+    // Another item dropped is ignored; the same slot exchanges nothing.
+    from.Bank_Drag_start(10, 10, 2, 1);
+    to.Event_DropObject(QStringLiteral("drag kid  prg"));
+    EXPECT_TRUE(UlkGridCont::bankDragRecorded());
+    from.Event_DragOver(10, 46 + 10, QString::fromLatin1(UlkGridCont::BankDragText));
+    from.Event_DropObject(QString::fromLatin1(UlkGridCont::BankDragText));
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 1).GetData()[0], 77);
+    EXPECT_FALSE(Bank_Module::EXCH_ENA);
+}
+
+} // namespace
