@@ -20,6 +20,7 @@
 #include "editor/VoicesCont.h"
 #include "editor/Wood_Class.h"
 #include "files/Preferences_Module.h"
+#include "generators/ui/SndMutCont.h"
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MidiHooks.h"
@@ -152,6 +153,10 @@ void EditX::CreateControls()
     auto *browser = new PRBK_cont(m_voc);
     browser->hide();
     vocLayout->addWidget(browser);
+    // So does the genetics view.
+    auto *genetics = new SndMutCont(m_voc);
+    genetics->hide();
+    vocLayout->addWidget(genetics);
 
     m_woodL = new Wood_Class(background);
     m_woodL->setObjectName("WoodL");

@@ -16,7 +16,7 @@
 #include "files/Files_Module.h"
 #include "files/KVL_FileL_Module.h"
 #include "files/Q6_FileTypes.h"
-#include "generators/ui/GeneticsView.h"
+#include "generators/ui/SndMutCont.h"
 #include "keyboard/ui/VPiano.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/ZZZZZ.h"
@@ -92,7 +92,7 @@ void EditX::AddMenuHandlers()
         return true;
     });
     table.add("OptionsProgramGenetics", [] {
-        GeneticsView::showView();
+        SndMutCont::showView();
         return true;
     });
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int bankView = 1;
 constexpr int editorView = 2;
+constexpr int geneticsView = 4;
 constexpr int globalView = 6;
 
 } // namespace
@@ -32,11 +33,18 @@ void EditorsListMenu(const std::string &command)
         Q6_FunctionsModule::OrganizeEdit(bankView);
     else if (command == "Seq")
         SeqGP::instance()->ShowMe(0);
+    else if (command == "Genetics")
+        Q6_FunctionsModule::OrganizeEdit(geneticsView);
 }
 
 void install()
 {
     midiHooks().editorsListMenu.set([](const std::string &command) { EditorsListMenu(command); });
+    // Tool code 503 is the genetics view.
+    midiHooks().accessPRO.set([](int code) {
+        if (code == 503)
+            Q6_FunctionsModule::OrganizeEdit(geneticsView);
+    });
 }
 
 } // namespace ModPop

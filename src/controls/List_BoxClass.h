@@ -20,9 +20,9 @@ public:
     void Event_Open();
     // Paints a cell's background into g (a cell-sized context); true means the background is
     // complete and no selection highlight is added.
-    bool Event_CellBackgroundPaint(QPainter &g, const QSize &cell, int row, int column);
+    virtual bool Event_CellBackgroundPaint(QPainter &g, const QSize &cell, int row, int column);
     // Sets g's pen to the cell text colour; false lets the list draw the text in it.
-    bool Event_CellTextPaint(QPainter &g, int row, int column);
+    virtual bool Event_CellTextPaint(QPainter &g, int row, int column);
     void RefreshMe();
     void List_CellBack(QPainter &g, const QSize &cell);
     void List_CellText(QPainter &g, std::int64_t row, std::int64_t selectedRow,

@@ -4,6 +4,7 @@
 #include "editor/Group_Voice_Module.h"
 #include "editor/VoicesCont.h"
 #include "editor/Wood_Class.h"
+#include "generators/ui/SndMutCont.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexMessage.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::int64_t bankView = 1;
 constexpr std::int64_t editorView = 2;
+constexpr std::int64_t geneticsView = 4;
 constexpr std::int64_t globalView = 6;
 
 void scaleWood()
@@ -72,6 +74,8 @@ void OrganizeEdit(std::int64_t mode)
         hideVoice(*view);
     if (mode != bankView)
         hideBank();
+    if (SndMutCont *genetics = SndMutCont::current(); genetics && mode != geneticsView)
+        genetics->hideGenerator();
     if (mode != globalView)
         hide_Global();
     if (PRBK_cont *browser = PRBK_cont::current())
@@ -80,6 +84,8 @@ void OrganizeEdit(std::int64_t mode)
         ShowVoice(*view);
     if (mode == bankView)
         ShowBank();
+    if (SndMutCont *genetics = SndMutCont::current(); genetics && mode == geneticsView)
+        genetics->ShowGenerator();
     if (mode == globalView)
         Show_Global();
 }

@@ -7,7 +7,8 @@
 // lists of the same module live with the program record (model/Q6_FunctionsModule.h).
 namespace Q6_FunctionsModule {
 
-// The current view mode: 0 none (at start), 2 the program editor view, 6 the global settings.
+// The current view mode: 0 none (at start), 1 the bank browser, 2 the program editor view,
+// 4 the genetics view, 6 the global settings.
 extern std::int64_t Display_Type;
 
 // Switches to the view of a mode; the current mode again does nothing at all.

@@ -5,8 +5,10 @@
 // A measuring tool, not a test: build the target bench_genetics in a Release build and run it.
 // With --shots DIR it writes a picture of the view after a Mix breed into DIR.
 
-#include "controls/List_BoxClass.h"
-#include "generators/ui/GeneticsView.h"
+#include "controls/UlKBut.h"
+#include "generators/ui/GeneticsListBox.h"
+#include "generators/ui/SndMutCont.h"
+#include "generators/ui/UlkGridCont.h"
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
@@ -56,13 +58,11 @@ int main(int argc, char **argv)
         [](const std::string &text) { std::fprintf(stderr, "%s\n", text.c_str()); });
     fillBank();
 
-    GeneticsView view;
-    view.autoAudition()->setChecked(false);
-    view.show();
-    view.fillParent(0, 0);
-    view.fillParent(1, 0);
-    view.parentList(0)->selectRow(3);
-    view.parentList(1)->selectRow(42);
+    SndMutCont view;
+    view.AutoA()->setChecked(false);
+    view.ShowGenerator();
+    view.PrGM()->Row = 3;
+    view.PrGD()->Row = 42;
     QApplication::processEvents();
 
     bool held = true;
@@ -71,12 +71,14 @@ int main(int argc, char **argv)
         std::vector<double> times;
         for (int run = 0; run < Runs; ++run) {
             const auto start = Clock::now();
-            QTest::mouseClick(view.breedButton(mode), Qt::LeftButton);
+            QTest::mouseClick(view.ButGen(mode), Qt::LeftButton, {}, QPoint(5, 5));
+            // The list is drawn with its new rows before the clock stops.
+            view.List_Kids()->viewport()->repaint();
             const double ms =
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            if (view.kidList()->rowCount() != 100) {
+            if (view.List_Kids()->rowCount() != 100) {
                 std::printf("%s: the offspring list holds %d rows\n", names[mode],
-                            view.kidList()->rowCount());
+                            view.List_Kids()->rowCount());
                 return 1;
             }
             times.push_back(ms);
@@ -92,8 +94,8 @@ int main(int argc, char **argv)
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) != "--shots")
             continue;
-        QTest::mouseClick(view.breedButton(0), Qt::LeftButton);
-        view.kidList()->selectRow(5);
+        QTest::mouseClick(view.ButGen(0), Qt::LeftButton, {}, QPoint(5, 5));
+        view.List_Kids()->selectRow(5);
         QApplication::processEvents();
         const std::string path = std::string(argv[i + 1]) + "/genetics-after-breed.png";
         view.grab().save(QString::fromStdString(path));

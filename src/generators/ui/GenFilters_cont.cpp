@@ -2,6 +2,7 @@
 
 #include "generators/GeneratParClass.h"
 #include "model/Q_6_Control_Module.h"
+#include "platform/gui/Pictures.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -27,6 +28,17 @@ GenFilters_cont::GenFilters_cont(QWidget *parent)
     : QWidget(parent)
     , m_engine(std::make_unique<GeneratParClass>())
 {
+    // The engine draws the morph graph over this picture; it is asked for once.
+    if (!GeneratParClass::morphBackgroundHook().isSet())
+        GeneratParClass::morphBackgroundHook().set([] {
+            const QImage image = platform::Pictures::image(QStringLiteral("morphpic.png"))
+                                     .convertToFormat(QImage::Format_RGB32);
+            MorphGraphPicture picture(image.width(), image.height());
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    picture.setPixel(x, y, image.pixel(x, y) & 0xFFFFFFu);
+            return picture;
+        });
     build();
 }
 

@@ -87,14 +87,13 @@ UlkGridCont::~UlkGridCont() = default;
 void UlkGridCont::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_opened) {
-        m_opened = true;
+    if (!m_opened)
         Event_Open();
-    }
 }
 
 void UlkGridCont::Event_Open()
 {
+    m_opened = true;
     m_backColor = 0x202124;
     const bool keep = OpenMe ? OpenMe() : false;
     if (!keep)

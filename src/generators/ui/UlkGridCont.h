@@ -59,6 +59,8 @@ public:
     static bool dragprg_OBJ;
 
     // ---- Structure and drawing ----
+    // Applies the style (unless OpenMe answers true); runs once, at the first showing unless
+    // the owner opens the grid before.
     void Event_Open();
     void Event_Paint(QPainter &g);
     void Set_Style(std::int64_t style);
