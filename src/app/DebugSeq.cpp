@@ -1,5 +1,6 @@
 #include "app/DebugSeq.h"
 
+#include "controls/rev_Module.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
@@ -15,18 +16,13 @@ namespace {
 
 DebugSeq *openWindow = nullptr;
 
-QFont systemFont()
-{
-    QFont font;
-    font.setPixelSize(14);
-    return font;
-}
+using rev_Module::systemFont;
 
 QPushButton *bevelButton(QWidget *parent, const char *text, QRect place)
 {
     auto *button = new QPushButton(QString::fromUtf8(text), parent);
     button->setGeometry(place);
-    button->setFont(systemFont());
+    button->setFont(systemFont(14));
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
     return button;
@@ -87,7 +83,7 @@ void DebugSeq::CreateControls()
     m_list = new QTreeWidget(this);
     m_list->setObjectName("ListDS");
     m_list->setGeometry(6, 0, 525, 362);
-    m_list->setFont(systemFont());
+    m_list->setFont(systemFont(14));
     m_list->setColumnCount(6);
     m_list->setHeaderLabels({"Byte", "Caption", "Val", "min", "max", " NRPN"});
     const int widths[] = {60, 120, 60, 60, 60, 60};

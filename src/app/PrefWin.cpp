@@ -1,5 +1,6 @@
 #include "app/PrefWin.h"
 
+#include "controls/rev_Module.h"
 #include "files/Pref_Module.h"
 #include "platform/core/Errors.h"
 
@@ -16,18 +17,13 @@ namespace {
 
 PrefWin *openWindow = nullptr;
 
-QFont systemFont()
-{
-    QFont font;
-    font.setPixelSize(12);
-    return font;
-}
+using rev_Module::systemFont;
 
 QLabel *label(QWidget *parent, const char *text, QRect place)
 {
     auto *caption = new QLabel(QString::fromUtf8(text), parent);
     caption->setGeometry(place);
-    caption->setFont(systemFont());
+    caption->setFont(systemFont(12));
     caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     caption->setTextInteractionFlags(Qt::NoTextInteraction);
     caption->setAttribute(Qt::WA_TranslucentBackground);
@@ -39,7 +35,7 @@ QComboBox *comboBox(QWidget *parent, QStringList rows, QRect place)
     auto *box = new QComboBox(parent);
     box->setGeometry(place);
     // A pixel smaller than the labels, so the longest row fits the box's width here too.
-    QFont font = systemFont();
+    QFont font = systemFont(12);
     font.setPixelSize(11);
     box->setFont(font);
     box->setEditable(false);
@@ -108,7 +104,7 @@ void PrefWin::CreateControls()
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName("PushButton1");
     m_ok->setGeometry(361, 284, 80, 22);
-    m_ok->setFont(systemFont());
+    m_ok->setFont(systemFont(12));
     m_ok->setAutoDefault(false);
     m_ok->setDefault(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { PushButton1_Action(); });

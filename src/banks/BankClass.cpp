@@ -59,8 +59,6 @@ void BankClass::Transmit_Start(std::int64_t destination)
 {
     send_To_Bank = destination;
     INCR = 0;
-    if (BankTransmit *run = BankTransmit::active())
-        run->beginBank();
     Transmit_Prog();
     if (BankTransmit *run = BankTransmit::active())
         run->disableStart();

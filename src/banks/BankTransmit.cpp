@@ -138,22 +138,11 @@ void BankTransmit::setProgress(int value)
     progressChanged(value);
 }
 
-void BankTransmit::beginBank()
-{
-    m_due = platform::Timer::nowMilliseconds();
-}
-
 void BankTransmit::armFire(int milliseconds)
 {
     if (m_state == State::Closed)
         return;
-    int interval = milliseconds;
-    if (m_due >= 0) {
-        const std::int64_t late = platform::Timer::nowMilliseconds() - m_due;
-        interval -= static_cast<int>(std::clamp<std::int64_t>(late, 0, CatchUpMs));
-        m_due += milliseconds;
-    }
-    m_fire.setPeriod(std::max(interval, 0));
+    m_fire.setPeriod(std::max(milliseconds, 0));
     m_fire.setMode(platform::Timer::Mode::Single);
 }
 

@@ -28,10 +28,6 @@ public:
 
     static constexpr int ProgressMaximum = 100;
     static constexpr int PauseAfterBankMs = 300;
-    // A tick that ran late (a busy machine) takes back at most this much from the next pause:
-    // a bank is not stretched by a hundred late ticks, and two dumps never leave closer than
-    // the pause less this.
-    static constexpr int CatchUpMs = 1;
 
     BankTransmit(std::int64_t kind, const std::vector<std::int64_t> &sources,
                  const std::vector<std::int64_t> &destinations);
@@ -60,10 +56,9 @@ public:
     // For the bank writer.
     void setStatus(const std::string &text);
     void setProgress(int value);
-    // A bank's first program is due now.
-    void beginBank();
-    // Arms the next tick one pause after this one was due, less at most CatchUpMs of its
-    // lateness.
+    // Arms the next tick one whole pause from now. A late tick takes nothing back from the
+    // next pause: JACK delivers a dump up to two cycles after it left, so any catching up
+    // would let two dumps reach the synthesizer closer than the pause allows.
     void armFire(int milliseconds);
     void armClose();
     void disableStart();
@@ -93,7 +88,6 @@ private:
     State m_state = State::Ready;
     std::set<std::int64_t> m_written;
     // When the tick running now was due, on the timers' clock; negative before a bank begins.
-    std::int64_t m_due = -1;
     platform::Timer m_fire;
     platform::Timer m_close;
 };

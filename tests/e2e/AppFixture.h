@@ -172,6 +172,15 @@ protected:
         PreSave_Module::forgetLoadState();
     }
 
+    // A returning user whose stored ports are the peer's, on the real RtMidi backend over JACK.
+    void returningUserOnJack(const MidiTestPeer &peer)
+    {
+        writeFullPreferences();
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::setSysexPause(10);
+        saveAsSynthesizerPorts(peer);
+    }
+
     // Runs the start-up up to the shown main window; notices and questions are then recorded.
     void start()
     {

@@ -25,14 +25,7 @@ TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
     sound[ULK_Program::CategoryOffset] = 5; // a category the record keeps as it is
     peer.synth.editBuffer = sound;
 
-    // A returning user whose stored ports are the synthesizer's, on the real RtMidi backend.
-    writeFullPreferences();
-    MIDI_Port_Module::setBackend(nullptr);
-    MIDI_Port_Module::setSysexPause(10);
-    MIDI_Module::MIDI_OUT_STRING = peer.inputPortName();
-    MIDI_Module::MIDI_IN_STRING = peer.outputPortName();
-    MidiSettingsFile::ReadWriteMIDI("W");
-    MIDI_Module::Reset_State();
+    returningUserOnJack(peer);
 
     start();
     showPanel();

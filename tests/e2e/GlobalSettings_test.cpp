@@ -153,13 +153,7 @@ TEST_F(GlobalSettingsView, PageIsFilledFromTheSynthesizerOverJack)
                                                 1, 3,  5, 6, 7, 1, 9, 9, 11, 40, 2, 1};
     std::copy(settings.begin(), settings.end(), peer.synth.globals.begin());
 
-    writeFullPreferences();
-    MIDI_Port_Module::setBackend(nullptr);
-    MIDI_Port_Module::setSysexPause(10);
-    MIDI_Module::MIDI_OUT_STRING = peer.inputPortName();
-    MIDI_Module::MIDI_IN_STRING = peer.outputPortName();
-    MidiSettingsFile::ReadWriteMIDI("W");
-    MIDI_Module::Reset_State();
+    returningUserOnJack(peer);
     start();
     showPanel();
     ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());

@@ -52,13 +52,7 @@ TEST_F(SequencerClockOverJack, PlayMarkerFollowsTheSynthesizersClock)
     const Bytes sound = eightSteps();
     peer.synth.editBuffer = sound;
 
-    writeFullPreferences();
-    MIDI_Port_Module::setBackend(nullptr);
-    MIDI_Port_Module::setSysexPause(10);
-    MIDI_Module::MIDI_OUT_STRING = peer.inputPortName();
-    MIDI_Module::MIDI_IN_STRING = peer.outputPortName();
-    MidiSettingsFile::ReadWriteMIDI("W");
-    MIDI_Module::Reset_State();
+    returningUserOnJack(peer);
 
     start();
     showPanel();

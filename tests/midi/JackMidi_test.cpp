@@ -99,10 +99,7 @@ protected:
     // A keyboard name set before is saved with them.
     void startWithSavedPorts(const MidiTestPeer &peer)
     {
-        MIDI_Module::MIDI_OUT_STRING = peer.inputPortName();
-        MIDI_Module::MIDI_IN_STRING = peer.outputPortName();
-        MidiSettingsFile::ReadWriteMIDI("W");
-        MIDI_Module::Reset_State();
+        saveAsSynthesizerPorts(peer);
         MIDI_Port_Module::Initialize_MIDI();
     }
 
@@ -132,8 +129,8 @@ TEST_F(JackMidiTest, OpensSavedPortsByNameAndSendsNrpnAndSysex)
     const Bytes dump = programDump(0x21);
     MIDI_Module::Send_sysex(dump);
     ASSERT_TRUE(peer->waitForMessages(5, Patience));
-    const std::vector<Bytes> expected{{0xB0, 0x63, 0x08}, {0xB0, 0x62, 0x02}, {0xB0, 0x06, 0x00},
-                                      {0xB0, 0x26, 0x03}, dump};
+    const std::vector<Bytes> expected{
+        {0xB0, 0x63, 0x08}, {0xB0, 0x62, 0x02}, {0xB0, 0x06, 0x00}, {0xB0, 0x26, 0x03}, dump};
     EXPECT_EQ(peer->received(), expected);
 
     // At quit the choice is written; the next start opens the same ports again.
@@ -215,8 +212,12 @@ TEST_F(JackMidiTest, FindsTheSynthesizerByItselfAndTalksWithItBothWays)
     MIDI_Module::Send_SEQ_PLAY(1);
     const Bytes writeDump = SysexMessage::programDump(program.Data, 4, 99);
     ASSERT_EQ(writeDump.size(), 1178u);
-    const std::vector<Bytes> expected{{0xB0, 0x63, 0x00}, {0xB0, 0x62, 0x03}, {0xB0, 0x06, 0x0A},
-                                      {0xB0, 0x26, 0x78}, writeDump, {0xF0, 0x01, 0x39, 0x06, 0xF7},
+    const std::vector<Bytes> expected{{0xB0, 0x63, 0x00},
+                                      {0xB0, 0x62, 0x03},
+                                      {0xB0, 0x06, 0x0A},
+                                      {0xB0, 0x26, 0x78},
+                                      writeDump,
+                                      {0xF0, 0x01, 0x39, 0x06, 0xF7},
                                       {0xFA}};
     ASSERT_TRUE(peer->waitForMessages(expected.size(), Patience)) << peer->received().size();
     EXPECT_EQ(peer->received(), expected);
@@ -230,11 +231,10 @@ TEST_F(JackMidiTest, FindsTheSynthesizerByItselfAndTalksWithItBothWays)
 
     // A parameter turned on the synthesizer reaches the edit program, and is not echoed.
     std::int64_t index = 1;
-    while (index < 137
-           && (!Q_6_Control_Module::findEntry(index) || Q_6_Control_Module::ParV(index).NRPN <= 0
-               || Q_6_Control_Module::ParV(index).Max - Q_6_Control_Module::ParV(index).Min < 10
-               || Q_6_Control_Module::parameterForNrpn(Q_6_Control_Module::ParV(index).NRPN)
-                      != index))
+    while (index < 137 &&
+           (!Q_6_Control_Module::findEntry(index) || Q_6_Control_Module::ParV(index).NRPN <= 0 ||
+            Q_6_Control_Module::ParV(index).Max - Q_6_Control_Module::ParV(index).Min < 10 ||
+            Q_6_Control_Module::parameterForNrpn(Q_6_Control_Module::ParV(index).NRPN) != index))
         ++index;
     ASSERT_LT(index, 137);
     const UlKVirCont &entry = Q_6_Control_Module::ParV(index);

@@ -10,9 +10,11 @@
 #include <QThread>
 
 #include <atomic>
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -81,12 +83,17 @@ bool JackServer::start()
     // The period's size in frames is also its MIDI buffer's size in words (see the header).
     m_process.setProgram("jackd");
     // A busy machine can hold a client up for seconds; the server's usual half second before it
-    // drops a client that does not answer would end the test's connection.
+    // drops a client that does not answer would end the test's connection. In synchronous
+    // mode a cycle ends only when every client has run it: a receiving client that a busy
+    // machine held back would otherwise miss the cycle, and the MIDI its port held with it.
     m_process.setArguments({"-n", QString::fromStdString(m_name),
-                            m_realTime ? "--realtime" : "--no-realtime", "-t", "20000", "-d",
-                            "dummy", "-r", QString::number(m_sampleRate), "-p",
+                            m_realTime ? "--realtime" : "--no-realtime", "--sync", "-t", "20000",
+                            "-d", "dummy", "-r", QString::number(m_sampleRate), "-p",
                             QString::number(m_periodFrames)});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // A test process that dies (a crash, a timeout's kill) takes its server with it: a server
+    // left running holds one of the few places JACK has for servers.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
         m_error = "jackd could not be started (is jackd2 installed?): " +

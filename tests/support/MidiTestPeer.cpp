@@ -1,5 +1,7 @@
 #include "support/MidiTestPeer.h"
 
+#include "files/MidiSettingsFile.h"
+#include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
 
@@ -220,4 +222,12 @@ bool waitUntilLinkedWithEditor(MidiTestPeer &peer, std::string *failure)
     else if (failure && !inward)
         *failure = "nothing the peer sent reached the editor";
     return outward && inward;
+}
+
+void saveAsSynthesizerPorts(const MidiTestPeer &peer)
+{
+    MIDI_Module::MIDI_OUT_STRING = peer.inputPortName();
+    MIDI_Module::MIDI_IN_STRING = peer.outputPortName();
+    MidiSettingsFile::ReadWriteMIDI("W");
+    MIDI_Module::Reset_State();
 }

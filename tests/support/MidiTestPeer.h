@@ -69,3 +69,7 @@ bool repeatUntil(const std::function<void()> &action, const std::function<bool()
 // repeats active sensing (which neither acts on) until the other has it. The peer's record
 // starts empty afterwards. False, with the reason in failure, when a direction stays silent.
 bool waitUntilLinkedWithEditor(MidiTestPeer &peer, std::string *failure = nullptr);
+
+// Stores the peer's ports as the synthesizer's in the MIDI settings file, as a returning
+// user has them, and puts the MIDI state back to its start values (nothing is opened).
+void saveAsSynthesizerPorts(const MidiTestPeer &peer);

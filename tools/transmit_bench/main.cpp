@@ -163,10 +163,7 @@ int main(int argc, char **argv)
         p.SetData(SimulatedSynth::makeProgram(3, program));
         Declaration_Module::X_PROG.put(0, program, p);
     }
-    MIDI_Module::MIDI_OUT_STRING = peer.inputPortName();
-    MIDI_Module::MIDI_IN_STRING = peer.outputPortName();
-    MidiSettingsFile::ReadWriteMIDI("W");
-    MIDI_Module::Reset_State();
+    saveAsSynthesizerPorts(peer);
     MIDI_Port_Module::Initialize_MIDI();
     std::string failure;
     if (!MIDI_Port_Module::isOutputOpen() || !waitUntilLinkedWithEditor(peer, &failure)) {

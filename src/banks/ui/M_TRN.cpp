@@ -1,6 +1,7 @@
 #include "banks/ui/M_TRN.h"
 
 #include "banks/WinPrgSend_supportModule.h"
+#include "controls/rev_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
@@ -27,14 +28,7 @@ QFont helvetica12()
     return font;
 }
 
-QFont systemFont(int size, bool bold = false)
-{
-    QFont font;
-    if (size > 0)
-        font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
+using rev_Module::systemFont;
 
 } // namespace
 

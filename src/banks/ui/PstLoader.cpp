@@ -8,6 +8,7 @@
 #include "banks/NewLibrary_Module.h"
 #include "banks/Transmit_Support.h"
 #include "controls/List_BoxClass.h"
+#include "controls/rev_Module.h"
 #include "files/File_Manager.h"
 #include "files/Files_Module.h"
 #include "files/KVL_FileL_Module.h"
@@ -39,12 +40,7 @@ constexpr int SendLeft = 617;
 constexpr int FirstRowTop = 60;
 constexpr int RowStep = 24;
 
-QFont systemFont(int size)
-{
-    QFont font;
-    font.setPixelSize(size);
-    return font;
-}
+using rev_Module::systemFont;
 
 QFont arial12()
 {

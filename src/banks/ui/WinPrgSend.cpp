@@ -3,6 +3,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "controls/rev_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "platform/core/Errors.h"
@@ -21,13 +22,7 @@ namespace {
 
 WinPrgSend *openWindow = nullptr;
 
-QFont systemFont(int size)
-{
-    QFont font;
-    if (size > 0)
-        font.setPixelSize(size);
-    return font;
-}
+using rev_Module::systemFont;
 
 QString qText(const std::string &text)
 {

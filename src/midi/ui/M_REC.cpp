@@ -1,5 +1,6 @@
 #include "midi/ui/M_REC.h"
 
+#include "controls/rev_Module.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "platform/gui/ModalRun.h"
@@ -23,13 +24,7 @@ QFont helvetica12()
     return font;
 }
 
-QFont systemFont(int size, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
+using rev_Module::systemFont;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "update/ui/ADOSUP.h"
 
+#include "controls/rev_Module.h"
 #include "files/FileHooks.h"
 #include "files/Files_Module.h"
 #include "files/KVL_FileL_Module.h"
@@ -26,12 +27,7 @@ ADOSUP *openWindow = nullptr;
 
 constexpr int UpdateButtonIndex = 2;
 
-QFont systemFont(int size)
-{
-    QFont font;
-    font.setPixelSize(size);
-    return font;
-}
+using rev_Module::systemFont;
 
 std::string fileNameOf(const std::string &path)
 {

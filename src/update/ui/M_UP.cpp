@@ -1,5 +1,6 @@
 #include "update/ui/M_UP.h"
 
+#include "controls/rev_Module.h"
 #include "midi/MIDI_Module.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/ModalRun.h"
@@ -13,12 +14,7 @@ namespace {
 
 M_UP *openWindow = nullptr;
 
-QFont systemFont(int size)
-{
-    QFont font;
-    font.setPixelSize(size);
-    return font;
-}
+using rev_Module::systemFont;
 
 QLabel *textLine(QWidget *parent, const char *text, QRect place)
 {

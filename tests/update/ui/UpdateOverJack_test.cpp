@@ -60,10 +60,7 @@ protected:
 
         peer = std::make_unique<MidiTestPeer>("Orvane6 Update Peer");
         ASSERT_TRUE(peer->open()) << peer->error();
-        MIDI_Module::MIDI_OUT_STRING = peer->inputPortName();
-        MIDI_Module::MIDI_IN_STRING = peer->outputPortName();
-        MidiSettingsFile::ReadWriteMIDI("W");
-        MIDI_Module::Reset_State();
+        saveAsSynthesizerPorts(*peer);
         MIDI_Port_Module::Initialize_MIDI();
         ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
         std::string failure;
