@@ -11,6 +11,7 @@
 #include "banks/ui/AddToWin.h"
 #include "banks/ui/BankWindowHooks.h"
 #include "banks/ui/PRBK_cont.h"
+#include "banks/ui/P_BANK.h"
 #include "banks/ui/writesnd.h"
 #include "controls/ControlHooks.h"
 #include "editor/Group_Voice_Module.h"
@@ -99,6 +100,7 @@ void _ConnectServices()
     BankWindowHooks::install();
     NewLibrary_Module::registerFileHooks();
     PRBK_cont::installHooks();
+    P_BANK::installHooks();
     Bank_Module::registerHooks();
     // The edit buffer fetched for "add to the library" is named and filed in the dialog.
     sysexHooks().addToLibrary.set(

@@ -9,6 +9,7 @@
 #include "app/Splach_Support.h"
 #include "banks/Window_Menus.h"
 #include "banks/ui/BankBrowserMenus.h"
+#include "banks/ui/P_BANK.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "editor/VoicesCont.h"
@@ -170,6 +171,10 @@ void EditX::AddMenuHandlers()
     // No bar carries this item; the diagnostic window is opened by name only.
     table.add("Debug_Seq_Data", [this] { return _Debug_Seq_Data_Action(); });
     BankBrowserMenus::addHandlers(table);
+    table.add("FilePyx208BankManagerLibrarian", [] {
+        P_BANK::showBankManager();
+        return true;
+    });
 }
 
 bool EditX::_FileSaveAllpyx2Data_Action()

@@ -23,6 +23,8 @@ struct LibraryHooks
     platform::Hook<void()> showBankManager;
     // The bank manager's library list reduces its selection to its first row and redraws.
     platform::Hook<void()> refreshLibrarySelection;
+    // The bank-receive window fetches that bank (0..9) from the synthesizer.
+    platform::Hook<void(std::int64_t bank)> receiveBank;
 };
 
 LibraryHooks &libraryHooks();

@@ -3,7 +3,11 @@
 #include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/QSnapShots.h"
+#include "banks/Transmit_Support.h"
+#include "banks/Window_Menus.h"
 #include "files/FileHooks.h"
+#include "files/File_Manager.h"
+#include "files/Files_Module.h"
 #include "midi/SysexClass.h"
 #include "midi/SysexHooks.h"
 #include "model/ULK_Program.h"
@@ -111,6 +115,10 @@ void Change_List_View_Mode(std::int64_t mode)
 {
     RowsHeight = Row_Height_Of_Mode(mode);
     libraryHooks().changeViewMode(mode);
+    if (Win_Lib_prg) {
+        libraryHooks().displayBank();
+        libraryHooks().displayCats();
+    }
 }
 
 void UpdateProgramBanks(std::int64_t bank)
@@ -118,6 +126,46 @@ void UpdateProgramBanks(std::int64_t bank)
     if (bank < 0 || bank > 9)
         return;
     sysexHooks().updateProgramBanks(bank);
+}
+
+void ProgLib_Load_Bank(std::int64_t bank)
+{
+    if (bank >= 0 && bank <= 9)
+        File_Manager::Load_Single_Bank_As(static_cast<int>(bank), "");
+}
+
+void ProgLib_Save_Bank(std::int64_t bank)
+{
+    if (bank >= 0 && bank <= 9)
+        File_Manager::Save_Single_Bank_As(static_cast<int>(bank),
+                                          "Orvane-6 Bank " + Bank_Name_Short(bank));
+}
+
+void ProgLib_Receive_Bank(std::int64_t bank)
+{
+    if (bank >= 0 && bank <= 9)
+        libraryHooks().receiveBank(bank);
+}
+
+void ProgLib_Transmit_Bank(std::int64_t bank)
+{
+    if (bank >= 0 && bank <= 9)
+        Window_Menus::Menu_Transmit_Bank(bank);
+}
+
+void ProgLib_Load_ALL_Data()
+{
+    Files_Module::F_LOAD(Files_Module::KindAllData, "", 0);
+}
+
+void ProgLib_Save_All_Data()
+{
+    Files_Module::F_SAVE(Files_Module::KindAllData, "");
+}
+
+void ProgLib_Load_Factory_Presets(bool categorized)
+{
+    Transmit_Support::Load_Factory_Presets(categorized);
 }
 
 void registerFileHooks()

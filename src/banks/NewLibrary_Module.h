@@ -17,7 +17,8 @@ inline const std::string SYNTH_NAME = "\"Orvane-6\"";
 // The row height of the current view mode (48 expanded, 20 names only, 32 names and
 // category); every program list that opens takes it. Not saved.
 extern std::int64_t RowsHeight;
-// True while the bank manager window is open.
+// True from the bank manager window's first opening until the application quits (the window
+// is kept for the run; closing it only hides it).
 extern bool Win_Lib_prg;
 
 // The factory name of a program category 0..25; any other number gives an empty text.
@@ -44,6 +45,19 @@ std::int64_t Row_Height_Of_Mode(std::int64_t mode);
 void Change_List_View_Mode(std::int64_t mode);
 // Redraws the lists that show the bank after its programs changed; other numbers do nothing.
 void UpdateProgramBanks(std::int64_t bank);
+
+// The bank manager's bank and file commands. Load: a bank file chosen in an open dialog goes
+// to the preset loader aimed at the bank. Save: the bank as a SysEx bank file. Receive: the
+// bank-receive window for the bank. Transmit: the confirmed, paced write of the bank.
+void ProgLib_Load_Bank(std::int64_t bank);
+void ProgLib_Save_Bank(std::int64_t bank);
+void ProgLib_Receive_Bank(std::int64_t bank);
+void ProgLib_Transmit_Bank(std::int64_t bank);
+// The all-data file through its open and save dialogs; the factory presets (first release or
+// categorized) into the preset loader, aimed at bank 5.
+void ProgLib_Load_ALL_Data();
+void ProgLib_Save_All_Data();
+void ProgLib_Load_Factory_Presets(bool categorized);
 
 // Hands the file readers' library and snapshot results to the library and the snapshot list.
 void registerFileHooks();

@@ -11,6 +11,7 @@
 #include "app/MenuHandlers.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/ui/P_BANK.h"
 #include "banks/ui/writesnd.h"
 #include "editor/PanelSections.h"
 #include "editor/Q6_FunctionsModuleView.h"
@@ -92,6 +93,8 @@ protected:
     {
         delete EditX::existing();
         delete writesnd::existing();
+        P_BANK::destroy();
+        NewLibrary_Module::Win_Lib_prg = false;
         writesnd::WRITE_TYPE = false;
         VPiano::destroy();
         keyboardHooks() = KeyboardHooks{};

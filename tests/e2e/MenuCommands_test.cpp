@@ -68,14 +68,15 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
           "ParametersArpAOnOff", "DisplayFullScreen", "HelpHelpOnLine", "FileLoadAllPyx2Data",
           "FileLoadSysexFile", "TransmitBankProgramBankU1", "TransmitBankProgramBankF9",
           "TransmitBankAllBanks", "meuMIDISet", "AppleAbout", "FilePreferences", "EditCopyProgram",
-          "EditPasteProgram", "SnapShotAddSnapshot", "SnapShotViewSnapShots"}) {
+          "EditPasteProgram", "SnapShotAddSnapshot", "SnapShotViewSnapShots",
+          "FilePyx208BankManagerLibrarian"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
     EXPECT_TRUE(MenuBuilder::findItem(bar, "SaveProgramBankProgramBank", 7)->isEnabled());
     EXPECT_TRUE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
     for (const char *name :
-         {"FilePyx208BankManagerLibrarian", "FileProgramBankNames", "OptionsXYPad"}) {
+         {"FileProgramBankNames", "OptionsXYPad"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(MenuBuilder::findItem(bar, name)->isEnabled());
     }

@@ -56,8 +56,9 @@ PRBK_cont::PRBK_cont(QWidget *parent)
     connect(m_factory, &UlKBut::Changed, this, [this] { setBanks(5); });
     connect(m_category, &UlKBut::Changed, this, [this] { BUT_CT_Changed(); });
     connect(m_scroller, &HorScrollClass::Changed, this, [this] { setBanks(m_scroller->Value); });
-    // The bank manager, the phantom banks and the program search come later; their tabs wait.
-    for (UlKBut *waiting : {m_librarian, m_phantom, m_search})
+    connect(m_librarian, &UlKBut::Changed, this, [] { libraryHooks().showBankManager(); });
+    // The phantom banks and the program search come later; their tabs wait.
+    for (UlKBut *waiting : {m_phantom, m_search})
         waiting->setEnabled(false);
     theBrowser() = this;
 }
@@ -141,6 +142,9 @@ void PRBK_cont::installHooks()
         if (browser && browser->isVisible())
             if (List_Box_Class *list = browser->BankHolder()->PgGrid(bank))
                 list->RefreshMe();
+        // The bank manager's list shows whichever bank is current; it is simply redrawn.
+        if (NewLibrary_Module::Win_Lib_prg)
+            libraryHooks().displayBank();
     });
     libraryHooks().showBankSelection.set([](std::int64_t bank, std::int64_t program) {
         if (PRBK_cont *browser = current())

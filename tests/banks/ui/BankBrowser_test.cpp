@@ -111,7 +111,7 @@ TEST_F(BankBrowserTest, TabsAndScrollerShowTheBanksFromOneBankOn)
     EXPECT_FALSE(browser->CatBank()->isVisible());
     EXPECT_TRUE(browser->BankHolder()->isVisible());
     EXPECT_EQ(browser->BankHolder()->x(), -720);
-    EXPECT_FALSE(browser->BUT_LB()->isEnabled());
+    EXPECT_TRUE(browser->BUT_LB()->isEnabled());
     EXPECT_FALSE(browser->BUT_SRCH()->isEnabled());
 }
 

@@ -1,0 +1,613 @@
+// The bank manager window offscreen: its frame, bar, opening arrangement, displays, menu
+// commands and the handlers of its buttons, options and category tabs.
+
+#include "app/MenuBuilder.h"
+#include "app/MenuDispatch.h"
+#include "app/MenuHandlers.h"
+#include "banks/BankWriterHooks.h"
+#include "banks/LibraryHooks.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "banks/Transmit_Support.h"
+#include "banks/ui/BankWindowHooks.h"
+#include "banks/ui/P_BANK.h"
+#include "controls/ArrowButton.h"
+#include "controls/LedCheckClassLb.h"
+#include "controls/UlKBut.h"
+#include "files/FileHooks.h"
+#include "midi/Program_Module.h"
+#include "midi/SysexHooks.h"
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
+#include "platform/core/PopUpMenu.h"
+#include "platform/core/UserNotice.h"
+#include "platform/core/UserQuestion.h"
+#include "platform/gui/ModalRun.h"
+#include "platform/gui/PopUpMenu.h"
+#include "support/SimulatedSynth.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+ULK_Program namedProgram(std::int64_t bank, std::int64_t slot, std::uint8_t category)
+{
+    ULK_Program program;
+    program.SetData(SimulatedSynth::makeProgram(static_cast<int>(bank), static_cast<int>(slot)));
+    program.SetNameA("Sound " + std::to_string(bank * 100 + slot));
+    program.SetCat(category);
+    return program;
+}
+
+class BankManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
+        for (int bank = 0; bank < 10; ++bank)
+            for (int slot = 0; slot < 100; ++slot)
+                Declaration_Module::X_PROG.put(
+                    bank, slot, namedProgram(bank, slot, static_cast<std::uint8_t>(slot % 4)));
+        Program_Module::Cur_SBn = 0;
+        Program_Module::Cur_SPr = 0;
+        platform::userQuestion().ask.set([this](const std::string &text, bool, bool, bool) {
+            asked.push_back(text);
+            return answer;
+        });
+        const auto yesNo = [this](const std::string &text) {
+            asked.push_back(text);
+            return answerYes;
+        };
+        platform::userNotice().askYesNo.set(yesNo);
+        platform::userNotice().askYesNoDefaultNo.set(yesNo);
+        platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
+        platform::ModalRun::setRunner(
+            [this](QDialog &dialog) { dialogs.push_back(dialog.windowTitle().toStdString()); });
+        files::fileHooks().chooseFileToSave.set(
+            [this](const std::string &title, const std::string &, const std::string &suggested) {
+                saveDialogs.push_back(title + " | " + suggested);
+                return savePath;
+            });
+        platform::installPopUpMenu();
+        BankWindowHooks::install();
+        P_BANK::installHooks();
+    }
+
+    void TearDown() override
+    {
+        P_BANK::destroy();
+        NewLibrary_Module::Win_Lib_prg = false;
+        NewLibrary_Module::RowsHeight = 48;
+        libraryHooks() = LibraryHooks{};
+        bankWriterHooks() = BankWriterHooks{};
+        sysexHooks() = SysexHooks{};
+        files::fileHooks() = files::FileHooks{};
+        platform::userQuestion() = platform::UserQuestionHooks{};
+        platform::userNotice() = platform::UserNoticeHooks{};
+        platform::ModalRun::setRunner({});
+        platform::setPopUpMenuChooser({});
+        platform::popUpMenuHook().reset();
+        for (auto &bank : Transmit_Support::G5_Bank)
+            bank.reset();
+        Declaration_Module::Win_GENE = 0;
+        Declaration_Module::TopKidsCount = 0;
+        Declaration_Module::X_PROG.clear();
+        NewLibrary_Module::PLIB.reset();
+        Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
+    }
+
+    P_BANK &openWindow()
+    {
+        P_BANK &window = P_BANK::instance();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return window;
+    }
+
+    static QString text(const P_BANK &window, const std::string &item)
+    {
+        return window.menuItem(item)->text();
+    }
+
+    // Chooses the entry of the next pop-up menu whose text starts with the given one.
+    void choosePopUpEntry(const QString &start)
+    {
+        platform::setPopUpMenuChooser([this, start](QMenu &menu) -> QAction * {
+            QAction *chosen = nullptr;
+            for (QAction *action : menu.actions()) {
+                popUpEntries.push_back(action->text().toStdString());
+                if (!chosen && !start.isEmpty() && action->text().startsWith(start))
+                    chosen = action;
+            }
+            return chosen;
+        });
+    }
+
+    int answer = platform::UserAnswer::Cancel;
+    bool answerYes = false;
+    std::string savePath;
+    std::vector<std::string> asked;
+    std::vector<std::string> told;
+    std::vector<std::string> dialogs;
+    std::vector<std::string> saveDialogs;
+    std::vector<std::string> popUpEntries;
+    QTemporaryDir folder;
+};
+
+TEST_F(BankManagerTest, FrameAndOpeningArrangement)
+{
+    P_BANK &window = openWindow();
+    EXPECT_EQ(window.windowTitle(), "Program Bank Manager");
+    EXPECT_EQ(window.content()->size(), QSize(P_BANK::Width, P_BANK::Height));
+    EXPECT_EQ(window.minimumSize(), QSize(400, 200));
+    EXPECT_TRUE(NewLibrary_Module::Win_Lib_prg);
+    EXPECT_EQ(window.CatToChange, 0);
+
+    // From the bank list at 6, 376 wide: arrows at 398, tabs at 448, the library at 674.
+    EXPECT_EQ(window.but_ARROW_toLib()->x(), 398);
+    EXPECT_EQ(window.but_ARROW_toBank()->x(), 398);
+    EXPECT_EQ(window.but_ARROW_toLib()->y(), 87);
+    for (int tab = 0; tab < P_BANK::ShownTabs; ++tab) {
+        SCOPED_TRACE(tab);
+        EXPECT_EQ(window.CatBox(tab)->pos(), QPoint(448, 87 + 23 * tab));
+        EXPECT_TRUE(window.CatBox(tab)->isVisible());
+    }
+    for (int tab = P_BANK::ShownTabs; tab < P_BANK::CategoryTabs; ++tab)
+        EXPECT_FALSE(window.CatBox(tab)->isVisible());
+    EXPECT_EQ(window.but_Lib_AddCur()->x(), 463);
+    EXPECT_EQ(window.LibGrid()->x(), 674);
+    EXPECT_EQ(window.CurCLab()->x(), 674);
+    EXPECT_EQ(window.PrgGrid()->height(), P_BANK::Height - 87 - 20);
+    EXPECT_EQ(window.but_ARROW_LibtoCatx()->y(), -48);
+    EXPECT_FALSE(window.CatText()->isVisible());
+    EXPECT_EQ(window.Stat()->text(), "-");
+
+    // Captions set as the controls opened; no button keeps its layout caption.
+    const std::vector<std::pair<UlKBut *, QString>> captions{
+        {window.but_Bank_LOAD(), "Load"},
+        {window.but_Bank_SAVE(), "Save"},
+        {window.but_Bank_REC(), "Receive"},
+        {window.but_Bank_TRAN(), "Transmit"},
+        {window.but_Lib_LOAD(), "Load"},
+        {window.but_Lib_AddCur(), "Add Current Program"},
+        {window.but_Lib_NEW(), "New"},
+        {window.but_Lib_SAVE(), "Save"},
+        {window.but_Lib_IMPORT(), "Import"},
+        {window.PushEdL(), "Edit"},
+        {window.PushEdB(), "Edit"},
+        {window.ButB(0), "U-000"},
+        {window.ButB(4), "U-004"},
+        {window.ButB(5), "F-005"},
+        {window.ButB(9), "F-009"}};
+    for (const auto &[button, caption] : captions) {
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_EQ(button->Caption, caption);
+        EXPECT_EQ(button->CommandFlag, UlKBut::OwnCommand);
+    }
+    EXPECT_EQ(window.ButB(8)->pos(), QPoint(234, 64));
+    EXPECT_EQ(window.ButB(9)->pos(), QPoint(310, 64));
+    EXPECT_EQ(window.AutoBLD()->Caption, "Use Loaded Data");
+    EXPECT_EQ(window.AutoLAA()->Caption, "Auto Audition");
+    EXPECT_EQ(window.AutoBLD()->tSize, 10);
+    EXPECT_FALSE(window.AutoBLD()->Value);
+    EXPECT_FALSE(window.AutoLAA()->Value);
+    EXPECT_EQ(window.but_Lib_AddCur()->toolTip(), "Add current program to Library");
+    EXPECT_EQ(window.but_Lib_IMPORT()->toolTip(), "Import/Add programs from files");
+    EXPECT_THROW(window.ButB(10), std::out_of_range);
+    EXPECT_THROW(window.CatBox(30), std::out_of_range);
+}
+
+TEST_F(BankManagerTest, ClosingAndQuitOnlyHideTheOneWindowForTheRun)
+{
+    P_BANK &window = openWindow();
+    window.CatToChange = 4;
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(NewLibrary_Module::Win_Lib_prg);
+    EXPECT_EQ(&P_BANK::instance(), &window);
+
+    P_BANK::showBankManager();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.CatToChange, 4);
+    ASSERT_TRUE(MenuDispatch::choose(&window, "File_Quit", -1, false));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(NewLibrary_Module::Win_Lib_prg);
+    // The library list's hooks reach the hidden window: it is still the bank manager.
+    libraryHooks().showBankManager();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(P_BANK::existing(), &window);
+}
+
+TEST_F(BankManagerTest, EveryItemOfTheBarWithItsTextShortcutAndState)
+{
+    Program_Module::Cur_SBn = 3;
+    P_BANK &window = openWindow();
+    struct Item
+    {
+        const char *name;
+        const char *text;
+        const char *shortcut;
+        bool enabled;
+    };
+    // Texts after the window's opening (the instrument and current bank named). Items whose
+    // window no issue has built yet are disabled, as on the main bar.
+    const Item items[] = {
+        {"File_LoadAll", "Load All \"Orvane-6\" Data", "Cmd+O", true},
+        {"File_SaveAll", "Save All \"Orvane-6\" Data", "Cmd+S", true},
+        {"File_LoadSysexFile", "Load Sysex File", "", true},
+        {"File_SaveAllBanksasSysexFile", "Save All Banks as Sysex File", "", true},
+        {"File_LoadFactoryPresets", "Load Factory Presets (1st Release)", "", true},
+        {"FileLoadFactoryPresetsCategorized", "Load Factory Presets (Categorized)", "", true},
+        {"File_ProgramBanks", "Program Banks", "Cmd+B", true},
+        {"File_PhantomProgramBanks", "Phantom Program Banks", "Cmd+Shift+L", false},
+        {"File_Quit", "Quit", "", true},
+        {"Bank_Copy", "Copy", "Cmd+C", false},
+        {"Bank_Paste", "Paste", "Cmd+V", false},
+        {"Bank_Rename", "Rename", "Cmd+N", false},
+        {"Bank_Initialize", "Initialize", "Cmd+I", true},
+        {"Bank_EditProgramFromBank", "Edit Program From Bank", "Cmd+E", true},
+        {"Bank_NewBank", "New Bank", "", true},
+        {"Bank_LoadUserBank", "Load to Bank User 3", "Cmd+Shift+O", true},
+        {"Bank_SaveUserBank", "Save Bank User 3", "Cmd+Shift+S", true},
+        {"Bank_Search", "Search", "Cmd+F", false},
+        {"Librarian_Copy", "Copy", "Cmd+Shift+Option+C", false},
+        {"Librarian_Paste", "Paste", "Cmd+Shift+Option+V", false},
+        {"Librarian_Cut", "Cut", "Cmd+Shift+Option+X", false},
+        {"Librarian_Delete", "Delete", "Cmd+Shift+Option+D", false},
+        {"Librarian_EditProgramFromLib", "Edit Program From Lib", "Cmd+Shift+Option+E", false},
+        {"Librarian_Rename", "Rename Program", "Cmd+Shift+Option+N", false},
+        {"Librarian_New", "New Library", "", false},
+        {"Librarian_ClearCategory", "Clear Category", "", false},
+        {"Librarian_LoadFile", "Load \"Orvane-6\" File", "", false},
+        {"Librarian_Save", "Save Library As", "", true},
+        {"Librarian_LoadSingleProgram", "Load Single Program", "", true},
+        {"Librarian_LoadFromUserBank", "Load From User Bank Data", "", false},
+        {"Librarian_AddTopOffspring", "Add From Top Offspring", "", true},
+        {"MIDI_MidiSetup", "MIDI Setup", "Cmd+M", true},
+        {"MIDI_GlobalSettings", "Global Settings", "Cmd+G", true},
+        {"MIDI_ReceiveUserBank", "Receive Bank User 3", "Cmd+R", true},
+        {"MIDI_TransmitUserBank", "Transmit Bank User 3", "Cmd+T", true},
+        {"Generator_Genetics", "Program Genetics", "Cmd+Shift+G", true},
+        {"Generator_Morpher", "Morpher", "Cmd+Shift+M", false},
+        {"Options_Piano", "V-Piano", "Cmd+P", true},
+        {"Options_XYPad", "X-Y Pad", "Cmd+Shift+P", false},
+        {"ViewExpanded", "Expanded", "", true},
+        {"ViewNameOnly", "Name Only", "", true},
+        {"ViewNamesandCategory", "Names and Category", "", true},
+        {"Help_About", "About", "", true},
+        {"Help_HelpOnLine", "User Guide", "", true},
+        {"HelpEditorHomePage", "Editor Home Page", "", true},
+        {"Help_OSUpdate", "OS Updater", "", true},
+    };
+    for (const Item &item : items) {
+        SCOPED_TRACE(item.name);
+        QAction *action = window.menuItem(item.name);
+        EXPECT_EQ(action->text().toStdString(), item.text);
+        EXPECT_EQ(action->shortcut(), MenuBuilder::keySequence(item.shortcut));
+        EXPECT_EQ(action->isEnabled(), item.enabled);
+    }
+    const std::vector<std::pair<std::string, QString>> menus{
+        {"UntitledMenu8", "&File"},
+        {"FileMenu", "&Bank"},
+        {"LibrarianMenu", "&Librarian"},
+        {"MIDIMenu", "&MIDI"},
+        {"SoundGeneratorsMenu", "Sound &Generators"},
+        {"Options", "&Options"},
+        {"ViewMenu", "&View"},
+        {"HelpMenu", "&Help"}};
+    const QList<QAction *> bar = window.menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(menus.size()));
+    for (std::size_t i = 0; i < menus.size(); ++i)
+        EXPECT_EQ(bar[static_cast<qsizetype>(i)]->text(), menus[i].second);
+    for (const char *separator :
+         {"UntitledSeparator", "UntitledSeparator0", "UntitledSeparator1", "UntitledSeparator2",
+          "UntitledSeparator3", "UntitledSeparator4", "UntitledSeparator5", "UntitledMenu0",
+          "UntitledMenu1", "UntitledMenu2", "UntitledMenu3", "UntitledMenu5", "UntitledMenu6"})
+        EXPECT_TRUE(window.menuItem(separator)->isSeparator()) << separator;
+}
+
+TEST_F(BankManagerTest, BankButtonsChooseTheBankThatEveryBankCommandNames)
+{
+    P_BANK &window = openWindow();
+    EXPECT_EQ(text(window, "Bank_LoadUserBank"), "Load to Bank User 0");
+    window.ButB_Changed(*window.ButB(7));
+    EXPECT_EQ(Program_Module::Cur_SBn, 7);
+    EXPECT_EQ(text(window, "Bank_LoadUserBank"), "Load to Bank Factory 7");
+    EXPECT_EQ(text(window, "Bank_SaveUserBank"), "Save Bank Factory 7");
+    EXPECT_EQ(text(window, "MIDI_ReceiveUserBank"), "Receive Bank Factory 7");
+    EXPECT_EQ(text(window, "MIDI_TransmitUserBank"), "Transmit Bank Factory 7");
+    // The captions set at opening stay.
+    EXPECT_EQ(text(window, "File_LoadAll"), "Load All \"Orvane-6\" Data");
+    EXPECT_EQ(window.but_Bank_LOAD()->toolTip(), "Load Bank");
+    EXPECT_EQ(window.but_Bank_SAVE()->toolTip(), "Save Factory 7 Bank");
+    EXPECT_EQ(window.but_Bank_REC()->toolTip(), "Receive Factory 7 Bank");
+    EXPECT_EQ(window.but_Bank_TRAN()->toolTip(), "Send Factory 7 Bank to \"Orvane-6\"");
+    // A renamed item keeps its shortcut and its handler.
+    EXPECT_EQ(window.menuItem("Bank_LoadUserBank")->shortcut(),
+              MenuBuilder::keySequence("Cmd+Shift+O"));
+
+    // The bank's Save button and menu item save bank 7 under its short name.
+    window.but_Bank_SAVE()->Changed();
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Bank_SaveUserBank", -1, false));
+    ASSERT_EQ(saveDialogs.size(), 2U);
+    EXPECT_NE(saveDialogs[0].find("Orvane-6 Bank F-7"), std::string::npos) << saveDialogs[0];
+    EXPECT_EQ(saveDialogs[0], saveDialogs[1]);
+}
+
+TEST_F(BankManagerTest, TransmitAsksAndReceiveOpensTheReceiveWindowForTheCurrentBank)
+{
+    P_BANK &window = openWindow();
+    window.ButB_Changed(*window.ButB(4));
+    answerYes = false;
+    window.but_Bank_TRAN()->Changed();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0], "This will replace Bank U: 400...499. Are you sure?");
+    EXPECT_FALSE(Transmit_Support::G5_Bank[4]);
+    EXPECT_TRUE(dialogs.empty());
+
+    // Yes stages the bank and opens the transmit window; the menu item does the same.
+    answerYes = true;
+    ASSERT_TRUE(MenuDispatch::choose(&window, "MIDI_TransmitUserBank", -1, false));
+    ASSERT_TRUE(Transmit_Support::G5_Bank[4]);
+    ASSERT_EQ(dialogs.size(), 1U);
+
+    window.but_Bank_REC()->Changed();
+    ASSERT_EQ(dialogs.size(), 2U);
+    EXPECT_NE(dialogs[1], dialogs[0]);
+    ASSERT_TRUE(MenuDispatch::choose(&window, "MIDI_ReceiveUserBank", -1, false));
+    ASSERT_EQ(dialogs.size(), 3U);
+    EXPECT_EQ(dialogs[2], dialogs[1]);
+}
+
+TEST_F(BankManagerTest, NewBankClearsOnlyAfterASavedBankOrNo)
+{
+    P_BANK &window = openWindow();
+    window.ButB_Changed(*window.ButB(2));
+    const ULK_Program before = Declaration_Module::X_PROG(2, 10);
+    ULK_Program initial;
+    initial.INITIALIZE();
+    ASSERT_TRUE(initial.OK());
+    ASSERT_NE(before.Data, initial.Data);
+
+    struct Case
+    {
+        const char *what;
+        int answer;
+        bool chooseFile;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"cancel", platform::UserAnswer::Cancel, false, false},
+        {"OK, save dialog cancelled", platform::UserAnswer::OK, false, false},
+        {"OK, saved", platform::UserAnswer::OK, true, true},
+        {"NO", platform::UserAnswer::NO, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int slot = 0; slot < 100; ++slot)
+            Declaration_Module::X_PROG.put(2, slot, namedProgram(2, slot, 1));
+        asked.clear();
+        saveDialogs.clear();
+        answer = c.answer;
+        savePath = c.chooseFile ? folder.filePath("bank.syx").toStdString() : std::string();
+        ASSERT_TRUE(MenuDispatch::choose(&window, "Bank_NewBank", -1, false));
+        ASSERT_EQ(asked.size(), 1U);
+        EXPECT_EQ(asked[0], "Would you like to save changes to the  \"Orvane-6\"  Bank?");
+        EXPECT_EQ(saveDialogs.size(), c.answer == platform::UserAnswer::OK ? 1U : 0U);
+        for (int slot : {0, 10, 99})
+            EXPECT_EQ(Declaration_Module::X_PROG(2, slot).Data == initial.Data, c.cleared) << slot;
+        // Nothing else in the store moves.
+        EXPECT_EQ(Declaration_Module::X_PROG(3, 10).Data, namedProgram(3, 10, 2).Data);
+    }
+    EXPECT_TRUE(QFile::exists(folder.filePath("bank.syx")));
+}
+
+TEST_F(BankManagerTest, InitializeAsksNamingTheSlotAndOnlyYesWrites)
+{
+    P_BANK &window = openWindow();
+    window.ButB_Changed(*window.ButB(3));
+    Program_Module::Cur_SPr = 42;
+    std::vector<std::pair<std::int64_t, std::int64_t>> redrawn;
+    sysexHooks().updateProgramBanks.set(
+        [&redrawn](std::int64_t bank) { redrawn.emplace_back(bank, 0); });
+    const ULK_Program before = Declaration_Module::X_PROG(3, 42);
+
+    answerYes = false;
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Bank_Initialize", -1, false));
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0], "Initialize U-342  Sound 342? The initial program will replace it in "
+                        "the synthesizer and in the bank.");
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 42).Data, before.Data);
+    EXPECT_TRUE(redrawn.empty());
+
+    answerYes = true;
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Bank_Initialize", -1, false));
+    ULK_Program initial;
+    initial.INITIALIZE();
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 42).Data, initial.Data);
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 41).Data, namedProgram(3, 41, 1).Data);
+    EXPECT_FALSE(redrawn.empty());
+}
+
+TEST_F(BankManagerTest, ViewModesReachTheListsAndTheRowHeight)
+{
+    P_BANK &window = openWindow();
+    const struct
+    {
+        const char *item;
+        std::int64_t height;
+    } modes[] = {{"ViewNameOnly", 20}, {"ViewNamesandCategory", 32}, {"ViewExpanded", 48}};
+    for (const auto &mode : modes) {
+        SCOPED_TRACE(mode.item);
+        ASSERT_TRUE(MenuDispatch::choose(&window, mode.item, -1, false));
+        EXPECT_EQ(NewLibrary_Module::RowsHeight, mode.height);
+        EXPECT_EQ(window.PrgGrid()->rowHeight(), mode.height);
+    }
+}
+
+TEST_F(BankManagerTest, TopOffspringNeedTheGeneticsViewAndFileUnderTheCurrentCategory)
+{
+    P_BANK &window = openWindow();
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_AddTopOffspring", -1, false));
+    ASSERT_EQ(told, std::vector<std::string>{"Nothing to paste!"});
+
+    Declaration_Module::Win_GENE = 1;
+    Declaration_Module::TopKidsCount = 0;
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_AddTopOffspring", -1, false));
+    EXPECT_EQ(told.size(), 2U);
+
+    NewLibrary_Module::PLIB->Current_Cat = 7;
+    for (int kid = 0; kid < 3; ++kid)
+        Declaration_Module::TopKids[static_cast<std::size_t>(kid)] =
+            std::make_unique<ULK_Program>(namedProgram(0, kid, 2));
+    Declaration_Module::TopKidsCount = 3;
+    window.hide();
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_AddTopOffspring", -1, false));
+    EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(7), 3);
+    EXPECT_EQ(Declaration_Module::TopKids[0]->Cat(), 7);
+    EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(7)), "(3)");
+    EXPECT_TRUE(window.isVisible());
+    for (int kid = 0; kid < 3; ++kid)
+        Declaration_Module::TopKids[static_cast<std::size_t>(kid)].reset();
+}
+
+TEST_F(BankManagerTest, CategoryMenuPastesClearsRenamesAndResets)
+{
+    P_BANK &window = openWindow();
+    Library_Class &library = *NewLibrary_Module::PLIB;
+    CatBox_Class &tab5 = *window.CatBox(5);
+
+    // An empty buffer and an empty category: only the rename entry.
+    choosePopUpEntry({});
+    window.CatBox_PopUp_Name(tab5, 10, 5);
+    EXPECT_EQ(popUpEntries, std::vector<std::string>{"Rename -Bright Lead- Category"});
+
+    // One buffered program pasted on tab 9 makes category 9 current.
+    library.copy_Add_OneProgram(namedProgram(1, 1, 3), true);
+    popUpEntries.clear();
+    choosePopUpEntry("Paste: ");
+    window.CatBox_PopUp_Name(*window.CatBox(9), 10, 5);
+    EXPECT_EQ(popUpEntries.front(), "Paste: Sound 101");
+    EXPECT_EQ(library.getCatSize(9), 1);
+    EXPECT_EQ(library.Current_Cat, 9);
+    EXPECT_EQ(window.CurCLab()->text(), "Bright Bass");
+    // Three buffered programs leave the current category alone.
+    library.copy_Add_OneProgram(namedProgram(1, 2, 3), false);
+    library.copy_Add_OneProgram(namedProgram(1, 3, 3), false);
+    window.CatBox_PopUp_Name(*window.CatBox(4), 10, 5);
+    EXPECT_EQ(library.getCatSize(4), 3);
+    EXPECT_EQ(library.Current_Cat, 9);
+
+    popUpEntries.clear();
+    choosePopUpEntry("Clear ");
+    window.CatBox_PopUp_Name(*window.CatBox(4), 10, 5);
+    EXPECT_EQ(popUpEntries[1], "Clear Soft Lead Category");
+    EXPECT_EQ(library.getCatSize(4), 0);
+
+    // Rename opens the field over the tab's name; Return applies it.
+    choosePopUpEntry("Rename ");
+    window.CatBox_PopUp_Name(tab5, 10, 5);
+    EXPECT_EQ(window.CatToChange, 5);
+    QLineEdit *field = window.CatText();
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_EQ(field->geometry(), QRect(tab5.x(), tab5.y(), 170, tab5.height()));
+    EXPECT_EQ(field->text(), "Bright Lead");
+    field->setText("Glass Leads");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_EQ(library.Cat_Label[5], "Glass Leads");
+    EXPECT_EQ(window.CatBox_GetCaption(tab5), "Glass Leads");
+
+    // The reset entry is offered only while the name differs from the default.
+    popUpEntries.clear();
+    choosePopUpEntry("Reset ");
+    window.CatBox_PopUp_Name(tab5, 10, 5);
+    EXPECT_EQ(popUpEntries.back(), "Reset Category Name to -Bright Lead-");
+    EXPECT_EQ(library.Cat_Label[5], "Bright Lead");
+    popUpEntries.clear();
+    choosePopUpEntry({});
+    window.CatBox_PopUp_Name(tab5, 10, 5);
+    EXPECT_EQ(popUpEntries, (std::vector<std::string>{"Paste: Sound 101 ... Sound 103",
+                                                      "Rename -Bright Lead- Category"}));
+
+    // Category 0 is never renamed in place.
+    choosePopUpEntry("Rename ");
+    window.CatBox_PopUp_Name(*window.CatBox(0), 10, 5);
+    EXPECT_FALSE(field->isVisible());
+}
+
+TEST_F(BankManagerTest, CategoryNamesAreCutAndTooShortOnesRefused)
+{
+    P_BANK &window = openWindow();
+    Library_Class &library = *NewLibrary_Module::PLIB;
+    const struct
+    {
+        std::string typed;
+        std::string stored;
+    } cases[] = {
+        {"A Very Long Category Name Here", "A Very Long Category"},
+        {"x", "Organs"},
+        {" Pads ", " Pads "},
+        {"Caf\xC3\xA9 Sounds", "Caf? Sounds"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        library.Cat_Label[2] = "Organs";
+        window.RenameCategory(c.typed, 2);
+        EXPECT_EQ(library.Cat_Label[2], c.stored);
+    }
+
+    // An open rename ends, applying its text, when the window is left or another tab is pressed.
+    window.CatToChange = 3;
+    window.CatText_Show();
+    window.CatText()->setText("Strings II");
+    window.Event_Deactivate();
+    EXPECT_FALSE(window.CatText()->isVisible());
+    EXPECT_EQ(library.Cat_Label[3], "Strings II");
+    window.Event_Activate();
+    window.CatText_Show();
+    window.CatText()->setText("Strings III");
+    window.CatBox_MouseDown_Name(*window.CatBox(6));
+    EXPECT_EQ(library.Cat_Label[3], "Strings III");
+    EXPECT_EQ(library.Current_Cat, 6);
+    window.CatBox_MouseDown_NUM(*window.CatBox(11));
+    EXPECT_EQ(window.LibGrid()->Cur_MoveTo, 11);
+}
+
+TEST_F(BankManagerTest, NotifyLineNamesTheTabUnderADrag)
+{
+    P_BANK &window = openWindow();
+    window.CatBox_Notify(*window.CatBox(4), "Drag to ");
+    EXPECT_EQ(window.NotifyT()->text(), "Drag to Soft Lead");
+    window.CatBox_Notify(*window.CatBox(4), "");
+    EXPECT_EQ(window.NotifyT()->text(), "Soft Lead");
+}
+
+TEST_F(BankManagerTest, TheWindowTakesEveryKeyAndAutoAuditionRedrawsTheLibraryList)
+{
+    P_BANK &window = openWindow();
+    EXPECT_TRUE(window.Event_KeyDown("q"));
+    EXPECT_TRUE(window.Event_KeyDown(std::string(1, '\x1C')));
+    QTest::mouseClick(window.AutoLAA(), Qt::LeftButton);
+    EXPECT_TRUE(window.AutoLAA()->Value);
+    EXPECT_TRUE(window.LibGrid()->isVisible());
+    QTest::mouseClick(window.AutoBLD(), Qt::LeftButton);
+    EXPECT_TRUE(window.PrgGrid_isAUTO());
+    EXPECT_TRUE(window.LibGrid_isAUTO());
+}
+
+} // namespace
