@@ -7,6 +7,9 @@
 #include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/ui/CatBox_Class.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
+#include "banks/ui/ListBox_Prog_Class.h"
 #include "controls/ArrowButton.h"
 #include "controls/LedCheckClassLb.h"
 #include "controls/UlKBut.h"
@@ -130,6 +133,20 @@ void P_BANK::installHooks()
             window->DISPLAY_CATS();
     });
     hooks.showBankManager.set([] { showBankManager(); });
+    hooks.refreshLibrarySelection.set([] {
+        P_BANK *window = existing();
+        if (!window)
+            return;
+        ListBox_ProgLib_Class *list = window->LibGrid();
+        const int first = list->ListIndex();
+        // Reducing the selection is no choice of the user's: nothing is auditioned.
+        Declarations::GONOT = 1;
+        for (int row = first + 1; first >= 0 && row < list->rowCount(); ++row)
+            if (list->Selected(row))
+                list->setSelected(row, false);
+        Declarations::GONOT = 0;
+        list->RefreshMe();
+    });
     // Receive types 1..5 fetch the user banks 0..4, 6..10 the factory banks 5..9.
     hooks.receiveBank.set([](std::int64_t bank) { M_REC::instance().ShowMe(bank + 1); });
 }

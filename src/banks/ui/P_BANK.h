@@ -1,7 +1,5 @@
 #pragma once
 
-#include "banks/ui/BankManagerStandIns.h"
-
 #include <QColor>
 #include <QMainWindow>
 
@@ -10,7 +8,10 @@
 #include <string>
 
 class ArrowButton;
+class CatBox_Class;
 class LedCheckClassLb;
+class ListBox_ProgLib_Class;
+class ListBox_Prog_Class;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -19,10 +20,6 @@ class UlKBut;
 namespace platform {
 class Timer;
 }
-
-using ListBox_Prog_Class = BankListStandIn;
-using ListBox_ProgLib_Class = LibraryListStandIn;
-using CatBox_Class = CategoryTabStandIn;
 
 // The bank manager ("Program Bank Manager"): the current bank of the program store in its
 // bank list beside the library's current category, with ten bank buttons, bank and library

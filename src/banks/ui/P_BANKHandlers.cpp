@@ -4,6 +4,9 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/CatBankCont.h"
+#include "banks/ui/CatBox_Class.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
+#include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/PRBK_cont.h"
 #include "controls/LedCheckClassLb.h"
 #include "controls/UlKBut.h"
@@ -176,7 +179,7 @@ void P_BANK::AutoLAA_Clicked()
 
 void P_BANK::but_ARROW_toLib_Action()
 {
-    if (!m_prgGrid->get_Selected().empty())
+    if (m_prgGrid->Assert())
         Add_FromBankToLib();
 }
 

@@ -6,11 +6,14 @@
 #include "app/Splach_Support.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/ui/CatBox_Class.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
+#include "banks/ui/ListBox_Prog_Class.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "files/File_Manager.h"
 #include "files/Files_Module.h"
 #include "files/KVL_FileL_Module.h"
-#include "generators/ui/GeneticsView.h"
+#include "generators/ui/SndMutCont.h"
 #include "keyboard/ui/VPiano.h"
 #include "midi/MIDI_Module.h"
 #include "midi/Program_Module.h"
@@ -57,13 +60,26 @@ void P_BANK::AddMenuHandlers()
     add("FileLoadFactoryPresetsCategorized", &P_BANK::_FileLoadFactoryPresetsCategorized_Action);
     add("File_ProgramBanks", &P_BANK::_File_ProgramBanks_Action);
     add("File_Quit", &P_BANK::_File_Quit_Action);
+    add("Bank_Copy", &P_BANK::_Bank_Copy_Action);
+    add("Bank_Paste", &P_BANK::_Bank_Paste_Action);
+    add("Bank_Rename", &P_BANK::_Bank_Rename_Action);
     add("Bank_Initialize", &P_BANK::_Bank_Initialize_Action);
     add("Bank_EditProgramFromBank", &P_BANK::_Bank_EditProgramFromBank_Action);
     add("Bank_NewBank", &P_BANK::_Bank_NewBank_Action);
     add("Bank_LoadUserBank", &P_BANK::_Bank_LoadUserBank_Action);
     add("Bank_SaveUserBank", &P_BANK::_Bank_SaveUserBank_Action);
+    add("Librarian_Copy", &P_BANK::_Librarian_Copy_Action);
+    add("Librarian_Paste", &P_BANK::_Librarian_Paste_Action);
+    add("Librarian_Cut", &P_BANK::_Librarian_Cut_Action);
+    add("Librarian_Delete", &P_BANK::_Librarian_Delete_Action);
+    add("Librarian_EditProgramFromLib", &P_BANK::_Librarian_EditProgramFromLib_Action);
+    add("Librarian_Rename", &P_BANK::_Librarian_Rename_Action);
+    add("Librarian_New", &P_BANK::_Librarian_New_Action);
+    add("Librarian_ClearCategory", &P_BANK::_Librarian_ClearCategory_Action);
+    add("Librarian_LoadFile", &P_BANK::_Librarian_LoadFile_Action);
     add("Librarian_Save", &P_BANK::_Librarian_Save_Action);
     add("Librarian_LoadSingleProgram", &P_BANK::_Librarian_LoadSingleProgram_Action);
+    add("Librarian_LoadFromUserBank", &P_BANK::_Librarian_LoadFromUserBank_Action);
     add("Librarian_AddTopOffspring", &P_BANK::_Librarian_AddTopOffspring_Action);
     add("MIDI_MidiSetup", &P_BANK::_MIDI_MidiSetup_Action);
     add("MIDI_GlobalSettings", &P_BANK::_MIDI_GlobalSettings_Action);
@@ -143,7 +159,7 @@ bool P_BANK::_Bank_Paste_Action()
 
 bool P_BANK::_Bank_Rename_Action()
 {
-    if (!m_prgGrid->get_Selected().empty())
+    if (m_prgGrid->Assert())
         m_prgGrid->EXE_RenameProgram();
     return true;
 }
@@ -369,7 +385,7 @@ bool P_BANK::_MIDI_TransmitUserBank_Action()
 
 bool P_BANK::_Generator_Genetics_Action()
 {
-    GeneticsView::showView();
+    SndMutCont::showView();
     return true;
 }
 

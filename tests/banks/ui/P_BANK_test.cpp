@@ -10,11 +10,15 @@
 #include "banks/NewLibrary_Module.h"
 #include "banks/Transmit_Support.h"
 #include "banks/ui/BankWindowHooks.h"
+#include "banks/ui/CatBox_Class.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
+#include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/P_BANK.h"
 #include "controls/ArrowButton.h"
 #include "controls/LedCheckClassLb.h"
 #include "controls/UlKBut.h"
 #include "files/FileHooks.h"
+#include "midi/Declarations.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
@@ -255,27 +259,27 @@ TEST_F(BankManagerTest, EveryItemOfTheBarWithItsTextShortcutAndState)
         {"File_ProgramBanks", "Program Banks", "Cmd+B", true},
         {"File_PhantomProgramBanks", "Phantom Program Banks", "Cmd+Shift+L", false},
         {"File_Quit", "Quit", "", true},
-        {"Bank_Copy", "Copy", "Cmd+C", false},
-        {"Bank_Paste", "Paste", "Cmd+V", false},
-        {"Bank_Rename", "Rename", "Cmd+N", false},
+        {"Bank_Copy", "Copy", "Cmd+C", true},
+        {"Bank_Paste", "Paste", "Cmd+V", true},
+        {"Bank_Rename", "Rename", "Cmd+N", true},
         {"Bank_Initialize", "Initialize", "Cmd+I", true},
         {"Bank_EditProgramFromBank", "Edit Program From Bank", "Cmd+E", true},
         {"Bank_NewBank", "New Bank", "", true},
         {"Bank_LoadUserBank", "Load to Bank User 3", "Cmd+Shift+O", true},
         {"Bank_SaveUserBank", "Save Bank User 3", "Cmd+Shift+S", true},
         {"Bank_Search", "Search", "Cmd+F", false},
-        {"Librarian_Copy", "Copy", "Cmd+Shift+Option+C", false},
-        {"Librarian_Paste", "Paste", "Cmd+Shift+Option+V", false},
-        {"Librarian_Cut", "Cut", "Cmd+Shift+Option+X", false},
-        {"Librarian_Delete", "Delete", "Cmd+Shift+Option+D", false},
-        {"Librarian_EditProgramFromLib", "Edit Program From Lib", "Cmd+Shift+Option+E", false},
-        {"Librarian_Rename", "Rename Program", "Cmd+Shift+Option+N", false},
-        {"Librarian_New", "New Library", "", false},
-        {"Librarian_ClearCategory", "Clear Category", "", false},
-        {"Librarian_LoadFile", "Load \"Orvane-6\" File", "", false},
+        {"Librarian_Copy", "Copy", "Cmd+Shift+Option+C", true},
+        {"Librarian_Paste", "Paste", "Cmd+Shift+Option+V", true},
+        {"Librarian_Cut", "Cut", "Cmd+Shift+Option+X", true},
+        {"Librarian_Delete", "Delete", "Cmd+Shift+Option+D", true},
+        {"Librarian_EditProgramFromLib", "Edit Program From Lib", "Cmd+Shift+Option+E", true},
+        {"Librarian_Rename", "Rename Program", "Cmd+Shift+Option+N", true},
+        {"Librarian_New", "New Library", "", true},
+        {"Librarian_ClearCategory", "Clear Category", "", true},
+        {"Librarian_LoadFile", "Load \"Orvane-6\" File", "", true},
         {"Librarian_Save", "Save Library As", "", true},
         {"Librarian_LoadSingleProgram", "Load Single Program", "", true},
-        {"Librarian_LoadFromUserBank", "Load From User Bank Data", "", false},
+        {"Librarian_LoadFromUserBank", "Load From User Bank Data", "", true},
         {"Librarian_AddTopOffspring", "Add From Top Offspring", "", true},
         {"MIDI_MidiSetup", "MIDI Setup", "Cmd+M", true},
         {"MIDI_GlobalSettings", "Global Settings", "Cmd+G", true},
@@ -455,7 +459,7 @@ TEST_F(BankManagerTest, ViewModesReachTheListsAndTheRowHeight)
         SCOPED_TRACE(mode.item);
         ASSERT_TRUE(MenuDispatch::choose(&window, mode.item, -1, false));
         EXPECT_EQ(NewLibrary_Module::RowsHeight, mode.height);
-        EXPECT_EQ(window.PrgGrid()->rowHeight(), mode.height);
+        EXPECT_EQ(window.PrgGrid()->defaultRowHeight(), mode.height);
     }
 }
 
@@ -608,6 +612,154 @@ TEST_F(BankManagerTest, TheWindowTakesEveryKeyAndAutoAuditionRedrawsTheLibraryLi
     QTest::mouseClick(window.AutoBLD(), Qt::LeftButton);
     EXPECT_TRUE(window.PrgGrid_isAUTO());
     EXPECT_TRUE(window.LibGrid_isAUTO());
+}
+
+} // namespace
+
+namespace {
+
+class BankManagerLibraryTest : public BankManagerTest
+{
+protected:
+    // Category 3 holds records named "Lib 0" .. "Lib 3"; the window shows it.
+    P_BANK &openOnCategory3()
+    {
+        Library_Class &library = *NewLibrary_Module::PLIB;
+        for (int record = 0; record < 4; ++record) {
+            ULK_Program program = namedProgram(5, record, 3);
+            program.SetNameA("Lib " + std::to_string(record));
+            library.AddItem(program.Data, 3);
+        }
+        library.Current_Cat = 3;
+        P_BANK &window = openWindow();
+        window.DISPLAY_CATS();
+        return window;
+    }
+
+    static std::vector<std::string> names(std::int64_t category)
+    {
+        std::vector<std::string> found;
+        for (std::int64_t i = 0; i < NewLibrary_Module::PLIB->getCatSize(category); ++i) {
+            ULK_Program program;
+            program.SetData(NewLibrary_Module::PLIB->getItem(i, category));
+            found.push_back(program.trimName());
+        }
+        return found;
+    }
+
+    static void selectRows(ListBox_ProgLib_Class &list, std::initializer_list<int> rows)
+    {
+        list.setListIndex(*rows.begin());
+        for (int row : rows)
+            list.setSelected(row, true);
+    }
+};
+
+TEST_F(BankManagerLibraryTest, LibrarianMenuCopiesCutsPastesDeletesAndClears)
+{
+    P_BANK &window = openOnCategory3();
+    ListBox_ProgLib_Class &list = *window.LibGrid();
+    ASSERT_EQ(list.rowCount(), 4);
+    EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(3)), "(4)");
+
+    selectRows(list, {1, 2});
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_Copy", -1, false));
+    EXPECT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 2);
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_Paste", -1, false));
+    EXPECT_EQ(names(3),
+              (std::vector<std::string>{"Lib 0", "Lib 1", "Lib 2", "Lib 3", "Lib 1", "Lib 2"}));
+    selectRows(list, {0});
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_Cut", -1, false));
+    EXPECT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 1);
+    EXPECT_EQ(names(3).front(), "Lib 1");
+    selectRows(list, {0, 1});
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_Delete", -1, false));
+    EXPECT_EQ(names(3), (std::vector<std::string>{"Lib 3", "Lib 1", "Lib 2"}));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(3)), "(3)");
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_ClearCategory", -1, false));
+    EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(3), 0);
+    EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(3)), "-");
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(BankManagerLibraryTest, NewLibraryEmptiesOnlyAfterASavedLibraryOrNo)
+{
+    P_BANK &window = openOnCategory3();
+    struct Case
+    {
+        const char *what;
+        int answer;
+        bool chooseFile;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"cancel", platform::UserAnswer::Cancel, false, false},
+        {"OK, save dialog cancelled", platform::UserAnswer::OK, false, false},
+        {"NO", platform::UserAnswer::NO, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        answer = c.answer;
+        savePath = c.chooseFile ? folder.filePath("library.q6_l").toStdString() : std::string();
+        asked.clear();
+        ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_New", -1, false));
+        ASSERT_EQ(asked,
+                  std::vector<std::string>{"Would you like to save changes to the library?"});
+        EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(3) == 0, c.emptied);
+    }
+}
+
+TEST_F(BankManagerLibraryTest, BankProgramsGoToTheLibraryByArrowAndByMenu)
+{
+    P_BANK &window = openOnCategory3();
+    ListBox_Prog_Class &bankList = *window.PrgGrid();
+    Library_Class &library = *NewLibrary_Module::PLIB;
+    ASSERT_EQ(bankList.rowCount(), 100);
+
+    // Nothing selected: the arrow does nothing. (Activating the window selects the current
+    // program's row.)
+    Declarations::GONOT = 1;
+    bankList.setListIndex(-1);
+    Declarations::GONOT = 0;
+    ASSERT_EQ(bankList.SelCount(), 0);
+    window.but_ARROW_toLib_Action();
+    EXPECT_EQ(library.getCatSize(0), 0);
+    EXPECT_TRUE(asked.empty());
+    // One row: into its own category, which becomes current, without a question.
+    Declarations::GONOT = 1;
+    bankList.setListIndex(6); // slot 6 of bank 0 carries category 2
+    Declarations::GONOT = 0;
+    window.but_ARROW_toLib_Action();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(library.getCatSize(2), 1);
+    EXPECT_EQ(library.Current_Cat, 2);
+    EXPECT_EQ(window.CurCLab()->text(), "Organs");
+
+    // Several rows: Cancel adds nothing, No files them all under category 0.
+    bankList.setSelected(7, true);
+    bankList.setSelected(8, true);
+    answer = platform::UserAnswer::Cancel;
+    window.but_ARROW_toLib_Action();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0], "Sort programs into corresponding library categories?");
+    EXPECT_EQ(library.getCatSize(0), 0);
+    answer = platform::UserAnswer::NO;
+    window.but_ARROW_toLib_Action();
+    EXPECT_EQ(library.getCatSize(0), 3);
+    EXPECT_EQ(library.Current_Cat, 2);
+
+    // The whole bank from the Librarian menu: Cancel imports nothing, OK sorts by category.
+    asked.clear();
+    answer = platform::UserAnswer::Cancel;
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_LoadFromUserBank", -1, false));
+    EXPECT_EQ(asked, std::vector<std::string>{"Sort bank programs into corresponding library "
+                                              "categories?"});
+    EXPECT_EQ(library.getCatSize(1), 0);
+    answer = platform::UserAnswer::OK;
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_LoadFromUserBank", -1, false));
+    EXPECT_EQ(library.getCatSize(1), 25);
+    EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(1)), "(25)");
 }
 
 } // namespace
