@@ -4,6 +4,7 @@
 #include "banks/Transmit_Support.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -90,6 +91,10 @@ void BankTransmit::TimerFire_Action()
 {
     if (m_state == State::Closed)
         return;
+    if (m_due != std::chrono::steady_clock::time_point{}) {
+        std::this_thread::sleep_until(m_due);
+        m_due = {};
+    }
     if (!Started) {
         finish();
         return;
@@ -142,7 +147,14 @@ void BankTransmit::armFire(int milliseconds)
 {
     if (m_state == State::Closed)
         return;
-    m_fire.setPeriod(std::max(milliseconds, 0));
+    int period = std::max(milliseconds, 0);
+    m_due = {};
+    // Tests that drive the timers by hand want the period itself and no sleeping.
+    if (!platform::Timer::manualClock() && period > EarlyWakeMs) {
+        m_due = std::chrono::steady_clock::now() + std::chrono::milliseconds(period);
+        period -= EarlyWakeMs;
+    }
+    m_fire.setPeriod(period);
     m_fire.setMode(platform::Timer::Mode::Single);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Hook.h"
 #include "platform/core/Timer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -28,6 +29,7 @@ public:
 
     static constexpr int ProgressMaximum = 100;
     static constexpr int PauseAfterBankMs = 300;
+    static constexpr int EarlyWakeMs = 2;
 
     BankTransmit(std::int64_t kind, const std::vector<std::int64_t> &sources,
                  const std::vector<std::int64_t> &destinations);
@@ -58,7 +60,10 @@ public:
     void setProgress(int value);
     // Arms the next tick one whole pause from now. A late tick takes nothing back from the
     // next pause: JACK delivers a dump up to two cycles after it left, so any catching up
-    // would let two dumps reach the synthesizer closer than the pause allows.
+    // would let two dumps reach the synthesizer closer than the pause allows. The timer is
+    // armed a little early and the tick then sleeps to the exact moment: an event-loop timer
+    // wakes up to a millisecond late, which over a hundred dumps stretched a bank by more
+    // than a tenth of a second.
     void armFire(int milliseconds);
     void armClose();
     void disableStart();
@@ -90,4 +95,5 @@ private:
     // When the tick running now was due, on the timers' clock; negative before a bank begins.
     platform::Timer m_fire;
     platform::Timer m_close;
+    std::chrono::steady_clock::time_point m_due{}; // when the armed tick is due
 };
