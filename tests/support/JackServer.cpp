@@ -55,7 +55,10 @@ JackServer::JackServer(int sampleRate, int periodFrames, bool realTime)
 {
     m_suffix =
         std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(serverCount++);
-    m_name = "orvane6-test-" + m_suffix;
+    // JACK keeps a machine-wide table of eight servers and frees the place of a server that
+    // died without closing (a killed test) only when a server of the same name starts: with a
+    // name of their own each, killed test servers filled the table until none could start.
+    m_name = "orvane6-test";
 }
 
 JackServer::~JackServer()

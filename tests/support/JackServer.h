@@ -5,11 +5,11 @@
 #include <string>
 
 // A JACK server of our own for end-to-end MIDI tests: the dummy driver, no sound card, no
-// real-time rights. Each instance has a unique server name, which it puts into
-// JACK_DEFAULT_SERVER (and forces the editor onto JACK) so that every client of this process
-// reaches it; while it runs, the editor's MIDI clients take a name unique to the server, so
-// that test processes running side by side never share a client name. Stopped by its process
-// id when the object goes.
+// real-time rights. Test servers run one at a time on a machine, all under one name, which
+// each puts into JACK_DEFAULT_SERVER (and forces the editor onto JACK) so that every client of
+// this process reaches it; while it runs, the editor's MIDI clients take a name unique to the
+// process, so that test processes running side by side never share a client name. Stopped by
+// its process id when the object goes.
 class JackServer final
 {
 public:
