@@ -7,6 +7,7 @@
 #include "platform/core/SafeFile.h"
 #include "sequencer/Templates_Module.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -184,6 +185,21 @@ TEST_F(TemplatesModule, LibraryFilesRoundTripAndOnlyOpenedLibrariesAreWritten)
         Templates_Module::Reset_Templates(kind);
     }
     EXPECT_TRUE(told.empty());
+}
+
+TEST_F(TemplatesModule, ALibraryThatCannotBeWrittenKeepsItsOldContentAndIsTold)
+{
+    add(Kind::Filter, record(1));
+    load(Kind::Filter);
+    ASSERT_TRUE(Templates_Module::PreSave_Lib(Kind::Filter));
+    const auto old = fileBytes(library(Kind::Filter));
+    add(Kind::Filter, record(2));
+    platform::failWritesInFolder(library(Kind::Filter).parent_path(), ENOSPC);
+    told.clear();
+    EXPECT_FALSE(Templates_Module::PreSave_Lib(Kind::Filter));
+    platform::failWritesInFolder({}, 0);
+    EXPECT_EQ(told.size(), 1U);
+    EXPECT_EQ(fileBytes(library(Kind::Filter)), old);
 }
 
 // A library that is not what the writer makes is kept aside before anything can write over

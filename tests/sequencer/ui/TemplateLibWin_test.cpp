@@ -342,3 +342,54 @@ TEST_F(TemplateWindows, FromFileAppendsAWholeFileAndARefusedFileChangesNothingAn
     EXPECT_TRUE(told.empty());
     files::fileHooks().chooseFileToOpen.reset();
 }
+
+// SAVE writes the whole list as a template file; "From File..." reads it back record for record.
+TEST_F(TemplateWindows, SaveAndFromFileRoundTripTheList)
+{
+    Seq_Lib_Win &window = Seq_Lib_Win::instance();
+    const std::string path =
+        (std::filesystem::path(m_folder.path().toStdString()) / "mine").string();
+    files::fileHooks().chooseFileToSave.set(
+        [&path](const std::string &, const std::string &, const std::string &) { return path; });
+    files::fileHooks().chooseFileToOpen.set(
+        [&path](const std::string &, const std::string &, const std::string &) {
+            return path + ".q6sq";
+        });
+    window.ButSave_Changed();
+    EXPECT_FALSE(std::filesystem::exists(path + ".q6sq")) << "an empty list is not saved";
+
+    window.ButLoad_PopMenu(4);
+    window.ButAdd_Changed();
+    std::vector<platform::ByteBuffer> saved;
+    for (std::int64_t i = 0; i < Seq_Module::SEQ_COL_count; ++i)
+        saved.push_back(Seq_Module::SEQ_COL[static_cast<std::size_t>(i)].Data);
+    window.ButSave_Changed();
+    EXPECT_EQ(std::filesystem::file_size(path + ".q6sq"), 26U + 101U * 1024U);
+
+    window.ButEdit_PopMenu(5);
+    ASSERT_EQ(Seq_Module::SEQ_COL_count, 0);
+    window.ButLoad_PopMenu(0);
+    ASSERT_EQ(Seq_Module::SEQ_COL_count, 101);
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(Seq_Module::SEQ_COL[i].Data, saved[i]) << i;
+    EXPECT_TRUE(told.empty());
+    files::fileHooks().chooseFileToSave.reset();
+    files::fileHooks().chooseFileToOpen.reset();
+}
+
+TEST_F(TemplateWindows, RowsAreDrawnAsCardsWithTheSelectionFrameAndAPlainStripWhileAllFit)
+{
+    Flt_Lib_Win &window = Flt_Lib_Win::instance();
+    window.FltGrid()->FltTemp_Add(program("One", 1, 1));
+    window.FltGrid()->FltTemp_Add(program("Two", 2, 2));
+    window.FltGrid()->setVisible();
+    window.FltGrid()->ListIndex(1);
+    const QImage picture = window.FltGrid()->grab().toImage();
+    const auto rgb = [&picture](int x, int y) { return picture.pixel(x, y) & 0xFFFFFFU; };
+    EXPECT_EQ(rgb(0, 0), 0x7C7C7CU) << "frame";
+    EXPECT_EQ(rgb(150, 45), 0x7C7C7CU) << "line under a row";
+    EXPECT_EQ(rgb(290, 46 + 20), 0x4E4E4EU) << "selected row";
+    EXPECT_NE(rgb(290, 20), 0x4E4E4EU) << "an unselected row shows its picture";
+    EXPECT_EQ(rgb(150, 200), 0x000000U) << "below the last row";
+    EXPECT_EQ(rgb(picture.width() - 8, 100), 0x202124U) << "no strip while all rows fit";
+}
