@@ -173,6 +173,9 @@ TEST_F(ArrangementScreenshots, EveryViewAndBothLayoutsAtEachFarEdge)
                           [](const QRect &r) { return r.right() * 4096 + r.bottom(); });
     shoot("vertical-100-bottom-right", *window);
     scrollTo(0, 0);
+    // The pointer leaves the panel: its bar hides again.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&wood, &leave);
     view->Change_ViewMode(true, 1.0f, false);
     QApplication::processEvents();
 
