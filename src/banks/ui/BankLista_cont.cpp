@@ -1,5 +1,6 @@
 #include "banks/ui/BankLista_cont.h"
 
+#include "app/Additions_Module.h"
 #include "banks/ui/List_Box_Class.h"
 #include "midi/Q6_Select_Module.h"
 
@@ -9,7 +10,7 @@ BankLista_cont::BankLista_cont(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("BankHolder"));
-    resize(2609, 416);
+    resize(2600, 485);
     for (std::size_t bank = 0; bank < m_lists.size(); ++bank) {
         auto *list = new List_Box_Class(this);
         list->setObjectName(QStringLiteral("PgGrid%1").arg(bank));
@@ -22,6 +23,9 @@ BankLista_cont::BankLista_cont(QWidget *parent)
         });
         m_lists[bank] = list;
     }
+    // The first arrangement measures from this top, as the lists stand before any layout.
+    m_lists[0]->move(0, 42);
+    PositionAllGrids();
 }
 
 List_Box_Class *BankLista_cont::PgGrid(std::int64_t bank) const
@@ -41,11 +45,41 @@ void BankLista_cont::markSelection(std::int64_t bank, std::int64_t program)
     }
 }
 
+void BankLista_cont::setGridMode(std::int64_t mode)
+{
+    if (mode < 0)
+        return;
+    Additions_Module::ED_Bank_Mode = mode;
+    PositionAllGrids();
+}
+
+int BankLista_cont::getGridH() const
+{
+    int h = height() - m_lists[0]->y() - 4;
+    if (Additions_Module::ED_Bank_Mode == 1)
+        h = static_cast<int>(h / 2.0) - 20;
+    return std::max(h, 20);
+}
+
+void BankLista_cont::PositionAllGrids()
+{
+    const int h = getGridH();
+    const std::int64_t mode = Additions_Module::ED_Bank_Mode;
+    if (mode > 1)
+        return;
+    for (std::size_t bank = 0; bank < m_lists.size(); ++bank) {
+        const int i = static_cast<int>(bank);
+        // In two rows the factory banks stand under the user banks, a caption's room lower.
+        const bool second = mode == 1 && i >= 5;
+        m_lists[bank]->setGeometry(Pitch * (second ? i - 5 : i), second ? h + 40 : ListTop,
+                                   ListWidth, h);
+    }
+    update();
+}
+
 void BankLista_cont::resizeEvent(QResizeEvent *)
 {
-    for (std::size_t bank = 0; bank < m_lists.size(); ++bank)
-        m_lists[bank]->setGeometry(Pitch * static_cast<int>(bank), CaptionHeight, ListWidth,
-                                   std::max(40, height() - CaptionHeight));
+    setGridMode(Additions_Module::ED_Bank_Mode);
 }
 
 void BankLista_cont::paintEvent(QPaintEvent *)
@@ -61,7 +95,9 @@ void BankLista_cont::paintEvent(QPaintEvent *)
         const QString caption = user ? QStringLiteral("USER %1").arg(bank + 1)
                                      : QStringLiteral("FACTORY %1").arg(bank - 4);
         g.setPen(user ? QColor(236, 182, 19) : QColor(139, 181, 226));
-        g.drawText(QRect(Pitch * static_cast<int>(bank), 0, ListWidth, CaptionHeight),
-                   Qt::AlignCenter, caption);
+        // The caption follows its list wherever the arrangement put it.
+        const QRect list = m_lists[bank]->geometry();
+        g.drawText(QRect(list.left(), list.top() - ListTop, ListWidth, ListTop), Qt::AlignCenter,
+                   caption);
     }
 }

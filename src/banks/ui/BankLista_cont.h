@@ -7,26 +7,35 @@
 
 class List_Box_Class;
 
-// The ten bank lists side by side on a holder wider than the browser: list i shows bank i and
-// stands at left 240 x i, 230 wide, under its bank's caption.
+// The ten bank lists on a holder wider than the browser, each under its bank's caption: side by
+// side (mode 0, list i at left 240 x i, 230 wide) or in two rows of five (mode 1, the factory
+// banks under the user banks). The mode is kept in Additions_Module::ED_Bank_Mode.
 class BankLista_cont : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int Pitch = 240;
     static constexpr int ListWidth = 230;
-    static constexpr int CaptionHeight = 18;
+    static constexpr int ListTop = 20;
 
     explicit BankLista_cont(QWidget *parent = nullptr);
 
     List_Box_Class *PgGrid(std::int64_t bank) const;
     // Marks the program in its bank's list and clears the selection of the other nine.
     void markSelection(std::int64_t bank, std::int64_t program);
+    // 0 one row of ten, 1 two rows of five; 2 or more is kept but moves nothing; a negative
+    // mode is ignored. Every resize re-applies the kept mode.
+    void setGridMode(std::int64_t mode);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The height of one list: what the pane leaves under list 0, halved less a caption's room
+    // in two rows, never under 20.
+    int getGridH() const;
+    void PositionAllGrids();
+
     std::array<List_Box_Class *, 10> m_lists{};
 };

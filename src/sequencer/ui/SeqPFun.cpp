@@ -48,10 +48,15 @@ QListWidget *makeList(QWidget *parent, const QStringList &rows, QRect bounds)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Dark cells, white text, black text on the selected row.
+    // Dark cells, white text, black text on the selected row. A row is 18 pixels with its grid
+    // line, so the eleven riffs fit the 200-pixel list inside its one-pixel border.
+    list->setFrameShape(QFrame::Box);
+    list->setLineWidth(1);
     list->setStyleSheet(
-        QStringLiteral("QListWidget { background: #3D3D3D; color: #FFFFFF; font-size: 11px; }"
-                       "QListWidget::item { height: 18px; border-bottom: 1px solid #2A2A2A; }"
+        QStringLiteral("QListWidget { background: #3D3D3D; color: #FFFFFF; font-size: 11px;"
+                       " border: 1px solid #1A1A1A; padding: 0px; }"
+                       "QListWidget::item { height: 17px; padding: 0px; margin: 0px;"
+                       " border-bottom: 1px solid #2A2A2A; }"
                        "QListWidget::item:selected { background: #A0A0A0; color: #000000; }"));
     return list;
 }
@@ -120,10 +125,14 @@ void SeqPFun::buildLists()
     m_riffs = makeList(this, riffRows, {382, 20, 108, 200});
     auto *riffHeading = new QLabel(QStringLiteral("Riffs:"), this);
     riffHeading->setGeometry(382, 0, 100, 20);
+    // Light like the other texts on the dark window face; black would vanish on it.
     for (QLabel *l : {heading, riffHeading}) {
         QFont font = l->font();
         font.setPixelSize(12);
         l->setFont(font);
+        QPalette palette = l->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF));
+        l->setPalette(palette);
     }
     QObject::connect(m_functions, &QListWidget::itemClicked, this,
                      [this](QListWidgetItem *item) { List2_CellClick(m_functions->row(item)); });

@@ -1,5 +1,6 @@
 // The bank browser, its program lists and the snapshot window, offscreen.
 
+#include "app/Additions_Module.h"
 #include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
@@ -64,6 +65,7 @@ protected:
     void TearDown() override
     {
         browser.reset();
+        Additions_Module::ED_Bank_Mode = 0;
         delete SNAP::existing();
         QSnapShots::SnapPrg.clear();
         libraryHooks() = LibraryHooks{};
@@ -113,6 +115,38 @@ TEST_F(BankBrowserTest, TabsAndScrollerShowTheBanksFromOneBankOn)
     EXPECT_EQ(browser->BankHolder()->x(), -720);
     EXPECT_TRUE(browser->BUT_LB()->isEnabled());
     EXPECT_FALSE(browser->BUT_SRCH()->isEnabled());
+}
+
+// The lists stand in one row of ten or in two rows of five, sized to the pane's height; the
+// tabs scroll to a bank's list wherever it stands.
+TEST_F(BankBrowserTest, BankListsStandInOneRowOrTwoAndFollowTheHeight)
+{
+    BankLista_cont &pane = *browser->BankHolder();
+    const int H = pane.height(); // the browser's height less the pane's top less 2
+    EXPECT_EQ(H, 636 - 25 - 2);
+    EXPECT_EQ(pane.PgGrid(9)->geometry(), QRect(2160, 20, 230, H - 24));
+
+    pane.setGridMode(1);
+    const int h = static_cast<int>((H - 24) / 2.0) - 20;
+    EXPECT_EQ(pane.PgGrid(4)->geometry(), QRect(960, 20, 230, h));
+    EXPECT_EQ(pane.PgGrid(5)->geometry(), QRect(0, h + 40, 230, h));
+    EXPECT_EQ(pane.PgGrid(9)->geometry(), QRect(960, h + 40, 230, h));
+    // Both rows lie inside the pane, the second under its captions.
+    EXPECT_LE(pane.PgGrid(9)->geometry().bottom(), H - 1);
+    browser->setBanks(7);
+    EXPECT_EQ(pane.x(), -480);
+    // A resize keeps the mode; a tiny pane never makes a list shorter than 20.
+    browser->resize(958, 60);
+    EXPECT_EQ(pane.PgGrid(5)->geometry(), QRect(0, 60, 230, 20));
+
+    pane.setGridMode(-1); // ignored
+    EXPECT_EQ(Additions_Module::ED_Bank_Mode, 1);
+    pane.setGridMode(2); // kept, nothing moves, not even on a resize
+    browser->resize(958, 636);
+    EXPECT_EQ(Additions_Module::ED_Bank_Mode, 2);
+    EXPECT_EQ(pane.PgGrid(5)->geometry(), QRect(0, 60, 230, 20));
+    pane.setGridMode(0);
+    EXPECT_EQ(pane.PgGrid(5)->geometry(), QRect(1200, 20, 230, pane.height() - 24));
 }
 
 TEST_F(BankBrowserTest, ListClicksSelectOnceAndTheCategoryZoneAsksForItsMenu)

@@ -6,6 +6,7 @@
 #include "controls/UlKBut.h"
 #include "midi/SysexMessage.h"
 
+#include <QLabel>
 #include <QListWidget>
 
 class SeqPFunTest : public SequencerWindowFixture
@@ -58,6 +59,31 @@ TEST_F(SeqPFunTest, FunctionsButtonOpensTheDialogOnTheWholeSequence)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(SeqPFun::existing(), nullptr);
     EXPECT_FALSE(newUpdateModule::SeqPFun_Win);
+}
+
+// Every row of both lists shows whole inside its list, and the headings read light on the
+// dark window face.
+TEST_F(SeqPFunTest, ListsShowEveryRowWholeUnderReadableHeadings)
+{
+    dialog().show();
+    QApplication::processEvents();
+    for (QListWidget *list : {dialog().List2(), dialog().List11()}) {
+        EXPECT_EQ(list->height(), 200);
+        const QRect room = list->viewport()->rect();
+        for (int row = 0; row < list->count(); ++row) {
+            SCOPED_TRACE(list->item(row)->text().toStdString());
+            const QRect cell = list->visualItemRect(list->item(row));
+            EXPECT_TRUE(room.contains(cell)) << cell.y() << "+" << cell.height();
+        }
+    }
+    int headings = 0;
+    for (const QLabel *label : dialog().findChildren<QLabel *>()) {
+        if (label->text() != "Riffs:" && label->text() != "Functions")
+            continue;
+        ++headings;
+        EXPECT_GT(label->palette().color(QPalette::WindowText).lightness(), 200);
+    }
+    EXPECT_EQ(headings, 2);
 }
 
 TEST_F(SeqPFunTest, AFunctionChangesOnlyTheMarkedTracksInTheRange)
