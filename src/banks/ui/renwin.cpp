@@ -105,7 +105,8 @@ void renwin::Set_Rename(ULK_Program &program, std::int64_t bank, std::int64_t nu
     BankX = bank;
     ProgX = number;
     categX = program.OK() ? program.Cat() : 0;
-    m_name->setText(QString::fromStdString(NewLibrary_Module::Display_Name(program.trimName())));
+    m_name->setText(QString::fromStdString(
+        program.OK() ? NewLibrary_Module::Display_Name(program.trimName()) : std::string()));
     m_category->setText(QString::fromStdString(categoryName(categX)));
     m_category->setVisible(true);
     m_categoryCaption->setVisible(true);

@@ -112,7 +112,7 @@ TEST_F(BankBrowserTest, TabsAndScrollerShowTheBanksFromOneBankOn)
     EXPECT_TRUE(browser->BankHolder()->isVisible());
     EXPECT_EQ(browser->BankHolder()->x(), -720);
     EXPECT_TRUE(browser->BUT_LB()->isEnabled());
-    EXPECT_FALSE(browser->BUT_SRCH()->isEnabled());
+    EXPECT_TRUE(browser->BUT_SRCH()->isEnabled());
 }
 
 TEST_F(BankBrowserTest, ListClicksSelectOnceAndTheCategoryZoneAsksForItsMenu)
