@@ -23,12 +23,12 @@ BankLista_cont::BankLista_cont(QWidget *parent)
         connect(list, &List_Box_Class::ACTION, this, [](std::int64_t b, std::int64_t p) {
             Q6_Select_Module::SelectBankProgram(b, p, true);
         });
-        connect(list, &List_Box_Class::Pop_Menu, this,
-                [](std::int64_t b, std::int64_t p, int, int) {
-                    if (Declaration_Module::X_PROG.has(b, p))
-                        libraryHooks().programRowMenu(Declaration_Module::X_PROG(b, p).trimName(),
-                                                      b, p);
-                });
+        connect(
+            list, &List_Box_Class::Pop_Menu, this, [](std::int64_t b, std::int64_t p, int, int) {
+                if (Declaration_Module::X_PROG.has(b, p) && Declaration_Module::X_PROG(b, p).OK())
+                    libraryHooks().programRowMenu(Declaration_Module::X_PROG(b, p).trimName(), b,
+                                                  p);
+            });
         connect(list, &List_Box_Class::Pop_Cat, this, [](std::int64_t b, std::int64_t p, int, int) {
             Declaration_Module::PopCatMenu("BN", b, p);
         });
