@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -30,14 +31,14 @@ constexpr const char *LineEnd = "\n";
 QFont courier()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(12);
+    font.setPixelSize(12);
     return font;
 }
 
 QFont arial()
 {
     QFont font(QStringLiteral("Arial"));
-    font.setPointSize(12);
+    font.setPixelSize(12);
     return font;
 }
 
@@ -102,6 +103,9 @@ BankPreview::BankPreview(QWidget *parent)
     m_categories = new QCheckBox(QStringLiteral("Include categories"), this);
     m_categories->setGeometry(529, 132, 125, 20);
     m_categories->setFont(rev_Module::systemFont(12));
+    // The options keep their places but grow to show their whole captions in this font.
+    for (QCheckBox *option : {m_numbers, m_categories})
+        option->resize(std::max(option->width(), option->sizeHint().width()), option->height());
     connect(m_categories, &QCheckBox::toggled, this, [this] { CheckB_cat_Action(); });
 
     m_copy = new QPushButton(QStringLiteral("Copy to clipboard"), this);
