@@ -10,6 +10,7 @@
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/List_Box_Class.h"
 #include "controls/rev_Module.h"
+#include "generators/ui/GeneticsListBox.h"
 #include "midi/Program_Module.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
@@ -156,7 +157,7 @@ bool drag_Class_Prg::takeItem(const QMimeData &item)
     exBn_A = exPr_A = -1;
     const QString type = QString::fromLatin1(MimeType);
     if (!item.hasFormat(type))
-        return false;
+        return takeGeneticsRows(item);
     QByteArray bytes = item.data(type);
     QDataStream in(&bytes, QIODevice::ReadOnly);
     qint64 count = 0, bank = -1, row = -1;
@@ -174,6 +175,30 @@ bool drag_Class_Prg::takeItem(const QMimeData &item)
     }
     exBn_A = bank;
     exPr_A = row;
+    return DRAG_COUNT > 0;
+}
+
+bool drag_Class_Prg::takeGeneticsRows(const QMimeData &item)
+{
+    // The genetics view's lists drag the numbers of their rows; the offspring they name do not
+    // change while a drag runs, so the drop takes copies of them here.
+    const std::string tag = item.text().toStdString();
+    const QString rowsFormat = QString::fromLatin1(GeneticsListBox::RowsFormat);
+    if ((tag != TagKid && tag != TagTop) || !item.hasFormat(rowsFormat))
+        return false;
+    for (const QByteArray &part : item.data(rowsFormat).split(',')) {
+        bool ok = false;
+        const long long row = part.toLongLong(&ok);
+        if (!ok || row < 0)
+            continue;
+        const auto index = static_cast<std::size_t>(row);
+        if (tag == TagKid && index < Declaration_Module::MW_Kid.size() &&
+            Declaration_Module::MW_Kid[index])
+            add_Program(*Declaration_Module::MW_Kid[index], false);
+        else if (tag == TagTop && row < Declaration_Module::TopKidsCount &&
+                 Declaration_Module::TopKids[index])
+            add_Program(*Declaration_Module::TopKids[index], false);
+    }
     return DRAG_COUNT > 0;
 }
 

@@ -96,6 +96,8 @@ public:
 private:
     // Takes what the drag item carries: its programs and source; false for an item without.
     bool takeItem(const QMimeData &item);
+    // The offspring rows that a drag from the genetics view's lists names.
+    bool takeGeneticsRows(const QMimeData &item);
     void putItem(QMimeData &item, const std::string &tag, std::int64_t row) const;
     bool finishStart(QMimeData &item, const std::string &tag, std::int64_t row);
     // Writes the programs into their slots, paced; one program goes at once.

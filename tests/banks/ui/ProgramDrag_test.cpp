@@ -356,4 +356,25 @@ TEST_F(ProgramDragTest, NothingOfAnEarlierDragIsDropped)
         << "an old item drops the programs it carries, never the engine's leftovers";
 }
 
+TEST_F(ProgramDragTest, OffspringDraggedFromTheGeneticsViewAreCopiedIntoBanksAndTheLibrary)
+{
+    for (std::size_t i = 0; i < 3; ++i) {
+        Declaration_Module::MW_Kid[i] = std::make_unique<ULK_Program>(
+            programOf(9, "Kid" + std::to_string(i), static_cast<std::uint8_t>(i)));
+    }
+    QMimeData kids;
+    kids.setText(QString::fromLatin1(drag_Class_Prg::TagKid));
+    kids.setData(QStringLiteral("application/x-orvane6-genetics-rows"), "0,2");
+    dropOn(library->viewport(), kids, rowPoint(0));
+    EXPECT_EQ(names(LibraryCategory).back(), "Kid2");
+    EXPECT_EQ(lib().getCatSize(LibraryCategory), 7);
+    QMimeData one;
+    one.setText(QString::fromLatin1(drag_Class_Prg::TagKid));
+    one.setData(QStringLiteral("application/x-orvane6-genetics-rows"), "1");
+    dropOn(manager->viewport(), one, rowPoint(8));
+    EXPECT_EQ(stored(ManagerBank, 8), "Kid1");
+    for (auto &kid : Declaration_Module::MW_Kid)
+        kid.reset();
+}
+
 } // namespace
