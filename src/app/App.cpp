@@ -7,6 +7,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
+#include "banks/ui/drag_Class_Prg.h"
 #include "editor/Graph_Module.h"
 #include "files/AppUtilities.h"
 #include "files/KVL_FileL_Module.h"
@@ -114,6 +115,8 @@ void App::Event_Open()
 {
     // The knob picture strip, loaded once and shared by every knob.
     step("Start-up: knob pictures", [] { Graph_Module::loadKnobFilm(); });
+    step("Start-up: program drag engine",
+         [] { Declaration_Module::DRAG_P = std::make_shared<drag_Class_Prg>(); });
     step("Start-up: library", [] {
         NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
         NewLibrary_Module::PLIB->PreLoad_Lib();

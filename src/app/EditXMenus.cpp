@@ -5,11 +5,16 @@
 #include "app/App.h"
 #include "app/DebugSeq.h"
 #include "app/MenuHandlers.h"
+#include "app/ModPop.h"
 #include "app/PrefWin.h"
 #include "app/Splach_Support.h"
 #include "banks/Window_Menus.h"
 #include "banks/ui/BankBrowserMenus.h"
+#include "banks/ui/BankPreview.h"
+#include "banks/ui/PRBK_cont.h"
 #include "banks/ui/P_BANK.h"
+#include "banks/ui/ProgSearch.h"
+#include "banks/ui/renwin.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "editor/VoicesCont.h"
@@ -20,6 +25,7 @@
 #include "generators/ui/SndMutCont.h"
 #include "keyboard/ui/VPiano.h"
 #include "midi/KVL_MIDI_Module.h"
+#include "midi/Program_Module.h"
 #include "midi/ZZZZZ.h"
 #include "midi/ui/M_REC.h"
 #include "model/Declaration_Module.h"
@@ -90,6 +96,24 @@ void EditX::AddMenuHandlers()
     });
     table.add("FileFilterTemplates", [] {
         showToolWindow(Flt_Lib_Win::instance());
+        return true;
+    });
+    table.add("FileProgramBankNames", [] {
+        BankPreview::showPreview();
+        return true;
+    });
+    table.add("EditSearch", [] {
+        ProgSearch::showSearch();
+        return true;
+    });
+    table.add("EditRenameProgram", [] {
+        // With the bank browser shown the current bank program is renamed, else the edit program.
+        const PRBK_cont *browser = PRBK_cont::current();
+        if (browser && browser->isVisible())
+            ModPop::ProgramListMenu(ModPop::RenameStored, Program_Module::Cur_SBn,
+                                    Program_Module::Cur_SPr);
+        else if (Declaration_Module::EVL_EDIT && Declaration_Module::EVL_EDIT->OK())
+            renwin::instance().Set_Rename(*Declaration_Module::EVL_EDIT, 0, 0, "ED");
         return true;
     });
     table.add("OptionsProgramGenetics", [] {

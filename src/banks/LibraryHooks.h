@@ -3,6 +3,7 @@
 #include "platform/core/Hook.h"
 
 #include <cstdint>
+#include <string>
 
 // Where the library, the snapshots and the bank browser's data reach their windows. The
 // windows fill these at start-up; tests fill fakes. Empty, a call does nothing.
@@ -21,6 +22,9 @@ struct LibraryHooks
     platform::Hook<void()> displayCats;
     platform::Hook<void()> displayBank;
     platform::Hook<void()> showBankManager;
+    // The context menu of a bank program row of the bank browser (name, bank, program).
+    platform::Hook<void(const std::string &name, std::int64_t bank, std::int64_t program)>
+        programRowMenu;
     // The bank manager's library list reduces its selection to its first row and redraws.
     platform::Hook<void()> refreshLibrarySelection;
     // The bank-receive window fetches that bank (0..9) from the synthesizer.

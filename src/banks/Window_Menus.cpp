@@ -42,7 +42,8 @@ std::string String_ProgramRange(std::int64_t bank1, std::int64_t program1, std::
     program2 = Declaration_Module::AssertSize(program2, 0, 99);
     const auto end = [](std::int64_t bank, std::int64_t program) {
         std::string name;
-        if (Declaration_Module::X_PROG.has(bank, program))
+        if (Declaration_Module::X_PROG.has(bank, program) &&
+            Declaration_Module::X_PROG(bank, program).OK())
             name = Declaration_Module::X_PROG(bank, program).trimName();
         return Declaration_Module::FormatPrg(bank, program) + "  " + name;
     };

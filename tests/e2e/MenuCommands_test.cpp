@@ -69,14 +69,14 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
           "FileLoadSysexFile", "TransmitBankProgramBankU1", "TransmitBankProgramBankF9",
           "TransmitBankAllBanks", "meuMIDISet", "AppleAbout", "FilePreferences", "EditCopyProgram",
           "EditPasteProgram", "SnapShotAddSnapshot", "SnapShotViewSnapShots",
-          "FilePyx208BankManagerLibrarian"}) {
+          "FilePyx208BankManagerLibrarian", "FileProgramBankNames", "EditSearch",
+          "EditRenameProgram"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
     EXPECT_TRUE(MenuBuilder::findItem(bar, "SaveProgramBankProgramBank", 7)->isEnabled());
     EXPECT_TRUE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
-    for (const char *name :
-         {"FileProgramBankNames", "OptionsXYPad"}) {
+    for (const char *name : {"OptionsXYPad"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(MenuBuilder::findItem(bar, name)->isEnabled());
     }

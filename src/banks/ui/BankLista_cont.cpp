@@ -1,8 +1,11 @@
 #include "banks/ui/BankLista_cont.h"
 
 #include "app/Additions_Module.h"
+#include "banks/LibraryHooks.h"
 #include "banks/ui/List_Box_Class.h"
+#include "banks/ui/drag_Class_Prg.h"
 #include "midi/Q6_Select_Module.h"
+#include "model/Declaration_Module.h"
 
 #include <QPainter>
 
@@ -21,6 +24,16 @@ BankLista_cont::BankLista_cont(QWidget *parent)
         connect(list, &List_Box_Class::ACTION, this, [](std::int64_t b, std::int64_t p) {
             Q6_Select_Module::SelectBankProgram(b, p, true);
         });
+        connect(
+            list, &List_Box_Class::Pop_Menu, this, [](std::int64_t b, std::int64_t p, int, int) {
+                if (Declaration_Module::X_PROG.has(b, p) && Declaration_Module::X_PROG(b, p).OK())
+                    libraryHooks().programRowMenu(Declaration_Module::X_PROG(b, p).trimName(), b,
+                                                  p);
+            });
+        connect(list, &List_Box_Class::Pop_Cat, this, [](std::int64_t b, std::int64_t p, int, int) {
+            Declaration_Module::PopCatMenu("BN", b, p);
+        });
+        drag_Class_Prg::wireBrowserList(*list, number);
         m_lists[bank] = list;
     }
     // The first arrangement measures from this top, as the lists stand before any layout.

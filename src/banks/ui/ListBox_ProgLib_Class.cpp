@@ -488,7 +488,8 @@ void ListBox_ProgLib_Class::fun_WriteProgramsFromLib()
     if (first == last) {
         caption = "Write/Replace Program: ";
         std::string name;
-        if (Declaration_Module::X_PROG.has(bank, first))
+        if (Declaration_Module::X_PROG.has(bank, first) &&
+            Declaration_Module::X_PROG(bank, first).OK())
             name = trimmed(Declaration_Module::X_PROG(bank, first).NameCL());
         question = NewLibrary_Module::Format_BankProg(bank, first) + " " + name + " in the Bank?";
     } else {

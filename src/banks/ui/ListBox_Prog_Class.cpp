@@ -143,7 +143,8 @@ std::vector<std::string> ListBox_Prog_Class::popUpTexts()
     const std::int64_t program = Program_Module::Cur_SPr;
     if (rows.size() == 1) {
         std::string name;
-        if (Declaration_Module::X_PROG.has(bank, program))
+        if (Declaration_Module::X_PROG.has(bank, program) &&
+            Declaration_Module::X_PROG(bank, program).OK())
             name = Declaration_Module::X_PROG(bank, program).NameCL();
         const std::string slot = NewLibrary_Module::Format_BankProg(bank, program) + "  " + name;
         texts[0] = "Copy: " + slot;
@@ -210,7 +211,8 @@ std::string ListBox_Prog_Class::slotQuestion(std::int64_t first, std::int64_t la
     if (first == last) {
         title = "Write/Replace Program: ";
         std::string name;
-        if (Declaration_Module::X_PROG.has(bank, first))
+        if (Declaration_Module::X_PROG.has(bank, first) &&
+            Declaration_Module::X_PROG(bank, first).OK())
             name = trimmed(Declaration_Module::X_PROG(bank, first).NameCL());
         return NewLibrary_Module::Format_BankProg(bank, first) + " " + name + " in the Bank?";
     }

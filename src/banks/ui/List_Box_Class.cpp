@@ -5,6 +5,9 @@
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -18,6 +21,8 @@ List_Box_Class::List_Box_Class(QWidget *parent)
     setFrameShape(QFrame::Box);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 }
 
 std::int64_t List_Box_Class::bankOf(std::int64_t row) const
@@ -164,12 +169,85 @@ void List_Box_Class::mousePressEvent(QMouseEvent *event)
     if (row < 0 || row >= rowCount())
         return;
     selectRow(row);
+    if (event->button() == Qt::LeftButton) {
+        m_pressRow = static_cast<int>(row);
+        m_pressAt = at;
+    }
     const int x = at.x();
     const int y = content - static_cast<int>(row * m_rowHeight);
     if (event->button() == Qt::RightButton)
         emit Pop_Menu(bankOf(row), programOf(row), x, y);
     else if (x > viewport()->width() - 70 && y > 20)
         emit Pop_Cat(bankOf(row), programOf(row), x, y);
+}
+
+int List_Box_Class::rowAt(QPoint at) const
+{
+    if (at.y() < 0 || at.x() < 0 || at.x() >= viewport()->width())
+        return -1;
+    const std::int64_t row = (at.y() + verticalScrollBar()->value()) / m_rowHeight;
+    return row < rowCount() ? static_cast<int>(row) : -1;
+}
+
+std::unique_ptr<QMimeData> List_Box_Class::dragItemForRow(int row)
+{
+    auto item = std::make_unique<QMimeData>();
+    if (!DragRow || !DragRow(*item, row))
+        return nullptr;
+    return item;
+}
+
+void List_Box_Class::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressRow < 0 || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - m_pressAt).manhattanLength() <
+        QApplication::startDragDistance())
+        return;
+    const int row = m_pressRow;
+    m_pressRow = -1;
+    std::unique_ptr<QMimeData> item = dragItemForRow(row);
+    if (!item)
+        return;
+    auto *drag = new QDrag(this);
+    const QVariant picture = item->imageData();
+    if (picture.canConvert<QImage>())
+        drag->setPixmap(QPixmap::fromImage(picture.value<QImage>()));
+    drag->setMimeData(item.release());
+    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    if (DragDone)
+        DragDone();
+}
+
+void List_Box_Class::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void List_Box_Class::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint(); // viewport coordinates
+    if (DragOver)
+        DragOver(at.x(), at.y(), *event->mimeData());
+    event->acceptProposedAction();
+}
+
+void List_Box_Class::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (DropObject)
+        DropObject(*event->mimeData(), event->position().toPoint());
 }
 
 void List_Box_Class::resizeEvent(QResizeEvent *event)

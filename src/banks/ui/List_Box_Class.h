@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QMimeData;
 class QPainter;
 
 // A program list: each row stands for a store program by its (bank, program) pair and is drawn
@@ -21,6 +23,14 @@ public:
     // What the owner answers for a row; unset, the pairs recorded by Add_Row.
     std::function<std::int64_t(std::int64_t row)> get_BankNo;
     std::function<std::int64_t(std::int64_t row)> get_ProgNo;
+    // Drags of a row out of the list and drops of program rows into it, carried out by the
+    // owner (the program drag engine): DragRow fills the drag item and answers whether the drag
+    // begins; DragOver and DropObject get viewport points; DragDone runs when a drag that began
+    // here has ended, dropped or not.
+    std::function<bool(QMimeData &item, int row)> DragRow;
+    std::function<bool(int x, int y, const QMimeData &item)> DragOver;
+    std::function<void(const QMimeData &item, QPoint at)> DropObject;
+    std::function<void()> DragDone;
 
     std::int64_t rowCount() const { return static_cast<std::int64_t>(m_bank.size()); }
     std::int64_t selectedRow() const { return m_selected; }
@@ -43,6 +53,11 @@ public:
     void paintRows(QPainter &g);
     // Selects a row as a click would: ACTION when the selection changes.
     void selectRow(std::int64_t row);
+    // The row under a viewport point, or -1.
+    int rowAt(QPoint at) const;
+    // The drag item a mouse drag on the row would carry, without the platform's drag loop;
+    // nullptr when no drag begins.
+    std::unique_ptr<QMimeData> dragItemForRow(int row);
 
 signals:
     void ACTION(std::int64_t bank, std::int64_t program);
@@ -52,6 +67,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -65,4 +84,6 @@ private:
     std::vector<std::int64_t> m_prog;
     std::int64_t m_selected = -1;
     int m_rowHeight = 48;
+    int m_pressRow = -1;
+    QPoint m_pressAt;
 };

@@ -10,6 +10,7 @@
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
+#include "banks/ui/drag_Class_Prg.h"
 #include "controls/ArrowButton.h"
 #include "controls/LedCheckClassLb.h"
 #include "controls/UlKBut.h"
@@ -192,6 +193,12 @@ void P_BANK::CreateControls()
     _CreateControls0();
     _CreateControls1();
     _CreateControls2();
+    // Program rows travel between the lists, the tabs and the bank browser by the drag engine.
+    drag_Class_Prg::wireBankList(*m_prgGrid);
+    drag_Class_Prg::wireLibraryList(*m_libGrid);
+    for (CatBox_Class *tab : m_tabs)
+        if (tab)
+            drag_Class_Prg::wireCategoryTab(*tab, *m_libGrid);
 }
 
 UlKBut *P_BANK::createButton(int left, int top, int width)

@@ -1,4 +1,5 @@
 #include "banks/ui/P_BANK.h"
+#include "banks/ui/ProgSearch.h"
 
 #include "app/EditX.h"
 #include "app/MenuDispatch.h"
@@ -68,6 +69,10 @@ void P_BANK::AddMenuHandlers()
     add("Bank_NewBank", &P_BANK::_Bank_NewBank_Action);
     add("Bank_LoadUserBank", &P_BANK::_Bank_LoadUserBank_Action);
     add("Bank_SaveUserBank", &P_BANK::_Bank_SaveUserBank_Action);
+    table.add("Bank_Search", [] {
+        ProgSearch::showSearch();
+        return true;
+    });
     add("Librarian_Copy", &P_BANK::_Librarian_Copy_Action);
     add("Librarian_Paste", &P_BANK::_Librarian_Paste_Action);
     add("Librarian_Cut", &P_BANK::_Librarian_Cut_Action);

@@ -4,6 +4,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/QSnapShots.h"
+#include "controls/rev_Module.h"
 #include "editor/TopFrameHooks.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
@@ -59,8 +60,8 @@ renwin::renwin(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
-    QFont system = font();
-    system.setPointSize(12);
+    // Sizes in pixels, as every window of the editor draws its texts.
+    const QFont system = rev_Module::systemFont(12);
     m_name = new QLineEdit(this);
     m_name->setGeometry(42, 14, 209, 23);
     m_name->setFont(system);
@@ -71,15 +72,13 @@ renwin::renwin(QWidget *parent)
     m_categoryCaption->setFont(system);
     m_category = new QLabel(QStringLiteral("Category"), this);
     m_category->setGeometry(163, 40, 108, 20);
-    QFont bold = system;
-    bold.setBold(true);
-    m_category->setFont(bold);
+    m_category->setFont(rev_Module::systemFont(12, true));
     m_category->setStyleSheet(QStringLiteral("color: #000040;"));
     m_categoryCaption->installEventFilter(this);
     m_category->installEventFilter(this);
 
     QFont arial(QStringLiteral("Arial"));
-    arial.setPointSize(11);
+    arial.setPixelSize(11);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setGeometry(71, 68, 69, 22);
     m_cancel->setFont(arial);
@@ -105,7 +104,8 @@ void renwin::Set_Rename(ULK_Program &program, std::int64_t bank, std::int64_t nu
     BankX = bank;
     ProgX = number;
     categX = program.OK() ? program.Cat() : 0;
-    m_name->setText(QString::fromStdString(NewLibrary_Module::Display_Name(program.trimName())));
+    m_name->setText(QString::fromStdString(
+        program.OK() ? NewLibrary_Module::Display_Name(program.trimName()) : std::string()));
     m_category->setText(QString::fromStdString(categoryName(categX)));
     m_category->setVisible(true);
     m_categoryCaption->setVisible(true);

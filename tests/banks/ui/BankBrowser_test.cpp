@@ -114,7 +114,7 @@ TEST_F(BankBrowserTest, TabsAndScrollerShowTheBanksFromOneBankOn)
     EXPECT_TRUE(browser->BankHolder()->isVisible());
     EXPECT_EQ(browser->BankHolder()->x(), -720);
     EXPECT_TRUE(browser->BUT_LB()->isEnabled());
-    EXPECT_FALSE(browser->BUT_SRCH()->isEnabled());
+    EXPECT_TRUE(browser->BUT_SRCH()->isEnabled());
 }
 
 // The lists stand in one row of ten or in two rows of five, sized to the pane's height; the

@@ -32,10 +32,13 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -267,7 +270,7 @@ TEST_F(BankManagerTest, EveryItemOfTheBarWithItsTextShortcutAndState)
         {"Bank_NewBank", "New Bank", "", true},
         {"Bank_LoadUserBank", "Load to Bank User 3", "Cmd+Shift+O", true},
         {"Bank_SaveUserBank", "Save Bank User 3", "Cmd+Shift+S", true},
-        {"Bank_Search", "Search", "Cmd+F", false},
+        {"Bank_Search", "Search", "Cmd+F", true},
         {"Librarian_Copy", "Copy", "Cmd+Shift+Option+C", true},
         {"Librarian_Paste", "Paste", "Cmd+Shift+Option+V", true},
         {"Librarian_Cut", "Cut", "Cmd+Shift+Option+X", true},
@@ -760,6 +763,31 @@ TEST_F(BankManagerLibraryTest, BankProgramsGoToTheLibraryByArrowAndByMenu)
     ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_LoadFromUserBank", -1, false));
     EXPECT_EQ(library.getCatSize(1), 25);
     EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(1)), "(25)");
+}
+
+TEST_F(BankManagerTest, ProgramRowsDragBetweenItsListsAndTabs)
+{
+    P_BANK &window = openWindow();
+    const auto drop = [](QWidget *target, const QMimeData &item, QPoint at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+    };
+    window.PrgGrid()->setListIndex(3);
+    std::unique_ptr<QMimeData> item = window.PrgGrid()->dragItemForRow(3);
+    ASSERT_TRUE(item);
+    drop(window.CatBox(5), *item, QPoint(20, 10));
+    ASSERT_EQ(NewLibrary_Module::PLIB->getCatSize(5), 1);
+    EXPECT_EQ(NewLibrary_Module::PLIB->getItem(0, 5)[115], 5);
+
+    window.LibGrid()->fun_DisplayCat(5);
+    window.LibGrid()->setListIndex(0);
+    item = window.LibGrid()->dragItemForRow(0);
+    ASSERT_TRUE(item);
+    const int rowHeight = window.PrgGrid()->defaultRowHeight();
+    drop(window.PrgGrid()->viewport(), *item, QPoint(30, 5 * rowHeight + 5));
+    EXPECT_EQ(Declaration_Module::X_PROG(0, 5).trimName(), "Sound 3");
 }
 
 } // namespace

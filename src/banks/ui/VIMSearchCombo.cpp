@@ -1,0 +1,207 @@
+#include "banks/ui/VIMSearchCombo.h"
+
+#include "midi/Q6_Select_Module.h"
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
+
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+constexpr std::size_t Capacity = 2561;
+constexpr int Backspace = 8;
+constexpr int ForwardDelete = 127;
+
+std::string trimmed(const std::string &text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool sameLetters(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The key as the one-byte code the search box tests: control keys by their classic codes,
+// any other key by the first byte of its text.
+int keyCode(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Enter:
+        return 3;
+    case Qt::Key_Backspace:
+        return Backspace;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Left:
+        return 28;
+    case Qt::Key_Right:
+        return 29;
+    case Qt::Key_Up:
+        return 30;
+    case Qt::Key_Down:
+        return 31;
+    case Qt::Key_Delete:
+        return ForwardDelete;
+    default:
+        break;
+    }
+    const QByteArray text = key.text().toUtf8();
+    return text.isEmpty() ? -1 : static_cast<unsigned char>(text.front());
+}
+
+} // namespace
+
+VIMSearchCombo::VIMSearchCombo(QWidget *parent)
+    : QComboBox(parent)
+    , ENO(Capacity, 0)
+    , ITEMZ(Capacity)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(20);
+    completer()->setCompletionMode(QCompleter::InlineCompletion);
+    completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    lineEdit()->installEventFilter(this);
+    installEventFilter(this);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { Event_Change(); });
+    connect(this, &QComboBox::currentTextChanged, this, [this] { Event_TextChanged(); });
+}
+
+void VIMSearchCombo::PREPARESEARCH(std::int64_t, const std::string &mode)
+{
+    m_filling = true;
+    setVisible(false);
+    clear();
+    SearchMode.clear();
+    if (mode == "4") {
+        SearchMode = mode;
+        QStringList rows;
+        std::size_t j = 0;
+        for (std::int64_t bank = 0; bank < 10; ++bank) {
+            for (std::int64_t program = 0; program < 100; ++program, ++j) {
+                ENO[j] = bank * 1000 + program;
+                ITEMZ[j] = Declaration_Module::X_PROG.has(bank, program) &&
+                                   Declaration_Module::X_PROG(bank, program).OK()
+                               ? trimmed(Declaration_Module::X_PROG(bank, program).Name())
+                               : std::string();
+                rows << QString::fromStdString(ITEMZ[j]);
+            }
+        }
+        addItems(rows);
+        setVisible(true);
+    }
+    ListUBound = count() - 1;
+    setCurrentIndex(-1);
+    setEditText(QString());
+    m_searchedRow = -1;
+    m_filling = false;
+}
+
+void VIMSearchCombo::SEARCH(std::int64_t row)
+{
+    if (row < 0 || row > ListUBound || static_cast<std::size_t>(row) >= ENO.size())
+        return;
+    if (SearchMode != "1" && SearchMode != "2" && SearchMode != "3" && SearchMode != "4")
+        return;
+    const std::int64_t code = ENO[static_cast<std::size_t>(row)];
+    const std::int64_t bank = code / 1000;
+    const std::int64_t program = code - bank * 1000;
+    m_searchedRow = row;
+    Q6_Select_Module::SelectBankProgram(bank, program, true);
+    if (!FOUND)
+        return;
+    std::string name;
+    if (Declaration_Module::X_PROG.has(bank, program) &&
+        Declaration_Module::X_PROG(bank, program).OK())
+        name = trimmed(Declaration_Module::X_PROG(bank, program).Name());
+    FOUND(bank, program, name);
+}
+
+std::int64_t VIMSearchCombo::FindSelected(const std::string &text) const
+{
+    if (text.empty())
+        return -1;
+    for (std::int64_t i = 0; i <= ListUBound && static_cast<std::size_t>(i) < ITEMZ.size(); ++i)
+        if (sameLetters(text, ITEMZ[static_cast<std::size_t>(i)]))
+            return i;
+    return -1;
+}
+
+void VIMSearchCombo::Event_Change()
+{
+    const std::int64_t row = currentIndex();
+    if (m_filling || row < 0)
+        return;
+    if (Changing)
+        Changing(row);
+    if (SearchMode.empty())
+        return;
+    SEARCH(row);
+    if (CHANGED)
+        CHANGED();
+}
+
+void VIMSearchCombo::Event_TextChanged()
+{
+    if (m_filling)
+        return;
+    const std::string text = currentText().toStdString();
+    const std::int64_t row = FindSelected(text);
+    if (row < 0)
+        return;
+    // Picking a row also puts its name into the field; that row has been searched already,
+    // and a name shared by several slots must not move the choice to the lowest of them.
+    const std::int64_t picked = currentIndex();
+    if (picked >= 0 && picked == m_searchedRow && ITEMZ[static_cast<std::size_t>(picked)] == text)
+        return;
+    if (Changing)
+        Changing(row);
+    if (SearchMode.empty())
+        return;
+    SEARCH(row);
+    if (CHANGED)
+        CHANGED();
+}
+
+bool VIMSearchCombo::Event_KeyDown(int code)
+{
+    if (code == ForwardDelete || (code >= 0 && code < 20 && code != Backspace)) {
+        if (CloseIt)
+            CloseIt();
+        return true;
+    }
+    if (currentIndex() < 0)
+        return false;
+    if (Changing) {
+        Changing(code);
+        Changing(currentIndex());
+    }
+    return false;
+}
+
+bool VIMSearchCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == lineEdit() || watched == this) && event->type() == QEvent::KeyPress) {
+        const int code = keyCode(*static_cast<QKeyEvent *>(event));
+        if (code >= 0 && Event_KeyDown(code))
+            return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
