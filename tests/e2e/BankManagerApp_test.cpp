@@ -1,0 +1,134 @@
+// The bank manager inside the started editor: the commands that reach the main window, its
+// views and the synthesizer's edit buffer.
+
+#include "AppFixture.h"
+
+#include "banks/ui/CatBox_Class.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
+#include "banks/ui/ListBox_Prog_Class.h"
+#include "banks/ui/PRBK_cont.h"
+#include "controls/UlKBut.h"
+#include "editor/Q6_FunctionsModuleView.h"
+#include "midi/Declarations.h"
+#include "midi/ZZZZZ.h"
+#include "support/SimulatedSynth.h"
+
+#include <QTest>
+
+namespace {
+
+class BankManagerInTheEditor : public AppRun
+{
+protected:
+    void SetUp() override
+    {
+        AppRun::SetUp();
+        offerSynth("Test Synth");
+        writeFullPreferences();
+        start();
+        endSplash();
+        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+        midi->clearReceived();
+    }
+
+    P_BANK &openFromTheMainBar()
+    {
+        EXPECT_TRUE(
+            MenuDispatch::choose(EditX::existing(), "FilePyx208BankManagerLibrarian", -1, false));
+        P_BANK *window = P_BANK::existing();
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+
+    // Edit-buffer dumps sent since the last clear (SysEx may leave in pieces).
+    std::vector<Bytes> editDumps() const
+    {
+        Bytes all;
+        for (const Bytes &message : sentToSynth())
+            all.insert(all.end(), message.begin(), message.end());
+        std::vector<Bytes> found;
+        for (std::size_t at = 0; at + 1176 <= all.size(); ++at)
+            if (all[at] == 0xF0 && all[at + 3] == 0x03 && all[at + 1175] == 0xF7)
+                found.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at),
+                                   all.begin() + static_cast<std::ptrdiff_t>(at + 1176));
+        return found;
+    }
+};
+
+TEST_F(BankManagerInTheEditor, EditButtonsSendTheProgramAndBringUpTheProgramEditor)
+{
+    for (int slot = 0; slot < 100; ++slot)
+        Declaration_Module::X_PROG(4, slot).SetData(SimulatedSynth::makeProgram(4, slot));
+    Program_Module::Cur_SBn = 4;
+    Program_Module::Cur_SPr = 17;
+    P_BANK &window = openFromTheMainBar();
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_TRUE(NewLibrary_Module::Win_Lib_prg);
+
+    // The Bank menu's item sends the current program and leaves everything shown.
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Bank_EditProgramFromBank", -1, false));
+    ASSERT_TRUE(waitUntil([&] { return editDumps().size() == 1; }, Patience));
+    EXPECT_EQ(editDumps()[0], ZZZZZ::Format_ULK_Program_Edit(Declaration_Module::X_PROG(4, 17)));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(),
+              Declaration_Module::X_PROG(4, 17).trimName());
+    EXPECT_TRUE(window.isVisible());
+
+    // The bank side's Edit button does the same, hides the window and shows the editor view.
+    Q6_FunctionsModule::OrganizeEdit(1);
+    midi->clearReceived();
+    Program_Module::Cur_SPr = 18;
+    window.PushEdB()->Changed();
+    ASSERT_TRUE(waitUntil([&] { return editDumps().size() == 1; }, Patience));
+    EXPECT_EQ(editDumps()[0], ZZZZZ::Format_ULK_Program_Edit(Declaration_Module::X_PROG(4, 18)));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Q6_FunctionsModule::Display_Type, 2);
+    EXPECT_TRUE(NewLibrary_Module::Win_Lib_prg);
+
+    // The library side's Edit button needs a selected record.
+    P_BANK::showBankManager();
+    ULK_Program record;
+    record.SetData(SimulatedSynth::makeProgram(7, 7));
+    NewLibrary_Module::PLIB->AddItem(record.Data, 0);
+    NewLibrary_Module::PLIB->Current_Cat = 0;
+    window.DISPLAY_CATS();
+    midi->clearReceived();
+    Declarations::GONOT = 1;
+    window.LibGrid()->setListIndex(-1);
+    Declarations::GONOT = 0;
+    window.PushEdL()->Changed();
+    QApplication::processEvents();
+    EXPECT_TRUE(editDumps().empty());
+    EXPECT_TRUE(window.isVisible());
+    Q6_FunctionsModule::OrganizeEdit(1);
+    Declarations::GONOT = 1;
+    window.LibGrid()->setListIndex(0);
+    Declarations::GONOT = 0;
+    window.PushEdL()->Changed();
+    ASSERT_TRUE(waitUntil([&] { return editDumps().size() == 1; }, Patience));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Q6_FunctionsModule::Display_Type, 2);
+}
+
+TEST_F(BankManagerInTheEditor, MenuCommandsReachTheMainWindowsViewsAndPages)
+{
+    P_BANK &window = openFromTheMainBar();
+    ASSERT_TRUE(MenuDispatch::choose(&window, "File_ProgramBanks", -1, false));
+    EXPECT_EQ(Q6_FunctionsModule::Display_Type, 1);
+    Declaration_Module::GlbNoShow = 1;
+    ASSERT_TRUE(MenuDispatch::choose(&window, "MIDI_GlobalSettings", -1, false));
+    EXPECT_EQ(Q6_FunctionsModule::Display_Type, 6);
+    ASSERT_TRUE(MenuDispatch::choose(&window, "Help_HelpOnLine", -1, false));
+    ASSERT_TRUE(MenuDispatch::choose(&window, "HelpEditorHomePage", -1, false));
+    EXPECT_EQ(openedUrls.size(), 2U);
+
+    // The bank browser's LIBRARIAN tab brings back the hidden window, the same one.
+    window.close();
+    ASSERT_FALSE(window.isVisible());
+    PRBK_cont *browser = PRBK_cont::current();
+    ASSERT_NE(browser, nullptr);
+    browser->BUT_LB()->Changed();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(P_BANK::existing(), &window);
+}
+
+} // namespace
