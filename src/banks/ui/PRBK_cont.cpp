@@ -5,6 +5,7 @@
 #include "banks/ui/BankLista_cont.h"
 #include "banks/ui/CatBankCont.h"
 #include "banks/ui/List_Box_Class.h"
+#include "banks/ui/PhanSnd.h"
 #include "controls/HorScrollClass.h"
 #include "controls/UlKBut.h"
 #include "midi/SysexHooks.h"
@@ -57,8 +58,9 @@ PRBK_cont::PRBK_cont(QWidget *parent)
     connect(m_category, &UlKBut::Changed, this, [this] { BUT_CT_Changed(); });
     connect(m_scroller, &HorScrollClass::Changed, this, [this] { setBanks(m_scroller->Value); });
     connect(m_librarian, &UlKBut::Changed, this, [] { libraryHooks().showBankManager(); });
-    // The phantom banks and the program search come later; their tabs wait.
-    for (UlKBut *waiting : {m_phantom, m_search})
+    connect(m_phantom, &UlKBut::Changed, this, [] { PhanSnd::showWindow(); });
+    // The program search comes later; its tab waits.
+    for (UlKBut *waiting : {m_search})
         waiting->setEnabled(false);
     theBrowser() = this;
 }
