@@ -92,8 +92,13 @@ void Phantom_control::CreateControls()
             FileH::PhC->Select_Bank();
     });
     connect(m_facList, &QTableWidget::itemSelectionChanged, this, [this] {
-        if (FileH::PhC && !m_facList->list().filling())
-            FileH::PhC->Change_FactoryList(m_facList->list().ListIndex());
+        if (!FileH::PhC || m_facList->list().filling())
+            return;
+        // The factory programs go into this panel's program list, whichever window bound
+        // the collection last (the write dialog unbinds its lists when it closes).
+        FileH::PhC->LIST_BANK = &m_bank->list();
+        FileH::PhC->LIST_PROG = &m_prog->list();
+        FileH::PhC->Change_FactoryList(m_facList->list().ListIndex());
     });
     connect(m_butPhantom, &UlKBut::Changed, this, [this] { SwitchPhan(true); });
     connect(m_butFactory, &UlKBut::Changed, this, [this] { SwitchPhan(false); });
