@@ -7,6 +7,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
+#include "banks/ui/PhanSnd.h"
 #include "banks/ui/drag_Class_Prg.h"
 #include "editor/Graph_Module.h"
 #include "files/AppUtilities.h"
@@ -218,6 +219,12 @@ void App::AddMenuHandlers()
         Splach_Support::ShowAbout();
         return true;
     });
+    // The phantom banks window, from the main editor's and the bank manager's File menus.
+    for (const char *name : {"FilePhantomBanks", "File_PhantomProgramBanks"})
+        table.add(name, [] {
+            PhanSnd::showWindow();
+            return true;
+        });
     table.add("Help_OSUpdate", [] {
         KVL_FileL_Module::OSUPDATER();
         return true;

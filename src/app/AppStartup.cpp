@@ -12,6 +12,7 @@
 #include "banks/ui/BankWindowHooks.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/P_BANK.h"
+#include "banks/ui/PhanSnd.h"
 #include "banks/ui/writesnd.h"
 #include "controls/ControlHooks.h"
 #include "editor/Group_Voice_Module.h"
@@ -97,6 +98,7 @@ void _ConnectServices()
     ZZZZZ::registerModelHooks();
     VirtualKeyboard::install();
     writesnd::connectHooks();
+    PhanSnd::installHooks();
     BankWindowHooks::install();
     NewLibrary_Module::registerFileHooks();
     PRBK_cont::installHooks();

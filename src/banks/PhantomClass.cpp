@@ -1,5 +1,7 @@
 #include "banks/PhantomClass.h"
 
+#include "banks/PhantomList.h"
+
 #include "platform/core/Folders.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
@@ -73,6 +75,14 @@ bool PhantomClass::add_Bank(const platform::ByteBuffer &data, const std::string 
     const auto index = static_cast<std::size_t>(uCount);
     DATA[index] = data;
     BANK_NAME[index] = name.size() >= 3 ? name : std::to_string(uCount + 1);
+    if (!LIST_BANK || !LIST_PROG)
+        return true;
+    LIST_BANK->AddRow({std::to_string(LIST_BANK->RowCount() + 1) + ".", BANK_NAME[index]});
+    // Selecting the new row loads the bank into the program list (the list's own handling).
+    LIST_BANK->SetListIndex(LIST_BANK->RowCount() - 1);
+    LIST_PROG->SetListIndex(0);
+    phan_BANK = LIST_BANK->ListIndex();
+    phan_PROG = LIST_PROG->ListIndex();
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class PhantomList;
+
 // The phantom collection: banks of 100 programs that the editor keeps for itself beside the
 // synthesizer's ten banks, until one is dumped into the synthesizer or exported. Its single
 // instance is FileH::PhC. Banks are numbered from 0 here and from 1 wherever the user sees them.
@@ -70,6 +72,70 @@ public:
     bool Load_Chosen_File(const std::filesystem::path &path);
     static std::filesystem::path Path_PhantomData();
 
+    // The list pair the collection fills and reads: the pair passed to populate last. Not
+    // owned; a window that goes away unbinds its lists first.
+    PhantomList *LIST_BANK = nullptr;
+    PhantomList *LIST_PROG = nullptr;
+
+    // Binds the pair, refills the bank list and restores the selection (bank 0 when the
+    // selected bank no longer exists).
+    void populate(PhantomList *bankList, PhantomList *programList);
+    // Forgets the bound pair when either list is one of the window's going away.
+    void unbind(const PhantomList *list);
+    // Loads the bank selected in the bound bank list into PHAN_P and the program list.
+    void Select_Bank();
+    // Reads both selections back; true when a bank and a program row are selected.
+    bool assert_BP();
+
+    // Program operations on the bank on display.
+    void Update_Row(std::int64_t row);
+    bool EXE_AddCurrentProg(const std::string &name, std::int64_t category, bool ask);
+    void EXE_CopyFromPhantom();
+    void EXE_PasteToPhantom();
+    // Asks first, then sets the selected programs to the initial program.
+    void EXE_InitializePhantom();
+    void EXE_renamePhantomRow(std::int64_t row);
+    void EXE_ChangeCategory();
+    std::vector<std::int64_t> get_Selected();
+    std::string String_PhantomRange(std::int64_t first, std::int64_t last) const;
+    void Send_and_edit();
+    platform::ByteBuffer collectPhantomBank() const;
+    void EXE_renamePhantomBank(std::int64_t bankRow);
+
+    // The program pop-up menu at a screen position, and its commands by code (1 copy, 2 paste,
+    // 4 initialize, 5 add the synthesizer's edit buffer).
+    void construct_PROG_Popmenu(std::int64_t x, std::int64_t y);
+    void EXE_PROG_menu(std::int64_t code);
+
+    // Menu commands of the phantom banks window.
+    void menu_EditAddCurrentProgram();
+    void menu_EditAddIntializedbank();
+    // Asks first, then removes the selected bank.
+    void menu_EditClearBank();
+    void menu_EditCopyX();
+    void menu_EditPaste();
+    void menu_EditInitialize();
+    void menu_EditRename();
+    void menu_EditNewCollection();
+    void menu_FileLoadBankCollectionFile();
+    void menu_FileSaveBankCollectionFile();
+    void File_Save_Set();
+    void menu_LoadBankFromFromFile();
+    void menu_LoadFromProgramBank(std::int64_t bank);
+    void menu_LoadFromGeneticsTopOffSpring();
+    void menu_ExportBank(std::int64_t target);
+    void Format_PhProgram_Bank(std::int64_t target, bool fresh) const;
+    void menu_MIDIDumpBanktoBank(std::int64_t target);
+    bool _EditAddCurrentProgram_Action() { return false; }
+
+    // Adds a bank read from a bank file of 102400 raw or 117800 SysEx bytes; any other length
+    // adds nothing (false).
+    bool Import_Bank_File(const platform::ByteBuffer &bytes, const std::string &name);
+
+    // Factory-bank mode: shows factory bank k (0..4) of the shipped categorized banks.
+    void Change_FactoryList(std::int64_t k);
+    static constexpr const char *FactoryBanksFile = "orvane_categorized.orvane_6";
+
     // The whole file image of the collection (empty when the collection is empty).
     platform::ByteBuffer Collect_File() const;
     // The reader on its own: fills `banks` and `names` from a file image, or returns why not.
@@ -78,6 +144,13 @@ public:
                                   std::vector<std::string> &names);
 
 private:
+    // The shipped factory banks between the data tags, read on first use; empty when the
+    // file is missing or damaged (the user is told once).
+    const platform::ByteBuffer &factoryBanks();
+    void selectOnly(std::int64_t row, std::int64_t count);
+
+    platform::ByteBuffer m_factoryBanks;
+    bool m_factoryRead = false;
     // Set when a damaged default file stays in place: saving to it is then refused.
     bool m_keepDefaultFile = false;
 };

@@ -2,7 +2,8 @@
 // shipped user-bank image ("qv6_user.dat": ten banks of 100 programs between the bank data
 // tags, also the first-release factory presets) and the categorized factory presets
 // ("qv6_factory_categorized.dat": the same thousand sounds in ten banks, sorted by category)
-// into the resources folder given as the only argument. Every program is built from the
+// and the five factory banks of the phantom banks window ("orvane_categorized.orvane_6": the
+// sounds of banks 5..9 sorted by category, in the same tagged form) into the resources folder given as the only argument. Every program is built from the
 // basic program by a few sound recipes, and every parameter is checked against its range
 // before anything is written, so a recipe can never ship a value the synthesizer refuses.
 
@@ -345,12 +346,20 @@ int main(int argc, char **argv)
         return a[CategoryOffset] < b[CategoryOffset];
     });
 
+    // The five factory banks that the phantom banks window browses: programs of banks 5..9,
+    // sorted by category so that each bank gathers related sounds.
+    std::vector<Program> factory(programs.begin() + 500, programs.end());
+    std::stable_sort(factory.begin(), factory.end(), [](const Program &a, const Program &b) {
+        return a[CategoryOffset] < b[CategoryOffset];
+    });
+
     if (!good)
         return 1;
     if (!writeFile(folder / "Basic Program_Q6.q6_p",
                    std::vector<std::uint8_t>(basic.begin(), basic.end())) ||
         !writeFile(folder / "qv6_user.dat", image) ||
-        !writeFile(folder / "qv6_factory_categorized.dat", imageOf(sorted))) {
+        !writeFile(folder / "qv6_factory_categorized.dat", imageOf(sorted)) ||
+        !writeFile(folder / "orvane_categorized.orvane_6", imageOf(factory))) {
         std::cerr << "could not write into " << folder << '\n';
         return 1;
     }

@@ -5,6 +5,7 @@
 #include "banks/ui/BankLista_cont.h"
 #include "banks/ui/CatBankCont.h"
 #include "banks/ui/List_Box_Class.h"
+#include "banks/ui/PhanSnd.h"
 #include "banks/ui/ProgSearch.h"
 #include "controls/HorScrollClass.h"
 #include "controls/UlKBut.h"
@@ -59,8 +60,7 @@ PRBK_cont::PRBK_cont(QWidget *parent)
     connect(m_scroller, &HorScrollClass::Changed, this, [this] { setBanks(m_scroller->Value); });
     connect(m_search, &UlKBut::Changed, this, [] { ProgSearch::showSearch(); });
     connect(m_librarian, &UlKBut::Changed, this, [] { libraryHooks().showBankManager(); });
-    // The phantom banks come later; their tab waits.
-    m_phantom->setEnabled(false);
+    connect(m_phantom, &UlKBut::Changed, this, [] { PhanSnd::showWindow(); });
     theBrowser() = this;
 }
 

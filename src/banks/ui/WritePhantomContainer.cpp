@@ -1,5 +1,11 @@
 #include "banks/ui/WritePhantomContainer.h"
 
+#include "banks/FileH.h"
+#include "banks/PhantomClass.h"
+#include "controls/List_BoxClass.h"
+
+#include <QLineEdit>
+
 namespace {
 
 constexpr WritePanel::Look phantomLook{0xFDFDFD, 0x080808, 62, 168, 254, {38, 200}};
@@ -8,12 +14,41 @@ constexpr WritePanel::Look phantomLook{0xFDFDFD, 0x080808, 62, 168, 254, {38, 20
 
 WritePhantomContainer::WritePhantomContainer(QWidget *parent)
     : WritePanel(parent, phantomLook)
+    , m_banks(bankList())
+    , m_programs(programList())
 {
-    setEnabled(false);
+    connect(bankList(), &QTableWidget::itemSelectionChanged, this, [this] {
+        if (FileH::PhC && FileH::PhC->LIST_BANK == &m_banks)
+            FileH::PhC->Select_Bank();
+    });
+    connect(programList(), &QTableWidget::itemSelectionChanged, this, [this] {
+        if (FileH::PhC && FileH::PhC->LIST_PROG == &m_programs && !m_programs.filling())
+            FileH::PhC->phan_PROG = m_programs.ListIndex();
+    });
     resizeMe();
+}
+
+WritePhantomContainer::~WritePhantomContainer()
+{
+    if (FileH::PhC) {
+        FileH::PhC->unbind(&m_banks);
+        FileH::PhC->unbind(&m_programs);
+    }
+}
+
+void WritePhantomContainer::bind()
+{
+    if (!FileH::PhC)
+        return;
+    PhantomClass &collection = *FileH::PhC;
+    collection.populate(&m_banks, &m_programs);
+    if (collection.phan_BANK >= 0 && m_banks.ListIndex() != collection.phan_BANK)
+        m_banks.SetListIndex(collection.phan_BANK);
 }
 
 bool WritePhantomContainer::action()
 {
-    return false;
+    if (!FileH::PhC || FileH::PhC->LIST_BANK != &m_banks)
+        return false;
+    return FileH::PhC->EXE_AddCurrentProg(sper()->text().toLatin1().toStdString(), categX, false);
 }

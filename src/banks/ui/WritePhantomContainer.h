@@ -1,20 +1,28 @@
 #pragma once
 
+#include "banks/ui/PhantomTableList.h"
 #include "banks/ui/WritePanel.h"
 
 // The phantom page of the write dialog: the twin of the bank page whose lists show the
-// editor's phantom banks. Until the phantom collection exists it has no banks to list and
-// stays disabled, and its write stores nothing.
+// editor's phantom banks. The dialog binds the page's lists to the collection whenever it
+// comes to the front; the page unbinds them when it goes away.
 class WritePhantomContainer final : public WritePanel
 {
     Q_OBJECT
 public:
     explicit WritePhantomContainer(QWidget *parent = nullptr);
+    ~WritePhantomContainer() override;
 
     List_BoxClass *Combo_Prog() const { return programList(); }
     List_BoxClass *Combo_Bank() const { return bankList(); }
 
-    // Stores the edit program into the selected phantom slot; false when nothing was stored,
-    // which is always so while there is no phantom collection.
+    // Binds the lists to the collection and shows its selected bank and program.
+    void bind();
+    // Stores the edit program, named and categorised as typed here, into the selected phantom
+    // slot; false when nothing was stored (no destination selected).
     bool action();
+
+private:
+    PhantomTableList m_banks;
+    PhantomTableList m_programs;
 };

@@ -1,6 +1,8 @@
 #include "banks/ui/writesnd.h"
 
+#include "banks/FileH.h"
 #include "banks/Library_Class.h"
+#include "banks/PhantomClass.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/WritePhantomContainer.h"
 #include "banks/ui/WriteProgContainer.h"
@@ -116,9 +118,6 @@ void writesnd::CreateControls()
     m_scl = makeButton(this, QStringLiteral("Cancel"), QRect(395, 31, 85, 22));
     m_butBanks = makeButton(this, QStringLiteral("BANKS"), QRect(20, 4, 86, 22));
     m_butPhantom = makeButton(this, QStringLiteral("PHANTOM"), QRect(112, 4, 86, 22));
-    // No phantom collection exists yet to take a program.
-    m_butPhantom->setEnabled(false);
-    m_butPhantom->setToolTip(QStringLiteral("Phantom banks are not available yet"));
 
     const int panelHeight = WritePanel::DesignHeight;
     m_writePhan = new WritePhantomContainer(this);
@@ -149,6 +148,8 @@ void writesnd::Event_Open()
 void writesnd::set_Type(bool isPhantom)
 {
     WRITE_TYPE = isPhantom;
+    if (FileH::PhC)
+        FileH::PhC->WRITE_TYPE = isPhantom;
     WritePanel *shown = isPhantom ? static_cast<WritePanel *>(m_writePhan) : m_writeProg;
     WritePanel *hidden = isPhantom ? static_cast<WritePanel *>(m_writeProg) : m_writePhan;
     setWindowTitle(isPhantom ? QStringLiteral("Write Program to Phantom Banks")
@@ -163,6 +164,8 @@ void writesnd::set_Type(bool isPhantom)
 void writesnd::Event_Activate()
 {
     set_Type(WRITE_TYPE);
+    // The collection serves the lists of the window activated last.
+    m_writePhan->bind();
     // The pages are filled when the dialog first shows; coming back to it later keeps what
     // the user typed and picked.
     if (m_filled)
@@ -183,7 +186,15 @@ void writesnd::Event_Activate()
 void writesnd::oks_Action()
 {
     if (WRITE_TYPE) {
-        if (m_writePhan->action())
+        // The write goes into the phantom bank whatever the phantom window shows.
+        bool stored = false;
+        if (FileH::PhC) {
+            const bool active = FileH::PhC->ACTIVE;
+            FileH::PhC->ACTIVE = true;
+            stored = m_writePhan->action();
+            FileH::PhC->ACTIVE = active;
+        }
+        if (stored)
             close();
         return;
     }

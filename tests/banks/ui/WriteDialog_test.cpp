@@ -107,7 +107,7 @@ TEST_F(WriteDialog, OpensInBankModeFilledFromTheEditProgramAndTheCurrentSlot)
     EXPECT_TRUE(bank.isVisible());
     EXPECT_EQ(dialog.WritePhan()->x(), -2000);
     EXPECT_FALSE(dialog.WritePhan()->isVisible());
-    EXPECT_FALSE(dialog.But_PHANTOM()->isEnabled()) << "there is no phantom collection yet";
+    EXPECT_TRUE(dialog.But_PHANTOM()->isEnabled());
 
     EXPECT_EQ(bank.sper()->text(), "Warm Pad");
     EXPECT_EQ(bank.categX, 3);

@@ -1,0 +1,7 @@
+#include "banks/PhantomHooks.h"
+
+PhantomHooks &phantomHooks()
+{
+    static PhantomHooks hooks;
+    return hooks;
+}

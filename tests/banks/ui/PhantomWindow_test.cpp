@@ -1,0 +1,260 @@
+#include "app/MenuBuilder.h"
+#include "app/MenuDispatch.h"
+#include "banks/FileH.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "banks/PhantomClass.h"
+#include "banks/PhantomHooks.h"
+#include "banks/ui/PhanSnd.h"
+#include "banks/ui/PhantomBankListClass.h"
+#include "banks/ui/PhantomProgListClass.h"
+#include "banks/ui/Phantom_control.h"
+#include "banks/ui/WritePhantomContainer.h"
+#include "banks/ui/writesnd.h"
+#include "controls/List_BoxClass.h"
+#include "controls/UlKBut.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/SysexHooks.h"
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
+#include "platform/core/Folders.h"
+#include "platform/core/UserNotice.h"
+#include "support/SimulatedSynth.h"
+#include "support/SynthLink.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The phantom banks window over a collection of three banks ("Pads", "Leads", "Bass") and a
+// simulated synthesizer in the process.
+class PhantomWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        platform::setPreferencesFolder(m_folder.path().toStdString());
+        link = std::make_unique<SynthLink>();
+        NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
+        FileH::PhC = std::make_unique<PhantomClass>();
+        PhanSnd::installHooks();
+        writesnd::connectHooks();
+        platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
+        PhantomClass &collection = *FileH::PhC;
+        collection.uCount = -1;
+        for (const char *name : {"Pads", "Leads", "Bass"}) {
+            platform::ByteBuffer bank;
+            for (int p = 0; p < 100; ++p) {
+                ULK_Program program;
+                program.SetData(SimulatedSynth::makeProgram(collection.uCount + 1, p));
+                program.SetNameA(std::string(name) + " " + std::to_string(p));
+                program.SetCat(p % 26);
+                bank.insert(bank.end(), program.Data.begin(), program.Data.end());
+            }
+            ASSERT_TRUE(collection.add_Bank(bank, name));
+        }
+    }
+    void TearDown() override
+    {
+        delete writesnd::existing();
+        writesnd::WRITE_TYPE = false;
+        delete PhanSnd::existing();
+        platform::userNotice().tell.reset();
+        FileH::PhC.reset();
+        NewLibrary_Module::PLIB.reset();
+        link.reset();
+        SynthLink::resetTransferState();
+        platform::setPreferencesFolder({});
+    }
+
+    PhanSnd &open()
+    {
+        PhanSnd::showWindow();
+        PhanSnd &window = *PhanSnd::existing();
+        QApplication::processEvents();
+        return window;
+    }
+
+    static QString cell(QTableWidget *list, int row, int column)
+    {
+        const QTableWidgetItem *item = list->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<SynthLink> link;
+    std::vector<std::string> told;
+};
+
+TEST_F(PhantomWindow, OpensInPhantomModeWithTheCollectionsBanks)
+{
+    PhanSnd &window = open();
+    EXPECT_EQ(window.windowTitle(), "Phantom Banks");
+    Phantom_control &panel = *window.PCON();
+    EXPECT_TRUE(FileH::PhC->ACTIVE);
+    EXPECT_EQ(panel.Stat()->text(), "-");
+    EXPECT_EQ(panel.Combo_Bank()->geometry(), QRect(10, 70, 445, 90));
+    EXPECT_EQ(panel.FacList()->x(), -2000);
+    EXPECT_FALSE(panel.FacList()->isVisible());
+    ASSERT_EQ(panel.Combo_Bank()->rowCount(), 3);
+    EXPECT_EQ(cell(panel.Combo_Bank(), 2, 0), "3.");
+    EXPECT_EQ(cell(panel.Combo_Bank(), 2, 1), "Bass");
+    EXPECT_EQ(panel.Combo_Bank()->firstSelectedRow(), 0);
+    ASSERT_EQ(panel.Combo_Prog()->rowCount(), 100);
+    EXPECT_EQ(cell(panel.Combo_Prog(), 99, 0), "099");
+    EXPECT_EQ(cell(panel.Combo_Prog(), 4, 1).trimmed(), "Pads 4");
+    // The program list shows whole rows with 6 pixels to spare.
+    EXPECT_EQ(panel.Combo_Prog()->y(), 180);
+    EXPECT_EQ((panel.height() - 180 - 6) / 22 * 22 + 2, panel.Combo_Prog()->height());
+
+    // The bank submenus name the synthesizer's banks.
+    EXPECT_EQ(MenuBuilder::item(&window, "UserBankBank", 0)->text(), "Bank U-0");
+    EXPECT_EQ(MenuBuilder::item(&window, "DumptoUserBank", 7)->text(), "Bank F-7");
+    EXPECT_EQ(MenuBuilder::item(&window, "ExportBankSyx", 9)->text(), "Bank F-9");
+}
+
+TEST_F(PhantomWindow, FactoryModeShowsTheShippedBanksAndHidesTheCollectionItems)
+{
+    PhanSnd &window = open();
+    Phantom_control &panel = *window.PCON();
+    panel.Combo_Bank()->selectRow(1);
+    QTest::mouseClick(panel.But_Factory(), Qt::LeftButton);
+    EXPECT_FALSE(FileH::PhC->ACTIVE);
+    EXPECT_TRUE(panel.FacList()->isVisible());
+    EXPECT_EQ(panel.FacList()->pos(), QPoint(10, 70));
+    EXPECT_EQ(panel.Combo_Bank()->x(), -2000);
+    ASSERT_EQ(panel.FacList()->rowCount(), 5);
+    EXPECT_EQ(cell(panel.FacList(), 0, 1), "Factory Bank F-005");
+    ASSERT_EQ(panel.Combo_Prog()->rowCount(), 100);
+    EXPECT_TRUE(told.empty()) << told.front();
+    const QString firstFactory = cell(panel.Combo_Prog(), 0, 1);
+    EXPECT_NE(firstFactory.left(4), "Lead");
+    for (const char *name : PhanSnd::CollectionItems)
+        EXPECT_FALSE(MenuBuilder::item(&window, name)->isVisible()) << name;
+    for (const char *name :
+         {"EditCopyX", "EditInitialize", "FileClose", "FileExportBankasSysExFile"})
+        EXPECT_TRUE(MenuBuilder::item(&window, name)->isVisible()) << name;
+
+    // Another factory bank, then back: the phantom bank selected before is shown again.
+    panel.FacList()->selectRow(3);
+    EXPECT_NE(cell(panel.Combo_Prog(), 0, 1), firstFactory);
+    EXPECT_EQ(FileH::PhC->uCount, 2) << "factory banks never enter the collection";
+    QTest::mouseClick(panel.ButPhantomBanks(), Qt::LeftButton);
+    EXPECT_TRUE(FileH::PhC->ACTIVE);
+    EXPECT_EQ(cell(panel.Combo_Prog(), 0, 1).trimmed(), "Leads 0");
+    for (const char *name : PhanSnd::CollectionItems)
+        EXPECT_TRUE(MenuBuilder::item(&window, name)->isVisible()) << name;
+}
+
+TEST_F(PhantomWindow, SendColumnPlaysTheProgramAndTellsIt)
+{
+    PhanSnd &window = open();
+    Phantom_control &panel = *window.PCON();
+    PhantomProgListClass &list = *panel.Combo_Prog();
+    link->sent.clear();
+    const QRect sendCell = list.visualRect(list.model()->index(5, 3));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, sendCell.center());
+    EXPECT_EQ(list.currentRow_(), 5);
+    EXPECT_EQ(panel.Stat()->text(), "Sent: Pads 5");
+    ASSERT_FALSE(link->sent.empty());
+    EXPECT_EQ(link->sent.front().size(), 1176U) << "an edit-buffer dump";
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Pads 5");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Stat()->text().isEmpty(); }, 5000));
+}
+
+TEST_F(PhantomWindow, RenamingInPlaceReachesTheBankOnEveryKeystroke)
+{
+    PhanSnd &window = open();
+    Phantom_control &panel = *window.PCON();
+    PhantomProgListClass &list = *panel.Combo_Prog();
+    list.selectRow(8);
+    list.Event_DoubleClick();
+    auto *editor = qobject_cast<QLineEdit *>(list.indexWidget(list.model()->index(8, 1)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Glass");
+    ULK_Program stored;
+    stored.SetData(FileH::PhC->get_prgData(0, 8));
+    EXPECT_EQ(stored.trimName(), "Glass");
+    EXPECT_EQ(editor->text(), "Glass") << "the editor is not padded under the cursor";
+
+    PhantomBankListClass &banks = *panel.Combo_Bank();
+    banks.selectRow(2);
+    banks.Event_DoubleClick();
+    auto *bankEditor = qobject_cast<QLineEdit *>(banks.indexWidget(banks.model()->index(2, 1)));
+    ASSERT_NE(bankEditor, nullptr);
+    bankEditor->selectAll();
+    QTest::keyClicks(bankEditor, "Low End");
+    EXPECT_EQ(FileH::PhC->BANK_NAME[2], "Low End");
+}
+
+TEST_F(PhantomWindow, ClosingTheWindowUnbindsItsLists)
+{
+    PhanSnd &window = open();
+    EXPECT_EQ(FileH::PhC->LIST_BANK, &window.PCON()->Combo_Bank()->list());
+    // "Close" only hides.
+    ASSERT_TRUE(MenuDispatch::choose(&window, "FileClose", -1, false));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(PhanSnd::existing(), &window);
+    delete PhanSnd::existing();
+    EXPECT_EQ(FileH::PhC->LIST_BANK, nullptr);
+    EXPECT_EQ(FileH::PhC->LIST_PROG, nullptr);
+    // A reply for a phantom slot that comes now asks for a destination and stores nothing.
+    const platform::ByteBuffer before = FileH::PhC->export_Str(0);
+    FileH::PhC->ACTIVE = true;
+    KVL_MIDI_Module::WRITE_ADD_toPHAN = true;
+    sysexHooks().addToPhantom(*Declaration_Module::EVL_EDIT);
+    EXPECT_EQ(FileH::PhC->export_Str(0), before);
+    EXPECT_EQ(told, std::vector<std::string>{"Select program destination."});
+    // A new window binds again, in phantom mode.
+    PhanSnd &again = open();
+    EXPECT_NE(FileH::PhC->LIST_BANK, nullptr);
+    EXPECT_EQ(FileH::PhC->LIST_BANK, &again.PCON()->Combo_Bank()->list());
+}
+
+TEST_F(PhantomWindow, WriteDialogStoresIntoAPhantomSlotAndUnbindsWhenItCloses)
+{
+    Declaration_Module::EVL_EDIT->SetData(SimulatedSynth::makeProgram(4, 4));
+    sysexHooks().showWriteDialog();
+    writesnd &dialog = *writesnd::existing();
+    QApplication::processEvents();
+    QTest::mouseClick(dialog.But_PHANTOM(), Qt::LeftButton);
+    WritePhantomContainer &page = *dialog.WritePhan();
+    EXPECT_TRUE(page.isVisible());
+    // The dialog binds its own lists when it comes to the front.
+    dialog.Event_Activate();
+    EXPECT_EQ(FileH::PhC->LIST_BANK != nullptr, true);
+    ASSERT_EQ(page.Combo_Bank()->rowCount(), 3);
+    page.Combo_Bank()->selectRow(1);
+    ASSERT_EQ(page.Combo_Prog()->rowCount(), 100);
+    page.Combo_Prog()->selectRow(33);
+    page.sper()->setText("Written Here");
+    FileH::PhC->ACTIVE = false; // the phantom window may show the factory banks meanwhile
+    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    ULK_Program stored;
+    stored.SetData(FileH::PhC->get_prgData(1, 33));
+    EXPECT_EQ(stored.trimName(), "Written Here");
+    EXPECT_FALSE(FileH::PhC->ACTIVE) << "the mode is put back";
+    ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+    EXPECT_EQ(FileH::PhC->LIST_BANK, nullptr);
+
+    // The phantom window, activated next, shows the program and the dialog's selection.
+    PhanSnd &window = open();
+    window.Event_Activate();
+    EXPECT_EQ(window.PCON()->Combo_Bank()->firstSelectedRow(), 1);
+    EXPECT_EQ(cell(window.PCON()->Combo_Prog(), 33, 1).trimmed(), "Written Here");
+}
+
+} // namespace
