@@ -6,6 +6,7 @@
 #include "editor/Q6_FunctionsModuleView.h"
 #include "editor/TopFrame.h"
 #include "editor/VoicesCont.h"
+#include "generators/ui/GenFilters_cont.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "generators/ui/SndMutCont.h"
 #include "generators/ui/UlkGridCont.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QScreen>
 #include <QTest>
 
 #include <filesystem>
@@ -84,4 +87,35 @@ TEST_F(GeneticsInTheMainWindow, ProgramGeneticsTakesTheEditorsPlaceAndAnAudition
     EXPECT_EQ(Q6_FunctionsModule::Display_Type, 2);
     EXPECT_FALSE(genetics->isVisible());
     EXPECT_EQ(std::filesystem::file_size(settings), 2100u);
+}
+
+// The genetics view after a breed in a 1920 x 1080 main window, saved for a look into
+// <build>/screenshots; under a real display the whole screen is saved too.
+TEST_F(GeneticsInTheMainWindow, ScreenshotAfterABreed)
+{
+    window->TimerIntr().setMode(platform::Timer::Mode::Off);
+    window->setMaximumSize(1920, 1080);
+    window->resize(1920, 1080);
+    window->move(0, 0);
+    window->show();
+    ASSERT_TRUE(choose("OptionsProgramGenetics"));
+    SndMutCont &genetics = *SndMutCont::current();
+    genetics.AutoA()->setChecked(false);
+    genetics.PrGM()->ListIndex(4);
+    genetics.PrGD()->ListIndex(9);
+    QTest::mouseClick(genetics.ButGen(2), Qt::LeftButton, {}, QPoint(5, 5));
+    genetics.List_Kids()->setCurrentCell(6, 1);
+    genetics.AButton_Action();
+    genetics.List_Kids()->setCurrentCell(17, 1);
+    genetics.AButton_Action();
+    genetics.GFT()->ExcludeParameters(GenFilters_cont::lampOf(100), 100, true);
+    QApplication::processEvents();
+    const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window->grab().save(folder + "/genetics-view.png"));
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        EXPECT_TRUE(
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/screen-genetics.png"));
+    }
+    EXPECT_EQ(genetics.List_Kids()->rowCount(), 100);
 }

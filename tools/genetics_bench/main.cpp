@@ -96,6 +96,8 @@ int main(int argc, char **argv)
             continue;
         QTest::mouseClick(view.ButGen(0), Qt::LeftButton, {}, QPoint(5, 5));
         view.List_Kids()->selectRow(5);
+        // The pad reaches beyond the design width; the main window gives the view more room.
+        view.resize(1260, SndMutCont::DesignHeight);
         QApplication::processEvents();
         const std::string path = std::string(argv[i + 1]) + "/genetics-after-breed.png";
         view.grab().save(QString::fromStdString(path));

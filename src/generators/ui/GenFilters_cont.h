@@ -3,40 +3,88 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 class GeneratParClass;
-class QTreeWidget;
-class QTreeWidgetItem;
+class LedCheckClass;
+class LscrollClass;
+class QTableWidget;
+class QTableWidgetItem;
+class UlKBut;
 
-// The parameter exclusion pane of a generator view: one switch per parameter group (the name
-// characters under "PROGRAM NAME") and a check per generator row. A ticked row is left out of
-// breeding and morphing and keeps the first parent's value. The pane owns its view's engine.
+// The parameter exclusion pane of a generator view: a list of the 125 generator rows with an
+// exclusion tick each, a column of group lamps that tick or clear a whole parameter group,
+// and "Reset All", "Add to Lib" and "Write". An excluded row keeps the first parent's value.
+// The pane owns its view's engine, whose byte tables hold the ticks and lamps.
 class GenFilters_cont : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int ListLeft = 160;
+    static constexpr int ListTop = 57;
+    static constexpr int LampCount = 19;
+
     explicit GenFilters_cont(QWidget *parent = nullptr);
     ~GenFilters_cont() override;
 
     GeneratParClass &GEN_OBJ() { return *m_engine; }
-    // Switches a whole group: its lamp and every row of the group.
-    void ExcludeParameters(std::int64_t lamp, std::int64_t group, bool on);
-    // Shows the engine's flags (after its settings file was read).
-    void LoadPref();
-    // Clears every exclusion.
-    void Reset();
-    // The lamp index of a group: 0..17 for groups 1..18, 100 for the name characters.
+
+    // ---- Controls ----
+    QTableWidget *PPGrid() const { return m_grid; }
+    LscrollClass *LS() const { return m_scroll; }
+    UlKBut *ResetBut() const { return m_reset; }
+    // The lamp of an index (0..17, 100), or nullptr.
+    LedCheckClass *EXCLF(std::int64_t index) const;
+    UlKBut *BUT_ADD() const { return m_add; }
+    UlKBut *BUT_WRITE() const { return m_write; }
+    // The lamp index of a parameter group, or -1 for a group without a lamp.
     static std::int64_t lampOf(std::int64_t group);
+    // The group a lamp governs, or 0.
+    static std::int64_t groupOfLamp(std::int64_t lamp);
+
+    // ---- Operations ----
+    // Applies one lamp to its group: its byte and every row of the group.
+    void ExcludeParameters(std::int64_t lamp, std::int64_t group, bool on);
+    // Shows the engine's bytes as ticks and lamps; raises nothing.
+    void LoadPref();
+    void ResizeMe(std::int64_t height);
+    void SetParGrid();
+    // Toggles the selected row's byte only (no tick, no event).
+    void PPGrid_Click();
+    // "Reset All": every row and lamp cleared, one Changed at the end.
+    void Reset();
+
+    // ---- Handlers ----
+    bool PPGrid_CellClick(int row, int column);
+    void PPGrid_CellAction(int row, int column);
+    void EXCLF_Clicked(LedCheckClass &lamp, std::int64_t index);
+    void ResetBut_Changed();
+    void BUT_ADD_Changed();
+    void BUT_WRITE_Changed();
+    void Event_Open();
+    void Event_Paint(QPainter &g);
 
 signals:
+    void OpenMe();
     void Changed();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void build();
-    void itemChanged(QTreeWidgetItem *item);
+    void CreateControls();
+    void setTick(int row, bool on);
 
     std::unique_ptr<GeneratParClass> m_engine;
-    QTreeWidget *m_tree = nullptr;
+    QTableWidget *m_grid = nullptr;
+    LscrollClass *m_scroll = nullptr;
+    UlKBut *m_reset = nullptr;
+    std::map<std::int64_t, LedCheckClass *> m_lamps;
+    UlKBut *m_add = nullptr;
+    UlKBut *m_write = nullptr;
     bool m_filling = false;
+    bool m_opened = false;
 };

@@ -7,13 +7,15 @@
 #include "model/UndoClass.h"
 #include "model/newUpdateModule.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
+#include "controls/LedCheckClass.h"
+#include "controls/UlKBut.h"
+#include "platform/gui/Pictures.h"
+
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 
-// The square the user drags on; it draws the cross-hair at the last applied position.
+// The square the user drags on: the top-left 170 x 170 pixels of the pad picture with the
+// cross-hair at the position last applied.
 class PadSquare : public QWidget
 {
 public:
@@ -21,26 +23,25 @@ public:
         : QWidget(owner)
         , m_owner(owner)
     {
-        setFixedSize(PadControl::PadSide + 1, PadControl::PadSide + 1);
         setObjectName(QStringLiteral("P_A_D"));
+        setFocusPolicy(Qt::NoFocus);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter g(this);
-        g.fillRect(rect(), QColor(0x10, 0x18, 0x20));
-        g.setPen(QColor(0x30, 0x50, 0x60));
-        for (int i = 0; i <= PadControl::PadSide; i += 17) {
-            g.drawLine(i, 0, i, PadControl::PadSide);
-            g.drawLine(0, i, PadControl::PadSide, i);
-        }
+        const QRect square(0, 0, PadControl::PadSide, PadControl::PadSide);
+        const QPixmap &back = platform::Pictures::get(QStringLiteral("morphpic.png"));
+        if (back.isNull())
+            g.fillRect(square, QColor(0x10, 0x18, 0x20));
+        else
+            g.drawPixmap(square, back, square);
         const auto x = static_cast<int>(m_owner->m_mapping.Pad_X);
         const auto y = static_cast<int>(m_owner->m_mapping.Pad_Y);
-        g.setPen(QColor(0xFF, 0xB0, 0x30));
+        g.setPen(QColor::fromRgb(0xEEBB51));
         g.drawLine(x, 0, x, PadControl::PadSide);
         g.drawLine(0, y, PadControl::PadSide, y);
-        g.drawEllipse(QPoint(x, y), 5, 5);
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -61,38 +62,50 @@ PadControl::PadControl(QWidget *parent)
     : QWidget(parent)
     , m_presets(std::make_unique<PadPresetClass>())
 {
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(2, 2, 2, 2);
-    grid->setSpacing(2);
-    const char *names[] = {"Pad_X_assign_A", "Pad_X_assign_B", "Pad_Y_assign_A", "Pad_Y_assign_B"};
+    resize(184, 373);
+    setFocusPolicy(Qt::NoFocus);
+    const struct
+    {
+        const char *name;
+        int top;
+    } axes[] = {{"Pad_X_assign_A", 234},
+                {"Pad_X_assign_B", 258},
+                {"Pad_Y_assign_A", 288},
+                {"Pad_Y_assign_B", 312}};
     for (int axis = 0; axis < 4; ++axis) {
-        auto *button = new QPushButton(this);
-        button->setObjectName(QString::fromLatin1(names[axis]));
-        button->setFixedWidth(150);
+        auto *button = new UlKBut(this);
+        button->setObjectName(QString::fromLatin1(axes[axis].name));
+        button->setBounds(34, axes[axis].top, 140, 18);
+        button->SetMe(QString(), UlKBut::OwnCommand, 202);
         m_axisButtons[static_cast<std::size_t>(axis)] = button;
-        connect(button, &QPushButton::clicked, this, [this, axis] {
+        connect(button, &UlKBut::OpenMe, button,
+                [button] { button->SetMe(button->Caption, UlKBut::OwnCommand, 202); });
+        connect(button, &UlKBut::Changed, this, [this, axis] {
             const std::int64_t row = m_presets->GPC->Pad_Pop();
             if (row <= 999)
                 assign(axis, row);
         });
     }
-    m_presetButton = new QPushButton(this);
+    m_presetButton = new UlKBut(this);
     m_presetButton->setObjectName(QStringLiteral("Presets"));
-    connect(m_presetButton, &QPushButton::clicked, this,
+    m_presetButton->setBounds(14, 201, 160, 18);
+    m_presetButton->SetMe(QString(), UlKBut::OwnCommand, 202);
+    connect(m_presetButton, &UlKBut::OpenMe, m_presetButton,
+            [this] { m_presetButton->SetMe(m_presetButton->Caption, UlKBut::OwnCommand, 202); });
+    connect(m_presetButton, &UlKBut::Changed, this,
             [this] { Set_Preset(m_presets->Select_Preset()); });
-    m_timed = new QCheckBox(QStringLiteral("Timed reset"), this);
-    m_timed->setObjectName(QStringLiteral("ResetB"));
-    m_timed->setToolTip(QStringLiteral(
-        "Applies the pad every 100 ms: the synthesizer may drop its USB link when the pad sends "
-        "many parameter changes at once."));
     m_pad = new PadSquare(this);
-    grid->addWidget(m_presetButton, 0, 0, 1, 2);
-    grid->addWidget(m_axisButtons[YA], 1, 0);
-    grid->addWidget(m_axisButtons[YB], 2, 0);
-    grid->addWidget(m_pad, 1, 1, 4, 1);
-    grid->addWidget(m_timed, 3, 0);
-    grid->addWidget(m_axisButtons[XA], 5, 1);
-    grid->addWidget(m_axisButtons[XB], 6, 1);
+    m_pad->setGeometry((width() - PadSide) / 2, 4, PadSide, PadSide);
+    m_timed = new LedCheckClass(this);
+    m_timed->setObjectName(QStringLiteral("ResetB"));
+    m_timed->setGeometry(34, 342, 121, 13);
+    m_timed->setToolTip(QStringLiteral(
+        "This option should be enabled if G6 causes a drop in USB communication while "
+        "processing commands, specially with the clock set to \"Master Out\". The pad may send "
+        "many parameter changes at once."));
+#ifndef Q_OS_MACOS
+    m_timed->Value = true;
+#endif
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, [this] { Pad_Drag(m_x, m_y); });
     Set_Preset(0);
@@ -124,9 +137,8 @@ void PadControl::assign(int axis, std::int64_t row)
         m_presets->set_Pad_YB(row);
         break;
     }
-    static const char *prefix[] = {"A-X: ", "B-X: ", "A-Y: ", "B-Y: "};
-    m_axisButtons[static_cast<std::size_t>(axis)]->setText(QString::fromLatin1(prefix[axis]) +
-                                                           QString::fromStdString(rowCaption(row)));
+    m_axisButtons[static_cast<std::size_t>(axis)]->SetCaption(
+        QString::fromStdString(rowCaption(row)));
 }
 
 void PadControl::Set_Preset(std::int64_t n)
@@ -141,7 +153,7 @@ void PadControl::Set_Preset(std::int64_t n)
 void PadControl::SetMousePad(const std::string &name, std::int64_t XA_, std::int64_t XB_,
                              std::int64_t YA_, std::int64_t YB_)
 {
-    m_presetButton->setText(QString::fromStdString(name));
+    m_presetButton->SetCaption(QString::fromStdString(name));
     assign(XA, XA_);
     assign(XB, XB_);
     assign(YA, YA_);
@@ -183,7 +195,7 @@ void PadControl::padMove(int x, int y)
         return;
     m_x = PadMapping::limit(x);
     m_y = PadMapping::limit(y);
-    if (m_timed->isChecked()) {
+    if (m_timed->Value) {
         if (!m_timer.isActive())
             m_timer.start();
         return;
@@ -193,6 +205,25 @@ void PadControl::padMove(int x, int y)
 
 void PadControl::padRelease()
 {
-    if (m_timed->isChecked())
+    if (m_timed->Value)
         m_timer.stop();
+}
+
+void PadControl::paintEvent(QPaintEvent *)
+{
+    QPainter g(this);
+    g.setPen(QColor::fromRgb(0xF4F4F4));
+    g.drawText(QPoint(4, m_presetButton->y() - 8), QStringLiteral("Presets:"));
+    static const char *captions[] = {"A-X:", "B-X:", "A-Y:", "B-Y:"};
+    for (int axis = 0; axis < 4; ++axis)
+        g.drawText(QPoint(4, m_axisButtons[static_cast<std::size_t>(axis)]->y() + 12),
+                   QString::fromLatin1(captions[axis]));
+    g.setPen(QColor::fromRgb(0x606060));
+    g.drawRect(m_pad->x() - 4, m_pad->y() - 4, 177, 177);
+    g.drawRect(m_pad->x() - 2, m_pad->y() - 2, 173, 173);
+    g.setPen(Qt::white);
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(11);
+    g.setFont(font);
+    g.drawText(QPoint(m_timed->x() + 26, m_timed->y() + 10), QStringLiteral("Timed reset"));
 }

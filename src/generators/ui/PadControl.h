@@ -9,9 +9,9 @@
 #include <array>
 #include <memory>
 
+class LedCheckClass;
 class PadPresetClass;
-class QPushButton;
-class QCheckBox;
+class UlKBut;
 
 // The XY pad: one drag sets up to four generator parameters of the edit program and sends them.
 // Four buttons choose the rows of the axes (A-X, B-X horizontal; A-Y, B-Y vertical), "Presets"
@@ -34,10 +34,19 @@ public:
     // Applies a position as a drag would (also used by the timer).
     void Pad_Drag(std::int64_t x, std::int64_t y);
 
+    // The "Timed reset" switch: on, the position is applied every 100 ms only.
+    LedCheckClass *ResetB() const { return m_timed; }
+    UlKBut *Presets() const { return m_presetButton; }
+    // An axis button: 0 A-X, 1 B-X, 2 A-Y, 3 B-Y.
+    UlKBut *axisButton(int axis) const { return m_axisButtons[static_cast<std::size_t>(axis)]; }
+
     // Mouse handling of the pad square, in pad coordinates.
     void padPress();
     void padMove(int x, int y);
     void padRelease();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     enum Axis { XA = 0, XB = 1, YA = 2, YB = 3 };
@@ -47,9 +56,9 @@ private:
 
     std::unique_ptr<PadPresetClass> m_presets;
     PadMapping m_mapping;
-    std::array<QPushButton *, 4> m_axisButtons{};
-    QPushButton *m_presetButton = nullptr;
-    QCheckBox *m_timed = nullptr;
+    std::array<UlKBut *, 4> m_axisButtons{};
+    UlKBut *m_presetButton = nullptr;
+    LedCheckClass *m_timed = nullptr;
     QWidget *m_pad = nullptr;
     QTimer m_timer;
     bool m_on = false;

@@ -518,7 +518,7 @@ void SndMutCont::setSize()
     const int g = height() - m_gft->y() - 20;
     if (g < 10)
         return;
-    m_gft->resize(m_gft->width(), g);
+    m_gft->ResizeMe(g);
 }
 
 void SndMutCont::setBounds(int left, int top, int width, int height)
@@ -563,7 +563,7 @@ void SndMutCont::Event_Paint(QPainter &g)
 {
     g.setPen(Qt::white);
     QFont font(QStringLiteral("Helvetica"));
-    font.setPointSize(11);
+    font.setPixelSize(11);
     g.setFont(font);
     const struct
     {

@@ -3,6 +3,7 @@
 #include "banks/Bank_Module.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "controls/rev_Module.h"
 #include "files/AppUtilities.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
@@ -165,7 +166,6 @@ QImage UlkGridCont::f_drawRow(std::int64_t row)
     QImage picture(std::max(width() - ScrollStrip, 1),
                    static_cast<int>(std::max<std::int64_t>(RowHeight, 1)), QImage::Format_RGB32);
     QPainter p(&picture);
-    QFont font = p.font();
     if (row == Row) {
         p.fillRect(picture.rect(), rgb(m_colorBackSel));
     } else {
@@ -179,9 +179,9 @@ QImage UlkGridCont::f_drawRow(std::int64_t row)
         return picture;
     for (std::int64_t c = 0; c <= m_cols; ++c) {
         const auto column = static_cast<std::size_t>(c);
-        font.setPointSize(static_cast<int>(std::max<std::int64_t>(m_textSizes[column], 1)));
-        font.setBold(row == Row);
-        p.setFont(font);
+        // Text sizes are the framework's points, one pixel each.
+        p.setFont(rev_Module::systemFont(
+            static_cast<double>(std::max<std::int64_t>(m_textSizes[column], 1)), row == Row));
         p.setPen(rgb(row == Row ? m_colorForeSel[column] : m_colorFore[column]));
         const QString text = GetCaption ? GetCaption(row, c) : QString();
         p.drawText(QPointF(static_cast<double>(m_textLefts[column]),
