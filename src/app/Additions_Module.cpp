@@ -1,5 +1,8 @@
 #include "app/Additions_Module.h"
 
+#include "generators/morpher/ui/MorpherCont.h"
+#include "generators/xypad/ui/MousePad.h"
+
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
 #include "files/Preferences_Module.h"
@@ -106,6 +109,14 @@ std::vector<std::string> SaveAll()
         "Saving the templates", [] { Templates_Module::PreSave_Opened(); }, failures);
     runStep(
         "Saving the preferences", [] { Preferences_Module::ReadWrite_PREF(false); }, failures);
+    runStep(
+        "Saving the generator settings",
+        [] {
+            MousePad::writeSettings();
+            if (MorpherCont *morpher = MorpherCont::current())
+                morpher->saveSettings();
+        },
+        failures);
     std::vector<std::string> unsaved = notices.texts();
     unsaved.insert(unsaved.end(), failures.begin(), failures.end());
     return unsaved;
