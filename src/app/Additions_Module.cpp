@@ -1,16 +1,15 @@
 #include "app/Additions_Module.h"
 
-#include "generators/morpher/ui/MorpherCont.h"
-#include "generators/xypad/ui/MousePad.h"
-
 #include "banks/FileH.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
 #include "files/Preferences_Module.h"
+#include "generators/morpher/ui/MorpherCont.h"
+#include "generators/xypad/ui/MousePad.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "model/PreSave_Module.h"
-#include "banks/Library_Class.h"
-#include "banks/NewLibrary_Module.h"
 #include "platform/core/UserNotice.h"
 #include "sequencer/Templates_Module.h"
 

@@ -73,10 +73,13 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
         SCOPED_TRACE(name);
         EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
+    for (const char *name : {"OptionsXYPad", "OptionsMorpher", "SoundGeneratorsPatchMaker"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
+    }
     EXPECT_TRUE(MenuBuilder::findItem(bar, "SaveProgramBankProgramBank", 7)->isEnabled());
     EXPECT_TRUE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
-    for (const char *name :
-         {"FileProgramBankNames", "OptionsXYPad"}) {
+    for (const char *name : {"FileProgramBankNames"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(MenuBuilder::findItem(bar, name)->isEnabled());
     }

@@ -13,8 +13,8 @@
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
-#include "model/UndoClass.h"
 #include "model/UlKVirCont.h"
+#include "model/UndoClass.h"
 #include "model/newUpdateModule.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PopUpMenu.h"
@@ -247,7 +247,7 @@ TEST_F(Morpher, SourceButtonsFillTheirGrids)
 {
     MorpherCont &m = open();
     const char *captions[] = {"U - 0", "U - 1", "U - 2", "U - 3", "U - 4", "F - 5",
-                              "F - 6", "F - 7", "F - 8", "F - 9", "Arps", "By Category"};
+                              "F - 6", "F - 7", "F - 8", "F - 9", "Arps",  "By Category"};
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(m.BUT_A(i)->Caption.toStdString(), captions[i]);
         EXPECT_EQ(m.BUT_B(i)->Caption.toStdString(), captions[i]);
@@ -270,10 +270,11 @@ TEST_F(Morpher, SourceButtonsFillTheirGrids)
     // "By Category" asks through the platform's menu; a dismissal keeps the list.
     Declaration_Module::X_PROG(1, 1).SetCat(17);
     std::vector<std::size_t> shown;
-    platform::popUpMenuHook().set([&](const platform::MenuItem &root) -> const platform::MenuItem * {
-        shown.push_back(root.children.size());
-        return nullptr;
-    });
+    platform::popUpMenuHook().set(
+        [&](const platform::MenuItem &root) -> const platform::MenuItem * {
+            shown.push_back(root.children.size());
+            return nullptr;
+        });
     m.BUT_B(11)->Clicked();
     EXPECT_EQ(m.PrGB()->BN.size(), 2u);
     platform::popUpMenuHook().set(
@@ -317,8 +318,7 @@ TEST_F(Morpher, ADragSendsAtMostEveryFiftyMillisecondsAndAlwaysItsLastValue)
     // One more move, then the release: the last value goes out at once.
     sendMouse(bar, QEvent::MouseMove, thumb + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(sent.size(), 2u);
-    sendMouse(bar, QEvent::MouseButtonRelease, thumb + QPoint(40, 0), Qt::LeftButton,
-              Qt::NoButton);
+    sendMouse(bar, QEvent::MouseButtonRelease, thumb + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[2], step(bar.Value).Data);
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, step(bar.Value).Data);

@@ -27,8 +27,7 @@ MorphProgramGrid::MorphProgramGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-std::string MorphProgramGrid::caption(std::int64_t bank, std::int64_t program,
-                                      std::int64_t column)
+std::string MorphProgramGrid::caption(std::int64_t bank, std::int64_t program, std::int64_t column)
 {
     if (!Declaration_Module::X_PROG.has(bank, program))
         return column == 0 ? Declaration_Module::FormatPrg(bank, program) : std::string();
@@ -80,7 +79,8 @@ void MorphProgramGrid::Populate_Arp()
 
 void MorphProgramGrid::Populate_Cat(std::int64_t category)
 {
-    populate([category](ULK_Program &program) { return program.OK() && program.Cat() == category; });
+    populate(
+        [category](ULK_Program &program) { return program.OK() && program.Cat() == category; });
 }
 
 void MorphProgramGrid::Populate_Cat_Menu()
@@ -104,9 +104,8 @@ void MorphProgramGrid::fill()
     setRowCount(rows);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < 2; ++column) {
-            const QString text = QString::fromStdString(
-                caption(BN[static_cast<std::size_t>(row)], PR[static_cast<std::size_t>(row)],
-                        column));
+            const QString text = QString::fromStdString(caption(
+                BN[static_cast<std::size_t>(row)], PR[static_cast<std::size_t>(row)], column));
             QTableWidgetItem *cell = item(row, column);
             if (!cell) {
                 cell = new QTableWidgetItem;

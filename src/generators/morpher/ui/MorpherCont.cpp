@@ -315,8 +315,7 @@ void MorpherCont::OpenMe()
 }
 
 void MorpherCont::SetMorphPreset(std::int64_t bankA, std::int64_t progA, std::int64_t bankB,
-                                 std::int64_t progB, std::int64_t percent,
-                                 std::int64_t padPreset)
+                                 std::int64_t progB, std::int64_t percent, std::int64_t padPreset)
 {
     startGesture();
     m_prgA->Populate_Bank(bankA);

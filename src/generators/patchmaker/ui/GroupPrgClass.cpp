@@ -80,8 +80,7 @@ void GroupPrgClass::PopUp_gMenu()
     for (std::int64_t bank = 0; bank < 10; ++bank) {
         platform::MenuItem &sub = root.append(banks[bank]);
         for (std::int64_t program = 0; program < 100; ++program)
-            sub.append(threeDigits(bank * 100 + program) + "  " +
-                           storedName(bank, program, true),
+            sub.append(threeDigits(bank * 100 + program) + "  " + storedName(bank, program, true),
                        bank * 100 + program);
     }
     const platform::MenuItem *chosen = platform::popUpMenu(root);

@@ -44,9 +44,9 @@ struct Row
 // Row 0 is labelled "Voice" by its own label; rows 1..10 form the left column, 11..19 the
 // right one.
 constexpr std::array<Row, PatchMaker::Selectors> Rows = {{
-    {147, 92, 0, 0},     {148, 177, 6, 177},   {148, 202, 6, 202},   {148, 227, 6, 227},
-    {148, 252, 6, 252},  {148, 278, 6, 278},   {148, 304, 6, 304},   {148, 329, 6, 329},
-    {148, 354, 6, 354},  {148, 379, 6, 379},   {148, 404, 6, 404},   {545, 177, 413, 177},
+    {147, 92, 0, 0},      {148, 177, 6, 177},   {148, 202, 6, 202},   {148, 227, 6, 227},
+    {148, 252, 6, 252},   {148, 278, 6, 278},   {148, 304, 6, 304},   {148, 329, 6, 329},
+    {148, 354, 6, 354},   {148, 379, 6, 379},   {148, 404, 6, 404},   {545, 177, 413, 177},
     {545, 202, 413, 202}, {545, 227, 413, 227}, {545, 252, 413, 250}, {545, 277, 413, 277},
     {545, 305, 413, 305}, {545, 331, 413, 331}, {545, 356, 413, 356}, {545, 382, 413, 384},
 }};
@@ -136,7 +136,8 @@ void PatchMaker::CreateControls()
         // A click raises Changed instead of going to the command dispatcher.
         button->SetMe(QString(), UlKBut::OwnCommand, 202);
         button->Caption = QString::fromLatin1(made.caption);
-        connect(button, &UlKBut::Changed, this, [this, index = made.index] { ButF_Changed(index); });
+        connect(button, &UlKBut::Changed, this,
+                [this, index = made.index] { ButF_Changed(index); });
         m_buttons[static_cast<std::size_t>(made.index)] = button;
     }
 
@@ -276,8 +277,7 @@ void PatchMaker::GroupPrgA_Changed(GroupPrgClass &selector)
     } else {
         edit->Fun_SetGroup(selector.GroupType, source);
         Stat("Replace " + lowerCase(Q_6_Control_Module::GrpName(selector.GroupType)) +
-             " group  with parameters from  " + selector.get_BankProg() + " " +
-             source.trimName());
+             " group  with parameters from  " + selector.get_BankProg() + " " + source.trimName());
     }
     --m_choiceDepth;
     m_timerSend.setMode(platform::Timer::Mode::Single);

@@ -39,7 +39,10 @@ public:
     static PatchMaker *existing();
     ~PatchMaker() override;
 
-    GroupPrgClass *GroupPrgA(int index) const { return m_selectors[static_cast<std::size_t>(index)]; }
+    GroupPrgClass *GroupPrgA(int index) const
+    {
+        return m_selectors[static_cast<std::size_t>(index)];
+    }
     // Members 1..19; nullptr for 0.
     QLabel *GrpLab(int index) const { return m_groupLabels[static_cast<std::size_t>(index)]; }
     QLabel *STL(int) const { return m_voiceLabel; }

@@ -25,11 +25,10 @@ UlKVirCont &Single_Class::control() const
     return *XarV;
 }
 
-void Single_Class::InitializeMe(std::int64_t index, std::int64_t section,
-                                const std::string &label, std::int64_t left, std::int64_t top,
-                                std::int64_t width, std::int64_t height, std::int64_t min,
-                                std::int64_t max, std::int64_t cntType, std::int64_t paramType,
-                                std::int64_t nrpn)
+void Single_Class::InitializeMe(std::int64_t index, std::int64_t section, const std::string &label,
+                                std::int64_t left, std::int64_t top, std::int64_t width,
+                                std::int64_t height, std::int64_t min, std::int64_t max,
+                                std::int64_t cntType, std::int64_t paramType, std::int64_t nrpn)
 {
     auto fresh = std::make_unique<UlKVirCont>();
     fresh->InitializeMe(index, section, label, left, top, width, height, min, max, cntType,

@@ -24,9 +24,9 @@ public:
 
     // A new control registered with the twelve values of a panel control.
     void InitializeMe(std::int64_t index, std::int64_t section, const std::string &label,
-                      std::int64_t left, std::int64_t top, std::int64_t width,
-                      std::int64_t height, std::int64_t min, std::int64_t max,
-                      std::int64_t cntType, std::int64_t paramType, std::int64_t nrpn);
+                      std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
+                      std::int64_t min, std::int64_t max, std::int64_t cntType,
+                      std::int64_t paramType, std::int64_t nrpn);
     // Shows the value without sending (the first argument is not used).
     void Par_SetValueNS(std::int64_t unused, std::int64_t value);
     // Sends the value with an undo step through the control; the knob keeps showing its own
