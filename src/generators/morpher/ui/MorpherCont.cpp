@@ -8,6 +8,7 @@
 #include "generators/morpher/ui/MorphScreenClass.h"
 #include "generators/ui/GenFilters_cont.h"
 #include "generators/ui/PadControl.h"
+#include "generators/xypad/ui/PadFit.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/Declarations.h"
@@ -102,6 +103,7 @@ void MorpherCont::createControls()
     m_pad = new PadControl(this);
     m_pad->setObjectName(QStringLiteral("PadC"));
     m_pad->setGeometry(221, 243, 184, 360);
+    PadFit::stackInOneColumn(*m_pad, 184);
 
     m_resetM = new LedCheckClass(this);
     m_resetM->setObjectName(QStringLiteral("ResetMBut"));
@@ -120,7 +122,7 @@ void MorpherCont::createControls()
         label->setGeometry(231, 175 + 20 * n, 163, 16);
         QFont font = label->font();
         font.setBold(true);
-        font.setPointSize(12);
+        font.setPixelSize(12);
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: rgb(247, 247, 247); background: transparent;"));
         *labels[n] = label;

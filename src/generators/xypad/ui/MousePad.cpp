@@ -3,6 +3,7 @@
 #include "files/AppUtilities.h"
 #include "generators/PadPresetClass.h"
 #include "generators/ui/PadControl.h"
+#include "generators/xypad/ui/PadFit.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "model/Declaration_Module.h"
@@ -63,9 +64,9 @@ MousePad::MousePad()
     setWindowTitle(QStringLiteral("X-Y Pad"));
     m_pad = new PadControl(this);
     m_pad->setObjectName(QStringLiteral("PadC"));
-    const QSize padSize = m_pad->sizeHint().expandedTo(QSize(184, 368));
-    m_pad->setGeometry(9, 0, padSize.width(), padSize.height());
-    setFixedSize(padSize.width() + 20, padSize.height());
+    PadFit::stackInOneColumn(*m_pad, 184);
+    m_pad->setGeometry(9, 0, 184, 368);
+    setFixedSize(204, 368);
     setFocusPolicy(Qt::StrongFocus);
     Event_Open();
 }
