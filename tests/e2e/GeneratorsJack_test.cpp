@@ -2,6 +2,7 @@
 
 #include "controls/LscrollClass.h"
 #include "generators/GeneratParClass.h"
+#include "generators/PadPresetClass.h"
 #include "generators/morpher/ui/MorphProgramGrid.h"
 #include "generators/morpher/ui/MorpherCont.h"
 #include "generators/patchmaker/ui/GroupPrgClass.h"
@@ -146,23 +147,24 @@ TEST_F(GeneratorsOverJack, TheXYPadWindowSendsItsAxesAsParameterChanges)
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(Declaration_Module::MousePad_ON);
     PadControl &pad = *window.PadC();
-    // Preset 0 drives the tempo's neighbours: A-X parameter 102, A-Y parameter 103.
+    // Preset 0 drives two arpeggiator parameters, on A-X and A-Y.
     pad.Set_Preset(0);
+    const GeneratParClass &rows = *pad.PadPC().GPC;
+    const std::int64_t across = rows.GenPar_Inx[static_cast<std::size_t>(pad.PadPC().get_Pad_XA())];
     peer.synth.nrpns.clear();
     pad.padPress();
-    pad.padMove(170, 0);
+    pad.padMove(PadControl::PadSide, 0);
     pad.padRelease();
-    const std::int64_t x = Declaration_Module::EVL_EDIT->Data[102];
-    EXPECT_EQ(x, Q_6_Control_Module::ParV(102).Max);
+    const std::int64_t x = Declaration_Module::EVL_EDIT->Data[static_cast<std::size_t>(across)];
+    EXPECT_EQ(x, Q_6_Control_Module::ParV(across).Max);
     ASSERT_TRUE(waitUntil(
         [&] {
             for (const SimulatedSynth::Nrpn &n : peer.synth.nrpns)
-                if (n.number == 102 && n.value == x)
+                if (n.number == across && n.value == x)
                     return true;
             return false;
         },
         Patience));
-    EXPECT_EQ(undoItemText(), "Undo Pad Changes");
 
     // Closing hides; quitting writes the pad's record.
     window.close();

@@ -178,6 +178,12 @@ TEST_F(PatchMakerWindow, AGroupChoiceReplacesOnlyItsGroup)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Declaration_Module::EVL_EDIT->Data);
     EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), 19u);
+    // The program a selector already shows, chosen again, still replaces and sends.
+    Declaration_Module::EVL_EDIT->Data[40] = 3;
+    choose(*window.GroupPrgA(12), 123);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data[40], Declaration_Module::X_PROG(1, 23).Data[40]);
+    clock.advance(200);
+    EXPECT_EQ(sent.size(), 2u);
 }
 
 TEST_F(PatchMakerWindow, HoverTextsNameWhatAChoiceWouldReplace)

@@ -40,6 +40,8 @@ MorpherCont::MorpherCont(QWidget *parent)
     setMinimumSize(0, 0);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(0x20, 0x22, 0x23));
+    // Captions of plain child controls (the pad's "Timed reset") read on the dark background.
+    colours.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
     setPalette(colours);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::ClickFocus);

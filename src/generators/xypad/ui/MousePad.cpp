@@ -62,6 +62,10 @@ MousePad::MousePad()
 {
     setObjectName(QStringLiteral("MousePad"));
     setWindowTitle(QStringLiteral("X-Y Pad"));
+    // The pad's "Timed reset" caption reads on the dark background.
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(colours);
     m_pad = new PadControl(this);
     m_pad->setObjectName(QStringLiteral("PadC"));
     PadFit::stackInOneColumn(*m_pad, 184);
