@@ -1,6 +1,5 @@
 #include "EditorPanelRun.h"
 
-#include "generators/morpher/ui/MorphProgramGrid.h"
 #include "generators/morpher/ui/MorpherCont.h"
 #include "generators/patchmaker/ui/GroupPrgClass.h"
 #include "generators/patchmaker/ui/PatchMaker.h"

@@ -3,12 +3,12 @@
 #include "controls/LscrollClass.h"
 #include "generators/GeneratParClass.h"
 #include "generators/PadPresetClass.h"
-#include "generators/morpher/ui/MorphProgramGrid.h"
 #include "generators/morpher/ui/MorpherCont.h"
 #include "generators/patchmaker/ui/GroupPrgClass.h"
 #include "generators/patchmaker/ui/PatchMaker.h"
 #include "generators/ui/GenFilters_cont.h"
 #include "generators/ui/PadControl.h"
+#include "generators/ui/UlkGridCont.h"
 #include "generators/xypad/ui/MousePad.h"
 #include "platform/core/PopUpMenu.h"
 #include "support/JackServer.h"
@@ -89,15 +89,17 @@ TEST_F(GeneratorsOverJack, TheMorpherPlaysItsStepsIntoTheSynthesizer)
     EXPECT_EQ(undoItemText(), "Undo Morph");
 
     // A new program B with its lamp lit plays B.
-    const QRect cell = morpher.PrGB()->visualRect(morpher.PrGB()->model()->index(3, 0));
-    QTest::mouseClick(morpher.PrGB()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    const Bytes beforeClick = Declaration_Module::EVL_EDIT->Data;
+    const int rowHeight = static_cast<int>(morpher.PrGB()->RowHeight);
+    QTest::mouseClick(morpher.PrGB(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(30, 3 * rowHeight + rowHeight / 2));
     EXPECT_EQ(morpher.SCR()->Value, 100);
     ASSERT_TRUE(waitUntil([&] { return peer.synth.editBuffer == step(100); }, Patience));
 
     // Undo brings back what the last gesture replaced, and sends it.
     ASSERT_TRUE(MenuDispatch::choose(EditX::existing(), "EditUndo", -1, false));
-    ASSERT_TRUE(waitUntil([&] { return peer.synth.editBuffer == step(77); }, Patience));
-    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, step(77));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, beforeClick);
+    ASSERT_TRUE(waitUntil([&] { return peer.synth.editBuffer == beforeClick; }, Patience));
 
     MIDI_Port_Module::KillMIDI();
 }

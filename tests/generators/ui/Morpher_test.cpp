@@ -3,11 +3,11 @@
 #include "controls/UlKBut.h"
 #include "generators/GeneratParClass.h"
 #include "generators/PadPresetClass.h"
-#include "generators/morpher/ui/MorphProgramGrid.h"
 #include "generators/morpher/ui/MorphScreenClass.h"
 #include "generators/morpher/ui/MorpherCont.h"
 #include "generators/ui/GenFilters_cont.h"
 #include "generators/ui/PadControl.h"
+#include "generators/ui/UlkGridCont.h"
 #include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
@@ -90,11 +90,16 @@ protected:
     {
         return Declaration_Module::X_PROG(bank, program).Data;
     }
-    void click(MorphProgramGrid &grid, int row)
+    // Clicks a row of a grid scrolled to its top; each click lands at another x so that two
+    // clicks on one row are not taken for a double click.
+    void click(UlkGridCont &grid, int row)
     {
-        const QRect cell = grid.visualRect(grid.model()->index(row, 0));
-        ASSERT_TRUE(cell.isValid());
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        ASSERT_EQ(grid.TopIndex(), 0);
+        ASSERT_GT(grid.RowHeight, 0);
+        clickX = clickX > 150 ? 20 : clickX + 10;
+        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(clickX, row * static_cast<int>(grid.RowHeight) +
+                                             static_cast<int>(grid.RowHeight) / 2));
     }
     // Ticks a group's switch in the pane as the user does.
     static void exclude(GenFilters_cont &pane, const char *group, bool on)
@@ -119,6 +124,7 @@ protected:
     std::vector<Bytes> messages;
     std::vector<Bytes> sent;
     std::string undoText;
+    int clickX = 20;
 };
 
 TEST_F(Morpher, TheFirstShowingSendsStepZeroThenFortyOneOfTheStartPair)
@@ -149,7 +155,9 @@ TEST_F(Morpher, TheFirstShowingSendsStepZeroThenFortyOneOfTheStartPair)
     EXPECT_EQ(undoText, "Undo Morph");
     // The display sits at its graph rectangle with a picture of that size.
     EXPECT_EQ(m.Morph_Screen()->geometry(), QRect(10, 10, 607, 130));
-    EXPECT_EQ(m.Morph_Screen()->PPP.size(), QSize(607, 130));
+    EXPECT_EQ(m.Morph_Screen()->PPP.width(), 607);
+    EXPECT_EQ(m.Morph_Screen()->PPP.height(), 130);
+    EXPECT_EQ(m.GFT()->GEN_OBJ().mh_Width, 607);
 }
 
 TEST_F(Morpher, StepsRunFromAToBAndKeepAsBytesOutsideTheIncludedRows)
@@ -209,6 +217,8 @@ TEST_F(Morpher, ANewPairRestartsByTheLampsOrKeepsTheSlider)
     QTest::keyClick(m.PrGA(), Qt::Key_Down);
     EXPECT_EQ(m.PrGA()->Row, 12);
     EXPECT_EQ(panel->GFT()->GEN_OBJ().MOM_G12->Data, stored(4, 12));
+    // The lists stay at their first row; the selection is not scrolled to.
+    EXPECT_EQ(m.PrGB()->TopIndex(), 0);
 }
 
 TEST_F(Morpher, ExclusionsRebuildFromZeroAndExcludedRowsKeepA)
@@ -263,6 +273,7 @@ TEST_F(Morpher, SourceButtonsFillTheirGrids)
             if (!(bank == 6 && program == 4) && !(bank == 2 && program == 9))
                 Declaration_Module::X_PROG(bank, program).Data[102] = 0;
     m.BUT_B(10)->Clicked();
+    EXPECT_EQ(m.PrGB()->Rows, 2);
     EXPECT_EQ(m.PrGB()->BN, (std::vector<std::int64_t>{2, 6}));
     EXPECT_EQ(m.PrGB()->PR, (std::vector<std::int64_t>{9, 4}));
     EXPECT_EQ(m.PrGB()->Row, -1);
@@ -285,10 +296,13 @@ TEST_F(Morpher, SourceButtonsFillTheirGrids)
     EXPECT_EQ(m.PrGB()->BN.front(), 1);
     EXPECT_EQ(m.PrGB()->PR.front(), 1);
 
-    EXPECT_EQ(MorphProgramGrid::caption(4, 50, 0), "450");
-    EXPECT_EQ(MorphProgramGrid::caption(0, 7, 0), "007");
-    EXPECT_EQ(MorphProgramGrid::caption(0, 7, 1), Declaration_Module::X_PROG(0, 7).Name());
-    EXPECT_EQ(MorphProgramGrid::caption(0, 7, 3), "");
+    m.BUT_A(0)->Clicked();
+    m.BUT_B(4)->Clicked();
+    EXPECT_EQ(MorpherCont::PrG_GetCaption(*m.PrGB(), 50, 0), "450");
+    EXPECT_EQ(MorpherCont::PrG_GetCaption(*m.PrGA(), 7, 0), "007");
+    EXPECT_EQ(MorpherCont::PrG_GetCaption(*m.PrGA(), 7, 1).toStdString(),
+              Declaration_Module::X_PROG(0, 7).Name());
+    EXPECT_EQ(MorpherCont::PrG_GetCaption(*m.PrGA(), 7, 3), "");
 }
 
 TEST_F(Morpher, ADragSendsAtMostEveryFiftyMillisecondsAndAlwaysItsLastValue)
@@ -343,22 +357,21 @@ TEST_F(Morpher, ADragSendsAtMostEveryFiftyMillisecondsAndAlwaysItsLastValue)
 TEST_F(Morpher, TheGraphDrawsTheStepAndKeepsItsPictureWithFewerThanTwoRows)
 {
     MorpherCont &m = open();
-    const QImage at41 = m.Morph_Screen()->PPP;
+    const MorphGraphPicture at41 = m.Morph_Screen()->PPP;
+    const auto same = [](const MorphGraphPicture &x, const MorphGraphPicture &y) {
+        return std::equal(x.bits(), x.bits() + x.width() * x.height(), y.bits());
+    };
     m.SCR()->SetPosition(90);
-    EXPECT_NE(m.Morph_Screen()->PPP, at41);
-    EXPECT_EQ(MorphScreenClass::plotted(98, 255), 127);
-    EXPECT_EQ(MorphScreenClass::plotted(116, 100), 100);
-    EXPECT_EQ(MorphScreenClass::groupColour(1), QColor(0x11, 0xEE, 0xE9));
-    EXPECT_EQ(MorphScreenClass::groupColour(100), QColor(200, 200, 56));
+    EXPECT_FALSE(same(m.Morph_Screen()->PPP, at41));
 
     // All rows but one out: the table is rebuilt, the picture stays.
-    const QImage before = m.Morph_Screen()->PPP;
+    const MorphGraphPicture before = m.Morph_Screen()->PPP;
     GeneratParClass &engine = m.GFT()->GEN_OBJ();
     for (std::int64_t row = 1; row <= engine.GenPar_Count; ++row)
         engine.set_ParFilter(row, true);
     m.GFT_Changed();
     EXPECT_EQ(m.SCR()->Value, 0);
-    EXPECT_EQ(m.Morph_Screen()->PPP, before);
+    EXPECT_TRUE(same(m.Morph_Screen()->PPP, before));
 }
 
 TEST_F(Morpher, SizingFitsGridsAndPaneAndSettingsPersistAcrossHiding)

@@ -4,10 +4,10 @@
 #include "controls/LscrollClass.h"
 #include "controls/UlKBut.h"
 #include "generators/GeneratParClass.h"
-#include "generators/morpher/ui/MorphProgramGrid.h"
 #include "generators/morpher/ui/MorphScreenClass.h"
 #include "generators/ui/GenFilters_cont.h"
 #include "generators/ui/PadControl.h"
+#include "generators/ui/UlkGridCont.h"
 #include "generators/xypad/ui/PadFit.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/ui/VirtualKeyboard.h"
@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+
+#include <exception>
 
 namespace {
 
@@ -93,14 +95,10 @@ void MorpherCont::createControls()
     createButtons(m_butA, 11, true);
     createButtons(m_butB, 408, false);
 
-    m_prgA = new MorphProgramGrid(this);
-    m_prgA->setObjectName(QStringLiteral("PrGA"));
-    m_prgA->setGeometry(10, 242, 210, 222);
-    connect(m_prgA, &MorphProgramGrid::ValueChanged, this, [this] { PrGA_ValueChanged(); });
-    m_prgB = new MorphProgramGrid(this);
-    m_prgB->setObjectName(QStringLiteral("PrGB"));
-    m_prgB->setGeometry(407, 242, 210, 222);
-    connect(m_prgB, &MorphProgramGrid::ValueChanged, this, [this] { PrGB_ValueChanged(); });
+    m_prgA = createGrid("PrGA", 10);
+    m_prgA->ValueChanged = [this](std::int64_t) { PrGA_ValueChanged(); };
+    m_prgB = createGrid("PrGB", 407);
+    m_prgB->ValueChanged = [this](std::int64_t) { PrGB_ValueChanged(); };
 
     m_pad = new PadControl(this);
     m_pad->setObjectName(QStringLiteral("PadC"));
@@ -132,6 +130,45 @@ void MorpherCont::createControls()
 
     m_screen = new MorphScreenClass(this);
     m_screen->setBounds(10, 10, MorphScreenClass::GraphWidth, MorphScreenClass::GraphHeight);
+}
+
+UlkGridCont *MorpherCont::createGrid(const char *name, int left)
+{
+    auto *grid = new UlkGridCont(this);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setGeometry(left, 242, 210, 222);
+    grid->Style = 1;
+    grid->GetCaption = [grid](std::int64_t row, std::int64_t column) {
+        return PrG_GetCaption(*grid, row, column);
+    };
+    // Its look now, so the lists work before the panel is first shown.
+    grid->Event_Open();
+    return grid;
+}
+
+QString MorpherCont::PrG_GetCaption(const UlkGridCont &grid, std::int64_t row, std::int64_t column)
+{
+    if (row < 0 || row >= static_cast<std::int64_t>(grid.BN.size()) ||
+        row >= static_cast<std::int64_t>(grid.PR.size()))
+        return {};
+    const std::int64_t bank = grid.BN[static_cast<std::size_t>(row)];
+    const std::int64_t program = grid.PR[static_cast<std::size_t>(row)];
+    if (column == 0)
+        return QString::fromStdString(Declaration_Module::FormatPrg(bank, program));
+    if (!Declaration_Module::X_PROG.has(bank, program))
+        return {};
+    ULK_Program &slot = Declaration_Module::X_PROG(bank, program);
+    if (column == 1)
+        return QString::fromStdString(slot.Name());
+    if (column == 2) {
+        try {
+            return QString::fromStdString(slot.Category());
+        } catch (const std::exception &) {
+            // No library yet: no category names to give.
+            return {};
+        }
+    }
+    return {};
 }
 
 void MorpherCont::createButtons(std::array<UlKBut *, 12> &buttons, int left, bool programA)
@@ -173,7 +210,7 @@ void MorpherCont::createButtons(std::array<UlKBut *, 12> &buttons, int left, boo
     }
 }
 
-void MorpherCont::fillFrom(MorphProgramGrid &grid, int index)
+void MorpherCont::fillFrom(UlkGridCont &grid, int index)
 {
     if (index < 10)
         grid.Populate_Bank(index);
@@ -291,7 +328,7 @@ void MorpherCont::qSv_Change()
 
 void MorpherCont::redrawGraph()
 {
-    m_screen->drawGraph(m_gft->GEN_OBJ(), m_scr->Value);
+    m_gft->GEN_OBJ().mh_SetGraph(m_screen->PPP, m_scr->Value);
     m_screen->repaint();
 }
 
@@ -313,6 +350,9 @@ void MorpherCont::releaseSlider()
 void MorpherCont::OpenMe()
 {
     Loaded = true;
+    // The graph area is the display's rectangle.
+    m_gft->GEN_OBJ().mh_InitializeMe(10, 10, MorphScreenClass::GraphWidth,
+                                     MorphScreenClass::GraphHeight);
     m_prgA->Populate_Bank(0);
     m_prgB->Populate_Bank(0);
     SetMorphPreset(4, 50, 4, 93, 41, 1);
@@ -324,8 +364,11 @@ void MorpherCont::SetMorphPreset(std::int64_t bankA, std::int64_t progA, std::in
     startGesture();
     m_prgA->Populate_Bank(bankA);
     m_prgB->Populate_Bank(bankB);
-    m_prgA->setRow(progA);
-    m_prgB->setRow(progB);
+    // Plain stores: a bank list has program p in row p.
+    m_prgA->Row = progA;
+    m_prgB->Row = progB;
+    m_prgA->reDraw(false);
+    m_prgB->reDraw(false);
     // One gesture: the snapshot taken before step 0 covers the step at percent too.
     SetPrograms(0);
     if (m_scr->Value == percent) {

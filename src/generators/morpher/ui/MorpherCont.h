@@ -11,9 +11,9 @@
 class GenFilters_cont;
 class LedCheckClass;
 class LscrollClass;
-class MorphProgramGrid;
 class MorphScreenClass;
 class PadControl;
+class UlkGridCont;
 class QLabel;
 class UlKBut;
 
@@ -46,8 +46,8 @@ public:
     LscrollClass *SCR() const { return m_scr; }
     UlKBut *BUT_A(int index) const { return m_butA[static_cast<std::size_t>(index)]; }
     UlKBut *BUT_B(int index) const { return m_butB[static_cast<std::size_t>(index)]; }
-    MorphProgramGrid *PrGA() const { return m_prgA; }
-    MorphProgramGrid *PrGB() const { return m_prgB; }
+    UlkGridCont *PrGA() const { return m_prgA; }
+    UlkGridCont *PrGB() const { return m_prgB; }
     PadControl *PadC() const { return m_pad; }
     LedCheckClass *ResetMBut() const { return m_resetM; }
     LedCheckClass *ResetDBut() const { return m_resetD; }
@@ -84,6 +84,8 @@ public:
     void BUT_B_Changed(int index);
     void PrGA_ValueChanged();
     void PrGB_ValueChanged();
+    // The text of a grid cell: number, name as stored, category name; other columns empty.
+    static QString PrG_GetCaption(const UlkGridCont &grid, std::int64_t row, std::int64_t column);
     void GFT_Changed();
     bool Event_KeyDown(const std::string &key);
 
@@ -96,7 +98,8 @@ protected:
 private:
     void createControls();
     void createButtons(std::array<UlKBut *, 12> &buttons, int left, bool programA);
-    void fillFrom(MorphProgramGrid &grid, int index);
+    void fillFrom(UlkGridCont &grid, int index);
+    UlkGridCont *createGrid(const char *name, int left);
     // Sends the step under the slider unless it was the one sent last.
     void qSv_Change();
     void redrawGraph();
@@ -108,8 +111,8 @@ private:
     LscrollClass *m_scr = nullptr;
     std::array<UlKBut *, 12> m_butA{};
     std::array<UlKBut *, 12> m_butB{};
-    MorphProgramGrid *m_prgA = nullptr;
-    MorphProgramGrid *m_prgB = nullptr;
+    UlkGridCont *m_prgA = nullptr;
+    UlkGridCont *m_prgB = nullptr;
     PadControl *m_pad = nullptr;
     LedCheckClass *m_resetM = nullptr;
     LedCheckClass *m_resetD = nullptr;
