@@ -1,13 +1,15 @@
 #include "app/Additions_Module.h"
 
 #include "banks/FileH.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
 #include "files/Preferences_Module.h"
+#include "generators/morpher/ui/MorpherCont.h"
+#include "generators/xypad/ui/MousePad.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "model/PreSave_Module.h"
-#include "banks/Library_Class.h"
-#include "banks/NewLibrary_Module.h"
 #include "platform/core/UserNotice.h"
 #include "sequencer/Templates_Module.h"
 
@@ -106,6 +108,14 @@ std::vector<std::string> SaveAll()
         "Saving the templates", [] { Templates_Module::PreSave_Opened(); }, failures);
     runStep(
         "Saving the preferences", [] { Preferences_Module::ReadWrite_PREF(false); }, failures);
+    runStep(
+        "Saving the generator settings",
+        [] {
+            MousePad::writeSettings();
+            if (MorpherCont *morpher = MorpherCont::current())
+                morpher->saveSettings();
+        },
+        failures);
     std::vector<std::string> unsaved = notices.texts();
     unsaved.insert(unsaved.end(), failures.begin(), failures.end());
     return unsaved;

@@ -22,7 +22,9 @@
 #include "files/Files_Module.h"
 #include "files/KVL_FileL_Module.h"
 #include "files/Q6_FileTypes.h"
+#include "generators/patchmaker/ui/PatchMaker.h"
 #include "generators/ui/SndMutCont.h"
+#include "generators/xypad/ui/MousePad.h"
 #include "keyboard/ui/VPiano.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
@@ -118,6 +120,18 @@ void EditX::AddMenuHandlers()
     });
     table.add("OptionsProgramGenetics", [] {
         SndMutCont::showView();
+        return true;
+    });
+    table.add("OptionsMorpher", [] {
+        Q6_FunctionsModule::OrganizeEdit(3);
+        return true;
+    });
+    table.add("SoundGeneratorsPatchMaker", [] {
+        PatchMaker::instance().ShowMe();
+        return true;
+    });
+    table.add("OptionsXYPad", [] {
+        MousePad::showPad();
         return true;
     });
 

@@ -4,6 +4,7 @@
 #include "editor/Group_Voice_Module.h"
 #include "editor/VoicesCont.h"
 #include "editor/Wood_Class.h"
+#include "generators/morpher/ui/MorpherCont.h"
 #include "generators/ui/SndMutCont.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
@@ -11,6 +12,8 @@
 #include "model/Declaration_Module.h"
 #include "setup/ui/GlbWarning.h"
 #include "setup/ui/Glob_Con.h"
+
+#include <QLayout>
 
 namespace Q6_FunctionsModule {
 
@@ -20,6 +23,7 @@ namespace {
 
 constexpr std::int64_t bankView = 1;
 constexpr std::int64_t editorView = 2;
+constexpr std::int64_t morpherView = 3;
 constexpr std::int64_t geneticsView = 4;
 constexpr std::int64_t globalView = 6;
 
@@ -61,6 +65,28 @@ void ShowBank()
         browser->show();
 }
 
+void hideMorpher()
+{
+    if (MorpherCont *morpher = MorpherCont::current())
+        morpher->hideMorpher();
+}
+
+// The morpher takes the editor's place; it is made on its first showing.
+void ShowMorpher()
+{
+    VoicesCont *view = VoicesCont::current();
+    QWidget *place = view ? view->parentWidget() : nullptr;
+    if (!place)
+        return;
+    MorpherCont *morpher = MorpherCont::current();
+    if (!morpher) {
+        morpher = &MorpherCont::create(place);
+        if (place->layout())
+            place->layout()->addWidget(morpher);
+    }
+    morpher->ShowMorpher();
+}
+
 } // namespace
 
 void OrganizeEdit(std::int64_t mode)
@@ -78,6 +104,8 @@ void OrganizeEdit(std::int64_t mode)
         genetics->hideGenerator();
     if (mode != globalView)
         hide_Global();
+    if (mode != morpherView)
+        hideMorpher();
     if (PRBK_cont *browser = PRBK_cont::current())
         browser->setVisible(mode == bankView);
     if (view && mode == editorView)
@@ -88,6 +116,8 @@ void OrganizeEdit(std::int64_t mode)
         genetics->ShowGenerator();
     if (mode == globalView)
         Show_Global();
+    if (mode == morpherView)
+        ShowMorpher();
 }
 
 void Show_Global()

@@ -19,6 +19,8 @@
 #include "files/MidiSettingsFile.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
+#include "generators/patchmaker/ui/PatchMaker.h"
+#include "generators/xypad/ui/MousePad.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/KeyboardHooks.h"
 #include "keyboard/ui/VPiano.h"
@@ -95,6 +97,9 @@ protected:
         delete writesnd::existing();
         P_BANK::destroy();
         NewLibrary_Module::Win_Lib_prg = false;
+        delete PatchMaker::existing();
+        MousePad::destroy();
+        Declaration_Module::MousePad_ON = false;
         writesnd::WRITE_TYPE = false;
         VPiano::destroy();
         keyboardHooks() = KeyboardHooks{};

@@ -74,12 +74,12 @@ TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
         SCOPED_TRACE(name);
         EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
     }
+    for (const char *name : {"OptionsXYPad", "OptionsMorpher", "SoundGeneratorsPatchMaker"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
+    }
     EXPECT_TRUE(MenuBuilder::findItem(bar, "SaveProgramBankProgramBank", 7)->isEnabled());
     EXPECT_TRUE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
-    for (const char *name : {"OptionsXYPad"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(MenuBuilder::findItem(bar, name)->isEnabled());
-    }
 }
 
 TEST_F(MenuCommands, TheWatchdogReportsUnansweredRequestsAndClearsEveryFlag)

@@ -9,6 +9,7 @@
 #include "editor/Q6_FunctionsModuleView.h"
 #include "editor/ScrollCont.h"
 #include "editor/Wood_Class.h"
+#include "generators/morpher/ui/MorpherCont.h"
 #include "setup/ui/Glob_Con.h"
 #include "support/ManualClock.h"
 
@@ -33,9 +34,8 @@ TEST_F(ViewArrangement, ViewButtonsSwitchOrStayVisiblyDisabled)
     // No bank browser yet: its button cannot be pressed. SEQUENCER opens the sequencer window.
     EXPECT_EQ(bar.BUTB()->isEnabled(), window.PRBK() != nullptr);
     EXPECT_TRUE(bar.BUT(5)->isEnabled());
-    // The genetics window exists; the morpher does not yet.
     EXPECT_TRUE(window.menuItem("OptionsProgramGenetics")->isEnabled());
-    EXPECT_FALSE(window.menuItem("OptionsMorpher")->isEnabled());
+    EXPECT_TRUE(window.menuItem("OptionsMorpher")->isEnabled());
 
     Declaration_Module::GlbNoShow = 1;
     click(bar.BUT(6), {10, 7});
@@ -45,6 +45,17 @@ TEST_F(ViewArrangement, ViewButtonsSwitchOrStayVisiblyDisabled)
     click(bar.BUT(0), {10, 7});
     EXPECT_EQ(Q6_FunctionsModule::Display_Type, 2);
     EXPECT_FALSE(window.GlbC()->isVisible());
+    EXPECT_TRUE(view->isVisible());
+
+    // The morpher takes the editor's place and gives it back.
+    ASSERT_TRUE(MenuDispatch::choose(&window, "OptionsMorpher", -1, false));
+    EXPECT_EQ(Q6_FunctionsModule::Display_Type, 3);
+    ASSERT_NE(MorpherCont::current(), nullptr);
+    EXPECT_TRUE(MorpherCont::current()->isVisible());
+    EXPECT_TRUE(MorpherCont::current()->Loaded);
+    EXPECT_FALSE(view->isVisible());
+    click(bar.BUT(0), {10, 7});
+    EXPECT_FALSE(MorpherCont::current()->isVisible());
     EXPECT_TRUE(view->isVisible());
 }
 

@@ -137,6 +137,8 @@ public:
     bool _MIDI_ReceiveUserBank_Action();
     bool _MIDI_TransmitUserBank_Action();
     bool _Generator_Genetics_Action();
+    bool _Generator_Morpher_Action();
+    bool _Options_XYPad_Action();
     bool _Options_Piano_Action();
     bool _ViewExpanded_Action();
     bool _ViewNameOnly_Action();

@@ -15,6 +15,7 @@
 #include "files/Files_Module.h"
 #include "files/KVL_FileL_Module.h"
 #include "generators/ui/SndMutCont.h"
+#include "generators/xypad/ui/MousePad.h"
 #include "keyboard/ui/VPiano.h"
 #include "midi/MIDI_Module.h"
 #include "midi/Program_Module.h"
@@ -91,6 +92,8 @@ void P_BANK::AddMenuHandlers()
     add("MIDI_ReceiveUserBank", &P_BANK::_MIDI_ReceiveUserBank_Action);
     add("MIDI_TransmitUserBank", &P_BANK::_MIDI_TransmitUserBank_Action);
     add("Generator_Genetics", &P_BANK::_Generator_Genetics_Action);
+    add("Generator_Morpher", &P_BANK::_Generator_Morpher_Action);
+    add("Options_XYPad", &P_BANK::_Options_XYPad_Action);
     add("Options_Piano", &P_BANK::_Options_Piano_Action);
     add("ViewExpanded", &P_BANK::_ViewExpanded_Action);
     add("ViewNameOnly", &P_BANK::_ViewNameOnly_Action);
@@ -391,6 +394,19 @@ bool P_BANK::_MIDI_TransmitUserBank_Action()
 bool P_BANK::_Generator_Genetics_Action()
 {
     SndMutCont::showView();
+    return true;
+}
+
+bool P_BANK::_Generator_Morpher_Action()
+{
+    // The morpher is a view of the main window.
+    Q6_FunctionsModule::OrganizeEdit(3);
+    return true;
+}
+
+bool P_BANK::_Options_XYPad_Action()
+{
+    MousePad::showPad();
     return true;
 }
 
