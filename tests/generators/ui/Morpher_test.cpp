@@ -28,12 +28,14 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
 
 namespace {
+
+// The lamp of the program name characters.
+constexpr std::int64_t ProgramNameLamp = 100;
 
 using Bytes = platform::ByteBuffer;
 
@@ -101,15 +103,14 @@ protected:
                           QPoint(clickX, row * static_cast<int>(grid.RowHeight) +
                                              static_cast<int>(grid.RowHeight) / 2));
     }
-    // Ticks a group's switch in the pane as the user does.
-    static void exclude(GenFilters_cont &pane, const char *group, bool on)
+    // Clicks a group's lamp in the pane, as the user does, until it shows the wanted state.
+    static void exclude(GenFilters_cont &pane, std::int64_t lamp, bool on)
     {
-        auto *tree = pane.findChild<QTreeWidget *>(QStringLiteral("PPGrid"));
-        ASSERT_NE(tree, nullptr);
-        const QList<QTreeWidgetItem *> found =
-            tree->findItems(QString::fromLatin1(group), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        found[0]->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        LedCheckClass *led = pane.EXCLF(lamp);
+        ASSERT_NE(led, nullptr);
+        if (led->Value != on)
+            QTest::mouseClick(led, Qt::LeftButton, {}, {4, 4});
+        ASSERT_EQ(led->Value, on);
     }
     void sendMouse(QWidget &widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
                    Qt::MouseButtons buttons)
@@ -227,7 +228,7 @@ TEST_F(Morpher, ExclusionsRebuildFromZeroAndExcludedRowsKeepA)
     GenFilters_cont &pane = *m.GFT();
     m.SCR()->SetPosition(70);
     sent.clear();
-    exclude(pane, "PROGRAM NAME", true);
+    exclude(pane, ProgramNameLamp, true);
     EXPECT_EQ(m.SCR()->Value, 0);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], step(0).Data);
@@ -247,7 +248,7 @@ TEST_F(Morpher, ExclusionsRebuildFromZeroAndExcludedRowsKeepA)
     EXPECT_EQ(m.PrGA()->Row, -1);
     EXPECT_EQ(m.PrGA()->BN.front(), 7);
     sent.clear();
-    exclude(pane, "PROGRAM NAME", true);
+    exclude(pane, ProgramNameLamp, true);
     EXPECT_TRUE(sent.empty());
     click(*m.PrGA(), 3);
     EXPECT_EQ(step(100).Name(), Declaration_Module::X_PROG(7, 3).Name());
