@@ -1,5 +1,6 @@
 #include "EditorPanelRun.h"
 
+#include "controls/LedCheckClass.h"
 #include "controls/LscrollClass.h"
 #include "generators/GeneratParClass.h"
 #include "generators/PadPresetClass.h"
@@ -153,6 +154,11 @@ TEST_F(GeneratorsOverJack, TheXYPadWindowSendsItsAxesAsParameterChanges)
     pad.Set_Preset(0);
     const GeneratParClass &rows = *pad.PadPC().GPC;
     const std::int64_t across = rows.GenPar_Inx[static_cast<std::size_t>(pad.PadPC().get_Pad_XA())];
+    // Timed reset (on at first) applies the pad on its 100 ms tick only while a gesture lasts;
+    // off, a move goes out at once.
+    auto *timed = pad.findChild<LedCheckClass *>(QStringLiteral("ResetB"));
+    ASSERT_NE(timed, nullptr);
+    timed->Value = false;
     peer.synth.nrpns.clear();
     pad.padPress();
     pad.padMove(PadControl::PadSide, 0);
