@@ -189,6 +189,14 @@ protected:
         saveAsSynthesizerPorts(peer);
     }
 
+    // Starts the editor as that returning user; true when both of its ports opened.
+    bool startOnJack(const MidiTestPeer &peer)
+    {
+        returningUserOnJack(peer);
+        start();
+        return MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen();
+    }
+
     // Runs the start-up up to the shown main window; notices and questions are then recorded.
     void start()
     {

@@ -31,19 +31,6 @@ protected:
         EditorPanelRun::TearDown();
     }
 
-    bool startOnJack(SimulatedSynthPeer &peer)
-    {
-        writeFullPreferences();
-        MIDI_Port_Module::setBackend(nullptr);
-        MIDI_Port_Module::setSysexPause(10);
-        MIDI_Module::MIDI_OUT_STRING = peer.inputPortName();
-        MIDI_Module::MIDI_IN_STRING = peer.outputPortName();
-        MidiSettingsFile::ReadWriteMIDI("W");
-        MIDI_Module::Reset_State();
-        start();
-        return MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen();
-    }
-
     // Started, with the synthesizer's edit buffer arrived in the editor.
     void startLinked(SimulatedSynthPeer &peer)
     {

@@ -18,13 +18,6 @@ namespace {
 class KeyboardAndWriteOverJack : public EditorPanelRun
 {
 protected:
-    bool startOnJack(SimulatedSynthPeer &peer)
-    {
-        returningUserOnJack(peer);
-        start();
-        return MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen();
-    }
-
     // Channel messages the synthesizer received, in order.
     static std::vector<Bytes> channelMessages(const SimulatedSynthPeer &peer)
     {
