@@ -1,6 +1,7 @@
 #include "generators/ui/GeneticsListBox.h"
 
 #include "app/Additions_Module.h"
+#include "banks/ui/drag_Class_Prg.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -112,6 +113,12 @@ void GeneticsListBox::dropEvent(QDropEvent *event)
 {
     if (m_kind != Kind::Top) {
         event->ignore();
+        return;
+    }
+    if (event->mimeData()->hasFormat(QString::fromLatin1(drag_Class_Prg::MimeType))) {
+        emit ProgramsDropped(*event->mimeData());
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
         return;
     }
     std::vector<std::int64_t> rows;

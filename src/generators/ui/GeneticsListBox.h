@@ -39,6 +39,8 @@ signals:
     void ACTION(std::int64_t bank, std::int64_t program);
     // Program rows dropped on the list: their tag and the rows of the list they came from.
     void DropObject(const QString &tag, const std::vector<std::int64_t> &rows);
+    // Programs dragged from the bank and library lists, carried by the program drag engine.
+    void ProgramsDropped(const QMimeData &item);
 
 protected:
     QMimeData *mimeData(const QList<QTableWidgetItem *> &items) const override;

@@ -1,5 +1,6 @@
 #include "generators/ui/SndMutCont.h"
 
+#include "banks/ui/drag_Class_Prg.h"
 #include "controls/ArrowButton.h"
 #include "controls/UlKBut.h"
 #include "editor/Q6_FunctionsModuleView.h"
@@ -225,6 +226,7 @@ void SndMutCont::createLists()
     m_topList->setAcceptDrops(true);
     connect(m_topList, &GeneticsListBox::ACTION, this, &SndMutCont::Top_List_ACTION);
     connect(m_topList, &GeneticsListBox::DropObject, this, &SndMutCont::Top_List_DropObject);
+    connect(m_topList, &GeneticsListBox::ProgramsDropped, this, &SndMutCont::Top_List_DropPrograms);
     for (GeneticsListBox *list : {m_topList, m_listKids}) {
         list->setColumnWidth(0, 45);
         list->setColumnWidth(1, 170);
@@ -461,6 +463,18 @@ void SndMutCont::Top_List_DropObject(const QString &tag, const std::vector<std::
         if (row >= 0 && row < GeneratParClass::KidCount &&
             Declaration_Module::MW_Kid[static_cast<std::size_t>(row)])
             AddToTopOf(*Declaration_Module::MW_Kid[static_cast<std::size_t>(row)]);
+}
+
+void SndMutCont::Top_List_DropPrograms(const QMimeData &item)
+{
+    // The engine copies the dragged programs in after the kept ones (and refuses the bank
+    // browser's drags and the list's own); the new rows are then shown.
+    drag_Class_Prg::engine().drop_toTopKids(item);
+    for (int row = m_topList->rowCount(); row < Declaration_Module::TopKidsCount; ++row)
+        m_topList->setRowTexts(
+            row, programNumber(row + 1),
+            QString::fromStdString(
+                Declaration_Module::TopKids[static_cast<std::size_t>(row)]->Name()));
 }
 
 // ---- The view ----

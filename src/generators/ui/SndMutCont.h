@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class QMimeData;
+
 class ArrowButton;
 class GenFilters_cont;
 class GeneticsListBox;
@@ -73,6 +75,7 @@ public:
     void List_Kids_ACTION(std::int64_t bank, std::int64_t program);
     void Top_List_ACTION(std::int64_t bank, std::int64_t program);
     void Top_List_DropObject(const QString &tag, const std::vector<std::int64_t> &rows);
+    void Top_List_DropPrograms(const QMimeData &item);
     bool Event_KeyDown(const std::string &key);
     void Event_Paint(QPainter &g);
     void Event_Open();

@@ -1,3 +1,4 @@
+#include "banks/ui/drag_Class_Prg.h"
 #include "controls/ArrowButton.h"
 #include "controls/UlKBut.h"
 #include "files/AppUtilities.h"
@@ -81,6 +82,10 @@ protected:
         QMimeData data;
         data.setText(QString::fromLatin1(tag));
         data.setData(QString::fromLatin1(GeneticsListBox::RowsFormat), rows);
+        dropOnTop(view, data);
+    }
+    static void dropOnTop(SndMutCont &view, const QMimeData &data)
+    {
         QWidget *target = view.Top_List()->viewport();
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
@@ -202,6 +207,18 @@ TEST_F(Genetics, BreedingFillsTheKidsAndKeepsTheChosenOnes)
     EXPECT_EQ(Declaration_Module::TopKids[2]->GetData(), Declaration_Module::MW_Kid[7]->GetData());
     dropOnTop(view, GeneticsListBox::TopTag, "0");
     EXPECT_EQ(Declaration_Module::TopKidsCount, 3);
+    // Programs dragged from a bank list are copied in after them.
+    QMimeData programs;
+    ASSERT_TRUE(
+        drag_Class_Prg::engine().drag_row_PRG({4, 6}, programs, drag_Class_Prg::TagBank, 5, 4));
+    dropOnTop(view, programs);
+    ASSERT_EQ(Declaration_Module::TopKidsCount, 5);
+    EXPECT_EQ(view.Top_List()->rowCount(), 5);
+    EXPECT_EQ(Declaration_Module::TopKids[3]->GetData(),
+              Declaration_Module::X_PROG(5, 4).GetData());
+    EXPECT_EQ(Declaration_Module::TopKids[4]->GetData(),
+              Declaration_Module::X_PROG(5, 6).GetData());
+    EXPECT_EQ(view.Top_List()->item(4, 0)->text(), "005");
 
     // A kid chosen again in the parents: "From Kids" lists the copies in bank 10.
     click(view.BUT_M(12));
