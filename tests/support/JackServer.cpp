@@ -105,12 +105,15 @@ bool JackServer::start()
     }
     QElapsedTimer clock;
     clock.start();
+    int tries = 0;
     while (clock.elapsed() < 60000) {
         if (m_process.state() != QProcess::Running) {
             m_error = "jackd stopped at once: " + m_process.readAll().toStdString();
             return false;
         }
-        if (serverAnswers("Orvane6 Probe " + m_suffix))
+        // A name for each try: a try that timed out on a busy server may still hold its name
+        // there, and every later try under that name would be refused as a clash.
+        if (serverAnswers("Orvane6 Probe " + m_suffix + "-" + std::to_string(++tries)))
             return true;
         QThread::msleep(100);
     }
