@@ -15,7 +15,7 @@
 #include "model/ULK_Program.h"
 #include "model/UlKVirCont.h"
 #include "platform/core/Folders.h"
-#include "support/JackServer.h"
+#include "support/JackSuite.h"
 #include "support/MidiTestPeer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
@@ -51,20 +51,9 @@ Bytes programDump(std::uint8_t fill)
 
 } // namespace
 
-class JackMidiTest : public ::testing::Test
+class JackMidiTest : public JackSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new JackServer();
-        started = server->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(started) << "the JACK test server did not start: " << server->error();
@@ -109,8 +98,6 @@ protected:
         EXPECT_TRUE(waitUntilLinkedWithEditor(peer, &failure)) << failure;
     }
 
-    static inline JackServer *server = nullptr;
-    static inline bool started = false;
     QTemporaryDir folder;
 };
 

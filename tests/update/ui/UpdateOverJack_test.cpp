@@ -12,7 +12,7 @@
 #include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
-#include "support/JackServer.h"
+#include "support/JackSuite.h"
 #include "support/MidiTestPeer.h"
 #include "update/OS_Update_Module.h"
 #include "update/ui/ADOSUP.h"
@@ -31,20 +31,9 @@ namespace {
 
 using Bytes = platform::ByteBuffer;
 
-class UpdateOverJack : public ::testing::Test
+class UpdateOverJack : public JackSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new JackServer();
-        started = server->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(started) << "the JACK test server did not start: " << server->error();
@@ -122,8 +111,6 @@ protected:
         return bytes;
     }
 
-    static inline JackServer *server = nullptr;
-    static inline bool started = false;
     QTemporaryDir folder;
     std::unique_ptr<MidiTestPeer> peer;
     M_UP::Waits saved;
