@@ -7,7 +7,11 @@
 #include "midi/ZZZZZ.h"
 #include "platform/gui/Pictures.h"
 
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -98,6 +102,12 @@ PhantomProgListClass::PhantomProgListClass(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFocusPolicy(Qt::ClickFocus);
+    // Rows are dragged out and program rows dropped in; the model never reorders itself.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
     QFont font(QStringLiteral("Helvetica"));
     font.setPixelSize(11);
     setFont(font);
@@ -164,11 +174,78 @@ void PhantomProgListClass::Event_DoubleClick()
     });
 }
 
+std::vector<std::int64_t> PhantomProgListClass::selectedRows() const
+{
+    std::vector<std::int64_t> rows;
+    for (int row = 0; row < rowCount(); ++row)
+        if (m_list.Selected(row))
+            rows.push_back(row);
+    return rows;
+}
+
+std::unique_ptr<QMimeData> PhantomProgListClass::dragItemForRow(int row)
+{
+    auto item = std::make_unique<QMimeData>();
+    if (!DragRow || !DragRow(*item, row))
+        return nullptr;
+    return item;
+}
+
+void PhantomProgListClass::startDrag(Qt::DropActions)
+{
+    std::unique_ptr<QMimeData> item = dragItemForRow(m_pressRow);
+    if (!item)
+        return;
+    auto *drag = new QDrag(this);
+    const QVariant picture = item->imageData();
+    if (picture.canConvert<QImage>())
+        drag->setPixmap(QPixmap::fromImage(picture.value<QImage>()));
+    drag->setMimeData(item.release());
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    if (DragDone)
+        DragDone();
+}
+
+void PhantomProgListClass::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Program rows carry their tag as text.
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PhantomProgListClass::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint(); // viewport coordinates
+    if (DragOver)
+        DragOver(at.x(), at.y(), *event->mimeData());
+    event->acceptProposedAction();
+}
+
+void PhantomProgListClass::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    // A copy: the list the drag began in keeps its rows.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (DropObject)
+        DropObject(*event->mimeData(), event->position().toPoint());
+}
+
 void PhantomProgListClass::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     const int row = rowAt(at.y());
     const int column = columnAt(at.x());
+    m_pressRow = row;
     const bool contextual =
         event->button() == Qt::RightButton ||
         (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));

@@ -5,6 +5,7 @@
 #include "banks/PhantomClass.h"
 #include "banks/ui/PhantomBankListClass.h"
 #include "banks/ui/PhantomProgListClass.h"
+#include "banks/ui/drag_Class_Prg.h"
 #include "controls/UlKBut.h"
 #include "controls/rev_Module.h"
 
@@ -100,6 +101,8 @@ void Phantom_control::CreateControls()
         FileH::PhC->LIST_PROG = &m_prog->list();
         FileH::PhC->Change_FactoryList(m_facList->list().ListIndex());
     });
+    // Programs dragged out of the list, or dropped on it, are those of the bank shown here.
+    drag_Class_Prg::wirePhantomList(*m_prog, [this] { bindLists(); });
     connect(m_butPhantom, &UlKBut::Changed, this, [this] { SwitchPhan(true); });
     connect(m_butFactory, &UlKBut::Changed, this, [this] { SwitchPhan(false); });
     connect(m_butEdit, &UlKBut::Changed, this, [] {
@@ -150,6 +153,32 @@ void Phantom_control::SwitchPhan(bool phantom)
     m_prog->show();
     emit Switch_Panels();
     ResizeMe();
+}
+
+void Phantom_control::bindLists()
+{
+    if (!FileH::PhC)
+        return;
+    PhantomClass &collection = *FileH::PhC;
+    if (collection.LIST_BANK == &m_bank->list() && collection.LIST_PROG == &m_prog->list())
+        return;
+    // The write dialog showed its own bank meanwhile: the collection's bank on display may not
+    // be the one this list shows.
+    const std::vector<std::int64_t> rows = m_prog->selectedRows();
+    if (collection.ACTIVE) {
+        collection.phan_BANK = m_bank->list().ListIndex();
+        collection.phan_PROG = rows.empty() ? -1 : rows.front();
+        collection.populate(&m_bank->list(), &m_prog->list());
+        collection.Select_Bank();
+    } else {
+        collection.LIST_BANK = &m_bank->list();
+        collection.LIST_PROG = &m_prog->list();
+        collection.Change_FactoryList(m_facList->list().ListIndex());
+    }
+    m_prog->list().SetListIndex(rows.empty() ? -1 : rows.front());
+    for (const std::int64_t row : rows)
+        m_prog->list().SetSelected(row, true);
+    collection.phan_PROG = m_prog->list().ListIndex();
 }
 
 void Phantom_control::ResizeMe()

@@ -42,6 +42,9 @@ public:
     // Binds the collection to this panel's lists, then phantom-bank mode.
     void Event_Open();
     void Combo_Prog_updateStatus(const QString &text);
+    // Makes the collection fill and read this panel's lists again when another window's (or
+    // none) were bound, reloading the bank on display and keeping the rows selected here.
+    void bindLists();
     // The caption of the selected factory bank while the factory list shows; else empty.
     std::string factoryCaption() const;
 

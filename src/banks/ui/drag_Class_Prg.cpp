@@ -1,14 +1,17 @@
 #include "banks/ui/drag_Class_Prg.h"
 
+#include "banks/FileH.h"
 #include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/PhantomClass.h"
 #include "banks/ProgramSpool.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/List_Box_Class.h"
+#include "banks/ui/PhantomProgListClass.h"
 #include "controls/rev_Module.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "midi/Program_Module.h"
@@ -42,6 +45,19 @@ std::string storedName(std::int64_t bank, std::int64_t slot)
     if (!Declaration_Module::X_PROG.has(bank, slot) || !Declaration_Module::X_PROG(bank, slot).OK())
         return {};
     return Declaration_Module::X_PROG(bank, slot).trimName();
+}
+
+// Rows of a phantom bank: 0..99, and only as many as the collection holds on display.
+bool isPhantomRow(const PhantomClass &collection, std::int64_t row)
+{
+    return row >= 0 && row < 100 && row < static_cast<std::int64_t>(collection.PHAN_P.size());
+}
+
+std::string phantomName(const PhantomClass &collection, std::int64_t row)
+{
+    if (!isPhantomRow(collection, row) || !collection.PHAN_P[static_cast<std::size_t>(row)].OK())
+        return {};
+    return collection.PHAN_P[static_cast<std::size_t>(row)].trimName();
 }
 
 } // namespace
@@ -264,6 +280,23 @@ bool drag_Class_Prg::drag_row_TOPKIDS(const std::vector<std::int64_t> &selected,
     return finishStart(item, TagTop, 0);
 }
 
+bool drag_Class_Prg::drag_row_PHAN(const std::vector<std::int64_t> &selected, QMimeData &item,
+                                   std::int64_t row)
+{
+    reset();
+    const PhantomClass *collection = FileH::PhC.get();
+    if (!collection)
+        return false;
+    for (const std::int64_t i : selected)
+        if (isPhantomRow(*collection, i) && collection->PHAN_P[static_cast<std::size_t>(i)].OK())
+            add_Program(collection->PHAN_P[static_cast<std::size_t>(i)], false);
+    if (DRAG_COUNT == 0)
+        return false;
+    // Every phantom drag counts as bank 0: the list shows one bank at a time.
+    Source_A(0, row);
+    return finishStart(item, TagPhan, row);
+}
+
 void drag_Class_Prg::writeSlots(const std::vector<Write> &writes)
 {
     if (writes.empty())
@@ -429,6 +462,90 @@ void drag_Class_Prg::drop_toTopKids(const QMimeData &item)
     reset();
 }
 
+void drag_Class_Prg::drop_toPhantom(const QMimeData &item, std::int64_t targetRow)
+{
+    const std::string tag = item.text().toStdString();
+    takeItem(item);
+    if (tag != TagPhan) {
+        add_ToPhantom();
+        reset();
+        return;
+    }
+    if (DRAG_COUNT > 1) {
+        reset();
+        return;
+    }
+    exBn_B = exPr_B = -1;
+    Source_B(0, targetRow);
+    Drag_End_Phan();
+    reset();
+}
+
+void drag_Class_Prg::add_ToPhantom()
+{
+    PhantomClass *collection = FileH::PhC.get();
+    // While the factory banks show there is no phantom bank to write into.
+    if (!collection || !collection->ACTIVE)
+        return;
+    // A drop that carries nothing (text from elsewhere) is refused without a word.
+    if (DRAG_COUNT == 0)
+        return;
+    if (!collection->assert_BP()) {
+        platform::tellUser("Select destination.");
+        return;
+    }
+    // The copy starts at the selected row, which the question names; the pointer's row does not
+    // count.
+    const std::int64_t first = collection->phan_PROG;
+    if (!isPhantomRow(*collection, first))
+        return;
+    std::string question =
+        "Replace: " + PhantomClass::FormatPhan(first) + " " + phantomName(*collection, first);
+    if (DRAG_COUNT > 1) {
+        const std::int64_t last = std::min<std::int64_t>(first + DRAG_COUNT - 1, 99);
+        question +=
+            "...  ..." + PhantomClass::FormatPhan(last) + " " + phantomName(*collection, last);
+    }
+    if (!platform::askUserYesNo(question + "?"))
+        return;
+    for (std::int64_t i = 0; i < DRAG_COUNT; ++i) {
+        const std::int64_t row = first + i;
+        if (!isPhantomRow(*collection, row))
+            break;
+        const ULK_Program &carried = DRAG[static_cast<std::size_t>(i)];
+        // A program that is not a whole record would show in the row but never reach the bank.
+        if (!carried.OK())
+            continue;
+        collection->PHAN_P[static_cast<std::size_t>(row)].CopyFrom(carried);
+        collection->Update_Row(row);
+    }
+    reset();
+}
+
+void drag_Class_Prg::Drag_End_Phan()
+{
+    PhantomClass *collection = FileH::PhC.get();
+    // The rows of a factory bank are not exchanged: they belong to no phantom bank.
+    if (!collection || !collection->ACTIVE)
+        return;
+    if ((exBn_A == exBn_B && exPr_A == exPr_B) || exPr_A < 0 || exPr_B < 0)
+        return;
+    if (!isPhantomRow(*collection, exPr_A) || !isPhantomRow(*collection, exPr_B) ||
+        !collection->assert_BP())
+        return;
+    ULK_Program &a = collection->PHAN_P[static_cast<std::size_t>(exPr_A)];
+    ULK_Program &b = collection->PHAN_P[static_cast<std::size_t>(exPr_B)];
+    if (!a.OK() || !b.OK())
+        return;
+    ULK_Program formerA;
+    formerA.CopyFrom(a);
+    a.CopyFrom(b);
+    b.CopyFrom(formerA);
+    collection->Update_Row(exPr_A);
+    collection->Update_Row(exPr_B);
+    reset();
+}
+
 void drag_Class_Prg::wireBankList(ListBox_Prog_Class &list)
 {
     ListBox_Prog_Class *self = &list;
@@ -493,6 +610,27 @@ void drag_Class_Prg::wireBrowserList(List_Box_Class &list, std::int64_t bank)
     list.DropObject = [self, bank](const QMimeData &item, QPoint at) {
         drag_Class_Prg &drag = engine();
         drag.drop_toBanks(item, bank, TagBrowser, drag.targetRowFor(self, self->rowAt(at)));
+    };
+    list.DragDone = [] { engine().dragFinished(); };
+}
+
+void drag_Class_Prg::wirePhantomList(PhantomProgListClass &list, std::function<void()> bindLists)
+{
+    PhantomProgListClass *self = &list;
+    list.DragRow = [self, bindLists](QMimeData &item, int row) {
+        if (bindLists)
+            bindLists();
+        return engine().drag_row_PHAN(self->selectedRows(), item, row);
+    };
+    list.DragOver = [self](int, int y, const QMimeData &) {
+        engine().reportTarget(self, 0, self->rowAt(y));
+        return false;
+    };
+    list.DropObject = [self, bindLists](const QMimeData &item, QPoint at) {
+        if (bindLists)
+            bindLists();
+        drag_Class_Prg &drag = engine();
+        drag.drop_toPhantom(item, drag.targetRowFor(self, self->rowAt(at.y())));
     };
     list.DragDone = [] { engine().dragFinished(); };
 }

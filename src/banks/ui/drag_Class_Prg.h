@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ class CatBox_Class;
 class List_Box_Class;
 class ListBox_ProgLib_Class;
 class ListBox_Prog_Class;
+class PhantomProgListClass;
 class ProgramSpool;
 class QMimeData;
 
@@ -63,6 +65,9 @@ public:
                           std::int64_t category, std::int64_t row);
     bool drag_row_KIDS(const std::vector<std::int64_t> &selected, QMimeData &item);
     bool drag_row_TOPKIDS(const std::vector<std::int64_t> &selected, QMimeData &item);
+    // The programs of the phantom bank on display (FileH::PhC's PHAN_P) in the selected rows.
+    bool drag_row_PHAN(const std::vector<std::int64_t> &selected, QMimeData &item,
+                       std::int64_t row);
 
     // Drops. `targetRow` is the receiving list's row under the pointer (-1 for none).
     void drop_toBanks(const QMimeData &item, std::int64_t bank, const std::string &listTag,
@@ -74,6 +79,11 @@ public:
     void drop_toLibCat(const QMimeData &item, std::int64_t category,
                        ListBox_ProgLib_Class *library);
     void drop_toTopKids(const QMimeData &item);
+    // Onto the phantom program list: a copy into the selected phantom bank from its selected
+    // row on, after a question, or between two rows of the list an exchange.
+    void drop_toPhantom(const QMimeData &item, std::int64_t targetRow);
+    void add_ToPhantom();
+    void Drag_End_Phan();
     bool DRAG_CANCEL(const std::string &dragTag, const std::string &listTag);
 
     // A drag that began in a list has ended, dropped or not: nothing of it stays.
@@ -89,6 +99,9 @@ public:
     static void wireLibraryList(ListBox_ProgLib_Class &list);
     static void wireCategoryTab(CatBox_Class &tab, ListBox_ProgLib_Class &library);
     static void wireBrowserList(List_Box_Class &list, std::int64_t bank);
+    // `bindLists` makes the collection fill and read this list (and its bank list) before a
+    // drag starts from it or a drop reaches it.
+    static void wirePhantomList(PhantomProgListClass &list, std::function<void()> bindLists);
 
     // The spool writing the last multi-program drop, while it runs (tests drive its timer).
     ProgramSpool *spool() const { return m_spool.get(); }

@@ -1,17 +1,29 @@
-// Dragging programs between the bank browser's lists and the bank manager's bank list,
-// library list and category tabs. QDrag does not run offscreen: a drag is started the way a
-// mouse drag starts it (the list's DragRow, which fills the drag item) and the item is then
-// dropped by sending the drag-enter and drop events to the receiving list.
+// Dragging programs between the bank browser's lists, the bank manager's bank list, library
+// list and category tabs, the phantom banks' program list and the genetics view's lists. QDrag does
+// not run offscreen: a drag is started the way a mouse drag starts it (the list's DragRow, which
+// fills the drag item) and the item is then dropped by sending the drag-enter and drop events to
+// the receiving list.
 
 #include "ProgramListsFixture.h"
 
+#include "banks/FileH.h"
+#include "banks/PhantomClass.h"
 #include "banks/ProgramSpool.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/List_Box_Class.h"
+#include "banks/ui/PhantomBankListClass.h"
+#include "banks/ui/PhantomProgListClass.h"
+#include "banks/ui/PhantomTableList.h"
+#include "banks/ui/Phantom_control.h"
 #include "banks/ui/drag_Class_Prg.h"
+#include "controls/UlKBut.h"
+#include "generators/ui/GeneticsListBox.h"
+#include "generators/ui/SndMutCont.h"
+#include "model/Q_6_Control_Module.h"
+#include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
 #include "support/ManualClock.h"
 
@@ -19,7 +31,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTest>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -375,6 +391,438 @@ TEST_F(ProgramDragTest, OffspringDraggedFromTheGeneticsViewAreCopiedIntoBanksAnd
     EXPECT_EQ(stored(ManagerBank, 8), "Kid1");
     for (auto &kid : Declaration_Module::MW_Kid)
         kid.reset();
+}
+
+} // namespace
+
+namespace {
+
+// The same lists with the phantom banks' panel (three banks, "Pads", "Leads" and "Bass", the
+// second one shown) and the genetics view's top-offspring list beside them.
+class PhantomDragTest : public ProgramDragTest
+{
+protected:
+    static constexpr int ShownBank = 1;
+
+    static void SetUpTestSuite()
+    {
+        if (!Q_6_Control_Module::isLoaded())
+            Q_6_Control_Module::Load_G6_Parameters();
+    }
+    void SetUp() override
+    {
+        ProgramDragTest::SetUp();
+        ASSERT_TRUE(prefs.isValid());
+        platform::setPreferencesFolder(prefs.path().toStdString());
+        platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
+        if (!Declaration_Module::EVL_EDIT)
+            Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>();
+        Declaration_Module::EVL_EDIT->SetData(record(0, "Edit"));
+        Declaration_Module::TopKidsCount = 0;
+        FileH::PhC = std::make_unique<PhantomClass>();
+        PhantomClass &collection = *FileH::PhC;
+        collection.uCount = -1;
+        for (const char *name : {"Pads", "Leads", "Bass"}) {
+            Bytes bank;
+            for (int p = 0; p < 100; ++p) {
+                Bytes r = record(static_cast<std::uint8_t>(p % 26),
+                                 std::string(name) + " " + std::to_string(p),
+                                 static_cast<std::uint8_t>(p));
+                bank.insert(bank.end(), r.begin(), r.end());
+            }
+            ASSERT_TRUE(collection.add_Bank(bank, name));
+        }
+        panel = std::make_unique<Phantom_control>();
+        panel->show();
+        panel->Event_Open();
+        panel->Combo_Bank()->selectRow(ShownBank);
+        genetics = std::make_unique<SndMutCont>();
+        genetics->show();
+        for (std::size_t i = 0; i < 3; ++i)
+            Declaration_Module::MW_Kid[i] = std::make_unique<ULK_Program>(
+                programOf(9, "Kid" + std::to_string(i), static_cast<std::uint8_t>(i)));
+        Declaration_Module::TopKidsCount = 0;
+        for (int i = 0; i < 2; ++i)
+            Declaration_Module::addTopKid(programOf(8, "Top" + std::to_string(i)));
+        takeSent();
+    }
+    void TearDown() override
+    {
+        genetics.reset();
+        panel.reset();
+        FileH::PhC.reset();
+        for (auto &kid : Declaration_Module::MW_Kid)
+            kid.reset();
+        Declaration_Module::TopKidsCount = 0;
+        platform::userNotice().tell.reset();
+        platform::setPreferencesFolder({});
+        ProgramDragTest::TearDown();
+    }
+
+    PhantomProgListClass &phantom() { return *panel->Combo_Prog(); }
+    // Selects the rows of the phantom program list, the first one the current row.
+    void selectPhantom(std::initializer_list<int> rows)
+    {
+        phantom().list().SetListIndex(-1);
+        for (int r : rows)
+            phantom().list().SetSelected(r, true);
+    }
+    std::unique_ptr<QMimeData> dragFromPhantom(std::initializer_list<int> rows, int row)
+    {
+        selectPhantom(rows);
+        return phantom().dragItemForRow(row);
+    }
+    QPoint phantomPoint(int row)
+    {
+        phantom().scrollTo(phantom().model()->index(row, 1));
+        return phantom().visualRect(phantom().model()->index(row, 1)).center();
+    }
+    void dropOnPhantom(const QMimeData &item, int row)
+    {
+        dropOn(phantom().viewport(), item, phantomPoint(row));
+    }
+    // The name stored in the collection, what the list shows, and the program on display.
+    std::string phantomStored(int bank, int row)
+    {
+        ULK_Program p;
+        p.SetData(FileH::PhC->get_prgData(bank, row));
+        return p.trimName();
+    }
+    std::string phantomShown(int row)
+    {
+        const QTableWidgetItem *item = phantom().item(row, 1);
+        return item ? item->text().trimmed().toStdString() : std::string();
+    }
+    void expectPhantom(int row, const std::string &name)
+    {
+        SCOPED_TRACE("phantom row " + std::to_string(row));
+        EXPECT_EQ(phantomStored(ShownBank, row), name);
+        EXPECT_EQ(phantomShown(row), name);
+        EXPECT_EQ(FileH::PhC->PHAN_P[static_cast<std::size_t>(row)].trimName(), name);
+    }
+    static std::string leads(int p) { return "Leads " + std::to_string(p); }
+    static std::unique_ptr<QMimeData> geneticsRows(const char *tag, const char *rows)
+    {
+        auto item = std::make_unique<QMimeData>();
+        item->setText(QString::fromLatin1(tag));
+        item->setData(QString::fromLatin1(GeneticsListBox::RowsFormat), rows);
+        return item;
+    }
+    void dropOnTop(const QMimeData &item)
+    {
+        dropOn(genetics->Top_List()->viewport(), item, QPoint(20, 20));
+    }
+    std::string topName(std::int64_t i)
+    {
+        return Declaration_Module::TopKids[static_cast<std::size_t>(i)]->trimName();
+    }
+
+    QTemporaryDir prefs;
+    std::unique_ptr<Phantom_control> panel;
+    std::unique_ptr<SndMutCont> genetics;
+    std::vector<std::string> told;
+};
+
+TEST_F(PhantomDragTest, ProgramsFromEveryOtherListAreCopiedIntoThePhantomBankFromTheSelectedRow)
+{
+    struct Case
+    {
+        const char *source;
+        std::function<std::unique_ptr<QMimeData>()> drag;
+        std::vector<std::string> written;
+    };
+    const std::vector<Case> cases = {
+        {"bank browser",
+         [this] { return dragFromBrowser(BrowserBank, 4); },
+         {slotName(BrowserBank, 4)}},
+        {"bank manager",
+         [this] {
+             return dragFromManager({3, 7, 12}, 7);
+         },
+         {slotName(ManagerBank, 3), slotName(ManagerBank, 7), slotName(ManagerBank, 12)}},
+        {"library",
+         [this] {
+             return dragFromLibrary({1, 3}, 3);
+         },
+         {"Lib1", "Lib3"}},
+        {"offspring",
+         [] { return geneticsRows(GeneticsListBox::KidsTag, "0,2"); },
+         {"Kid0", "Kid2"}},
+        {"top offspring", [] { return geneticsRows(GeneticsListBox::TopTag, "1"); }, {"Top1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        questions.clear();
+        const Bytes otherBank = FileH::PhC->export_Str(0);
+        auto item = c.drag();
+        ASSERT_TRUE(item);
+        selectPhantom({10});
+        // The row under the pointer plays no part: the copy starts at the selected row.
+        dropOnPhantom(*item, 40);
+        const std::size_t n = c.written.size();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0], n == 1 ? "Replace: 11 " + leads(10) + "?"
+                                       : "Replace: 11 " + leads(10) + "...  ..." +
+                                             std::to_string(10 + n) + " " +
+                                             leads(9 + static_cast<int>(n)) + "?");
+        for (std::size_t i = 0; i < n; ++i)
+            expectPhantom(10 + static_cast<int>(i), c.written[i]);
+        expectPhantom(10 + static_cast<int>(n), leads(10 + static_cast<int>(n)));
+        expectPhantom(40, leads(40));
+        EXPECT_EQ(FileH::PhC->export_Str(0), otherBank) << "only the bank shown is written";
+        EXPECT_TRUE(takeSent().empty()) << "phantom drops send nothing";
+        EXPECT_EQ(drag_Class_Prg::engine().DRAG_COUNT, 0);
+        // Put the rows back for the next source.
+        for (std::size_t i = 0; i < n; ++i) {
+            const int row = 10 + static_cast<int>(i);
+            FileH::PhC->PHAN_P[static_cast<std::size_t>(row)].SetNameA(leads(row));
+            FileH::PhC->Update_Row(row);
+        }
+    }
+    EXPECT_EQ(lib().getCatSize(LibraryCategory), 5) << "the sources keep their programs";
+    EXPECT_EQ(stored(BrowserBank, 4), slotName(BrowserBank, 4));
+}
+
+TEST_F(PhantomDragTest, ProgramsDraggedOutOfThePhantomListReachEveryOtherList)
+{
+    ManualClock clock;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 100;
+    struct Case
+    {
+        const char *target;
+        std::initializer_list<int> rows;
+        std::function<void(const QMimeData &)> drop;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"bank browser",
+         {5},
+         [this](const QMimeData &item) { dropOn(browser[6]->viewport(), item, rowPoint(41)); },
+         [this] {
+             EXPECT_EQ(stored(6, 41), leads(5));
+             EXPECT_EQ(writtenSlots(), (std::vector<int>{641}));
+         }},
+        {"bank manager, three programs paced",
+         {5, 6, 7},
+         [this](const QMimeData &item) { dropOn(manager->viewport(), item, rowPoint(9)); },
+         [this, &clock] {
+             EXPECT_EQ(writtenSlots(), (std::vector<int>{309}));
+             clock.advance(200);
+             EXPECT_EQ(writtenSlots(), (std::vector<int>{310, 311}));
+             EXPECT_EQ(stored(ManagerBank, 11), leads(7));
+             ASSERT_EQ(questions.size(), 1u);
+             EXPECT_EQ(questions[0], "Replace Presets: U-309 " + slotName(ManagerBank, 9) +
+                                         "... to  U-311 " + slotName(ManagerBank, 11) + "?");
+         }},
+        {"library",
+         {5, 6},
+         [this](const QMimeData &item) { dropOn(library->viewport(), item, rowPoint(0)); },
+         [this] {
+             const std::vector<std::string> now = names(LibraryCategory);
+             ASSERT_EQ(now.size(), 7u);
+             EXPECT_EQ(now[5], leads(5));
+             EXPECT_EQ(now[6], leads(6));
+             EXPECT_EQ(lib().getItem(6, LibraryCategory)[115], LibraryCategory);
+         }},
+        {"category tab",
+         {8},
+         [this](const QMimeData &item) { dropOn(tab.get(), item, QPoint(10, 10)); },
+         [this] { EXPECT_EQ(names(7), (std::vector<std::string>{leads(8)})); }},
+        {"top offspring",
+         {5, 6},
+         [this](const QMimeData &item) { dropOnTop(item); },
+         [this] {
+             ASSERT_EQ(Declaration_Module::TopKidsCount, 4);
+             EXPECT_EQ(topName(2), leads(5));
+             EXPECT_EQ(topName(3), leads(6));
+             EXPECT_EQ(genetics->Top_List()->rowCount(), 4);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        questions.clear();
+        const Bytes shown = FileH::PhC->export_Str(ShownBank);
+        auto item = dragFromPhantom(c.rows, *c.rows.begin());
+        ASSERT_TRUE(item);
+        c.drop(*item);
+        c.check();
+        EXPECT_EQ(FileH::PhC->export_Str(ShownBank), shown) << "a copy leaves the source";
+        EXPECT_EQ(drag_Class_Prg::engine().DRAG_COUNT, 0);
+        clock.advance(500);
+        takeSent();
+    }
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(PhantomDragTest, DragStartCarriesTheSelectedRowsOfTheBankShown)
+{
+    auto item = dragFromPhantom({3, 7, 12}, 7);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text().toStdString(), "drag phan prg");
+    const drag_Class_Prg &engine = drag_Class_Prg::engine();
+    EXPECT_EQ(engine.DRAG_COUNT, 3);
+    EXPECT_EQ(engine.exBn_A, 0) << "bank 0 whichever phantom bank is shown";
+    EXPECT_EQ(engine.exPr_A, 7);
+    EXPECT_EQ(engine.DRAG[2].trimName(), leads(12));
+    EXPECT_FALSE(item->imageData().value<QImage>().isNull());
+
+    // A mouse drag begins on the pressed row and keeps a selection of several rows.
+    std::vector<int> began;
+    std::vector<std::int64_t> carried;
+    const auto engineStart = phantom().DragRow;
+    phantom().DragRow = [&](QMimeData &data, int row) {
+        began.push_back(row);
+        const bool started = engineStart(data, row);
+        carried = {drag_Class_Prg::engine().DRAG_COUNT};
+        return started;
+    };
+    selectPhantom({3, 4});
+    const QPoint from = phantomPoint(4);
+    QTest::mousePress(phantom().viewport(), Qt::LeftButton, {}, from);
+    for (int dy : {15, 30}) {
+        const QPointF to(from + QPoint(0, dy));
+        QMouseEvent move(QEvent::MouseMove, to, phantom().viewport()->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(phantom().viewport(), &move);
+    }
+    QTest::mouseRelease(phantom().viewport(), Qt::LeftButton, {}, from + QPoint(0, 30));
+    EXPECT_EQ(began, std::vector<int>{4});
+    EXPECT_EQ(carried, std::vector<std::int64_t>{2});
+    EXPECT_EQ(drag_Class_Prg::engine().DRAG_COUNT, 0) << "the ended drag is forgotten";
+    phantom().DragRow = engineStart;
+
+    selectPhantom({});
+    EXPECT_FALSE(phantom().dragItemForRow(4)) << "no selected row, no drag";
+    EXPECT_EQ(drag_Class_Prg::engine().DRAG_COUNT, 0);
+
+    // In factory-bank mode the factory programs shown are dragged out.
+    QTest::mouseClick(panel->But_Factory(), Qt::LeftButton);
+    ASSERT_FALSE(FileH::PhC->ACTIVE);
+    const std::string factory = FileH::PhC->PHAN_P[2].trimName();
+    item = dragFromPhantom({2}, 2);
+    ASSERT_TRUE(item);
+    dropOn(library->viewport(), *item, rowPoint(0));
+    EXPECT_EQ(names(LibraryCategory).back(), factory);
+}
+
+TEST_F(PhantomDragTest, OneRowDroppedWithinTheListExchangesAndNothingElseDoes)
+{
+    auto item = dragFromPhantom({5}, 5);
+    dropOnPhantom(*item, 20);
+    expectPhantom(5, leads(20));
+    expectPhantom(20, leads(5));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(takeSent().empty());
+
+    // On the row it came from, or with two rows: nothing changes.
+    const Bytes before = FileH::PhC->export_Str(ShownBank);
+    item = dragFromPhantom({7}, 7);
+    dropOnPhantom(*item, 7);
+    item = dragFromPhantom({7, 8}, 7);
+    dropOnPhantom(*item, 30);
+    EXPECT_EQ(FileH::PhC->export_Str(ShownBank), before);
+    EXPECT_EQ(drag_Class_Prg::engine().DRAG_COUNT, 0);
+
+    // While the factory banks show, neither an exchange nor a copy writes anything.
+    QTest::mouseClick(panel->But_Factory(), Qt::LeftButton);
+    const std::string factory2 = FileH::PhC->PHAN_P[2].trimName();
+    const std::string factory9 = FileH::PhC->PHAN_P[9].trimName();
+    item = dragFromPhantom({2}, 2);
+    dropOnPhantom(*item, 9);
+    EXPECT_EQ(FileH::PhC->PHAN_P[2].trimName(), factory2);
+    EXPECT_EQ(FileH::PhC->PHAN_P[9].trimName(), factory9);
+    item = dragFromManager({1}, 1);
+    selectPhantom({3});
+    dropOnPhantom(*item, 3);
+    EXPECT_NE(FileH::PhC->PHAN_P[3].trimName(), slotName(ManagerBank, 1));
+    EXPECT_EQ(FileH::PhC->export_Str(ShownBank), before);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(PhantomDragTest, CopiesStopAtTheLastRowAskFirstAndNeedADestination)
+{
+    // Three programs with row 98 selected: the question names rows 99 and 100; two are written.
+    auto item = dragFromManager({20, 21, 22}, 20);
+    selectPhantom({98});
+    dropOnPhantom(*item, 98);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Replace: 99 " + leads(98) + "...  ...100 " + leads(99) + "?");
+    expectPhantom(98, slotName(ManagerBank, 20));
+    expectPhantom(99, slotName(ManagerBank, 21));
+
+    // The answer No writes nothing.
+    yes = false;
+    const Bytes before = FileH::PhC->export_Str(ShownBank);
+    item = dragFromLibrary({0}, 0);
+    selectPhantom({4});
+    dropOnPhantom(*item, 4);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(FileH::PhC->export_Str(ShownBank), before);
+    EXPECT_EQ(drag_Class_Prg::engine().DRAG_COUNT, 0);
+
+    // No selected row: the user is asked to pick one, nothing is written.
+    yes = true;
+    item = dragFromLibrary({0}, 0);
+    selectPhantom({});
+    dropOnPhantom(*item, 4);
+    EXPECT_EQ(told, (std::vector<std::string>{"Select destination."}));
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(FileH::PhC->export_Str(ShownBank), before);
+}
+
+TEST_F(PhantomDragTest, NothingOfAnEarlierDragIsDroppedOnThePhantomList)
+{
+    auto earlier = dragFromPhantom({1, 2}, 1);
+    // The drag ends nowhere: it is forgotten.
+    phantom().DragDone();
+    EXPECT_EQ(drag_Class_Prg::engine().DRAG_COUNT, 0);
+
+    // Text from elsewhere, even with a program list's tag, carries nothing: no question, no
+    // message, no write.
+    const Bytes before = FileH::PhC->export_Str(ShownBank);
+    selectPhantom({6});
+    for (const char *text : {"drag bank prg", "drag phan prg", "hello"}) {
+        QMimeData foreign;
+        foreign.setText(QString::fromLatin1(text));
+        dropOnPhantom(foreign, 6);
+    }
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(FileH::PhC->export_Str(ShownBank), before);
+
+    // A later drag drops its own programs; the earlier item, dropped again, only its own.
+    auto later = dragFromBrowser(BrowserBank, 50);
+    selectPhantom({6});
+    dropOnPhantom(*later, 6);
+    expectPhantom(6, slotName(BrowserBank, 50));
+    dropOn(library->viewport(), *earlier, rowPoint(0));
+    EXPECT_EQ(names(LibraryCategory).back(), leads(2));
+    EXPECT_NE(names(LibraryCategory).back(), slotName(BrowserBank, 50));
+}
+
+TEST_F(PhantomDragTest, ADropReachesTheBankThisWindowShowsAfterAnotherWindowBoundTheCollection)
+{
+    // The write dialog bound its own lists and showed another bank, then closed.
+    QTableWidget otherBanks(0, 2), otherPrograms(0, 4);
+    PhantomTableList banks(&otherBanks), programs(&otherPrograms);
+    FileH::PhC->populate(&banks, &programs);
+    banks.SetListIndex(2);
+    FileH::PhC->Select_Bank();
+    FileH::PhC->unbind(&banks);
+    ASSERT_EQ(FileH::PhC->LIST_PROG, nullptr);
+    ASSERT_EQ(FileH::PhC->PHAN_P[0].trimName(), "Bass 0");
+
+    // Rows 30 and 31 stay selected in the phantom window.
+    selectPhantom({30, 31});
+    auto item = dragFromManager({1}, 1);
+    dropOnPhantom(*item, 30);
+    EXPECT_EQ(phantom().list().ListIndex(), 30);
+    expectPhantom(30, slotName(ManagerBank, 1));
+    EXPECT_EQ(phantomStored(2, 30), "Bass 30");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Replace: 31 " + leads(30) + "?");
+    EXPECT_TRUE(told.empty());
 }
 
 } // namespace
