@@ -125,6 +125,26 @@ TEST_F(PhantomWindow, OpensInPhantomModeWithTheCollectionsBanks)
     EXPECT_EQ(MenuBuilder::item(&window, "ExportBankSyx", 9)->text(), "Bank F-9");
 }
 
+TEST_F(PhantomWindow, ThePanelFollowsTheWindowsSize)
+{
+    PhanSnd &window = open();
+    Phantom_control &panel = *window.PCON();
+    const int bar = window.menuBar()->height();
+    // Without any resize by the user the panel fills the content area at the design size.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.size() == QSize(465, 558); }, 2000));
+    EXPECT_EQ(panel.pos(), QPoint(0, bar));
+    for (const QSize asked : {QSize(700, 900), QSize(465, 64 + bar), QSize(300, 10)}) {
+        SCOPED_TRACE(asked.width());
+        window.resize(asked);
+        const QSize expected = asked.expandedTo(QSize(465, 64 + bar)) - QSize(0, bar);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.size() == expected; }, 2000));
+        // The program list shows whole rows of what is left below the bank list.
+        const QTableWidget *programs = panel.Combo_Prog();
+        EXPECT_EQ(programs->height(),
+                  std::max(0, (expected.height() - programs->y() - 6) / 22) * 22 + 2);
+    }
+}
+
 TEST_F(PhantomWindow, FactoryModeShowsTheShippedBanksAndHidesTheCollectionItems)
 {
     PhanSnd &window = open();
