@@ -1,9 +1,19 @@
 #include "EditorPanelRun.h"
 
+#include "banks/FileH.h"
+#include "banks/PhantomClass.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
+#include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/P_BANK.h"
+#include "banks/ui/PhanSnd.h"
+#include "banks/ui/PhantomProgListClass.h"
+#include "banks/ui/Phantom_control.h"
+#include "platform/core/UserNotice.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScreen>
 
@@ -61,6 +71,80 @@ TEST_F(BankManagerScreenshots, BankManagerInEachViewMode)
             EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
                 folder + "/bank-manager-screen-" + mode.name + ".png"));
         }
+    }
+}
+
+// Programs dragged from the bank manager's bank and library lists into the phantom banks
+// window, which is saved for a look with the copies in its program list.
+TEST_F(BankManagerScreenshots, PhantomWindowWithDroppedPrograms)
+{
+    offerSynth("Test Synth");
+    start();
+    EditX &main = *EditX::existing();
+    main.TimerIntr().setMode(platform::Timer::Mode::Off);
+    for (int program = 0; program < 100; ++program) {
+        ULK_Program &slot = Declaration_Module::X_PROG(1, program);
+        slot.SetData(SimulatedSynth::makeProgram(1, program));
+        slot.SetCat(static_cast<std::int64_t>(program % 26));
+    }
+    Library_Class &library = *NewLibrary_Module::PLIB;
+    for (int program = 0; program < 4; ++program) {
+        ULK_Program record;
+        record.SetData(SimulatedSynth::makeProgram(2, program));
+        library.AddItem(record.Data, 4);
+    }
+    library.Current_Cat = 4;
+    Program_Module::Cur_SBn = 1;
+    platform::userNotice().askYesNo.set([](const std::string &) { return true; });
+
+    ASSERT_TRUE(MenuDispatch::choose(&main, "FilePyx208BankManagerLibrarian", -1, false));
+    P_BANK &manager = *P_BANK::existing();
+    manager.move(20, 20);
+    ASSERT_TRUE(MenuDispatch::choose(&main, "FilePhantomBanks", -1, false));
+    PhanSnd &window = *PhanSnd::existing();
+    window.move(720, 20);
+    QApplication::processEvents();
+    PhantomProgListClass &phantom = *window.PCON()->Combo_Prog();
+
+    const auto drop = [&](const QMimeData &item, int selectedRow) {
+        phantom.list().SetListIndex(selectedRow);
+        const QPoint at = phantom.visualRect(phantom.model()->index(selectedRow, 1)).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(phantom.viewport(), &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(phantom.viewport(), &dropped);
+    };
+    ListBox_Prog_Class &bank = *manager.PrgGrid();
+    bank.setListIndex(-1);
+    for (int row : {10, 11, 12})
+        bank.setSelected(row, true);
+    auto fromBank = bank.dragItemForRow(10);
+    ASSERT_TRUE(fromBank);
+    drop(*fromBank, 2);
+    ListBox_ProgLib_Class &lib = *manager.LibGrid();
+    lib.setListIndex(-1);
+    for (int row : {0, 1})
+        lib.setSelected(row, true);
+    auto fromLibrary = lib.dragItemForRow(0);
+    ASSERT_TRUE(fromLibrary);
+    drop(*fromLibrary, 6);
+    platform::userNotice().askYesNo.reset();
+    ULK_Program copied;
+    copied.SetData(FileH::PhC->get_prgData(0, 3));
+    EXPECT_EQ(copied.Data, Declaration_Module::X_PROG(1, 11).Data);
+
+    phantom.list().SetListIndex(2);
+    for (int row = 3; row < 8; ++row)
+        phantom.list().SetSelected(row, true);
+    window.raise();
+    window.activateWindow();
+    waitUntil([] { return false; }, 300);
+    const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window.grab().save(folder + "/phantom-dropped-programs.png"));
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            folder + "/phantom-dropped-programs-screen.png"));
     }
 }
 
