@@ -17,7 +17,8 @@ using Runner = std::function<void(QDialog &)>;
 Runner setRunner(Runner runner);
 
 // Shows the dialog modally and returns its result once it has closed. A runner that leaves
-// the dialog open gets it hidden afterwards, as if the user had walked away.
+// the dialog open gets it hidden afterwards, as if the user had walked away; a dialog deleted
+// meanwhile gives QDialog::Rejected.
 int exec(QDialog &dialog);
 
 } // namespace ModalRun
