@@ -15,6 +15,7 @@
 #include "midi/Declarations.h"
 #include "midi/KVL_Format.h"
 #include "model/Declaration_Module.h"
+#include "model/ProgramStore.h"
 #include "platform/core/Folders.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
@@ -25,9 +26,8 @@
 
 namespace {
 
-constexpr std::int64_t Programs = 100;
 constexpr std::size_t DumpBytes = 1178;
-constexpr std::size_t SysexBankBytes = DumpBytes * Programs;
+constexpr std::size_t SysexBankBytes = DumpBytes * ProgramStore::ProgramsPerBank;
 constexpr std::int64_t FactoryBankCount = 5;
 
 std::string collectionFilter()
@@ -110,7 +110,7 @@ bool PhantomClass::Import_Bank_File(const platform::ByteBuffer &bytes, const std
     platform::ByteBuffer bank;
     bank.reserve(BankBytes);
     ULK_Program program;
-    for (std::size_t n = 0; n < static_cast<std::size_t>(Programs); ++n) {
+    for (std::size_t n = 0; n < static_cast<std::size_t>(ProgramStore::ProgramsPerBank); ++n) {
         const auto start = bytes.begin() + static_cast<std::ptrdiff_t>(n * DumpBytes);
         program.setSysexDat(platform::ByteBuffer(start, start + DumpBytes));
         if (!program.OK())
@@ -139,7 +139,7 @@ void PhantomClass::menu_LoadFromProgramBank(std::int64_t bank)
         return;
     platform::ByteBuffer data;
     data.reserve(BankBytes);
-    for (std::int64_t p = 0; p < Programs; ++p) {
+    for (std::int64_t p = 0; p < ProgramStore::ProgramsPerBank; ++p) {
         if (!Declaration_Module::X_PROG.has(bank, p))
             return;
         const auto &record = Declaration_Module::X_PROG(bank, p).Data;
@@ -178,7 +178,7 @@ void PhantomClass::Format_PhProgram_Bank(std::int64_t target, bool fresh) const
 {
     if (fresh)
         KVL_Format::Q_BANK_Q.clear();
-    for (std::int64_t i = 0; i < Programs; ++i)
+    for (std::int64_t i = 0; i < ProgramStore::ProgramsPerBank; ++i)
         KVL_Format::Format_Program_Set(PHAN_P[static_cast<std::size_t>(i)], target, i);
 }
 
@@ -249,7 +249,7 @@ void PhantomClass::Change_FactoryList(std::int64_t k)
     LIST_PROG->DeleteAllRows();
     const auto bankStart =
         banks.begin() + static_cast<std::ptrdiff_t>(k) * static_cast<std::ptrdiff_t>(BankBytes);
-    for (std::int64_t n = 0; n < Programs; ++n) {
+    for (std::int64_t n = 0; n < ProgramStore::ProgramsPerBank; ++n) {
         ULK_Program program;
         const auto start =
             bankStart + static_cast<std::ptrdiff_t>(n) * static_cast<std::ptrdiff_t>(ProgramBytes);

@@ -10,6 +10,7 @@
 #include "midi/ModuleNew.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
+#include "model/ProgramStore.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
@@ -19,8 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr std::int64_t Programs = 100;
 
 std::string threeDigits(std::int64_t n)
 {
@@ -113,12 +112,12 @@ void PhantomClass::Select_Bank()
         return;
     const std::int64_t program = phan_PROG;
     LIST_PROG->DeleteAllRows();
-    for (std::int64_t p = 0; p < Programs; ++p) {
+    for (std::int64_t p = 0; p < ProgramStore::ProgramsPerBank; ++p) {
         ULK_Program &slot = PHAN_P[static_cast<std::size_t>(p)];
         slot.SetData(get_prgData(bank, p));
         LIST_PROG->AddRow({threeDigits(p), nameOf(slot), categoryOf(slot)});
     }
-    LIST_PROG->SetListIndex(program < Programs ? program : -1);
+    LIST_PROG->SetListIndex(program < ProgramStore::ProgramsPerBank ? program : -1);
     phan_BANK = LIST_BANK->ListIndex();
     phan_PROG = LIST_PROG->ListIndex();
 }
@@ -129,7 +128,8 @@ bool PhantomClass::assert_BP()
         return false;
     phan_BANK = LIST_BANK->ListIndex();
     phan_PROG = LIST_PROG->ListIndex();
-    return phan_BANK >= 0 && phan_PROG >= 0 && phan_BANK <= uCount && phan_PROG < Programs;
+    return phan_BANK >= 0 && phan_PROG >= 0 && phan_BANK <= uCount &&
+           phan_PROG < ProgramStore::ProgramsPerBank;
 }
 
 void PhantomClass::selectOnly(std::int64_t row, std::int64_t count)
@@ -143,7 +143,7 @@ void PhantomClass::selectOnly(std::int64_t row, std::int64_t count)
 
 void PhantomClass::Update_Row(std::int64_t row)
 {
-    if (row < 0 || row >= Programs || !assert_BP())
+    if (row < 0 || row >= ProgramStore::ProgramsPerBank || !assert_BP())
         return;
     ULK_Program &program = PHAN_P[static_cast<std::size_t>(row)];
     if (row < LIST_PROG->RowCount()) {
@@ -174,7 +174,7 @@ bool PhantomClass::EXE_AddCurrentProg(const std::string &name, std::int64_t cate
     } else if (phan_BANK < 0 || phan_PROG < 0 || !LIST_BANK || !LIST_PROG) {
         return false;
     }
-    if (phan_BANK > uCount || phan_PROG >= Programs)
+    if (phan_BANK > uCount || phan_PROG >= ProgramStore::ProgramsPerBank)
         return false;
     ULK_Program &slot = PHAN_P[static_cast<std::size_t>(phan_PROG)];
     if (ask) {
@@ -205,7 +205,7 @@ void PhantomClass::EXE_CopyFromPhantom()
     if (!assert_BP() || !NewLibrary_Module::PLIB)
         return;
     std::vector<ULK_Program> programs;
-    for (std::int64_t r = 0; r < LIST_PROG->RowCount() && r < Programs; ++r)
+    for (std::int64_t r = 0; r < LIST_PROG->RowCount() && r < ProgramStore::ProgramsPerBank; ++r)
         if (LIST_PROG->Selected(r) && PHAN_P[static_cast<std::size_t>(r)].OK())
             programs.push_back(PHAN_P[static_cast<std::size_t>(r)]);
     if (!programs.empty())
@@ -221,7 +221,7 @@ void PhantomClass::EXE_PasteToPhantom()
         return;
     const std::int64_t start = phan_PROG;
     std::int64_t next = start;
-    for (std::int64_t k = 0; k < library.COPY_COUNT && next < Programs; ++k) {
+    for (std::int64_t k = 0; k < library.COPY_COUNT && next < ProgramStore::ProgramsPerBank; ++k) {
         const ULK_Program &source = library.COPY[static_cast<std::size_t>(k)];
         if (!source.OK())
             continue;
@@ -238,7 +238,7 @@ void PhantomClass::EXE_InitializePhantom()
         return;
     const std::int64_t start = phan_PROG;
     std::vector<std::int64_t> rows;
-    for (std::int64_t r = 0; r < Programs && r < LIST_PROG->RowCount(); ++r)
+    for (std::int64_t r = 0; r < ProgramStore::ProgramsPerBank && r < LIST_PROG->RowCount(); ++r)
         if (LIST_PROG->Selected(r))
             rows.push_back(r);
     if (rows.empty())
@@ -259,7 +259,8 @@ void PhantomClass::EXE_InitializePhantom()
 
 void PhantomClass::EXE_renamePhantomRow(std::int64_t row)
 {
-    if (row < 0 || row >= Programs || !LIST_PROG || row >= LIST_PROG->RowCount())
+    if (row < 0 || row >= ProgramStore::ProgramsPerBank || !LIST_PROG ||
+        row >= LIST_PROG->RowCount())
         return;
     ULK_Program &program = PHAN_P[static_cast<std::size_t>(row)];
     if (!program.OK())
@@ -298,8 +299,8 @@ std::vector<std::int64_t> PhantomClass::get_Selected()
 
 std::string PhantomClass::String_PhantomRange(std::int64_t first, std::int64_t last) const
 {
-    first = std::clamp<std::int64_t>(first, 0, Programs - 1);
-    last = std::clamp<std::int64_t>(last, 0, Programs - 1);
+    first = std::clamp<std::int64_t>(first, 0, ProgramStore::ProgramsPerBank - 1);
+    last = std::clamp<std::int64_t>(last, 0, ProgramStore::ProgramsPerBank - 1);
     const auto label = [this](std::int64_t row) {
         const ULK_Program &program = PHAN_P[static_cast<std::size_t>(row)];
         return std::to_string(row + 1) + "  " + (program.OK() ? program.trimName() : "");
@@ -325,7 +326,7 @@ void PhantomClass::Send_and_edit()
 platform::ByteBuffer PhantomClass::collectPhantomBank() const
 {
     platform::ByteBuffer bank;
-    for (std::int64_t p = 0; p < Programs; ++p) {
+    for (std::int64_t p = 0; p < ProgramStore::ProgramsPerBank; ++p) {
         const auto &data = PHAN_P[static_cast<std::size_t>(p)].Data;
         bank.insert(bank.end(), data.begin(), data.end());
     }

@@ -18,9 +18,7 @@ constexpr std::int64_t HighByteOfParameter4 = 39;
 constexpr std::int64_t UnisonByte = 95;
 constexpr std::int64_t TempoByte = 98;
 constexpr std::int64_t ArpModeByte = 100;
-constexpr std::int64_t ArpOnByte = 102;
 constexpr std::int64_t ClockDivideByte = 103;
-constexpr std::int64_t SequencerPlay = 105;
 constexpr const char *InitialProgramFile = "Basic Program_Q6.q6_p";
 
 std::optional<platform::ByteBuffer> &initialProgram()
@@ -45,18 +43,18 @@ ULK_Program::ULK_Program() = default;
 std::uint8_t ULK_Program::byteAt(std::int64_t offset) const
 {
     if (offset < 0 || static_cast<std::uint64_t>(offset) >= Data.size())
-        throw platform::OutOfBoundsError("program byte " + std::to_string(offset)
-                                         + " is outside a record of " + std::to_string(Data.size())
-                                         + " bytes");
+        throw platform::OutOfBoundsError("program byte " + std::to_string(offset) +
+                                         " is outside a record of " + std::to_string(Data.size()) +
+                                         " bytes");
     return Data[static_cast<std::size_t>(offset)];
 }
 
 void ULK_Program::setByteAt(std::int64_t offset, std::int64_t value)
 {
     if (offset < 0 || static_cast<std::uint64_t>(offset) >= Data.size())
-        throw platform::OutOfBoundsError("program byte " + std::to_string(offset)
-                                         + " is outside a record of " + std::to_string(Data.size())
-                                         + " bytes");
+        throw platform::OutOfBoundsError("program byte " + std::to_string(offset) +
+                                         " is outside a record of " + std::to_string(Data.size()) +
+                                         " bytes");
     Data[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value & 0xFF);
 }
 
@@ -158,8 +156,8 @@ void ULK_Program::INITIALIZE()
         const auto path = platform::resourcesFolder() / InitialProgramFile;
         auto bytes = platform::readWholeFile(path);
         if (!bytes)
-            throw platform::FileError("The initial program \"" + path.string()
-                                      + "\" could not be read.");
+            throw platform::FileError("The initial program \"" + path.string() +
+                                      "\" could not be read.");
         cached = std::move(*bytes);
     }
     Data = *cached;
@@ -193,17 +191,17 @@ void ULK_Program::set_PARM(std::int64_t index, std::int64_t value)
 
 bool ULK_Program::Arp_ON() const
 {
-    return byteAt(ArpOnByte) > 0;
+    return byteAt(ArpeggiatorOnByte) > 0;
 }
 
 void ULK_Program::TurnOn_Arp()
 {
-    setByteAt(ArpOnByte, 1);
+    setByteAt(ArpeggiatorOnByte, 1);
 }
 
 void ULK_Program::TurnOn_Seq()
 {
-    setByteAt(ArpOnByte, 0);
+    setByteAt(ArpeggiatorOnByte, 0);
 }
 
 bool ULK_Program::is_Unison() const
@@ -234,17 +232,26 @@ std::string ULK_Program::Arp_Mode() const
 std::int64_t ULK_Program::getClockDivider(std::int64_t /*unused*/) const
 {
     switch (byteAt(ClockDivideByte)) {
-    case 0: return 48;
-    case 1: return 24;
-    case 2: return 18;
+    case 0:
+        return 48;
+    case 1:
+        return 24;
+    case 2:
+        return 18;
     case 3:
-    case 4: return 12;
-    case 5: return 8;
+    case 4:
+        return 12;
+    case 5:
+        return 8;
     case 6:
-    case 7: return 6;
-    case 8: return 4;
-    case 9: return 3;
-    default: return 6;
+    case 7:
+        return 6;
+    case 8:
+        return 4;
+    case 9:
+        return 3;
+    default:
+        return 6;
     }
 }
 
@@ -252,7 +259,7 @@ std::int64_t ULK_Program::getClockDivider_px(std::int64_t unused)
 {
     const std::int64_t divide = byteAt(ClockDivideByte);
     if (divide != mClockDev_A && modelHooks().stepRunnerRunning())
-        Q6_Select_Module::Turn_ArpSeq_OffOn(SequencerPlay, 1, true);
+        Q6_Select_Module::Turn_ArpSeq_OffOn(SequencerPlayByte, 1, true);
     mClockDev_A = divide;
     return getClockDivider(unused);
 }

@@ -20,6 +20,10 @@ public:
     static constexpr std::size_t NameLength = 20;
     static constexpr std::size_t CategoryOffset = 115;
     static constexpr std::int64_t HighestCategory = 25;
+    // The arpeggiator's and sequencer's on/off bytes.
+    static constexpr std::int64_t ArpeggiatorOnByte = 102;
+    static constexpr std::int64_t SequencerPlayByte = 105;
+    static constexpr std::int64_t SequencerRecordByte = 106;
 
     ULK_Program();
 

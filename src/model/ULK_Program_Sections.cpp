@@ -16,8 +16,6 @@ namespace {
 // and never carried anyway.
 constexpr std::int64_t lastPastedParameter = 128;
 constexpr std::int64_t firstSequencerByte = 137;
-constexpr std::int64_t sequencerPlay = 105;
-constexpr std::int64_t sequencerRecord = 106;
 // Group copies look at the parameters below this index.
 constexpr std::int64_t groupCopyEnd = 512;
 
@@ -75,8 +73,8 @@ void ULK_Program::Copy_Flt_Data() const
 
 void ULK_Program::Paste_Sequencer(const ULK_Program &source, bool seqOn, bool show, bool send)
 {
-    setByteAt(sequencerPlay, source.byteAt(sequencerPlay));
-    setByteAt(sequencerRecord, source.byteAt(sequencerRecord));
+    setByteAt(SequencerPlayByte, source.byteAt(SequencerPlayByte));
+    setByteAt(SequencerRecordByte, source.byteAt(SequencerRecordByte));
     for (std::int64_t index = firstSequencerByte; index < static_cast<std::int64_t>(Size); ++index)
         setByteAt(index, source.byteAt(index));
     if (seqOn)

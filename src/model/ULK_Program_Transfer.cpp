@@ -26,7 +26,7 @@ template <typename Take> void copyWhere(ULK_Program &target, const ULK_Program &
             target.setByteAt(i, source.byteAt(i));
 }
 
-ULK_Program initialProgram()
+ULK_Program initializedProgram()
 {
     ULK_Program initial;
     initial.INITIALIZE();
@@ -67,7 +67,7 @@ void ULK_Program::Get_Layer_From(const ULK_Program &source)
 
 void ULK_Program::Initialize_Seq()
 {
-    const ULK_Program initial = initialProgram();
+    const ULK_Program initial = initializedProgram();
     resetWhere(*this, initial, 398, 413, stepGroup);
     resetWhere(*this, initial, 414, 1023, sequencerGroup);
     resetWhere(*this, initial, 414, 1023, stepGroup);
@@ -76,12 +76,12 @@ void ULK_Program::Initialize_Seq()
 
 void ULK_Program::Initialize_Seq_OK()
 {
-    const ULK_Program initial = initialProgram();
+    const ULK_Program initial = initializedProgram();
     resetSequencerPair(*this, initial);
     resetWhere(*this, initial, 0, 1023, stepGroup);
 }
 
 void ULK_Program::Initialize_Voice()
 {
-    initialProgram();
+    initializedProgram();
 }

@@ -29,9 +29,6 @@ constexpr std::int64_t firstPanelOnlyId = 2000;
 // Kind of parameter change that applies and sends a value as given.
 constexpr int applyValue = 1;
 
-constexpr std::int64_t arpeggiatorOn = 102;
-constexpr std::int64_t sequencerPlay = 105;
-constexpr std::int64_t sequencerRecord = 106;
 constexpr std::int64_t lfoSync = 66;
 constexpr std::int64_t lfoFrequency = 64;
 
@@ -238,7 +235,8 @@ void UlKVirCont::Send_Change()
         return;
     }
     chValue = clampToRange(chValue);
-    if (xIndex == arpeggiatorOn || xIndex == sequencerPlay || xIndex == sequencerRecord) {
+    if (xIndex == ULK_Program::ArpeggiatorOnByte || xIndex == ULK_Program::SequencerPlayByte ||
+        xIndex == ULK_Program::SequencerRecordByte) {
         // The transport switches are exclusive, so they switch even to the value they show.
         Q6_Select_Module::Turn_ArpSeq_OffOn(xIndex, chValue, true);
         return;

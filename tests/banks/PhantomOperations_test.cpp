@@ -27,7 +27,7 @@
 namespace {
 
 using platform::ByteBuffer;
-constexpr std::size_t Bank = PhantomClass::BankBytes;
+constexpr std::size_t OneBank = PhantomClass::BankBytes;
 
 // A list as the windows give one: rows of cells and a selection. A bank list runs the
 // collection's Select_Bank whenever its selection changes, as the windows' handlers do.
@@ -235,7 +235,7 @@ TEST_F(PhantomOperationsTest, PopulateRestoresTheSelectionOrFallsBackToBankZero)
 TEST_F(PhantomOperationsTest, AddedBankIsShownAndSelectedAndBadSizesChangeNothing)
 {
     threeBanks();
-    for (std::size_t size : {Bank - 1, Bank + 1, std::size_t{0}})
+    for (std::size_t size : {OneBank - 1, OneBank + 1, std::size_t{0}})
         EXPECT_FALSE(collection->add_Bank(ByteBuffer(size, 1), "Wrong"));
     EXPECT_EQ(banks.RowCount(), 3);
     ASSERT_TRUE(collection->add_Bank(bankOf("D", 4), "xy"));
@@ -485,11 +485,11 @@ TEST_F(PhantomOperationsTest, ExportedBankImportsBackProgramForProgram)
         std::size_t size;
         bool added;
     };
-    for (const Case c : {Case{Bank, true}, Case{Bank - 1, false}, Case{117801, false}}) {
+    for (const Case c : {Case{OneBank, true}, Case{OneBank - 1, false}, Case{117801, false}}) {
         SCOPED_TRACE(c.size);
         const auto path = fileNamed("Pads.q6_b");
         ASSERT_EQ(platform::writeFileAtomically(path, bankOf("Raw", 9)), "");
-        if (c.size != Bank) {
+        if (c.size != OneBank) {
             ASSERT_EQ(platform::writeFileAtomically(path, ByteBuffer(c.size, 1)), "");
         }
         files::fileHooks().chooseFileToOpen.set([&](const std::string &, const std::string &,
@@ -552,7 +552,7 @@ TEST_F(PhantomOperationsTest, ARefusedCollectionFileLeavesCollectionAndListsAsTh
     programs.SetListIndex(12);
     const auto damaged = fileNamed("damaged.q6_bankcol");
     ByteBuffer image = bankOf("X", 5);
-    image.resize(Bank + 300, 0); // no marker: refused
+    image.resize(OneBank + 300, 0); // no marker: refused
     ASSERT_EQ(platform::writeFileAtomically(damaged, image), "");
     files::fileHooks().chooseFileToOpen.set([&](const std::string &, const std::string &,
                                                 const std::string &) { return damaged.string(); });

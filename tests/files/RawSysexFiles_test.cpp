@@ -75,14 +75,14 @@ TEST(SysexPrograms, OnlyWellFormedDumpsInsideTheStoreArePrograms)
 
 using RawSysexFile = FilesTest;
 
-ProgramData userBanks()
+ProgramData numberedUserBanks()
 {
     return [](int bank, int program) { return programBytes(bank * 100 + program); };
 }
 
 TEST_F(RawSysexFile, AllBanksExportSplitsBackIntoTheSameProgramsInOrder)
 {
-    const auto file = SaveAllBanksasSysexFile(userBanks());
+    const auto file = SaveAllBanksasSysexFile(numberedUserBanks());
     ASSERT_EQ(file.size(), 589000u);
     ASSERT_EQ(SortSysexFile(file), 500);
     for (int k = 0; k < 500; ++k) {
