@@ -18,8 +18,9 @@ struct ManualClock
 
 ManualClock &manual()
 {
-    static ManualClock clock;
-    return clock;
+    // Never destroyed: timers owned by other statics die at exit, possibly after this would.
+    static auto *clock = new ManualClock;
+    return *clock;
 }
 
 } // namespace
