@@ -1,7 +1,6 @@
 #include "controls/ProgramListBox.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,14 +119,6 @@ bool ProgramListBox::acceptsDrop(const QMimeData &item) const
     return false;
 }
 
-std::unique_ptr<QMimeData> ProgramListBox::dragItemForRow(int row)
-{
-    auto item = std::make_unique<QMimeData>();
-    if (!DragRow || !DragRow(*item, row))
-        return nullptr;
-    return item;
-}
-
 void ProgramListBox::selectionChanged()
 {
     viewport()->update();
@@ -221,17 +212,7 @@ void ProgramListBox::mouseMoveEvent(QMouseEvent *event)
     const int row = m_pressRow;
     m_pressRow = -1;
     m_reduceOnRelease = false;
-    std::unique_ptr<QMimeData> item = dragItemForRow(row);
-    if (!item)
-        return;
-    auto *drag = new QDrag(this);
-    const QVariant picture = item->imageData();
-    if (picture.canConvert<QImage>())
-        drag->setPixmap(QPixmap::fromImage(picture.value<QImage>()));
-    drag->setMimeData(item.release());
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
-    if (DragDone)
-        DragDone();
+    dragRow(this, row);
 }
 
 void ProgramListBox::mouseReleaseEvent(QMouseEvent *)
@@ -268,32 +249,15 @@ void ProgramListBox::scrollContentsBy(int, int)
 
 void ProgramListBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (acceptsDrop(*event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragEntered(event, acceptsDrop(*event->mimeData()));
 }
 
 void ProgramListBox::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!acceptsDrop(*event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->position().toPoint(); // viewport coordinates
-    if (DragOver)
-        DragOver(at.x(), at.y(), *event->mimeData());
-    event->acceptProposedAction();
+    draggedOver(event, acceptsDrop(*event->mimeData()));
 }
 
 void ProgramListBox::dropEvent(QDropEvent *event)
 {
-    if (!acceptsDrop(*event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    const QPoint at = event->position().toPoint(); // viewport coordinates
-    if (DropObject)
-        DropObject(*event->mimeData(), at);
+    dropped(event, acceptsDrop(*event->mimeData()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ProgramDragEnds.h"
+
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QStringList>
@@ -17,20 +19,14 @@ class QPainter;
 // kinds. A subclass answers the cell paint, click, mouse-down, double-click and selection
 // events; the events it does not answer (mouse enter, row drag, drag over, drop) go to the
 // owner through the std::function members.
-class ProgramListBox : public QAbstractScrollArea
+class ProgramListBox : public QAbstractScrollArea, public ProgramDragEnds
 {
     Q_OBJECT
 public:
     explicit ProgramListBox(QWidget *parent = nullptr);
 
-    // Owner events. DragRow fills the drag item and answers whether the drag begins; DragOver
-    // is told the viewport point; DropObject gets the item and the viewport point of the drop.
-    // DragDone runs when a drag that began here has ended, dropped or not.
+    // The owner's event when the mouse enters; the drag events come from ProgramDragEnds.
     std::function<void()> MouseEnter;
-    std::function<bool(QMimeData &item, int row)> DragRow;
-    std::function<bool(int x, int y, const QMimeData &item)> DragOver;
-    std::function<void(const QMimeData &item, QPoint at)> DropObject;
-    std::function<void()> DragDone;
 
     int rowCount() const { return static_cast<int>(m_selected.size()); }
     void addRow();
@@ -57,9 +53,6 @@ public:
     void acceptFileDrop(const QString &extension) { m_acceptExtensions << extension; }
     bool acceptsDrop(const QMimeData &item) const;
 
-    // Starts a drag on a row the way a mouse drag does, but hands back the filled drag item
-    // instead of running the platform's drag loop; nullptr when DragRow refused.
-    std::unique_ptr<QMimeData> dragItemForRow(int row);
     // True while the current mouse press is a contextual click.
     bool isContextualClick() const { return m_contextual; }
 

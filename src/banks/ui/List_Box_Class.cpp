@@ -6,7 +6,6 @@
 #include "model/ULK_Program.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -189,14 +188,6 @@ int List_Box_Class::rowAt(QPoint at) const
     return row < rowCount() ? static_cast<int>(row) : -1;
 }
 
-std::unique_ptr<QMimeData> List_Box_Class::dragItemForRow(int row)
-{
-    auto item = std::make_unique<QMimeData>();
-    if (!DragRow || !DragRow(*item, row))
-        return nullptr;
-    return item;
-}
-
 void List_Box_Class::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_pressRow < 0 || !(event->buttons() & Qt::LeftButton))
@@ -206,48 +197,23 @@ void List_Box_Class::mouseMoveEvent(QMouseEvent *event)
         return;
     const int row = m_pressRow;
     m_pressRow = -1;
-    std::unique_ptr<QMimeData> item = dragItemForRow(row);
-    if (!item)
-        return;
-    auto *drag = new QDrag(this);
-    const QVariant picture = item->imageData();
-    if (picture.canConvert<QImage>())
-        drag->setPixmap(QPixmap::fromImage(picture.value<QImage>()));
-    drag->setMimeData(item.release());
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
-    if (DragDone)
-        DragDone();
+    dragRow(this, row);
 }
 
+// Program rows carry their tag as text.
 void List_Box_Class::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasText())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragEntered(event, event->mimeData()->hasText());
 }
 
 void List_Box_Class::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!event->mimeData()->hasText()) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->position().toPoint(); // viewport coordinates
-    if (DragOver)
-        DragOver(at.x(), at.y(), *event->mimeData());
-    event->acceptProposedAction();
+    draggedOver(event, event->mimeData()->hasText());
 }
 
 void List_Box_Class::dropEvent(QDropEvent *event)
 {
-    if (!event->mimeData()->hasText()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    if (DropObject)
-        DropObject(*event->mimeData(), event->position().toPoint());
+    dropped(event, event->mimeData()->hasText());
 }
 
 void List_Box_Class::resizeEvent(QResizeEvent *event)

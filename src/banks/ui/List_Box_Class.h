@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ProgramDragEnds.h"
+
 #include <QAbstractScrollArea>
 
 #include <cstdint>
@@ -14,7 +16,7 @@ class QPainter;
 // from the program store whenever it paints, in the style of the list's row height (48
 // expanded, 20 names only, other names and category). The owner decides what a selection
 // means (ACTION) and may answer a row's bank and program itself.
-class List_Box_Class : public QAbstractScrollArea
+class List_Box_Class : public QAbstractScrollArea, public ProgramDragEnds
 {
     Q_OBJECT
 public:
@@ -23,14 +25,6 @@ public:
     // What the owner answers for a row; unset, the pairs recorded by Add_Row.
     std::function<std::int64_t(std::int64_t row)> get_BankNo;
     std::function<std::int64_t(std::int64_t row)> get_ProgNo;
-    // Drags of a row out of the list and drops of program rows into it, carried out by the
-    // owner (the program drag engine): DragRow fills the drag item and answers whether the drag
-    // begins; DragOver and DropObject get viewport points; DragDone runs when a drag that began
-    // here has ended, dropped or not.
-    std::function<bool(QMimeData &item, int row)> DragRow;
-    std::function<bool(int x, int y, const QMimeData &item)> DragOver;
-    std::function<void(const QMimeData &item, QPoint at)> DropObject;
-    std::function<void()> DragDone;
 
     std::int64_t rowCount() const { return static_cast<std::int64_t>(m_bank.size()); }
     std::int64_t selectedRow() const { return m_selected; }
@@ -55,9 +49,6 @@ public:
     void selectRow(std::int64_t row);
     // The row under a viewport point, or -1.
     int rowAt(QPoint at) const;
-    // The drag item a mouse drag on the row would carry, without the platform's drag loop;
-    // nullptr when no drag begins.
-    std::unique_ptr<QMimeData> dragItemForRow(int row);
 
 signals:
     void ACTION(std::int64_t bank, std::int64_t program);

@@ -7,7 +7,6 @@
 #include "midi/ZZZZZ.h"
 #include "platform/gui/Pictures.h"
 
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -183,61 +182,25 @@ std::vector<std::int64_t> PhantomProgListClass::selectedRows() const
     return rows;
 }
 
-std::unique_ptr<QMimeData> PhantomProgListClass::dragItemForRow(int row)
-{
-    auto item = std::make_unique<QMimeData>();
-    if (!DragRow || !DragRow(*item, row))
-        return nullptr;
-    return item;
-}
-
 void PhantomProgListClass::startDrag(Qt::DropActions)
 {
-    std::unique_ptr<QMimeData> item = dragItemForRow(m_pressRow);
-    if (!item)
-        return;
-    auto *drag = new QDrag(this);
-    const QVariant picture = item->imageData();
-    if (picture.canConvert<QImage>())
-        drag->setPixmap(QPixmap::fromImage(picture.value<QImage>()));
-    drag->setMimeData(item.release());
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-    if (DragDone)
-        DragDone();
+    dragRow(this, m_pressRow);
 }
 
+// Program rows carry their tag as text.
 void PhantomProgListClass::dragEnterEvent(QDragEnterEvent *event)
 {
-    // Program rows carry their tag as text.
-    if (event->mimeData()->hasText())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragEntered(event, event->mimeData()->hasText());
 }
 
 void PhantomProgListClass::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!event->mimeData()->hasText()) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->position().toPoint(); // viewport coordinates
-    if (DragOver)
-        DragOver(at.x(), at.y(), *event->mimeData());
-    event->acceptProposedAction();
+    draggedOver(event, event->mimeData()->hasText());
 }
 
 void PhantomProgListClass::dropEvent(QDropEvent *event)
 {
-    if (!event->mimeData()->hasText()) {
-        event->ignore();
-        return;
-    }
-    // A copy: the list the drag began in keeps its rows.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (DropObject)
-        DropObject(*event->mimeData(), event->position().toPoint());
+    dropped(event, event->mimeData()->hasText());
 }
 
 void PhantomProgListClass::mousePressEvent(QMouseEvent *event)

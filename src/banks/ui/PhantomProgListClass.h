@@ -1,6 +1,7 @@
 #pragma once
 
 #include "banks/ui/PhantomTableList.h"
+#include "controls/ProgramDragEnds.h"
 
 #include <QTableWidget>
 
@@ -17,7 +18,7 @@ class QMimeData;
 // place and a contextual click opens the program menu for the selected rows. Several rows may
 // be selected; they are dragged out as programs, and program rows dropped on the list go
 // through the owner's drag events.
-class PhantomProgListClass final : public QTableWidget
+class PhantomProgListClass final : public QTableWidget, public ProgramDragEnds
 {
     Q_OBJECT
 public:
@@ -30,19 +31,8 @@ public:
 
     PhantomTableList &list() { return m_list; }
 
-    // Owner events of dragging, as in the other program lists: DragRow fills the drag item and
-    // answers whether the drag begins, DragOver and DropObject get viewport points, DragDone
-    // runs when a drag that began here has ended, dropped or not.
-    std::function<bool(QMimeData &item, int row)> DragRow;
-    std::function<bool(int x, int y, const QMimeData &item)> DragOver;
-    std::function<void(const QMimeData &item, QPoint at)> DropObject;
-    std::function<void()> DragDone;
-
     // The selected rows, top first.
     std::vector<std::int64_t> selectedRows() const;
-    // Starts a drag on a row the way a mouse drag does, but hands back the filled drag item
-    // instead of running the platform's drag loop; nullptr when DragRow refused.
-    std::unique_ptr<QMimeData> dragItemForRow(int row);
 
     // A click in a cell; true when the click was consumed (a row without a program).
     bool Event_CellClick(int row, int column, bool contextual);
