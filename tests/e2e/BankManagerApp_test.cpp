@@ -3,16 +3,21 @@
 
 #include "AppFixture.h"
 
+#include "app/MenuBuilder.h"
+
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/PRBK_cont.h"
+#include "banks/ui/PhanSnd.h"
 #include "controls/UlKBut.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "midi/Declarations.h"
 #include "midi/ZZZZZ.h"
 #include "support/SimulatedSynth.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
@@ -129,6 +134,41 @@ TEST_F(BankManagerInTheEditor, MenuCommandsReachTheMainWindowsViewsAndPages)
     browser->BUT_LB()->Changed();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(P_BANK::existing(), &window);
+}
+
+// Every feature the bank manager's bar names is built, so in the started editor no item of it is
+// disabled; the phantom banks item, answered by the application, opens that window.
+TEST_F(BankManagerInTheEditor, EveryItemOfItsBarIsEnabledAndThePhantomItemOpensItsWindow)
+{
+    P_BANK &window = openFromTheMainBar();
+    const QMenuBar *bar = MenuBuilder::menuBarOf(&window);
+    ASSERT_NE(bar, nullptr);
+    int items = 0;
+    std::vector<const QMenu *> menus;
+    for (const QAction *title : bar->actions())
+        if (title->menu())
+            menus.push_back(title->menu());
+    while (!menus.empty()) {
+        const QMenu *menu = menus.back();
+        menus.pop_back();
+        for (const QAction *item : menu->actions()) {
+            if (item->menu()) {
+                menus.push_back(item->menu());
+                continue;
+            }
+            if (item->isSeparator())
+                continue;
+            ++items;
+            EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+        }
+    }
+    EXPECT_GE(items, 46);
+
+    if (PhanSnd *open = PhanSnd::existing())
+        open->hide();
+    ASSERT_TRUE(MenuDispatch::choose(&window, "File_PhantomProgramBanks", -1, false));
+    ASSERT_NE(PhanSnd::existing(), nullptr);
+    EXPECT_TRUE(PhanSnd::existing()->isVisible());
 }
 
 } // namespace

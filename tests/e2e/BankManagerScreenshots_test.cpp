@@ -19,29 +19,40 @@
 
 namespace {
 
-using BankManagerScreenshots = EditorPanelRun;
+class BankManagerScreenshots : public EditorPanelRun
+{
+protected:
+    // Starts the editor with bank 1 full of the simulated synthesizer's programs (categories
+    // in turn) and `libraryPrograms` of its bank 2 in the library, category 4 on show; the
+    // library programs from `otherCategoryFrom` on go into category 12.
+    EditX &startWithBankAndLibrary(int libraryPrograms, int otherCategoryFrom)
+    {
+        offerSynth("Test Synth");
+        start();
+        EditX &main = *EditX::existing();
+        main.TimerIntr().setMode(platform::Timer::Mode::Off);
+        for (int program = 0; program < 100; ++program) {
+            ULK_Program &slot = Declaration_Module::X_PROG(1, program);
+            slot.SetData(SimulatedSynth::makeProgram(1, program));
+            slot.SetCat(static_cast<std::int64_t>(program % 26));
+        }
+        Library_Class &library = *NewLibrary_Module::PLIB;
+        for (int program = 0; program < libraryPrograms; ++program) {
+            ULK_Program record;
+            record.SetData(SimulatedSynth::makeProgram(2, program));
+            library.AddItem(record.Data, program < otherCategoryFrom ? 4 : 12);
+        }
+        library.Current_Cat = 4;
+        Program_Module::Cur_SBn = 1;
+        return main;
+    }
+};
 
 // The bank manager in its three view modes, with a filled bank and library, saved for a look
 // into <build>/screenshots. On a real display (xcb) the whole screen is saved as well.
 TEST_F(BankManagerScreenshots, BankManagerInEachViewMode)
 {
-    offerSynth("Test Synth");
-    start();
-    EditX &main = *EditX::existing();
-    main.TimerIntr().setMode(platform::Timer::Mode::Off);
-    for (int program = 0; program < 100; ++program) {
-        ULK_Program &slot = Declaration_Module::X_PROG(1, program);
-        slot.SetData(SimulatedSynth::makeProgram(1, program));
-        slot.SetCat(static_cast<std::int64_t>(program % 26));
-    }
-    Library_Class &library = *NewLibrary_Module::PLIB;
-    for (int program = 0; program < 12; ++program) {
-        ULK_Program record;
-        record.SetData(SimulatedSynth::makeProgram(2, program));
-        library.AddItem(record.Data, program < 8 ? 4 : 12);
-    }
-    library.Current_Cat = 4;
-    Program_Module::Cur_SBn = 1;
+    EditX &main = startWithBankAndLibrary(12, 8);
     Program_Module::Cur_SPr = 3;
 
     ASSERT_TRUE(MenuDispatch::choose(&main, "FilePyx208BankManagerLibrarian", -1, false));
@@ -78,23 +89,7 @@ TEST_F(BankManagerScreenshots, BankManagerInEachViewMode)
 // window, which is saved for a look with the copies in its program list.
 TEST_F(BankManagerScreenshots, PhantomWindowWithDroppedPrograms)
 {
-    offerSynth("Test Synth");
-    start();
-    EditX &main = *EditX::existing();
-    main.TimerIntr().setMode(platform::Timer::Mode::Off);
-    for (int program = 0; program < 100; ++program) {
-        ULK_Program &slot = Declaration_Module::X_PROG(1, program);
-        slot.SetData(SimulatedSynth::makeProgram(1, program));
-        slot.SetCat(static_cast<std::int64_t>(program % 26));
-    }
-    Library_Class &library = *NewLibrary_Module::PLIB;
-    for (int program = 0; program < 4; ++program) {
-        ULK_Program record;
-        record.SetData(SimulatedSynth::makeProgram(2, program));
-        library.AddItem(record.Data, 4);
-    }
-    library.Current_Cat = 4;
-    Program_Module::Cur_SBn = 1;
+    EditX &main = startWithBankAndLibrary(4, 4);
     platform::userNotice().askYesNo.set([](const std::string &) { return true; });
 
     ASSERT_TRUE(MenuDispatch::choose(&main, "FilePyx208BankManagerLibrarian", -1, false));

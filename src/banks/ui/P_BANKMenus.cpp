@@ -46,8 +46,8 @@ std::string slotText(std::int64_t bank, std::int64_t program)
 
 } // namespace
 
-// Items whose window or view no issue has built yet (phantom banks, the morpher, the X-Y pad)
-// get no handler, so they stay disabled like their items on the main bar.
+// The phantom banks item is answered by the application's table (the main bar has the same
+// window), so a bank manager without the application shows it disabled.
 void P_BANK::AddMenuHandlers()
 {
     MenuHandlers &table = MenuHandlers::of(this);
