@@ -128,7 +128,7 @@ TEST_F(EditorOverJack, AFirstRunShowsTheSynthesizersEditBufferWithNoUserAction)
         EXPECT_EQ(control.xValue, std::clamp(expected.get_PARM(index), control.Min, control.Max));
     }
     // The on-line test of the search was answered.
-    EXPECT_TRUE(waitUntil([] { return OnLineClass::text() == "ON-LINE"; }, 3000));
+    EXPECT_TRUE(waitUntil([] { return OnLineClass::text() == "ON-LINE"; }, Patience));
     EXPECT_TRUE(TopFrame::current()->MidiStatus()->text().isEmpty());
     EXPECT_TRUE(told.empty());
     MIDI_Port_Module::KillMIDI();

@@ -41,11 +41,12 @@ TEST_F(KeyboardAndWriteOverJack, TheWriteDialogWritesTheEditBufferIntoABankSlot)
     sound.SetCat(4);
     peer.synth.editBuffer = sound.Data;
     ASSERT_TRUE(startOnJack(peer));
-    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound.Data; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound.Data; }, Patience));
 
     // "Write Program" asks for the edit buffer; its arrival opens the dialog on it.
     ASSERT_TRUE(MenuDispatch::choose(EditX::existing(), "EditWriteProgram", -1, false));
-    ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
     writesnd &dialog = *writesnd::existing();
     WriteProgContainer &bank = *dialog.WriteProg();
     EXPECT_EQ(bank.sper()->text(), "Glass Choir");
@@ -59,11 +60,11 @@ TEST_F(KeyboardAndWriteOverJack, TheWriteDialogWritesTheEditBufferIntoABankSlot)
     ULK_Program expected;
     expected.SetData(sound.Data);
     expected.SetNameA("Glass Choir II");
-    ASSERT_TRUE(waitUntil([&] { return peer.synth.banks[3][12] == expected.Data; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return peer.synth.banks[3][12] == expected.Data; }, Patience));
     EXPECT_EQ(Declaration_Module::X_PROG(3, 12).Data, expected.Data);
     EXPECT_EQ(Program_Module::Cur_SBn, 3);
     EXPECT_EQ(Program_Module::Cur_SPr, 12);
-    EXPECT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, 2000));
+    EXPECT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
     EXPECT_TRUE(peer.synth.bankSelects.empty());
     EXPECT_TRUE(peer.synth.programChanges.empty());
 
@@ -77,7 +78,7 @@ TEST_F(KeyboardAndWriteOverJack, PianoAndComputerKeyboardPlayTheSynthesizer)
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();
     ASSERT_TRUE(startOnJack(peer));
-    ASSERT_TRUE(waitUntil([&] { return peer.synth.repliesSent > 0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return peer.synth.repliesSent > 0; }, Patience));
     // The velocity comes from the main ini file the returning user left (77).
     Key_Piano_Module::MIDI_CH = 5;
 
@@ -94,14 +95,15 @@ TEST_F(KeyboardAndWriteOverJack, PianoAndComputerKeyboardPlayTheSynthesizer)
 
     const std::vector<Bytes> expected{
         {0x95, 60, 77}, {0x85, 60, 0}, {0x95, 47, 77}, {0x85, 47, 77}};
-    ASSERT_TRUE(waitUntil([&] { return channelMessages(peer).size() >= expected.size(); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return channelMessages(peer).size() >= expected.size(); }, Patience));
     EXPECT_EQ(channelMessages(peer), expected);
 
     // The synthesizer's notes on the editor's channel light keys.
     peer.send({0x95, 40, 90});
-    ASSERT_TRUE(waitUntil([&] { return keys.KON[4]; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return keys.KON[4]; }, Patience));
     peer.send({0x85, 40, 0});
-    EXPECT_TRUE(waitUntil([&] { return !keys.KON[4]; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !keys.KON[4]; }, Patience));
 
     MIDI_Port_Module::KillMIDI();
 }

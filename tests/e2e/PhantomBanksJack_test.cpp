@@ -62,7 +62,7 @@ TEST_F(PhantomBanksOverJack, APhantomBankIsDumpedIntoASynthesizerBankAtTheWriter
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();
     ASSERT_TRUE(startOnJack(peer));
-    ASSERT_TRUE(waitUntil([&] { return peer.synth.repliesSent > 0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return peer.synth.repliesSent > 0; }, Patience));
 
     // File > "Phantom Program Banks" opens the window on the collection that start-up made.
     ASSERT_TRUE(MenuDispatch::choose(EditX::existing(), "FilePhantomBanks", -1, false));

@@ -56,7 +56,7 @@ TEST_F(SequencerClockOverJack, PlayMarkerFollowsTheSynthesizersClock)
 
     start();
     showPanel();
-    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound; }, Patience));
     std::string failure;
     ASSERT_TRUE(waitUntilLinkedWithEditor(peer, &failure)) << failure;
 
@@ -80,16 +80,16 @@ TEST_F(SequencerClockOverJack, PlayMarkerFollowsTheSynthesizersClock)
         SCOPED_TRACE(run);
         Q6_Select_Module::Turn_ArpSeq_OffOn(SequencerPlay, 1, true);
         clocks(1);
-        ASSERT_TRUE(waitUntil([&] { return ruler.runnerStep() == 0; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return ruler.runnerStep() == 0; }, Patience));
         clocks(3 * divider);
-        ASSERT_TRUE(waitUntil([&] { return ruler.runnerStep() == 3; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return ruler.runnerStep() == 3; }, Patience));
         EXPECT_EQ(ruler.composed().pixel(3 * 30, 12) & 0xFFFFFF, SqS_Hor_Control::MarkerColour);
         // The sequence is 8 steps long: clock 8 * divider + 1 starts it again.
         clocks(5 * divider - 1);
-        ASSERT_TRUE(waitUntil([&] { return ruler.runnerStep() == 7; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return ruler.runnerStep() == 7; }, Patience));
         clocks(1);
-        ASSERT_TRUE(waitUntil([&] { return ruler.runnerStep() == 0; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return ruler.runnerStep() == 0; }, Patience));
         Q6_Select_Module::Turn_ArpSeq_OffOn(SequencerPlay, 0, true);
-        ASSERT_TRUE(waitUntil([&] { return ruler.runnerStep() == -1; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return ruler.runnerStep() == -1; }, Patience));
     }
 }

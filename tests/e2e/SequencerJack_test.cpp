@@ -79,7 +79,7 @@ TEST_F(SequencerOverJack, StepEditsAndTrackFunctionsArriveAsTheirMessages)
     showPanel();
     ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
     ASSERT_TRUE(MIDI_Port_Module::isInputOpen());
-    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound; }, Patience));
     ASSERT_NE(Declaration_Module::EVL_SEQ, nullptr);
     ASSERT_NE(SeqX_Module::SEQ_EDIT, nullptr);
     std::string failure;
@@ -95,8 +95,8 @@ TEST_F(SequencerOverJack, StepEditsAndTrackFunctionsArriveAsTheirMessages)
     const auto velocity = nrpnMessages(201, 228);
     ASSERT_EQ(velocity,
               (std::vector<Bytes>{{0xB0, 99, 1}, {0xB0, 98, 73}, {0xB0, 6, 1}, {0xB0, 38, 100}}));
-    ASSERT_TRUE(waitUntil([&] { return containsRun(peer.received(), velocity); }, 10000));
-    EXPECT_TRUE(waitUntil(synthShowsTheEditProgram, 5000));
+    ASSERT_TRUE(waitUntil([&] { return containsRun(peer.received(), velocity); }, Patience));
+    EXPECT_TRUE(waitUntil(synthShowsTheEditProgram, Patience));
 
     // The step inspector, opened by command 5030, sets the tie of track 2, step 4.
     ModuleNew::SendCommandMessage(0, 5030, 0, 0);
@@ -119,7 +119,7 @@ TEST_F(SequencerOverJack, StepEditsAndTrackFunctionsArriveAsTheirMessages)
                                nrpnMessages(SequencerSteps::velocityByte(1, 3), 33));
         },
         10000));
-    EXPECT_TRUE(waitUntil(synthShowsTheEditProgram, 5000));
+    EXPECT_TRUE(waitUntil(synthShowsTheEditProgram, Patience));
 
     // A track function on tracks 1 and 3 over the sequence: one edit-buffer dump of the result.
     seq.Track_E.fill(false);
@@ -135,17 +135,17 @@ TEST_F(SequencerOverJack, StepEditsAndTrackFunctionsArriveAsTheirMessages)
     EXPECT_EQ(transposed[SequencerSteps::noteByte(0, 0)], 48 + 12); // a note since the step edit
     EXPECT_EQ(transposed[SequencerSteps::noteByte(0, 16)], sound[SequencerSteps::noteByte(0, 16)]);
     const Bytes dump = SysexMessage::editBufferDump(transposed);
-    ASSERT_TRUE(waitUntil([&] { return containsRun(peer.received(), {dump}); }, 10000));
-    EXPECT_TRUE(waitUntil(synthShowsTheEditProgram, 5000));
+    ASSERT_TRUE(waitUntil([&] { return containsRun(peer.received(), {dump}); }, Patience));
+    EXPECT_TRUE(waitUntil(synthShowsTheEditProgram, Patience));
     EXPECT_EQ(
         newUpdateModule::undoHistory().Description[newUpdateModule::undoHistory().undoCount() - 1],
         "Transpose Oct. Up");
 
     // A riff on the same tracks, then Undo: the synthesizer ends with what the editor shows.
     ASSERT_TRUE(PolySeq_Functions_Module::ApplyRiffs(0, "Major"));
-    EXPECT_TRUE(waitUntil(synthShowsTheEditProgram, 5000));
+    EXPECT_TRUE(waitUntil(synthShowsTheEditProgram, Patience));
     newUpdateModule::undoHistory().Function_Undo();
     newUpdateModule::undoHistory().Function_Undo();
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, transposed);
-    EXPECT_TRUE(waitUntil(synthShowsTheEditProgram, 5000));
+    EXPECT_TRUE(waitUntil(synthShowsTheEditProgram, Patience));
 }

@@ -97,40 +97,54 @@ bool JackServer::start()
     // A test process that dies (a crash, a timeout's kill) takes its server with it: a server
     // left running holds one of the few places JACK has for servers.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_process.start();
-    if (!m_process.waitForStarted(5000)) {
-        m_error = "jackd could not be started (is jackd2 installed?): " +
-                  m_process.errorString().toStdString();
-        return false;
-    }
-    QElapsedTimer clock;
-    clock.start();
+    // A server that does not answer within half a minute is started again: in one run on a
+    // machine loaded far beyond its cores, a server never answered at all.
     int tries = 0;
-    while (clock.elapsed() < 60000) {
-        if (m_process.state() != QProcess::Running) {
-            m_error = "jackd stopped at once: " + m_process.readAll().toStdString();
+    std::string said;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_process.start();
+        if (!m_process.waitForStarted(5000)) {
+            m_error = "jackd could not be started (is jackd2 installed?): " +
+                      m_process.errorString().toStdString();
+            stop();
             return false;
         }
-        // A name for each try: a try that timed out on a busy server may still hold its name
-        // there, and every later try under that name would be refused as a clash.
-        if (serverAnswers("Orvane6 Probe " + m_suffix + "-" + std::to_string(++tries)))
-            return true;
-        QThread::msleep(100);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000) {
+            if (m_process.state() != QProcess::Running) {
+                m_error = "jackd stopped at once: " + m_process.readAll().toStdString();
+                stop();
+                return false;
+            }
+            // A name for each try: a try that timed out on a busy server may still hold its
+            // name there, and every later try under that name would be refused as a clash.
+            if (serverAnswers("Orvane6 Probe " + m_suffix + "-" + std::to_string(++tries)))
+                return true;
+            QThread::msleep(100);
+        }
+        said += m_process.readAll().toStdString();
+        endProcess();
     }
-    m_error = "jackd did not answer within 60 s: " + m_process.readAll().toStdString();
+    m_error = "jackd did not answer in three starts of 30 s: " + said;
     stop();
     return false;
 }
 
+void JackServer::endProcess()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
 void JackServer::stop()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
+    endProcess();
     if (m_lockFd >= 0) {
         ::close(m_lockFd); // closing releases the lock
         m_lockFd = -1;

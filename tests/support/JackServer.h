@@ -33,6 +33,7 @@ public:
     const std::string &error() const { return m_error; }
 
 private:
+    void endProcess();
     QProcess m_process;
     std::string m_suffix;
     std::string m_name;

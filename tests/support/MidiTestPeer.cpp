@@ -69,6 +69,11 @@ MidiTestPeer::MidiTestPeer(std::string clientName)
 
 MidiTestPeer::~MidiTestPeer()
 {
+    closePorts();
+}
+
+void MidiTestPeer::closePorts()
+{
     try {
         if (m_in) {
             m_in->cancelCallback();

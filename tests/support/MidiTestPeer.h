@@ -43,6 +43,9 @@ protected:
     // Called on RtMidi's thread for every message; the default records it.
     virtual void onMessage(const platform::ByteBuffer &message);
     void record(const platform::ByteBuffer &message);
+    // Stops delivery and closes the ports; a subclass whose onMessage uses its own members
+    // calls it first in its destructor, before those members go.
+    void closePorts();
 
 private:
     static void deliver(double, std::vector<unsigned char> *message, void *userData);

@@ -40,6 +40,8 @@ SimulatedSynthPeer::SimulatedSynthPeer(std::string clientName)
 
 SimulatedSynthPeer::~SimulatedSynthPeer()
 {
+    // RtMidi's thread must not reach onMessage while the synthesizer and the lock go.
+    closePorts();
     const std::lock_guard lock(m_contextMutex);
     m_context.reset();
 }
