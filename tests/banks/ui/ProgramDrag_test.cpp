@@ -461,13 +461,13 @@ protected:
 
     PhantomProgListClass &phantom() { return *panel->Combo_Prog(); }
     // Selects the rows of the phantom program list, the first one the current row.
-    void selectPhantom(std::initializer_list<int> rows)
+    void selectPhantom(const std::vector<int> &rows)
     {
         phantom().list().SetListIndex(-1);
         for (int r : rows)
             phantom().list().SetSelected(r, true);
     }
-    std::unique_ptr<QMimeData> dragFromPhantom(std::initializer_list<int> rows, int row)
+    std::unique_ptr<QMimeData> dragFromPhantom(const std::vector<int> &rows, int row)
     {
         selectPhantom(rows);
         return phantom().dragItemForRow(row);
@@ -590,7 +590,8 @@ TEST_F(PhantomDragTest, ProgramsDraggedOutOfThePhantomListReachEveryOtherList)
     struct Case
     {
         const char *target;
-        std::initializer_list<int> rows;
+        // A vector: a braced list's array would end with the table's initialisation.
+        std::vector<int> rows;
         std::function<void(const QMimeData &)> drop;
         std::function<void()> check;
     };
@@ -642,7 +643,7 @@ TEST_F(PhantomDragTest, ProgramsDraggedOutOfThePhantomListReachEveryOtherList)
         SCOPED_TRACE(c.target);
         questions.clear();
         const Bytes shown = FileH::PhC->export_Str(ShownBank);
-        auto item = dragFromPhantom(c.rows, *c.rows.begin());
+        auto item = dragFromPhantom(c.rows, c.rows.front());
         ASSERT_TRUE(item);
         c.drop(*item);
         c.check();
