@@ -6,6 +6,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/QSnapShots.h"
+#include "banks/ui/PhanSnd.h"
 #include "banks/ui/SNAP.h"
 #include "banks/ui/renwin.h"
 #include "editor/Q6_FunctionsModuleView.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int bankView = 1;
 constexpr int editorView = 2;
+constexpr int morpherView = 3;
 constexpr int geneticsView = 4;
 constexpr int globalView = 6;
 constexpr std::int64_t editBufferRequest = 6;
@@ -145,7 +147,6 @@ void EditorsListMenu(const std::string &command)
         Q6_FunctionsModule::OrganizeEdit(editorView);
     else if (command == "Seq")
         SeqGP::instance()->ShowMe(0);
-    // "Pad": the XY pad window has not arrived yet.
 }
 
 void AccessPRO(std::int64_t code, std::int64_t, std::int64_t)
@@ -161,16 +162,24 @@ void AccessPRO(std::int64_t code, std::int64_t, std::int64_t)
         EditX::instance().raise();
         EditX::instance().activateWindow();
         break;
+    case 505:
+        // The morpher is a view of the main window too.
+        Q6_FunctionsModule::OrganizeEdit(morpherView);
+        EditX::instance().show();
+        EditX::instance().raise();
+        break;
     case 506:
         SNAP::instance().show();
         SNAP::instance().raise();
+        break;
+    case 508:
+        PhanSnd::showWindow();
         break;
     case 800:
         if (Declaration_Module::EVL_EDIT)
             QSnapShots::AddSnapShot(*Declaration_Module::EVL_EDIT);
         break;
     default:
-        // 505 the morpher and 508 the phantom banks have not arrived yet.
         break;
     }
 }

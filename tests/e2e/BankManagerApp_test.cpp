@@ -4,12 +4,14 @@
 #include "AppFixture.h"
 
 #include "app/MenuBuilder.h"
+#include "app/ModPop.h"
 
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/PhanSnd.h"
+#include "banks/ui/SNAP.h"
 #include "controls/UlKBut.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "midi/Declarations.h"
@@ -169,6 +171,34 @@ TEST_F(BankManagerInTheEditor, EveryItemOfItsBarIsEnabledAndThePhantomItemOpensI
     ASSERT_TRUE(MenuDispatch::choose(&window, "File_PhantomProgramBanks", -1, false));
     ASSERT_NE(PhanSnd::existing(), nullptr);
     EXPECT_TRUE(PhanSnd::existing()->isVisible());
+}
+
+// The window dispatcher reaches every window and view by its code; the editors list's
+// "Morpher" goes through it.
+TEST_F(BankManagerInTheEditor, TheWindowDispatcherOpensEachWindowAndViewByItsCode)
+{
+    const struct
+    {
+        std::int64_t code;
+        const char *what;
+        std::function<bool()> shown;
+    } cases[] = {
+        {501, "bank manager", [] { return P_BANK::existing() && P_BANK::existing()->isVisible(); }},
+        {503, "genetics view", [] { return Q6_FunctionsModule::Display_Type == 4; }},
+        {505, "morpher view", [] { return Q6_FunctionsModule::Display_Type == 3; }},
+        {506, "snapshot list", [] { return SNAP::existing() && SNAP::existing()->isVisible(); }},
+        {508, "phantom banks",
+         [] { return PhanSnd::existing() && PhanSnd::existing()->isVisible(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModPop::AccessPRO(c.code);
+        EXPECT_TRUE(c.shown());
+    }
+    ModPop::EditorsListMenu("Genetics");
+    EXPECT_EQ(Q6_FunctionsModule::Display_Type, 4);
+    ModPop::EditorsListMenu("Morpher");
+    EXPECT_EQ(Q6_FunctionsModule::Display_Type, 3);
 }
 
 } // namespace
