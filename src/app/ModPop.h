@@ -28,8 +28,8 @@ enum ProgramCommand : std::int64_t {
 void ProgramListMenu(std::int64_t command, std::int64_t bank, std::int64_t program);
 
 // Runs the editor command of a name ("Receive", "Send", "Snap", "Write", "Layer A", "Global",
-// "Piano", "Pad", "MIDI", "Save All", "Load All", "Morpher", "Genetics", "Banks", "Voice",
-// "Seq"); a name whose window has not arrived yet, or any other text, does nothing.
+// "Piano", "MIDI", "Save All", "Load All", "Morpher", "Genetics", "Banks", "Voice", "Seq");
+// any other text ("Controls", "Pad", ...) does nothing.
 void EditorsListMenu(const std::string &command);
 
 // Tool windows by code: 501 bank manager, 503 genetics view, 505 morpher view, 506 snapshot
