@@ -219,6 +219,18 @@ protected:
         platform::userQuestion().ask.set(ask);
     }
 
+    // A returning user's editor, started and past its splash, once it has asked the synthesizer
+    // for its edit buffer; what it sent until then is forgotten.
+    void startPastSplash()
+    {
+        offerSynth("Test Synth");
+        writeFullPreferences();
+        start();
+        endSplash();
+        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+        midi->clearReceived();
+    }
+
     // Runs the shown splash to its end at once (its own timers take 2.75 s): the start timer's
     // six ticks, then the close timer's, which starts the edit-buffer request.
     static void endSplash()

@@ -30,12 +30,7 @@ protected:
     void SetUp() override
     {
         AppRun::SetUp();
-        offerSynth("Test Synth");
-        writeFullPreferences();
-        start();
-        endSplash();
-        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
-        midi->clearReceived();
+        startPastSplash();
     }
 
     P_BANK &openFromTheMainBar()

@@ -35,12 +35,7 @@ protected:
     void SetUp() override
     {
         AppRun::SetUp();
-        offerSynth("Test Synth");
-        writeFullPreferences();
-        start();
-        endSplash();
-        ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
-        midi->clearReceived();
+        startPastSplash();
         for (const auto &path : dataFiles())
             before.push_back(contents(path));
     }
