@@ -8,6 +8,7 @@
 #include "model/ControlType.h"
 #include "model/KnobArithmetic.h"
 #include "model/Q_6_Control_Module.h"
+#include "model/ULK_Program.h"
 #include "model/newUpdateModule.h"
 
 #include <array>
