@@ -1,5 +1,7 @@
-// Two figures of the librarian:
-//  - a library image of 10,000 programs loads (Library_Class::file_Load) in under 50 ms;
+// Figures of the librarian:
+//  - a library image of 10,000 programs loads (Library_Class::file_Load) in under 10 ms;
+//  - the library file of those programs is read and loaded as at start-up (PreLoad_Lib, the file
+//    in the page cache) in under 10 ms;
 //  - the visible rows of a 1,000-row category list, scrolled down by one page, draw into an
 //    offscreen image in under 16 ms.
 // Each is the median of several runs. Prints the figures; the exit status says whether they
@@ -17,17 +19,20 @@
 #include "controls/List_BoxClass.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
+#include "platform/core/Folders.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,7 +41,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double LoadLimitMs = 50.0;
+constexpr double LoadLimitMs = 10.0;
 constexpr double DrawLimitMs = 16.0;
 
 double millisecondsSince(Clock::time_point start)
@@ -79,29 +84,65 @@ platform::ByteBuffer makeRecord(std::mt19937 &random, std::uint8_t category)
     return record;
 }
 
+Library_Class &benchLibrary()
+{
+    static Library_Class source = [] {
+        std::mt19937 random(7);
+        Library_Class library;
+        for (int i = 0; i < 10000; ++i) {
+            auto record = makeRecord(random, static_cast<std::uint8_t>(random() % 26));
+            library.AddItem(record, record[ULK_Program::CategoryOffset]);
+        }
+        return library;
+    }();
+    return source;
+}
+
+bool holdsAll(const Library_Class &library)
+{
+    std::int64_t total = 0;
+    for (std::int64_t c = 0; c < Library_Class::Categories; ++c)
+        total += library.getCatSize(c);
+    if (total == 10000)
+        return true;
+    std::printf("library load: wrong result (%lld records)\n", static_cast<long long>(total));
+    return false;
+}
+
+// From the file in the preferences folder, as the editor reads it at start-up.
+double timeLibraryFileLoad()
+{
+    char pattern[] = "/tmp/orvane-library-bench-XXXXXX";
+    if (!mkdtemp(pattern))
+        return 1e9;
+    const std::filesystem::path folder = pattern;
+    platform::setPreferencesFolder(folder);
+    benchLibrary().PreSave_Lib();
+    std::vector<double> runs;
+    for (int run = 0; run < 9; ++run) {
+        Library_Class library;
+        const auto start = Clock::now();
+        library.PreLoad_Lib();
+        runs.push_back(millisecondsSince(start));
+        if (!holdsAll(library))
+            return 1e9;
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    return median(runs);
+}
+
 double timeLibraryLoad()
 {
-    std::mt19937 random(7);
-    Library_Class source;
-    for (int i = 0; i < 10000; ++i) {
-        auto record = makeRecord(random, static_cast<std::uint8_t>(random() % 26));
-        source.AddItem(record, record[ULK_Program::CategoryOffset]);
-    }
-    const platform::ByteBuffer image = source.file_Collect();
+    const platform::ByteBuffer image = benchLibrary().file_Collect();
     std::vector<double> runs;
     for (int run = 0; run < 9; ++run) {
         Library_Class library;
         const auto start = Clock::now();
         const bool loaded = library.file_Load(image);
         runs.push_back(millisecondsSince(start));
-        std::int64_t total = 0;
-        for (std::int64_t c = 0; c < Library_Class::Categories; ++c)
-            total += library.getCatSize(c);
-        if (!loaded || total != 10000) {
-            std::printf("library load: wrong result (%lld records)\n",
-                        static_cast<long long>(total));
+        if (!loaded || !holdsAll(library))
             return 1e9;
-        }
     }
     return median(runs);
 }
@@ -193,13 +234,16 @@ int main(int argc, char **argv)
     PRBK_cont::installHooks();
 
     const double load = timeLibraryLoad();
+    const double fileLoad = timeLibraryFileLoad();
     const double draw = timeListDraw();
     std::printf("library of 10,000 programs loads in %.2f ms (limit %.0f ms)\n", load, LoadLimitMs);
+    std::printf("library file of 10,000 programs read and loaded in %.2f ms (limit %.0f ms)\n",
+                fileLoad, LoadLimitMs);
     std::printf("1,000-row category list, one page down, visible rows drawn in %.2f ms "
                 "(limit %.0f ms)\n",
                 draw, DrawLimitMs);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--shots")
             shots(QString::fromLocal8Bit(argv[i + 1]));
-    return load < LoadLimitMs && draw < DrawLimitMs ? 0 : 1;
+    return load < LoadLimitMs && fileLoad < LoadLimitMs && draw < DrawLimitMs ? 0 : 1;
 }

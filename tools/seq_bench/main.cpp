@@ -1,6 +1,7 @@
 // Fills all six tracks with 64 notes (a tie every fourth step), then times the note surface's
 // full refresh from the edit program plus one paint of it, at 900 x 330 pixels, and the same
-// for the whole editor (every lane refreshed, the window painted).
+// for the whole editor (every lane refreshed, the window painted). Each figure names its first
+// run apart from the others, so that work done on first use shows as such.
 //
 //   QT_QPA_PLATFORM=offscreen bin/seq_bench [repetitions]
 
@@ -52,8 +53,10 @@ void fullTracks()
 
 struct Figures
 {
+    double first = 0;
     double mean = 0;
-    double worst = 0;
+    double worst = 0; // of every run, the first included
+    double worstAfterFirst = 0;
 };
 
 template <typename Work> Figures time(int repetitions, Work work)
@@ -68,7 +71,10 @@ template <typename Work> Figures time(int repetitions, Work work)
     for (double t : times)
         f.mean += t;
     f.mean /= static_cast<double>(times.size());
+    f.first = times.front();
     f.worst = *std::max_element(times.begin(), times.end());
+    f.worstAfterFirst =
+        times.size() > 1 ? *std::max_element(times.begin() + 1, times.end()) : f.first;
     return f;
 }
 
@@ -90,19 +96,36 @@ int main(int argc, char **argv)
         surface.render(&p);
     });
     std::printf("note surface %dx%d, six full tracks: update + paint mean %.3f ms, worst %.3f ms"
-                " (%d runs)\n",
-                surface.width(), surface.height(), one.mean, one.worst, repetitions);
+                " (first %.3f ms, worst of the others %.3f ms; %d runs)\n",
+                surface.width(), surface.height(), one.mean, one.worst, one.first,
+                one.worstAfterFirst, repetitions);
 
+    // The window as the user opens it: created, shown, and its first show painted.
+    const auto creating = Clock::now();
     SeqGP *window = SeqGP::instance();
+    const auto showing = Clock::now();
     window->ShowMe(0);
+    const auto painting = Clock::now();
     QImage whole(window->size(), QImage::Format_RGB32);
+    {
+        QPainter p(&whole);
+        window->render(&p);
+    }
+    const double created = milliseconds(showing - creating);
+    const double shown = milliseconds(painting - showing);
+    const double firstPaint = milliseconds(Clock::now() - painting);
     const Figures all = time(repetitions, [&] {
         window->Sequencer_SetValue_All();
         QPainter p(&whole);
         window->render(&p);
     });
-    std::printf("whole editor %dx%d: refresh every lane + paint mean %.3f ms, worst %.3f ms\n",
-                window->width(), window->height(), all.mean, all.worst);
+    std::printf("whole editor %dx%d: created in %.3f ms, shown in %.3f ms, first show painted in "
+                "%.3f ms\n",
+                window->width(), window->height(), created, shown, firstPaint);
+    std::printf("whole editor %dx%d: refresh every lane + paint mean %.3f ms, worst %.3f ms"
+                " (first %.3f ms, worst of the others %.3f ms)\n",
+                window->width(), window->height(), all.mean, all.worst, all.first,
+                all.worstAfterFirst);
     delete window;
-    return one.worst < 16.0 ? 0 : 1;
+    return one.worst < 16.0 && firstPaint < 16.0 && all.worst < 16.0 ? 0 : 1;
 }

@@ -1,12 +1,16 @@
 // startup_bench [runs]: starts the editor in fresh child processes (offscreen, in-process MIDI
 // with the synthesizer's ports present) over a preferences folder holding every data file a
-// returning user has, and prints the time from each process start to the main window's first
-// show, then the median.
+// returning user has (user banks, a library of 10,000 programs, a bank collection of 20 banks,
+// both template libraries, the settings), and prints the time from each process start to the
+// main window's first show, then the median. With --phases it also prints, for each run, when
+// each start-up phase ended, and the median of each phase.
 
 #include "app/App.h"
 #include "app/AppStartup.h"
 #include "app/EditX.h"
 #include "app/OrvaneApplication.h"
+#include "banks/Library_Class.h"
+#include "banks/PhantomClass.h"
 #include "files/MidiSettingsFile.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
@@ -16,15 +20,18 @@
 #include "model/Declaration_Module.h"
 #include "model/PreSave_Module.h"
 #include "platform/core/Folders.h"
+#include "sequencer/Templates_Module.h"
 
 #include <QEvent>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,12 +51,55 @@ std::int64_t monotonicNanoseconds()
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// The folder a returning user leaves: user banks, main ini, preference and MIDI settings files.
+ULK_Program benchProgram(int number)
+{
+    ULK_Program program;
+    program.INITIALIZE();
+    platform::ByteBuffer data = program.Data;
+    // Distinct names and categories, as a real library has.
+    const std::string name = "Bench " + std::to_string(number);
+    for (std::size_t i = 0; i < ULK_Program::NameLength; ++i)
+        data[ULK_Program::NameOffset + i] =
+            static_cast<std::uint8_t>(i < name.size() ? name[i] : ' ');
+    data[ULK_Program::CategoryOffset] = static_cast<std::uint8_t>(number % 26);
+    program.SetData(data);
+    return program;
+}
+
+// The folder a returning user leaves: user banks, a library of 10,000 programs, a bank
+// collection of 20 banks, both template libraries, main ini, preference and MIDI settings files.
 void prepareFolder(const std::filesystem::path &folder)
 {
     platform::setPreferencesFolder(folder);
     PreSave_Module::PreLoad_User();
     PreSave_Module::PreSave_User();
+
+    Library_Class library;
+    for (int number = 0; number < 10000; ++number) {
+        platform::ByteBuffer record = benchProgram(number).Data;
+        library.AddItem(record, number % 26);
+    }
+    library.PreSave_Lib();
+
+    PhantomClass collection;
+    platform::ByteBuffer bank;
+    for (int number = 0; number < 100; ++number) {
+        const platform::ByteBuffer &record = benchProgram(number).Data;
+        bank.insert(bank.end(), record.begin(), record.end());
+    }
+    while (collection.uCount + 1 < 20)
+        collection.add_Bank(bank, "Bench bank " + std::to_string(collection.uCount + 2));
+    collection.PreSave_PHANTOM(PhantomClass::Path_PhantomData());
+
+    for (const auto kind : {Templates_Module::Kind::Sequencer, Templates_Module::Kind::Filter}) {
+        auto &templates = Templates_Module::collection(kind);
+        templates.clear();
+        for (int number = 0; number < 200; ++number)
+            templates.push_back(benchProgram(number));
+        Templates_Module::count(kind) = 200;
+        Templates_Module::PreSave_Lib(kind);
+    }
+
     Preferences_Module::ED_WIN_W = 1200;
     Preferences_Module::ED_WIN_H = 800;
     Preferences_Module::ReadWriteIni("W");
@@ -59,14 +109,15 @@ void prepareFolder(const std::filesystem::path &folder)
     MidiSettingsFile::ReadWriteMIDI("W");
 }
 
-// Phases of the child on standard error, with STARTUP_BENCH_PHASES set.
+// The child reports the end of each phase on its standard output (the parent's pipe) as
+// "<monotonic nanoseconds> <phase>", the last one being the main window's first show.
 void phase(const char *name)
 {
-    static const std::int64_t begin = monotonicNanoseconds();
-    if (std::getenv("STARTUP_BENCH_PHASES"))
-        std::fprintf(stderr, "%8.1f ms  %s\n",
-                     static_cast<double>(monotonicNanoseconds() - begin) / 1e6, name);
+    std::printf("%lld %s\n", static_cast<long long>(monotonicNanoseconds()), name);
+    std::fflush(stdout);
 }
+
+constexpr const char *ShownPhase = "main window shown";
 
 class FirstShow final : public QObject
 {
@@ -74,9 +125,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched == EditX::existing()) {
-            phase("main window shown");
-            std::printf("%lld\n", static_cast<long long>(monotonicNanoseconds()));
-            std::fflush(stdout);
+            phase(ShownPhase);
             // Only the start-up is measured; the quit sequence would ask and save.
             std::_Exit(0);
         }
@@ -105,12 +154,19 @@ int runChild(int argc, char **argv, const char *folder)
     return 1;
 }
 
-// Starts one child and returns the milliseconds from its start to the main window's show.
-double timeOneRun(const std::string &self, const std::string &folder)
+struct Phase
+{
+    std::string name;
+    double milliseconds = 0; // from the child's start
+};
+
+// Starts one child and returns its phases, the last the main window's first show; empty when
+// the window was never shown.
+std::vector<Phase> timeOneRun(const std::string &self, const std::string &folder)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return -1;
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
@@ -126,17 +182,38 @@ double timeOneRun(const std::string &self, const std::string &folder)
     close(pipeEnds[1]);
     if (spawned != 0) {
         close(pipeEnds[0]);
-        return -1;
+        return {};
     }
-    char buffer[64] = {};
-    const ssize_t length = read(pipeEnds[0], buffer, sizeof buffer - 1);
+    std::string output;
+    char buffer[512];
+    for (ssize_t length; (length = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0)
+            break;
+        output.append(buffer, static_cast<std::size_t>(length));
+    }
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (length <= 0)
-        return -1;
-    const long long shown = std::atoll(buffer);
-    return static_cast<double>(shown - started) / 1e6;
+    std::vector<Phase> phases;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t space = line.find(' ');
+        if (space == std::string::npos)
+            continue;
+        const long long at = std::atoll(line.c_str());
+        phases.push_back({line.substr(space + 1), static_cast<double>(at - started) / 1e6});
+    }
+    if (phases.empty() || phases.back().name != ShownPhase)
+        return {};
+    return phases;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -147,7 +224,14 @@ int main(int argc, char **argv)
         return runChild(argc, argv, argv[2]);
 
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
+    int runs = 15;
+    bool showPhases = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--phases") == 0)
+            showPhases = true;
+        else
+            runs = std::max(1, std::atoi(argv[i]));
+    }
     char pattern[] = "/tmp/orvane-startup-bench-XXXXXX";
     if (!mkdtemp(pattern)) {
         std::perror("mkdtemp");
@@ -157,23 +241,39 @@ int main(int argc, char **argv)
     prepareFolder(folder);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
 
-    std::vector<double> times;
+    std::vector<std::vector<Phase>> runsPhases;
     for (int run = 0; run < runs; ++run) {
-        const double milliseconds = timeOneRun(self, folder.string());
-        if (milliseconds < 0) {
-            std::fprintf(stderr, "Run %d failed.\n", run + 1);
+        std::vector<Phase> phases = timeOneRun(self, folder.string());
+        if (phases.empty()) {
+            std::fprintf(stderr, "Run %d failed: the main window was never shown.\n", run + 1);
             continue;
         }
-        times.push_back(milliseconds);
-        std::printf("run %2d: %7.1f ms\n", run + 1, milliseconds);
+        std::printf("run %2d: %7.1f ms", run + 1, phases.back().milliseconds);
+        if (showPhases)
+            for (const Phase &p : phases)
+                std::printf("  | %s %.1f", p.name.c_str(), p.milliseconds);
+        std::printf("\n");
+        runsPhases.push_back(std::move(phases));
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    if (times.empty())
+    if (runsPhases.empty())
         return 1;
+    // Each phase's end, median over the runs that reported it (every run reports the same ones).
+    std::printf("phases (median end, ms from process start):\n");
+    for (std::size_t i = 0; i < runsPhases.front().size(); ++i) {
+        std::vector<double> ends;
+        for (const auto &phases : runsPhases)
+            if (i < phases.size() && phases[i].name == runsPhases.front()[i].name)
+                ends.push_back(phases[i].milliseconds);
+        std::printf("  %7.1f  %s\n", median(ends), runsPhases.front()[i].name.c_str());
+    }
+    std::vector<double> times;
+    for (const auto &phases : runsPhases)
+        times.push_back(phases.back().milliseconds);
     std::sort(times.begin(), times.end());
     std::printf(
         "start-up to first show: median %.1f ms, fastest %.1f ms, slowest %.1f ms (%zu runs)\n",
-        times[times.size() / 2], times.front(), times.back(), times.size());
+        median(times), times.front(), times.back(), times.size());
     return 0;
 }
