@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr std::int64_t lastKnownType = 16;
-constexpr std::int64_t lastSectionType = 15;
 using ControlType::pushSwitch;
 
 enum MenuTag : std::int64_t { copyTag = 1, pasteTag = 2, resetTag = 4 };

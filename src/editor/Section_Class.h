@@ -92,6 +92,9 @@ public:
     std::int64_t CurControl = 0;
     std::int64_t ParEnd = 0;
     std::int64_t GroupType = 0;
+    // Group types 0..lastSectionType are panel sections; none is above lastKnownType.
+    static constexpr std::int64_t lastKnownType = 16;
+    static constexpr std::int64_t lastSectionType = 15;
     int mLeft = 0;
     int mTop = 0;
     int mWidth = 0;

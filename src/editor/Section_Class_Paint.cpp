@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr std::int64_t lastKnownType = 16;
-constexpr std::int64_t lastSectionType = 15;
-
 // What the cached background was made from: its source, the canvas size and the captions
 // laid over it (each control's place, visibility and caption).
 std::uint64_t captionKey(const std::vector<std::int64_t> &indices)

@@ -19,7 +19,7 @@ namespace {
 constexpr int Rows = 100;
 constexpr std::int64_t ExpandedMargin = 24;
 
-std::string trimmed(const std::string &text)
+std::string trimmedName(const std::string &text)
 {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos)
@@ -213,7 +213,7 @@ std::string ListBox_Prog_Class::slotQuestion(std::int64_t first, std::int64_t la
         std::string name;
         if (Declaration_Module::X_PROG.has(bank, first) &&
             Declaration_Module::X_PROG(bank, first).OK())
-            name = trimmed(Declaration_Module::X_PROG(bank, first).NameCL());
+            name = trimmedName(Declaration_Module::X_PROG(bank, first).NameCL());
         return NewLibrary_Module::Format_BankProg(bank, first) + " " + name + " in the Bank?";
     }
     title = "Write/Replace Programs: ";

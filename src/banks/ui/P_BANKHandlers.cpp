@@ -28,7 +28,7 @@ constexpr std::int64_t EditorView = 2;
 constexpr std::size_t LongestCategoryName = 20;
 constexpr std::size_t ShortestCategoryName = 2;
 
-Library_Class *library()
+Library_Class *theLibrary()
 {
     return NewLibrary_Module::PLIB.get();
 }
@@ -129,8 +129,8 @@ void P_BANK::but_Lib_NEW_Changed()
 
 void P_BANK::but_Lib_SAVE_Changed()
 {
-    if (library())
-        library()->file_Save_Library_As("");
+    if (theLibrary())
+        theLibrary()->file_Save_Library_As("");
 }
 
 void P_BANK::but_Lib_IMPORT_Changed()
@@ -195,10 +195,10 @@ void P_BANK::but_ARROW_LibtoCatx_Action()
 
 std::string P_BANK::CatBox_GetCaption(const CatBox_Class &tab) const
 {
-    if (!library())
+    if (!theLibrary())
         return {};
     return NewLibrary_Module::Display_Name(
-        library()->Cat_Label[static_cast<std::size_t>(tab.index())]);
+        theLibrary()->Cat_Label[static_cast<std::size_t>(tab.index())]);
 }
 
 std::string P_BANK::CatBox_getNumOfItems(const CatBox_Class &tab) const
@@ -208,7 +208,7 @@ std::string P_BANK::CatBox_getNumOfItems(const CatBox_Class &tab) const
 
 int P_BANK::CatBox_getCurCat() const
 {
-    return library() ? static_cast<int>(library()->Current_Cat) : 0;
+    return theLibrary() ? static_cast<int>(theLibrary()->Current_Cat) : 0;
 }
 
 QColor P_BANK::CatBox_getBackColor() const
@@ -235,7 +235,7 @@ void P_BANK::CatBox_MouseDown_NUM(const CatBox_Class &tab)
 
 void P_BANK::CatBox_PopUp_Name(const CatBox_Class &tab, int, int)
 {
-    Library_Class *lib = library();
+    Library_Class *lib = theLibrary();
     if (!lib)
         return;
     const std::int64_t category = tab.index();
@@ -308,11 +308,11 @@ void P_BANK::CatText_Open()
 void P_BANK::CatText_Show()
 {
     // Category 0 stands for programs without a category and keeps its name.
-    if (CatToChange < 1 || CatToChange >= ShownTabs || !library())
+    if (CatToChange < 1 || CatToChange >= ShownTabs || !theLibrary())
         return;
     const CatBox_Class *tab = CatBox(CatToChange);
     m_catText->setText(QString::fromStdString(NewLibrary_Module::Display_Name(
-        library()->Cat_Label[static_cast<std::size_t>(CatToChange)])));
+        theLibrary()->Cat_Label[static_cast<std::size_t>(CatToChange)])));
     m_catText->setGeometry(tab->x(), tab->y(), 170, tab->height());
     m_catText->selectAll();
     m_catText->setVisible(true);
@@ -331,7 +331,7 @@ void P_BANK::CatText_Hide()
 
 void P_BANK::RenameCategory(const std::string &name, std::int64_t category)
 {
-    Library_Class *lib = library();
+    Library_Class *lib = theLibrary();
     if (!lib || category < 0 || category >= ShownTabs)
         return;
     if (name.size() < ShortestCategoryName)

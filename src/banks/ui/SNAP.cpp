@@ -25,7 +25,7 @@
 
 namespace {
 
-QPointer<SNAP> &theWindow()
+QPointer<SNAP> &theSnapshotWindow()
 {
     static QPointer<SNAP> window;
     return window;
@@ -40,16 +40,16 @@ QString text(const std::string &bytes)
 
 SNAP &SNAP::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new SNAP(nullptr);
-        theWindow()->show();
+    if (!theSnapshotWindow()) {
+        theSnapshotWindow() = new SNAP(nullptr);
+        theSnapshotWindow()->show();
     }
-    return *theWindow();
+    return *theSnapshotWindow();
 }
 
 SNAP *SNAP::existing()
 {
-    return theWindow();
+    return theSnapshotWindow();
 }
 
 SNAP::SNAP(QWidget *parent)

@@ -20,7 +20,7 @@
 
 namespace {
 
-WinPrgSend *openWindow = nullptr;
+WinPrgSend *theSendWindow = nullptr;
 
 using rev_Module::systemFont;
 
@@ -33,14 +33,14 @@ QString qText(const std::string &text)
 
 WinPrgSend &WinPrgSend::instance()
 {
-    if (!openWindow)
-        openWindow = new WinPrgSend;
-    return *openWindow;
+    if (!theSendWindow)
+        theSendWindow = new WinPrgSend;
+    return *theSendWindow;
 }
 
 WinPrgSend *WinPrgSend::openInstance()
 {
-    return openWindow;
+    return theSendWindow;
 }
 
 WinPrgSend::WinPrgSend()
@@ -56,8 +56,8 @@ WinPrgSend::WinPrgSend()
 
 WinPrgSend::~WinPrgSend()
 {
-    if (openWindow == this)
-        openWindow = nullptr;
+    if (theSendWindow == this)
+        theSendWindow = nullptr;
 }
 
 void WinPrgSend::CreateControls()
@@ -290,8 +290,8 @@ void WinPrgSend::closeEvent(QCloseEvent *event)
 void WinPrgSend::Event_Close()
 {
     m_closed = true;
-    if (openWindow == this)
-        openWindow = nullptr;
+    if (theSendWindow == this)
+        theSendWindow = nullptr;
     m_spool.close();
     sysexHooks().updateProgramBanks(Program_Module::Cur_SBn);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-QPointer<renwin> current;
+QPointer<renwin> theRenameWindow;
 
 std::string trimmed(const std::string &text)
 {
@@ -30,7 +30,7 @@ std::string trimmed(const std::string &text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string categoryName(std::int64_t category)
+std::string shownCategoryName(std::int64_t category)
 {
     if (NewLibrary_Module::PLIB && category >= 0 && category <= ULK_Program::HighestCategory)
         return NewLibrary_Module::PLIB->Cat_Label[static_cast<std::size_t>(category)];
@@ -41,14 +41,14 @@ std::string categoryName(std::int64_t category)
 
 renwin &renwin::instance()
 {
-    if (!current)
-        current = new renwin();
-    return *current;
+    if (!theRenameWindow)
+        theRenameWindow = new renwin();
+    return *theRenameWindow;
 }
 
 renwin *renwin::existing()
 {
-    return current.data();
+    return theRenameWindow.data();
 }
 
 renwin::renwin(QWidget *parent)
@@ -106,7 +106,7 @@ void renwin::Set_Rename(ULK_Program &program, std::int64_t bank, std::int64_t nu
     categX = program.OK() ? program.Cat() : 0;
     m_name->setText(QString::fromStdString(
         program.OK() ? NewLibrary_Module::Display_Name(program.trimName()) : std::string()));
-    m_category->setText(QString::fromStdString(categoryName(categX)));
+    m_category->setText(QString::fromStdString(shownCategoryName(categX)));
     m_category->setVisible(true);
     m_categoryCaption->setVisible(true);
     run();
@@ -131,7 +131,7 @@ void renwin::chooseCategory(std::int64_t category)
     if (category < 0 || category > ULK_Program::HighestCategory)
         return;
     categX = category;
-    m_category->setText(QString::fromStdString(categoryName(category)));
+    m_category->setText(QString::fromStdString(shownCategoryName(category)));
 }
 
 bool renwin::eventFilter(QObject *watched, QEvent *event)

@@ -39,7 +39,7 @@ constexpr int labelsAfterKeyboard = 6;
 constexpr int sliderAfterKeyboard = 54;
 constexpr std::int64_t startOctave = 36;
 constexpr int highestNote = 127;
-constexpr int pitchCentre = 64;
+constexpr int pitchWheelCentre = 64;
 
 QLabel *makeLabel(QWidget *parent, const QRect &place, int pixelSize, QRgb colour)
 {
@@ -231,8 +231,8 @@ void VPiano::WheelC11_ValueChanged()
 
 void VPiano::WheelC11_MouseUp()
 {
-    m_wheelC11->SetValue(pitchCentre);
-    MIDI_Module::Send_CC(0xE0 + Key_Piano_Module::channel(), 0, pitchCentre);
+    m_wheelC11->SetValue(pitchWheelCentre);
+    MIDI_Module::Send_CC(0xE0 + Key_Piano_Module::channel(), 0, pitchWheelCentre);
 }
 
 void VPiano::label_MouseUp(Role role)

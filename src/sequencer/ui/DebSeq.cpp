@@ -18,7 +18,7 @@ using namespace SequencerSteps;
 
 namespace {
 
-QPointer<DebSeq> theWindow;
+QPointer<DebSeq> theInspector;
 
 constexpr int ColumnWidth = 40;
 constexpr int RowHeight = 20;
@@ -85,14 +85,14 @@ DebSeq::DebSeq()
 
 DebSeq *DebSeq::instance()
 {
-    if (!theWindow)
-        theWindow = new DebSeq();
-    return theWindow;
+    if (!theInspector)
+        theInspector = new DebSeq();
+    return theInspector;
 }
 
 DebSeq *DebSeq::existing()
 {
-    return theWindow;
+    return theInspector;
 }
 
 void DebSeq::showInspector()

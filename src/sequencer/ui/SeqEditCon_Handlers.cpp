@@ -9,6 +9,7 @@
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/SeqX_Module.h"
 #include "sequencer/Sequen_Module.h"
+#include "sequencer/ui/EditSequence.h"
 #include "sequencer/ui/SQ_ScrollClass.h"
 #include "sequencer/ui/Scroll_Timer.h"
 #include "sequencer/ui/SeqPFun.h"
@@ -25,10 +26,7 @@ namespace {
 
 constexpr int RepeatPeriodMs = 250;
 
-SeqPolyClass *model()
-{
-    return Declaration_Module::EVL_SEQ.get();
-}
+using EditSequence::model;
 
 std::int64_t sequenceLength(std::int64_t layer)
 {

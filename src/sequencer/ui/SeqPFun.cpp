@@ -8,6 +8,7 @@
 #include "model/newUpdateModule.h"
 #include "sequencer/PolySeq_Functions_Module.h"
 #include "sequencer/SeqPolyClass.h"
+#include "sequencer/ui/EditSequence.h"
 #include "sequencer/ui/SeqEditCon.h"
 #include "sequencer/ui/SeqGP.h"
 #include "sequencer/ui/Sequen_Module_Paint.h"
@@ -29,10 +30,7 @@ const QStringList riffRows{"Basic",       "Major",   "Minor",    "Major(2)",
                            "Minor(2)",    "Major 7", "Minor 7",  "Major 7 (2)",
                            "Minor 7 (2)", "Roll Up", "Roll Down"};
 
-SeqPolyClass *model()
-{
-    return Declaration_Module::EVL_SEQ.get();
-}
+using EditSequence::model;
 
 SqS_Surface_Control *surface()
 {

@@ -3,6 +3,7 @@
 #include "model/Declaration_Module.h"
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/Sequen_Module.h"
+#include "sequencer/ui/EditSequence.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,10 +12,7 @@
 
 namespace {
 
-SeqPolyClass *model()
-{
-    return Declaration_Module::EVL_SEQ.get();
-}
+using EditSequence::model;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/SeqX_Module.h"
 #include "sequencer/Sequen_Module.h"
+#include "sequencer/ui/EditSequence.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,10 +18,7 @@ namespace {
 constexpr int GridWidth = 64 * SqS_Surface_Control::StepWidth;
 constexpr int GridHeight = 128 * SqS_Surface_Control::RowHeight;
 
-SeqPolyClass *model()
-{
-    return Declaration_Module::EVL_SEQ.get();
-}
+using EditSequence::model;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/SeqX_Module.h"
 #include "sequencer/Sequen_Module.h"
+#include "sequencer/ui/EditSequence.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -18,10 +19,7 @@ namespace {
 
 constexpr std::int64_t MenuTag = 100;
 
-SeqPolyClass *model()
-{
-    return Declaration_Module::EVL_SEQ.get();
-}
+using EditSequence::model;
 
 void recordUndo(const std::string &label)
 {

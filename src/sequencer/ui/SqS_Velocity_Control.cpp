@@ -4,6 +4,7 @@
 #include "model/newUpdateModule.h"
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/Sequen_Module.h"
+#include "sequencer/ui/EditSequence.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,10 +13,7 @@
 
 namespace {
 
-SeqPolyClass *model()
-{
-    return Declaration_Module::EVL_SEQ.get();
-}
+using EditSequence::model;
 
 } // namespace
 

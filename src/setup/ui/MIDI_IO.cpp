@@ -22,7 +22,7 @@
 
 namespace {
 
-QPointer<MIDI_IO> &theWindow()
+QPointer<MIDI_IO> &theSetupWindow()
 {
     static QPointer<MIDI_IO> window;
     return window;
@@ -52,17 +52,17 @@ void setTimer(platform::Timer &timer, int period, std::function<void()> action)
 
 MIDI_IO &MIDI_IO::instance()
 {
-    if (!theWindow()) {
+    if (!theSetupWindow()) {
         auto *window = new MIDI_IO;
-        theWindow() = window;
+        theSetupWindow() = window;
         window->Event_Open();
     }
-    return *theWindow();
+    return *theSetupWindow();
 }
 
 MIDI_IO *MIDI_IO::existing()
 {
-    return theWindow().data();
+    return theSetupWindow().data();
 }
 
 void MIDI_IO::installHooks()

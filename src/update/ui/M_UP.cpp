@@ -12,7 +12,7 @@
 
 namespace {
 
-M_UP *openWindow = nullptr;
+M_UP *theUpdateWindow = nullptr;
 
 using rev_Module::systemFont;
 
@@ -35,14 +35,14 @@ M_UP::Waits &M_UP::waits()
 
 M_UP &M_UP::instance()
 {
-    if (!openWindow)
-        openWindow = new M_UP;
-    return *openWindow;
+    if (!theUpdateWindow)
+        theUpdateWindow = new M_UP;
+    return *theUpdateWindow;
 }
 
 M_UP *M_UP::openInstance()
 {
-    return openWindow;
+    return theUpdateWindow;
 }
 
 M_UP::M_UP()
@@ -62,8 +62,8 @@ M_UP::M_UP()
 M_UP::~M_UP()
 {
     m_transfer.stop();
-    if (openWindow == this)
-        openWindow = nullptr;
+    if (theUpdateWindow == this)
+        theUpdateWindow = nullptr;
 }
 
 void M_UP::CreateControls()
