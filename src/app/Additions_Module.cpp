@@ -87,7 +87,8 @@ std::vector<std::string> SaveAll()
     runStep(
         "Saving the bank collection",
         [&failures] {
-            if (!FileH::PhC)
+            // A collection never read in this run is unchanged on disk.
+            if (!FileH::PhC.made())
                 return;
             const std::string failure =
                 FileH::PhC->PreSave_PHANTOM(PhantomClass::Path_PhantomData());
@@ -100,7 +101,7 @@ std::vector<std::string> SaveAll()
     runStep(
         "Saving the library",
         [] {
-            if (NewLibrary_Module::PLIB)
+            if (NewLibrary_Module::PLIB.made())
                 NewLibrary_Module::PLIB->PreSave_Lib();
         },
         failures);

@@ -118,11 +118,23 @@ void App::Event_Open()
     step("Start-up: knob pictures", [] { Graph_Module::loadKnobFilm(); });
     step("Start-up: program drag engine",
          [] { Declaration_Module::DRAG_P = std::make_shared<drag_Class_Prg>(); });
+    // The library and the bank collection are read when the user first reaches them: the main
+    // window shows neither, and a large library would hold up its first show.
     step("Start-up: library", [] {
-        NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
-        NewLibrary_Module::PLIB->PreLoad_Lib();
+        NewLibrary_Module::PLIB.makeOnFirstUse([] {
+            auto library = std::make_unique<Library_Class>();
+            step("Reading the library", [&library] { library->PreLoad_Lib(); });
+            return library;
+        });
     });
-    step("Start-up: bank collection", [] { FileH::PhC = std::make_unique<PhantomClass>(); });
+    step("Start-up: bank collection", [] {
+        FileH::PhC.makeOnFirstUse([] {
+            std::unique_ptr<PhantomClass> collection;
+            step("Reading the bank collection",
+                 [&collection] { collection = std::make_unique<PhantomClass>(); });
+            return collection;
+        });
+    });
     step("Start-up: settings", [this] { StartMeUp(); });
     step("Start-up: undo history", [] {
         newUpdateModule::UNDO_PARAM = std::make_unique<UndoClass>();

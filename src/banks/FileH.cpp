@@ -10,7 +10,7 @@
 
 namespace FileH {
 
-std::unique_ptr<PhantomClass> PhC;
+platform::MadeOnFirstUse<PhantomClass> PhC;
 
 std::string Dialog_Load(const std::string &title, const std::string &filter,
                         const std::string &suggested)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ByteBuffer.h"
+#include "platform/core/MadeOnFirstUse.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,8 +12,9 @@ class PhantomClass;
 // The phantom collection's single instance and the small file services its menus use.
 namespace FileH {
 
-// The phantom collection, created once at start-up after the program library.
-extern std::unique_ptr<PhantomClass> PhC;
+// The phantom collection. The application's opening leaves it to be read on first use, which
+// is not before the main window shows.
+extern platform::MadeOnFirstUse<PhantomClass> PhC;
 
 // The open and save dialogs with title, filter and suggested name: the chosen path, or an
 // empty text on cancel. The save dialog cleans the suggested name first.

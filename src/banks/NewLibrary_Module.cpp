@@ -18,7 +18,7 @@
 
 namespace NewLibrary_Module {
 
-std::unique_ptr<Library_Class> PLIB;
+platform::MadeOnFirstUse<Library_Class> PLIB;
 std::int64_t RowsHeight = 48;
 bool Win_Lib_prg = false;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/MadeOnFirstUse.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,9 +10,9 @@ class Library_Class;
 
 namespace NewLibrary_Module {
 
-// The one library, created when the application opens (before the edit program) and kept
-// for the whole run. Empty until then.
-extern std::unique_ptr<Library_Class> PLIB;
+// The one library, kept for the whole run. The application's opening leaves it to be read on
+// first use, which is not before the main window shows. Empty until the opening.
+extern platform::MadeOnFirstUse<Library_Class> PLIB;
 
 // The model name in quotation marks, as dialog titles and questions append it.
 inline const std::string SYNTH_NAME = "\"Orvane-6\"";

@@ -1,7 +1,11 @@
 #include "AppFixture.h"
 
 #include "app/MesQ.h"
+#include "banks/FileH.h"
+#include "banks/PhantomClass.h"
+#include "banks/ui/PhanSnd.h"
 #include "editor/TopFrame.h"
+#include "files/NewRejModule.h"
 #include "midi/ColClass.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
@@ -35,7 +39,7 @@ class Startup : public AppRun
 protected:
     void expectSharedObjects()
     {
-        ASSERT_NE(NewLibrary_Module::PLIB, nullptr);
+        ASSERT_TRUE(NewLibrary_Module::PLIB);
         ASSERT_NE(newUpdateModule::UNDO_PARAM, nullptr);
         EXPECT_TRUE(Q_6_Control_Module::isLoaded());
         ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
@@ -297,4 +301,78 @@ TEST_F(Startup, ChannelAndVelocityOutsideTheirRangesInTheSettingsFileAreClamped)
     EXPECT_EQ(Key_Piano_Module::MIDI_CH, 15);
     EXPECT_EQ(Key_Piano_Module::MIDIVolume, 127);
     EXPECT_EQ(TransferLink::midiChannel(), 15);
+}
+
+// The first window shows neither the library nor the bank collection: start-up leaves both
+// files alone, and each is read when the user first reaches it. Damaged files show it on disk:
+// reading one keeps it aside and tells the user.
+TEST_F(Startup, TheLibraryAndTheBankCollectionAreReadWhenFirstReachedNotBeforeTheWindowShows)
+{
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    const std::filesystem::path folder = NewRejModule::PREFER_FOLDER();
+    const std::filesystem::path library = folder / Library_Class::AutoFileName;
+    const std::filesystem::path collection = PhantomClass::Path_PhantomData();
+    for (const auto &path : {library, collection}) {
+        std::ofstream damaged(path, std::ios::binary | std::ios::trunc);
+        damaged << "neither a library nor a bank collection";
+    }
+    const auto keptAside = [](std::filesystem::path path) {
+        path += ".damaged";
+        return std::filesystem::exists(path);
+    };
+
+    start();
+    ASSERT_TRUE(EditX::existing()->isVisible());
+    EXPECT_TRUE(std::filesystem::exists(library));
+    EXPECT_TRUE(std::filesystem::exists(collection));
+    EXPECT_FALSE(keptAside(library));
+    EXPECT_FALSE(keptAside(collection));
+    EXPECT_TRUE(dialogs.empty());
+
+    // The bank collection window, from the File menu.
+    ASSERT_EQ(MenuHandlers::application().call("FilePhantomBanks", -1), std::optional<bool>(true));
+    EXPECT_TRUE(keptAside(collection));
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_NE(told.front().find("bank collection"), std::string::npos) << told.front();
+    EXPECT_EQ(FileH::PhC->uCount, 0);
+    delete PhanSnd::existing();
+
+    // The library, as the bank manager's lists reach it.
+    EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(0), 0);
+    EXPECT_TRUE(keptAside(library));
+    EXPECT_EQ(told.size(), 2U);
+}
+
+// What was never read in a run is never written at quit: the files stay as they were, byte for
+// byte, and nothing of them is lost.
+TEST_F(Startup, ALibraryAndCollectionNeverReachedAreLeftAsTheyWereAtQuit)
+{
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    {
+        Library_Class stored;
+        ULK_Program program;
+        program.INITIALIZE();
+        platform::ByteBuffer record = program.Data;
+        for (std::int64_t category = 0; category < 3; ++category)
+            stored.AddItem(record, category);
+        ASSERT_TRUE(stored.PreSave_Lib());
+    }
+    const std::filesystem::path library =
+        std::filesystem::path(NewRejModule::PREFER_FOLDER()) / Library_Class::AutoFileName;
+    const auto bytesOf = [](const std::filesystem::path &path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string before = bytesOf(library);
+    const auto written = std::filesystem::last_write_time(library);
+
+    start();
+    EXPECT_TRUE(Additions_Module::SaveAll().empty());
+    EXPECT_EQ(bytesOf(library), before);
+    EXPECT_EQ(std::filesystem::last_write_time(library), written);
+    EXPECT_FALSE(std::filesystem::exists(PhantomClass::Path_PhantomData()));
+    // Reached after all, the library holds what the file holds.
+    EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(2), 1);
 }
