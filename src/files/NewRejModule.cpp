@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace NewRejModule {
 
@@ -39,8 +40,9 @@ platform::ByteBuffer Load_PREFER(const std::string &name)
     if (!std::filesystem::exists(path, error))
         return {};
     if (std::filesystem::is_regular_file(path, error)) {
+        // Moved out, not copied: a library file is megabytes.
         if (auto bytes = platform::readWholeFile(path))
-            return *bytes;
+            return std::move(*bytes);
     }
     Keep_Aside_PREFER(name, {});
     return {};

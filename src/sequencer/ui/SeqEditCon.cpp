@@ -221,6 +221,8 @@ void SeqEditCon::paintEvent(QPaintEvent *)
 void SeqEditCon::resizeEvent(QResizeEvent *)
 {
     ResizeMe();
+    // The background is made for the new size here, not in the paint that follows.
+    init_BUFF();
 }
 
 void SeqEditCon::Center_This(std::int64_t)

@@ -11,6 +11,7 @@
 #include "sequencer/ui/SqS_Surface_Control.h"
 
 #include <QCloseEvent>
+#include <QImage>
 #include <QPainter>
 
 namespace {
@@ -94,6 +95,14 @@ void SeqGP::ShowMe(std::int64_t layer)
     setWindowTitle(QStringLiteral("Poly Sequencer "));
     m_editor->Sequencer_SetValue_PS(layer);
     m_editor->Center_This(layer);
+    if (!isVisible()) {
+        // What the first paint would make on first use (pictures, backgrounds, the text
+        // caches of its fonts) is made now, before the window shows: its first paint is then
+        // as quick as any other.
+        QImage scratch(size(), QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        render(&painter);
+    }
     show();
     raise();
     activateWindow();

@@ -3,6 +3,7 @@
 #include "controls/UlKBut.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiHooks.h"
+#include "platform/gui/Pictures.h"
 #include "sequencer/ui/SQ_ScrollClass.h"
 #include "sequencer/ui/Scroll_Timer.h"
 #include "sequencer/ui/SqS_CapTie_control.h"
@@ -400,4 +401,28 @@ TEST_F(SeqGPTest, PenModeFieldAndNoteNamesTakeNoInput)
     EXPECT_NE(pixel(smc, {59, 19}), 0x423E44u);
     // "C5" labels note 60: its line is the lower edge of the row.
     EXPECT_EQ(pixel(editor().SVC()->list(), {10, 680}), 0xE9E9E9u);
+}
+
+// The first paint of the shown window makes nothing on first use: every picture it draws was
+// read before the window showed, on a first opening and on a later one after the window was
+// closed. The paint is the one the window system asks for (a grab).
+TEST_F(SeqGPTest, TheShownWindowsFirstPaintReadsNoPicture)
+{
+    pattern();
+    platform::Pictures::clear();
+    const auto picturesReadByPaint = [](SeqGP &window) {
+        const QStringList before = platform::Pictures::requestedFiles();
+        window.grab();
+        QStringList after = platform::Pictures::requestedFiles();
+        for (const QString &name : before)
+            after.removeOne(name);
+        return after;
+    };
+    SeqGP &window = open();
+    EXPECT_EQ(picturesReadByPaint(window), QStringList());
+
+    window.close();
+    platform::Pictures::clear();
+    open();
+    EXPECT_EQ(picturesReadByPaint(window), QStringList());
 }
