@@ -122,16 +122,16 @@ void App::Event_Open()
     // window shows neither, and a large library would hold up its first show.
     step("Start-up: library", [] {
         NewLibrary_Module::PLIB.makeOnFirstUse([] {
-            auto library = std::make_unique<Library_Class>();
+            auto library = std::make_shared<Library_Class>();
             step("Reading the library", [&library] { library->PreLoad_Lib(); });
             return library;
         });
     });
     step("Start-up: bank collection", [] {
         FileH::PhC.makeOnFirstUse([] {
-            std::unique_ptr<PhantomClass> collection;
+            std::shared_ptr<PhantomClass> collection;
             step("Reading the bank collection",
-                 [&collection] { collection = std::make_unique<PhantomClass>(); });
+                 [&collection] { collection = std::make_shared<PhantomClass>(); });
             return collection;
         });
     });

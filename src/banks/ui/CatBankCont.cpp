@@ -35,7 +35,6 @@ CatBankCont::CatBankCont(QWidget *parent)
         const int row = static_cast<int>(i / 3);
         button->setBounds(290 + 88 * column, row < 8 ? 120 + 27 * row : 337, 86, 18);
         button->SetMe(QString(), 9999, 202);
-        button->SetCaption(categoryName(static_cast<std::int64_t>(i)));
         const auto category = static_cast<std::int64_t>(i);
         connect(button, &UlKBut::Changed, this, [this, category] { ButC_Changed(category); });
         m_categories[i] = button;
@@ -100,6 +99,15 @@ void CatBankCont::ButB_Changed(std::int64_t bank)
     m_stat->setText(QStringLiteral("Bank: ") + m_banks[static_cast<std::size_t>(bank)]->Caption +
                     QStringLiteral("   (") + QString::number(m_list->rowCount()) +
                     QStringLiteral(")"));
+}
+
+void CatBankCont::showEvent(QShowEvent *event)
+{
+    // The names are the library's, read when shown: the view is made hidden with the main
+    // window, which must not wait for the library.
+    for (std::size_t i = 0; i < m_categories.size(); ++i)
+        m_categories[i]->SetCaption(categoryName(static_cast<std::int64_t>(i)));
+    QWidget::showEvent(event);
 }
 
 void CatBankCont::resizeEvent(QResizeEvent *)

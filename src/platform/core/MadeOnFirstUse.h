@@ -15,7 +15,9 @@ namespace platform {
 template <typename T> class MadeOnFirstUse
 {
 public:
-    using Maker = std::function<std::unique_ptr<T>()>;
+    // A shared pointer, so that code that only declares T can still ask for the object: the
+    // deleter was fixed where the object was made.
+    using Maker = std::function<std::shared_ptr<T>()>;
 
     MadeOnFirstUse() = default;
     MadeOnFirstUse(const MadeOnFirstUse &) = delete;
@@ -53,7 +55,7 @@ public:
     {
         if (!m_object && m_maker) {
             const Maker maker = std::exchange(m_maker, nullptr);
-            std::unique_ptr<T> object = maker();
+            std::shared_ptr<T> object = maker();
             if (!m_object)
                 m_object = std::move(object);
         }
@@ -65,7 +67,7 @@ public:
 
 private:
     Maker m_maker;
-    std::unique_ptr<T> m_object;
+    std::shared_ptr<T> m_object;
 };
 
 } // namespace platform
