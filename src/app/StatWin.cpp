@@ -16,7 +16,7 @@ constexpr QRgb background = 0x333333;
 constexpr QRgb textColour = 0x80FF00;
 constexpr int closeAfterMilliseconds = 1000;
 
-QPointer<StatWin> &current()
+QPointer<StatWin> &theStatusWindow()
 {
     static QPointer<StatWin> window;
     return window;
@@ -26,16 +26,16 @@ QPointer<StatWin> &current()
 
 StatWin &StatWin::instance()
 {
-    if (!current()) {
-        current() = new StatWin;
-        current()->show();
+    if (!theStatusWindow()) {
+        theStatusWindow() = new StatWin;
+        theStatusWindow()->show();
     }
-    return *current();
+    return *theStatusWindow();
 }
 
 bool StatWin::exists()
 {
-    return !current().isNull();
+    return !theStatusWindow().isNull();
 }
 
 void StatWin::showNotice(const std::string &text)
@@ -147,7 +147,7 @@ void StatWin::paintEvent(QPaintEvent *)
 void StatWin::closeEvent(QCloseEvent *event)
 {
     // Gone at once: the next notice makes a new, centred pop-up.
-    if (current() == this)
-        current() = nullptr;
+    if (theStatusWindow() == this)
+        theStatusWindow() = nullptr;
     QWidget::closeEvent(event);
 }
