@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -39,7 +40,7 @@ class Startup : public AppRun
 protected:
     void expectSharedObjects()
     {
-        ASSERT_TRUE(NewLibrary_Module::PLIB);
+        ASSERT_NE(NewLibrary_Module::PLIB.get(), nullptr);
         ASSERT_NE(newUpdateModule::UNDO_PARAM, nullptr);
         EXPECT_TRUE(Q_6_Control_Module::isLoaded());
         ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);

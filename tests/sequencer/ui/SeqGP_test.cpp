@@ -412,7 +412,7 @@ TEST_F(SeqGPTest, TheShownWindowsFirstPaintReadsNoPicture)
     platform::Pictures::clear();
     const auto picturesReadByPaint = [](SeqGP &window) {
         const QStringList before = platform::Pictures::requestedFiles();
-        window.grab();
+        EXPECT_FALSE(window.grab().isNull());
         QStringList after = platform::Pictures::requestedFiles();
         for (const QString &name : before)
             after.removeOne(name);
