@@ -81,9 +81,10 @@ TEST_F(BankBrowserTest, CategoryAndBankButtonsFillTheListInStoreOrder)
 {
     CatBankCont *pane = browser->CatBank();
     EXPECT_EQ(pane->Stat()->text(), "-");
-    EXPECT_EQ(pane->ButC(1)->Caption, "Keys");
     browser->BUT_CT_Changed();
     EXPECT_TRUE(pane->isVisible());
+    // The buttons carry the library's names once the pane shows.
+    EXPECT_EQ(pane->ButC(1)->Caption, "Keys");
     EXPECT_FALSE(browser->BankHolder()->isVisible());
 
     pane->ButC_Changed(1);
