@@ -121,6 +121,7 @@ void App::Event_Open()
     // The library and the bank collection are read when the user first reaches them: the main
     // window shows neither, and a large library would hold up its first show.
     step("Start-up: library", [] {
+        NewLibrary_Module::Early_Cat_Label = Library_Class::PreLoad_Cat_Labels();
         NewLibrary_Module::PLIB.makeOnFirstUse([] {
             auto library = std::make_shared<Library_Class>();
             step("Reading the library", [&library] { library->PreLoad_Lib(); });

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -424,6 +425,35 @@ void Library_Class::PreLoad_Lib()
                            " programs of the library had an unknown category and were put "
                            "into \"" +
                            Cat_Label[0] + "\".");
+}
+
+std::array<std::string, 32> Library_Class::PreLoad_Cat_Labels()
+{
+    Library_Class names;
+    std::ifstream file(NewRejModule::PREFER_FOLDER() + AutoFileName, std::ios::binary);
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+    // The names are a few hundred bytes; this much of the end holds them and the closing tag.
+    constexpr std::streamoff TailBytes = 16 * 1024;
+    if (size < static_cast<std::streamoff>(2 * TagSize))
+        return names.Cat_Label;
+    const std::streamoff from = std::max<std::streamoff>(0, size - TailBytes);
+    platform::ByteBuffer tail(static_cast<std::size_t>(size - from));
+    file.seekg(from);
+    if (!file.read(reinterpret_cast<char *>(tail.data()),
+                   static_cast<std::streamsize>(tail.size())))
+        return names.Cat_Label;
+    // The last closing tag that stands right after a whole number of records and before the
+    // names, as the full read finds it.
+    for (std::size_t at = tail.size() - TagSize + 1; at-- > 0;) {
+        const auto absolute = static_cast<std::size_t>(from) + at;
+        if (absolute < TagSize || (absolute - TagSize) % RecordSize != 0 ||
+            !matchesAt(tail, at, CloseTag) || !matchesAt(tail, at + TagSize, header(0)))
+            continue;
+        names.file_Load_LibCaps(tail, at + TagSize);
+        break;
+    }
+    return names.Cat_Label;
 }
 
 bool Library_Class::copyHasRoomFor(std::size_t adding, bool restart) const

@@ -101,6 +101,10 @@ public:
     // (the user is told) and never saved over. PreSave_Lib is false when nothing was written.
     bool PreSave_Lib();
     void PreLoad_Lib();
+    // The category names of the automatic file, read from its end alone (the defaults where it
+    // has none): the main window shows the edit program's category before anything needs the
+    // library's records. PreLoad_Lib reads them again with the records.
+    static std::array<std::string, 32> PreLoad_Cat_Labels();
 
     // Copy buffer. Every entry is a copy; an add that would pass CopyCapacity is refused with a
     // message and leaves the buffer as it was (false).

@@ -11,6 +11,7 @@
 #include "midi/SysexClass.h"
 #include "midi/SysexHooks.h"
 #include "model/ULK_Program.h"
+#include "platform/core/Errors.h"
 
 #include <array>
 #include <cstdio>
@@ -19,6 +20,7 @@
 namespace NewLibrary_Module {
 
 platform::MadeOnFirstUse<Library_Class> PLIB;
+std::array<std::string, 32> Early_Cat_Label;
 std::int64_t RowsHeight = 48;
 bool Win_Lib_prg = false;
 
@@ -37,6 +39,15 @@ std::string threeDigits(std::int64_t number)
 }
 
 } // namespace
+
+std::string Category_Label(std::int64_t category)
+{
+    if (PLIB.pending())
+        return Early_Cat_Label.at(static_cast<std::size_t>(category));
+    if (!PLIB)
+        throw platform::NilObjectError("the library does not exist yet");
+    return PLIB->Cat_Label.at(static_cast<std::size_t>(category));
+}
 
 std::string Default_Category(std::int64_t category)
 {

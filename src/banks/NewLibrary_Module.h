@@ -2,6 +2,7 @@
 
 #include "platform/core/MadeOnFirstUse.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,12 @@ namespace NewLibrary_Module {
 // The one library, kept for the whole run. The application's opening leaves it to be read on
 // first use, which is not before the main window shows. Empty until the opening.
 extern platform::MadeOnFirstUse<Library_Class> PLIB;
+// The names of the automatic library file's categories, read at the opening from the file's end,
+// for as long as the library itself is not read (Category_Label).
+extern std::array<std::string, 32> Early_Cat_Label;
+// The name of category 0..30 as the library has it, without reading the library's records when
+// it was not read yet. No library at all: platform::NilObjectError.
+std::string Category_Label(std::int64_t category);
 
 // The model name in quotation marks, as dialog titles and questions append it.
 inline const std::string SYNTH_NAME = "\"Orvane-6\"";

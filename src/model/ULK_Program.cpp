@@ -122,10 +122,7 @@ void ULK_Program::SetCat(std::int64_t category)
 
 std::string ULK_Program::Category()
 {
-    const std::int64_t category = Cat();
-    if (!NewLibrary_Module::PLIB)
-        throw platform::NilObjectError("the library does not exist yet");
-    return NewLibrary_Module::PLIB->Cat_Label.at(static_cast<std::size_t>(category));
+    return NewLibrary_Module::Category_Label(Cat());
 }
 
 bool ULK_Program::OK() const

@@ -358,6 +358,7 @@ TEST_F(Startup, ALibraryAndCollectionNeverReachedAreLeftAsTheyWereAtQuit)
         platform::ByteBuffer record = program.Data;
         for (std::int64_t category = 0; category < 3; ++category)
             stored.AddItem(record, category);
+        stored.Cat_Label[0] = "Returning Pads";
         ASSERT_TRUE(stored.PreSave_Lib());
     }
     const std::filesystem::path library =
@@ -370,6 +371,9 @@ TEST_F(Startup, ALibraryAndCollectionNeverReachedAreLeftAsTheyWereAtQuit)
     const auto written = std::filesystem::last_write_time(library);
 
     start();
+    // The main window shows the edit program's category by the library's own name for it.
+    Declaration_Module::EVL_EDIT->SetCat(0);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Category(), "Returning Pads");
     EXPECT_TRUE(Additions_Module::SaveAll().empty());
     EXPECT_EQ(bytesOf(library), before);
     EXPECT_EQ(std::filesystem::last_write_time(library), written);

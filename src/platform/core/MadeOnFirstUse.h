@@ -50,6 +50,8 @@ public:
     // Whether the object has been made (a pending maker does not count): what was never made
     // was never changed, so there is nothing of it to save.
     bool made() const { return m_object != nullptr; }
+    // Whether a use would make it now.
+    bool pending() const { return !m_object && m_maker; }
 
     T *get()
     {
