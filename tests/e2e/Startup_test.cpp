@@ -331,18 +331,20 @@ TEST_F(Startup, TheLibraryAndTheBankCollectionAreReadWhenFirstReachedNotBeforeTh
     EXPECT_FALSE(keptAside(collection));
     EXPECT_TRUE(dialogs.empty());
 
-    // The bank collection window, from the File menu.
-    ASSERT_EQ(MenuHandlers::application().call("FilePhantomBanks", -1), std::optional<bool>(true));
-    EXPECT_TRUE(keptAside(collection));
-    ASSERT_EQ(told.size(), 1U);
-    EXPECT_NE(told.front().find("bank collection"), std::string::npos) << told.front();
-    EXPECT_EQ(FileH::PhC->uCount, 0);
-    delete PhanSnd::existing();
-
     // The library, as the bank manager's lists reach it.
     EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(0), 0);
     EXPECT_TRUE(keptAside(library));
-    EXPECT_EQ(told.size(), 2U);
+    EXPECT_FALSE(keptAside(collection));
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_NE(told.front().find(Library_Class::AutoFileName), std::string::npos) << told.front();
+
+    // The bank collection window, from the File menu.
+    ASSERT_EQ(MenuHandlers::application().call("FilePhantomBanks", -1), std::optional<bool>(true));
+    EXPECT_TRUE(keptAside(collection));
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_NE(told.back().find("bank collection"), std::string::npos) << told.back();
+    EXPECT_EQ(FileH::PhC->uCount, 0);
+    delete PhanSnd::existing();
 }
 
 // What was never read in a run is never written at quit: the files stay as they were, byte for
