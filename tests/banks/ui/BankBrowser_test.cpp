@@ -10,7 +10,10 @@
 #include "banks/ui/CatBankCont.h"
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/PRBK_cont.h"
+#include "banks/ui/ProgSearch.h"
 #include "banks/ui/SNAP.h"
+#include "banks/ui/VIMSearchCombo.h"
+#include "banks/ui/renwin.h"
 #include "controls/HorScrollClass.h"
 #include "controls/List_BoxClass.h"
 #include "controls/UlKBut.h"
@@ -20,6 +23,7 @@
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/SafeFile.h"
+#include "platform/gui/ModalRun.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -28,10 +32,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +248,82 @@ TEST_F(BankBrowserTest, AddToLibraryDialogStoresANamedCopyAndLeavesTheSourceAlon
     AddToWin::instance().AddToLib(source);
     AddToWin::instance().PushButton1_Action();
     EXPECT_EQ(library.getCatSize(0), 0);
+}
+
+// A window that opens a dialog and notes every key it gets: the bank manager plays them as
+// notes, the genetics view moves through its kids.
+class KeyedWindow : public QWidget
+{
+public:
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys.push_back(event->key()); }
+};
+
+// Each dialog that takes text opens as a window of the window that opened it (so it stays
+// above it) with its field focused and the text selected: typing replaces the text and no key
+// reaches the window behind.
+TEST_F(BankBrowserTest, DialogsThatTakeTextOpenFocusedAboveTheWindowThatOpenedThem)
+{
+    KeyedWindow opener;
+    opener.resize(400, 300);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    Declaration_Module::X_PROG.put(0, 3, program(3, 2, "Warm Pad"));
+
+    // What the user sees once the dialog is up, and what typing does.
+    // (An editable combo box holds the focus for its field.)
+    const auto typeInto = [&](QWidget &dialog, QLineEdit &field, const QString &shown,
+                              QWidget *focused = nullptr) {
+        // A transient window counts as active with its parent: wait for the application's.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+        EXPECT_EQ(dialog.parentWidget(), &opener);
+        ASSERT_NE(dialog.windowHandle(), nullptr);
+        EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
+        EXPECT_EQ(QApplication::focusWidget(), focused ? focused : &field);
+        EXPECT_EQ(field.text(), shown);
+        EXPECT_EQ(field.selectedText(), shown);
+        QTest::keyClicks(nullptr, QStringLiteral("Lead"));
+        EXPECT_EQ(field.text(), "Lead");
+        EXPECT_TRUE(opener.keys.empty());
+    };
+
+    {
+        SCOPED_TRACE("Add To Librarian");
+        AddToWin &dialog = AddToWin::instance();
+        dialog.AddToLib(Declaration_Module::X_PROG(0, 3));
+        typeInto(dialog, *dialog.EText(), "Warm Pad");
+        dialog.PushButton1_Action();
+    }
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    {
+        SCOPED_TRACE("Rename");
+        platform::ModalRun::setRunner([&](QDialog &dialog) {
+            dialog.activateWindow();
+            auto &rename = static_cast<renwin &>(dialog);
+            typeInto(rename, *rename.EText(), "Warm Pad");
+            rename.PushButton1()->click();
+        });
+        renwin::instance().Set_Rename(Declaration_Module::X_PROG(0, 3), 0, 3, "BN");
+    }
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    {
+        SCOPED_TRACE("Search");
+        platform::ModalRun::setRunner([&](QDialog &dialog) {
+            dialog.activateWindow();
+            auto &search = static_cast<ProgSearch &>(dialog);
+            QLineEdit &field = *search.SearchBox_prg()->lineEdit();
+            typeInto(search, field, field.text(), search.SearchBox_prg());
+            search.close();
+        });
+        ProgSearch::showSearch();
+    }
+    platform::ModalRun::setRunner({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // An all-banks file dragged from a file manager onto the bank browser, wherever it lands: on
