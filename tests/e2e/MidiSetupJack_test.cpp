@@ -6,6 +6,8 @@
 #include "support/SimulatedSynthPorts.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 
@@ -58,6 +60,56 @@ TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
     ASSERT_TRUE(waitUntil([&] { return par(29).xValue == target; }, Patience))
         << par(29).xValue << " != " << target;
     EXPECT_EQ(Declaration_Module::EVL_EDIT->get_PARM(29), target);
+    MIDI_Port_Module::KillMIDI();
+}
+
+// The new user's trial: the synthesizer switched off shows "Not Connected"; once it is back,
+// the editor's JACK ports stay unconnected until its listed ports are chosen again in MIDI
+// Setup, which opens them afresh; Poll then finds it on line and it hears the next change.
+TEST_F(MidiSetupOverJack, ASynthesizerSwitchedOffAndOnIsOnLineAgainOnceItsPortsAreChosen)
+{
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    auto peer = std::make_unique<SimulatedSynthPeer>(MIDI_Port_Module::SynthesizerName);
+    ASSERT_TRUE(peer->open()) << peer->error();
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Port_Module::setSysexPause(10);
+
+    start();
+    showPanel();
+    MIDI_IO *window = MIDI_IO::existing();
+    ASSERT_NE(window, nullptr);
+    const QString onLine = "OSTRANELLE:  Orvane-6 ON-LINE";
+    ASSERT_TRUE(waitUntil([&] { return window->StatC()->text() == onLine; }, Patience))
+        << window->StatC()->text().toStdString();
+
+    peer.reset();
+    MIDI_Module::Show_MIDI_Setup();
+    ASSERT_TRUE(window->isVisible());
+    window->Gtt()->click();
+    EXPECT_EQ(window->StatC()->text(), "Not Connected");
+
+    peer = std::make_unique<SimulatedSynthPeer>(MIDI_Port_Module::SynthesizerName);
+    ASSERT_TRUE(peer->open()) << peer->error();
+    window->hide();
+    MIDI_Module::Show_MIDI_Setup();
+    for (MidiListClass *list : {window->cb_IN(), window->CB_OUT()}) {
+        const int row = list->selectedRow();
+        ASSERT_GE(row, 0) << list->objectName().toStdString();
+        EXPECT_TRUE(
+            MIDI_Port_Module::isSynthesizerPort(list->PortName[static_cast<std::size_t>(row)]));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(row, 0)).center());
+    }
+    // A new JACK connection carries from the cycle the server takes it in: the user presses
+    // Poll until the answer comes.
+    ASSERT_TRUE(repeatUntil([&] { window->Gtt()->click(); },
+                            [&] { return window->StatC()->text() == onLine; }, Patience))
+        << window->StatC()->text().toStdString();
+
+    MIDI_Module::Send_NRPN(30, 5);
+    ASSERT_TRUE(waitUntil([&] { return !peer->synth.nrpns.empty(); }, Patience));
+    EXPECT_EQ(peer->synth.nrpns.back(), (SimulatedSynth::Nrpn{30, 5}));
     MIDI_Port_Module::KillMIDI();
 }
 
