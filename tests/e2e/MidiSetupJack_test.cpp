@@ -13,7 +13,26 @@
 
 namespace {
 
-using MidiSetupOverJack = EditorPanelRun;
+class MidiSetupOverJack : public EditorPanelRun
+{
+protected:
+    static constexpr const char *OnLine = "OSTRANELLE:  Orvane-6 ON-LINE";
+
+    // Starts the editor over RtMidi with the synthesizer's peer already on the server; the
+    // port search finds it and the setup window shows it on line.
+    MIDI_IO &startWithTheSynthesizer()
+    {
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::setSysexPause(10);
+        start();
+        showPanel();
+        MIDI_IO *window = MIDI_IO::existing();
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return window->StatC()->text() == OnLine; }, Patience))
+            << window->StatC()->text().toStdString();
+        return *window;
+    }
+};
 
 // No settings at all: the search finds the synthesizer by name, the setup window shows it
 // connected, and an NRPN it sends moves the matching panel control through the window's
@@ -24,16 +43,8 @@ TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer(MIDI_Port_Module::SynthesizerName);
     ASSERT_TRUE(peer.open()) << peer.error();
-    MIDI_Port_Module::setBackend(nullptr);
-    MIDI_Port_Module::setSysexPause(10);
-
-    start();
-    showPanel();
-    MIDI_IO *window = MIDI_IO::existing();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return window->StatC()->text() == "OSTRANELLE:  Orvane-6 ON-LINE"; }, Patience))
-        << window->StatC()->text().toStdString();
+    MIDI_IO *window = &startWithTheSynthesizer();
+    ASSERT_EQ(window->StatC()->text(), OnLine);
     EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
 
     MIDI_Module::Show_MIDI_Setup();
@@ -46,8 +57,7 @@ TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
     EXPECT_EQ(selected(*window->cb_IN()), MIDI_Module::MIDI_IN_STRING);
     EXPECT_TRUE(MIDI_Port_Module::isSynthesizerPort(MIDI_Module::MIDI_OUT_STRING));
     // Showing the window polled again; the synthesizer answers once more.
-    ASSERT_TRUE(waitUntil(
-        [&] { return window->StatC()->text() == "OSTRANELLE:  Orvane-6 ON-LINE"; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return window->StatC()->text() == OnLine; }, Patience));
 
     // NRPN 29 from the synthesizer: the panel's control follows.
     const UlKVirCont &control = par(29);
@@ -72,16 +82,8 @@ TEST_F(MidiSetupOverJack, ASynthesizerSwitchedOffAndOnIsOnLineAgainOnceItsPortsA
     ASSERT_TRUE(server.start()) << server.error();
     auto peer = std::make_unique<SimulatedSynthPeer>(MIDI_Port_Module::SynthesizerName);
     ASSERT_TRUE(peer->open()) << peer->error();
-    MIDI_Port_Module::setBackend(nullptr);
-    MIDI_Port_Module::setSysexPause(10);
-
-    start();
-    showPanel();
-    MIDI_IO *window = MIDI_IO::existing();
-    ASSERT_NE(window, nullptr);
-    const QString onLine = "OSTRANELLE:  Orvane-6 ON-LINE";
-    ASSERT_TRUE(waitUntil([&] { return window->StatC()->text() == onLine; }, Patience))
-        << window->StatC()->text().toStdString();
+    MIDI_IO *window = &startWithTheSynthesizer();
+    ASSERT_EQ(window->StatC()->text(), OnLine);
 
     peer.reset();
     MIDI_Module::Show_MIDI_Setup();
@@ -104,7 +106,7 @@ TEST_F(MidiSetupOverJack, ASynthesizerSwitchedOffAndOnIsOnLineAgainOnceItsPortsA
     // A new JACK connection carries from the cycle the server takes it in: the user presses
     // Poll until the answer comes.
     ASSERT_TRUE(repeatUntil([&] { window->Gtt()->click(); },
-                            [&] { return window->StatC()->text() == onLine; }, Patience))
+                            [&] { return window->StatC()->text() == OnLine; }, Patience))
         << window->StatC()->text().toStdString();
 
     MIDI_Module::Send_NRPN(30, 5);
