@@ -173,7 +173,8 @@ TEST_F(EditorPanelTest, SectionGroupsLeaveAPanelThatFitsWhereItIs)
         const QPoint start = panel().SECTOR_02_afterT()->pos();
         view->set_EDIT_LEFT(c.group);
         EXPECT_EQ(panel().SECTOR_02_afterT()->pos(), start);
-        EXPECT_EQ(view->sectionScrollerValue(), 0);
+        EXPECT_EQ(view->sectionScrollerValue(),
+                  std::min<std::int64_t>(c.group, c.horizontal ? 6 : 3));
         for (const std::int64_t n : EditA_Con::SectionOrder)
             EXPECT_LE(panel().section(n)->geometry().right(), whole) << n;
 
