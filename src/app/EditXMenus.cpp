@@ -57,6 +57,9 @@ std::function<void(const QUrl &)> &urlOpener()
     return opener;
 }
 
+// OrganizeEdit's mode for the bank browser view.
+constexpr std::int64_t BankBrowserView = 1;
+
 void showToolWindow(QWidget &window)
 {
     window.show();
@@ -209,6 +212,10 @@ void EditX::AddMenuHandlers()
     // No bar carries this item; the diagnostic window is opened by name only.
     table.add("Debug_Seq_Data", [this] { return _Debug_Seq_Data_Action(); });
     BankBrowserMenus::addHandlers(table);
+    table.add("FileProgramBanks", [] {
+        Q6_FunctionsModule::OrganizeEdit(BankBrowserView);
+        return false;
+    });
     table.add("FilePyx208BankManagerLibrarian", [] {
         P_BANK::showBankManager();
         return true;

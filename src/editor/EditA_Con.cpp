@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -277,6 +278,16 @@ void EditA_Con::ArrangeEdit(std::int64_t index)
     m_seg7->show();
     m_seg7->raise();
     update();
+}
+
+int EditA_Con::wholeWidth()
+{
+    const float z = Group_Voice_Module::ScaleED;
+    double right = 0;
+    for (const std::int64_t n : SectionOrder)
+        right = std::max(right, static_cast<double>(Group_Voice_Module::sec_left(n, z)) +
+                                    static_cast<double>(Group_Voice_Module::sec_width(n, z)));
+    return static_cast<int>(std::ceil(right)) + sectionMargin;
 }
 
 void EditA_Con::setSection(std::int64_t number, std::int64_t L, std::int64_t T, std::int64_t W)

@@ -54,6 +54,8 @@ public:
                         std::int64_t height);
     // Arranges with a section at the left edge (below 1 means 1).
     void ArrangeEdit(std::int64_t index);
+    // The width the sections take, left margin included, in the current layout and zoom.
+    static int wholeWidth();
     // Places one section and shows or hides it by where it lands.
     void setSection(std::int64_t section, std::int64_t L, std::int64_t T, std::int64_t W);
     // Load the filter (A) or amplifier (B) graph from the edit program.

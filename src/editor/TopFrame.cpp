@@ -18,9 +18,11 @@
 #include "platform/core/Errors.h"
 #include "platform/gui/Pictures.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -35,8 +37,12 @@ constexpr float sectionTop = 24;
 constexpr int offScreen = -500;
 constexpr int onLinePeriod = 500;
 
-// Right of the MIDI lamps, along the top row.
+// Right of the MIDI lamps, along the top row; the sections below begin at y 24.
 const QRect midiStatusPlace(630, 3, 360, 14);
+constexpr int midiStatusRowHeight = 24;
+constexpr int midiStatusMargin = 6;
+// Narrower than this, two lines right of the lamps hold too little to be worth it.
+constexpr int leastWrappedWidth = 120;
 
 const QColor ground(0x23, 0x23, 0x23);
 const QColor separator(0xD1, 0xD1, 0xD1);
@@ -80,7 +86,8 @@ TopFrame::TopFrame(QWidget *parent)
     m_midiStatus->setObjectName("MidiStatus");
     m_midiStatus->setGeometry(midiStatusPlace);
     m_midiStatus->setFont(rev_Module::systemFont(10, true));
-    m_midiStatus->setStyleSheet(QStringLiteral("color: #FFB040"));
+    // On the frame's own ground, so that it stays readable where it covers the view buttons.
+    m_midiStatus->setStyleSheet(QStringLiteral("color: #FFB040; background: #232323"));
     // MIDI may have failed before the frame existed: start from what is known now.
     showMidiStatus(QString::fromStdString(MIDI_Port_Module::problemText()));
     live = this;
@@ -198,9 +205,52 @@ void TopFrame::showProgram(ULK_Program &program)
 
 void TopFrame::showMidiStatus(const QString &text)
 {
-    m_midiStatus->setText(text);
+    m_midiStatusText = text;
     m_midiStatus->setToolTip(text);
+    placeMidiStatus();
     m_midiStatus->setVisible(!text.isEmpty());
+}
+
+void TopFrame::placeMidiStatus()
+{
+    const QString &text = m_midiStatusText;
+    const QFontMetrics metrics(m_midiStatus->font());
+    const int right = width() - midiStatusMargin;
+    const int room = right - midiStatusPlace.left();
+    const int lineHeight = midiStatusPlace.height();
+    if (metrics.horizontalAdvance(text) <= room) {
+        m_midiStatus->setWordWrap(false);
+        m_midiStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_midiStatus->setText(text);
+        m_midiStatus->setGeometry(midiStatusPlace.left(), midiStatusPlace.top(), room, lineHeight);
+        return;
+    }
+    if (room >= leastWrappedWidth) {
+        const QRect needed =
+            metrics.boundingRect(QRect(0, 0, room, 10 * lineHeight), Qt::TextWordWrap, text);
+        if (needed.height() <= midiStatusRowHeight) {
+            m_midiStatus->setWordWrap(true);
+            m_midiStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            m_midiStatus->setText(text);
+            m_midiStatus->setGeometry(midiStatusPlace.left(), 0, room, midiStatusRowHeight);
+            return;
+        }
+    }
+    // Too narrow a frame: the right end of the top row, over the view buttons if need be.
+    // One pixel more than the rounded advance, or eliding would cut a text that fits.
+    const int left = std::clamp(right - metrics.horizontalAdvance(text) - 1, midiStatusMargin,
+                                midiStatusPlace.left());
+    const int shown = std::max(right - left, 1);
+    m_midiStatus->setWordWrap(false);
+    m_midiStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_midiStatus->setText(metrics.elidedText(text, Qt::ElideRight, shown));
+    m_midiStatus->setGeometry(left, midiStatusPlace.top(), shown, lineHeight);
+    m_midiStatus->raise();
+}
+
+void TopFrame::resizeEvent(QResizeEvent *)
+{
+    placeMidiStatus();
 }
 
 void TopFrame::installHooks()

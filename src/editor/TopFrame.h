@@ -57,7 +57,10 @@ public:
     platform::Timer &TimerONLINE() { return m_timerOnLine; }
     OnLineClass *STAT_OnLine() const { return m_onLine; }
     // The MIDI status line: "no MIDI", a port that could not be opened or went away, a
-    // message that could not be sent; empty while all is well.
+    // message that could not be sent; empty while all is well. It takes the top row right of
+    // the MIDI lamps, in two lines there when one is too short; a frame too narrow for that
+    // shows it at the right end of the top row, shortened with "…" when it must be, and the
+    // whole text is always its tooltip.
     QLabel *MidiStatus() const { return m_midiStatus; }
     void showMidiStatus(const QString &text);
 
@@ -81,9 +84,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Section_Class *makeSection(std::int64_t type, int left, int top, int width, int height);
+    // Places the MIDI status line for its text and the frame's width.
+    void placeMidiStatus();
 
     OLEDClass *m_oled = nullptr;
     ParBar *m_paramBar = nullptr;
@@ -97,4 +103,5 @@ private:
     platform::Timer m_timerOnLine;
     OnLineClass *m_onLine = nullptr;
     QLabel *m_midiStatus = nullptr;
+    QString m_midiStatusText;
 };

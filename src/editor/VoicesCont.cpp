@@ -154,6 +154,14 @@ void VoicesCont::set_EDIT_LEFT(std::int64_t group)
         return;
     EditViewModule::mHorScr = group;
     m_strip->HorEScr()->Max = sectionScrollerRange();
+    // A panel that the view shows whole has nowhere to go sideways: it stays at its start
+    // instead of hiding its left sections for empty room on the right.
+    // The scroller keeps the user's position all the same.
+    if (EditA_Con::wholeWidth() <= Edit_Width()) {
+        m_panel->ArrangeEdit(0);
+        setSectionScroller(group);
+        return;
+    }
     m_panel->ArrangeEdit(sectionOfGroup(group, Group_Voice_Module::is_HOR));
     // Kept within the range: the View > Parameters item 7 goes to the last group's place.
     setSectionScroller(group);

@@ -16,7 +16,22 @@ struct InProcessMidiBackend::State
     std::vector<std::string> destinations;
     std::set<std::string> refused;
     int nextConnection = 0;
-    std::map<int, std::pair<std::string, MidiInputPort::Receiver>> connections;
+    struct Connection
+    {
+        std::string source;
+        MidiInputPort::Receiver receiver;
+        int generation;
+    };
+    std::map<int, Connection> connections;
+    // A port removed and added again is a new port, as when a device is switched off and on:
+    // what was connected to the old one reaches nothing until it is opened afresh.
+    std::map<std::string, int> generations;
+
+    int generationOf(const std::string &name) const
+    {
+        const auto found = generations.find(name);
+        return found == generations.end() ? 0 : found->second;
+    }
     std::map<std::string, int> openOutputs;
     std::map<std::string, std::vector<Delivery>> delivered;
 };
@@ -43,8 +58,10 @@ private:
 class InProcessOutput final : public MidiOutputPort
 {
 public:
-    InProcessOutput(std::shared_ptr<State> state, std::string name)
-        : m_state(std::move(state)), m_name(std::move(name))
+    InProcessOutput(std::shared_ptr<State> state, std::string name, int generation)
+        : m_state(std::move(state))
+        , m_name(std::move(name))
+        , m_generation(generation)
     {
     }
     ~InProcessOutput() override
@@ -57,7 +74,8 @@ public:
     {
         std::lock_guard lock(m_state->mutex);
         const auto &known = m_state->destinations;
-        if (!m_state->working || std::find(known.begin(), known.end(), m_name) == known.end())
+        if (!m_state->working || std::find(known.begin(), known.end(), m_name) == known.end() ||
+            m_state->generationOf(m_name) != m_generation)
             return false;
         m_state->delivered[m_name].push_back({bytes, std::chrono::steady_clock::now()});
         return true;
@@ -66,6 +84,7 @@ public:
 private:
     std::shared_ptr<State> m_state;
     std::string m_name;
+    int m_generation;
 };
 
 bool contains(const std::vector<std::string> &names, const std::string &name)
@@ -109,7 +128,7 @@ std::unique_ptr<MidiInputPort> InProcessMidiBackend::openInput(const std::string
     if (!m_state->working || !contains(m_state->sources, rawName) || m_state->refused.count(rawName))
         return nullptr;
     const int id = m_state->nextConnection++;
-    m_state->connections[id] = {rawName, std::move(receiver)};
+    m_state->connections[id] = {rawName, std::move(receiver), m_state->generationOf(rawName)};
     return std::make_unique<InProcessInput>(m_state, id);
 }
 
@@ -120,7 +139,7 @@ std::unique_ptr<MidiOutputPort> InProcessMidiBackend::openOutput(const std::stri
         || m_state->refused.count(rawName))
         return nullptr;
     ++m_state->openOutputs[rawName];
-    return std::make_unique<InProcessOutput>(m_state, rawName);
+    return std::make_unique<InProcessOutput>(m_state, rawName, m_state->generationOf(rawName));
 }
 
 std::size_t InProcessMidiBackend::largestMessage() const
@@ -169,12 +188,14 @@ void InProcessMidiBackend::removeSource(const std::string &rawName)
 {
     std::lock_guard lock(m_state->mutex);
     std::erase(m_state->sources, rawName);
+    ++m_state->generations[rawName];
 }
 
 void InProcessMidiBackend::removeDestination(const std::string &rawName)
 {
     std::lock_guard lock(m_state->mutex);
     std::erase(m_state->destinations, rawName);
+    ++m_state->generations[rawName];
 }
 
 void InProcessMidiBackend::refuseOpening(const std::string &rawName)
@@ -188,9 +209,10 @@ void InProcessMidiBackend::play(const std::string &sourceName, const platform::B
     std::vector<MidiInputPort::Receiver> receivers;
     {
         std::lock_guard lock(m_state->mutex);
+        const int live = m_state->generationOf(sourceName);
         for (const auto &[id, connection] : m_state->connections) {
-            if (connection.first == sourceName)
-                receivers.push_back(connection.second);
+            if (connection.source == sourceName && connection.generation == live)
+                receivers.push_back(connection.receiver);
         }
     }
     for (const auto &receiver : receivers)
@@ -232,10 +254,11 @@ void InProcessMidiBackend::clearReceived()
 int InProcessMidiBackend::connectionsTo(const std::string &sourceName) const
 {
     std::lock_guard lock(m_state->mutex);
-    return static_cast<int>(std::count_if(m_state->connections.begin(), m_state->connections.end(),
-                                          [&](const auto &entry) {
-                                              return entry.second.first == sourceName;
-                                          }));
+    const int live = m_state->generationOf(sourceName);
+    return static_cast<int>(std::count_if(
+        m_state->connections.begin(), m_state->connections.end(), [&](const auto &entry) {
+            return entry.second.source == sourceName && entry.second.generation == live;
+        }));
 }
 
 int InProcessMidiBackend::openOutputs(const std::string &destinationName) const

@@ -9,7 +9,8 @@
 
 // A MIDI system inside the process, for tests: sources and destinations are made up by name,
 // what the editor sends to a destination is recorded, and a source can play into the editor,
-// from the calling thread or from a thread of its own as a real backend would.
+// from the calling thread or from a thread of its own as a real backend would. A port removed
+// and added again is a new port: connections to the old one stay dead, as on a real system.
 class InProcessMidiBackend final : public MidiBackend
 {
 public:
@@ -52,7 +53,7 @@ public:
     std::vector<Delivery> deliveries(const std::string &destinationName) const;
     std::vector<platform::ByteBuffer> received(const std::string &destinationName) const;
     void clearReceived();
-    // How many editor inputs are connected to this source at the moment.
+    // How many editor inputs are connected to this source (as it is now) at the moment.
     int connectionsTo(const std::string &sourceName) const;
     int openOutputs(const std::string &destinationName) const;
 

@@ -2,7 +2,10 @@
 
 #include "app/MenuBuilder.h"
 #include "app/MenuDispatch.h"
+#include "banks/ui/PRBK_cont.h"
+#include "editor/EditA_Con.h"
 #include "editor/Group_Voice_Module.h"
+#include "editor/Section_Class.h"
 #include "editor/VoicesCont.h"
 #include "midi/SysexMessage.h"
 #include "model/Q_6_Control_Module.h"
@@ -349,6 +352,54 @@ TEST_F(MenuCommands, OrientationAndZoomItemsKeepTheOtherSetting)
     EXPECT_FLOAT_EQ(Group_Voice_Module::ScaleED, 1.0F);
     EXPECT_TRUE(choose("ParametersOscillators"));
     EXPECT_TRUE(VoicesCont::current()->isVisible());
+    EXPECT_TRUE(failures.empty());
+}
+
+// Ctrl+B and File > "Program Banks" show the bank browser; the section keys scroll the panel
+// sideways only when it does not fit the view (a new user's vertical layout at half size fits
+// a 1024-pixel window).
+TEST_F(MenuCommands, ProgramBanksAndTheSectionKeysWorkFromTheKeyboard)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(
+        MenuBuilder::findItem(MenuBuilder::menuBarOf(window), "FileProgramBanks")->isEnabled());
+    QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
+    PRBK_cont *browser = PRBK_cont::current();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_FALSE(VoicesCont::current()->isVisible());
+    // Chosen again while shown: nothing changes.
+    EXPECT_FALSE(choose("FileProgramBanks"));
+    EXPECT_TRUE(browser->isVisible());
+
+    EXPECT_TRUE(choose("ParametersOscillators"));
+    window->resize(1024, 746);
+    EXPECT_TRUE(choose("ViewVertical"));
+    EXPECT_TRUE(choose("Scalex1"));
+    VoicesCont &view = *VoicesCont::current();
+    ASSERT_TRUE(view.isVisible());
+    ASSERT_GE(view.Edit_Width(), EditA_Con::wholeWidth());
+    EditA_Con &panel = *view.EdPA();
+    const auto places = [&] {
+        std::vector<QPoint> at;
+        for (const std::int64_t section : {2, 3, 6, 7, 8, 14})
+            at.push_back(panel.section(section)->pos());
+        return at;
+    };
+    const std::vector<QPoint> before = places();
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(window, key);
+        EXPECT_EQ(places(), before);
+        EXPECT_TRUE(panel.SECTOR_08_filter()->isVisible);
+    }
+    // At three quarters the panel is wider than the window: F2 brings its group to the left.
+    EXPECT_TRUE(choose("Scalex15"));
+    QTest::keyClick(window, Qt::Key_F2);
+    EXPECT_EQ(panel.section(7)->x(), 32);
+    QTest::keyClick(window, Qt::Key_F1);
+    EXPECT_EQ(panel.section(2)->x(), 32);
     EXPECT_TRUE(failures.empty());
 }
 

@@ -6,12 +6,33 @@
 #include "support/SimulatedSynthPorts.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 
 namespace {
 
-using MidiSetupOverJack = EditorPanelRun;
+class MidiSetupOverJack : public EditorPanelRun
+{
+protected:
+    static constexpr const char *OnLine = "OSTRANELLE:  Orvane-6 ON-LINE";
+
+    // Starts the editor over RtMidi with the synthesizer's peer already on the server; the
+    // port search finds it and the setup window shows it on line.
+    MIDI_IO &startWithTheSynthesizer()
+    {
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::setSysexPause(10);
+        start();
+        showPanel();
+        MIDI_IO *window = MIDI_IO::existing();
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return window->StatC()->text() == OnLine; }, Patience))
+            << window->StatC()->text().toStdString();
+        return *window;
+    }
+};
 
 // No settings at all: the search finds the synthesizer by name, the setup window shows it
 // connected, and an NRPN it sends moves the matching panel control through the window's
@@ -22,16 +43,8 @@ TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer(MIDI_Port_Module::SynthesizerName);
     ASSERT_TRUE(peer.open()) << peer.error();
-    MIDI_Port_Module::setBackend(nullptr);
-    MIDI_Port_Module::setSysexPause(10);
-
-    start();
-    showPanel();
-    MIDI_IO *window = MIDI_IO::existing();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return window->StatC()->text() == "OSTRANELLE:  Orvane-6 ON-LINE"; }, Patience))
-        << window->StatC()->text().toStdString();
+    MIDI_IO *window = &startWithTheSynthesizer();
+    ASSERT_EQ(window->StatC()->text(), OnLine);
     EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
 
     MIDI_Module::Show_MIDI_Setup();
@@ -44,8 +57,7 @@ TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
     EXPECT_EQ(selected(*window->cb_IN()), MIDI_Module::MIDI_IN_STRING);
     EXPECT_TRUE(MIDI_Port_Module::isSynthesizerPort(MIDI_Module::MIDI_OUT_STRING));
     // Showing the window polled again; the synthesizer answers once more.
-    ASSERT_TRUE(waitUntil(
-        [&] { return window->StatC()->text() == "OSTRANELLE:  Orvane-6 ON-LINE"; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return window->StatC()->text() == OnLine; }, Patience));
 
     // NRPN 29 from the synthesizer: the panel's control follows.
     const UlKVirCont &control = par(29);
@@ -58,6 +70,48 @@ TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
     ASSERT_TRUE(waitUntil([&] { return par(29).xValue == target; }, Patience))
         << par(29).xValue << " != " << target;
     EXPECT_EQ(Declaration_Module::EVL_EDIT->get_PARM(29), target);
+    MIDI_Port_Module::KillMIDI();
+}
+
+// The new user's trial: the synthesizer switched off shows "Not Connected"; once it is back,
+// the editor's JACK ports stay unconnected until its listed ports are chosen again in MIDI
+// Setup, which opens them afresh; Poll then finds it on line and it hears the next change.
+TEST_F(MidiSetupOverJack, ASynthesizerSwitchedOffAndOnIsOnLineAgainOnceItsPortsAreChosen)
+{
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    auto peer = std::make_unique<SimulatedSynthPeer>(MIDI_Port_Module::SynthesizerName);
+    ASSERT_TRUE(peer->open()) << peer->error();
+    MIDI_IO *window = &startWithTheSynthesizer();
+    ASSERT_EQ(window->StatC()->text(), OnLine);
+
+    peer.reset();
+    MIDI_Module::Show_MIDI_Setup();
+    ASSERT_TRUE(window->isVisible());
+    window->Gtt()->click();
+    EXPECT_EQ(window->StatC()->text(), "Not Connected");
+
+    peer = std::make_unique<SimulatedSynthPeer>(MIDI_Port_Module::SynthesizerName);
+    ASSERT_TRUE(peer->open()) << peer->error();
+    window->hide();
+    MIDI_Module::Show_MIDI_Setup();
+    for (MidiListClass *list : {window->cb_IN(), window->CB_OUT()}) {
+        const int row = list->selectedRow();
+        ASSERT_GE(row, 0) << list->objectName().toStdString();
+        EXPECT_TRUE(
+            MIDI_Port_Module::isSynthesizerPort(list->PortName[static_cast<std::size_t>(row)]));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(row, 0)).center());
+    }
+    // A new JACK connection carries from the cycle the server takes it in: the user presses
+    // Poll until the answer comes.
+    ASSERT_TRUE(repeatUntil([&] { window->Gtt()->click(); },
+                            [&] { return window->StatC()->text() == OnLine; }, Patience))
+        << window->StatC()->text().toStdString();
+
+    MIDI_Module::Send_NRPN(30, 5);
+    ASSERT_TRUE(waitUntil([&] { return !peer->synth.nrpns.empty(); }, Patience));
+    EXPECT_EQ(peer->synth.nrpns.back(), (SimulatedSynth::Nrpn{30, 5}));
     MIDI_Port_Module::KillMIDI();
 }
 

@@ -12,6 +12,7 @@
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MSButton.h"
 #include "setup/ui/MidiListClass.h"
+#include "support/SimulatedSynthPorts.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -48,6 +49,14 @@ protected:
         for (int row = 0; row < list.rowCount(); ++row)
             shown << QString::fromStdString(list.PortName[static_cast<std::size_t>(row)]);
         return shown;
+    }
+
+    // A click on a row of the list, as the user chooses a port.
+    static void choose(MidiListClass &list, int row)
+    {
+        ASSERT_GE(row, 0);
+        const QRect place = list.visualRect(list.model()->index(row, 0));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
     }
 
     static QString selectedName(const MidiListClass &list)
@@ -127,6 +136,43 @@ TEST_F(MidiSetup, TheKeyboardPortGivesWayToTheSynthesizerInput)
     EXPECT_EQ(window.cb_IN()->selectedRow(), -1);
     EXPECT_EQ(window.CB_OUT()->selectedRow(), -1);
     EXPECT_EQ(names(*window.CB_OUT()), (QStringList{"Other Out"}));
+}
+
+// The synthesizer switched off and on again, as the system sees it: its ports go away and come
+// back under the same names, and what was connected to the old ones reaches nothing. Choosing
+// its listed ports again (still selected, as the window found them by name) connects afresh,
+// and Poll finds it on line.
+TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAndPolled)
+{
+    SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
+    start();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO &window = openByButton();
+    const QString onLine = "OSTRANELLE:  Orvane-6 ON-LINE";
+    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience));
+
+    midi->removeSource("Orvane-6");
+    midi->removeDestination("Orvane-6");
+    window.Gtt()->click();
+    EXPECT_EQ(window.StatC()->text(), "Not Connected");
+
+    midi->addSource("Orvane-6");
+    midi->addDestination("Orvane-6");
+    window.hide();
+    window.show();
+    EXPECT_EQ(selectedName(*window.cb_IN()), "Orvane-6");
+    EXPECT_EQ(selectedName(*window.CB_OUT()), "Orvane-6");
+    choose(*window.cb_IN(), window.cb_IN()->selectedRow());
+    choose(*window.CB_OUT(), window.CB_OUT()->selectedRow());
+    EXPECT_EQ(midi->connectionsTo("Orvane-6"), 1);
+    EXPECT_EQ(midi->openOutputs("Orvane-6"), 1);
+    window.Gtt()->click();
+    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience))
+        << window.StatC()->text().toStdString();
+
+    MIDI_Module::Send_NRPN(30, 5);
+    ASSERT_TRUE(waitUntil([&] { return !synth.synth.nrpns.empty(); }, Patience));
+    EXPECT_EQ(synth.synth.nrpns.back(), (SimulatedSynth::Nrpn{30, 5}));
 }
 
 TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)

@@ -152,6 +152,39 @@ TEST_F(EditorPanelTest, SectionGroupsScrollSideways)
     EXPECT_EQ(Group_Voice_Module::DispIndexL, 2);
 }
 
+// A panel that the view shows whole stays at its start whatever group is asked for; a view one
+// pixel too narrow scrolls as before.
+TEST_F(EditorPanelTest, SectionGroupsLeaveAPanelThatFitsWhereItIs)
+{
+    struct Case
+    {
+        bool horizontal;
+        float zoom;
+        std::int64_t group;
+    };
+    for (const Case c :
+         {Case{false, 0.5f, 1}, Case{false, 0.5f, 3}, Case{true, 0.5f, 4}, Case{true, 0.5f, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.horizontal << " " << c.group);
+        view->Change_ViewMode(c.horizontal, c.zoom, false);
+        const int whole = EditA_Con::wholeWidth();
+        view->setBounds(0, 0, whole, 635);
+        EditViewModule::mHorScr = -1;
+        view->set_EDIT_LEFT(0);
+        const QPoint start = panel().SECTOR_02_afterT()->pos();
+        view->set_EDIT_LEFT(c.group);
+        EXPECT_EQ(panel().SECTOR_02_afterT()->pos(), start);
+        EXPECT_EQ(view->sectionScrollerValue(),
+                  std::min<std::int64_t>(c.group, c.horizontal ? 6 : 3));
+        for (const std::int64_t n : EditA_Con::SectionOrder)
+            EXPECT_LE(panel().section(n)->geometry().right(), whole) << n;
+
+        view->setBounds(0, 0, whole - 1, 635);
+        EditViewModule::mHorScr = -1;
+        view->set_EDIT_LEFT(c.group);
+        EXPECT_LT(panel().SECTOR_02_afterT()->x(), start.x());
+    }
+}
+
 TEST_F(EditorPanelTest, DeferredZoomChangeLaysOutOnceTheTimerFires)
 {
     ManualClock clock;

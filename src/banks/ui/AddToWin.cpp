@@ -4,6 +4,7 @@
 #include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "platform/gui/TextDialogs.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -106,8 +107,7 @@ void AddToWin::AddToLib(const ULK_Program &program)
     m_category->setText(categoryText(categX));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    show();
-    raise();
+    platform::TextDialogs::openAboveOpener(*this, *m_name);
 }
 
 void AddToWin::PopCatAP()

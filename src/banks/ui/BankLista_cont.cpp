@@ -4,6 +4,8 @@
 #include "banks/LibraryHooks.h"
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/drag_Class_Prg.h"
+#include "files/File_Manager.h"
+#include "files/ui/FileDrop.h"
 #include "midi/Q6_Select_Module.h"
 #include "model/Declaration_Module.h"
 
@@ -34,8 +36,11 @@ BankLista_cont::BankLista_cont(QWidget *parent)
             Declaration_Module::PopCatMenu("BN", b, p);
         });
         drag_Class_Prg::wireBrowserList(*list, number);
+        // An all-banks file dropped on a list opens in the preset loader, as on the pane.
+        FileDrop::install(list->viewport(), std::string(File_Manager::DropAllData));
         m_lists[bank] = list;
     }
+    FileDrop::install(this, std::string(File_Manager::DropAllData));
     // The first arrangement measures from this top, as the lists stand before any layout.
     m_lists[0]->move(0, 42);
     PositionAllGrids();

@@ -4,9 +4,11 @@
 #include "controls/UlKBut.h"
 #include "model/Declaration_Module.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/TextDialogs.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 
@@ -38,6 +40,9 @@ void ProgSearch::showSearch()
         window.activateWindow();
         return;
     }
+    platform::TextDialogs::keepAboveOpener(window);
+    if (QLineEdit *field = window.m_box->lineEdit())
+        platform::TextDialogs::focusField(*field);
     platform::ModalRun::exec(window);
 }
 

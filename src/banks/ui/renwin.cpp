@@ -10,6 +10,7 @@
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/TextDialogs.h"
 
 #include <QEvent>
 #include <QFont>
@@ -92,8 +93,8 @@ renwin::renwin(QWidget *parent)
 
 void renwin::run()
 {
-    m_name->setFocus();
-    m_name->selectAll();
+    platform::TextDialogs::keepAboveOpener(*this);
+    platform::TextDialogs::focusField(*m_name);
     platform::ModalRun::exec(*this);
 }
 

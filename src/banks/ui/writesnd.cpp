@@ -2,8 +2,8 @@
 
 #include "banks/FileH.h"
 #include "banks/Library_Class.h"
-#include "banks/PhantomClass.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/PhantomClass.h"
 #include "banks/ui/WritePhantomContainer.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
@@ -15,6 +15,7 @@
 #include "model/ModelHooks.h"
 #include "model/ULK_Program.h"
 #include "platform/core/Timer.h"
+#include "platform/gui/TextDialogs.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -76,10 +77,14 @@ writesnd *writesnd::existing()
 void writesnd::connectHooks()
 {
     sysexHooks().showWriteDialog.set([] {
+        const bool opening = !existing();
         writesnd &dialog = instance();
         dialog.show();
         dialog.raise();
         dialog.activateWindow();
+        // Typing names the program at once; the window behind would play the keys as notes.
+        if (opening)
+            dialog.focusName();
     });
     modelHooks().writeCategoryChosen.set([](std::int64_t category) {
         if (writesnd *dialog = existing())
@@ -93,6 +98,13 @@ writesnd::writesnd()
     Layout();
     CreateControls();
     Event_Open();
+    platform::TextDialogs::keepAboveOpener(*this);
+}
+
+void writesnd::focusName()
+{
+    WritePanel *shown = WRITE_TYPE ? static_cast<WritePanel *>(m_writePhan) : m_writeProg;
+    platform::TextDialogs::focusField(*shown->sper());
 }
 
 void writesnd::Layout()

@@ -50,6 +50,8 @@ public:
     void ResizeMe();
     // Both pages take the category chosen in the pop-up.
     void categoryChosen(std::int64_t category);
+    // The shown page's name field takes the keys, its text selected.
+    void focusName();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -26,14 +26,17 @@ public:
         , m_kind(std::move(kind))
     {}
 
+    // A drag without a file of the kind goes on to the widget itself: the bank lists take
+    // programs dragged between them through their own events.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove:
-            dragEnter(static_cast<QDropEvent *>(event), m_kind);
-            return true;
+            return dragEnter(static_cast<QDropEvent *>(event), m_kind);
         case QEvent::Drop:
+            if (droppedFile(static_cast<QDropEvent *>(event)->mimeData(), m_kind).empty())
+                return false;
             drop(static_cast<QDropEvent *>(event), m_kind);
             return true;
         default:

@@ -29,7 +29,8 @@ bool dragEnter(QDropEvent *event, const std::string &kind);
 bool drop(QDropEvent *event, const std::string &kind);
 
 // Makes the widget take drops of the kind's files: turns on its drops and filters its drag
-// enter, drag move and drop events through the two functions above.
+// enter, drag move and drop events through the two functions above. Drags without such a
+// file reach the widget's own handlers.
 void install(QWidget *target, const std::string &kind);
 
 } // namespace FileDrop

@@ -87,6 +87,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Offers "Step Inspector" (command 5030) wherever a right click has no meaning of its own,
+    // and for the Menu key.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void buildLanes();

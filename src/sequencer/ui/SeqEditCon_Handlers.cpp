@@ -3,8 +3,10 @@
 
 #include "controls/UlKBut.h"
 #include "midi/KVL_MIDI_Module.h"
+#include "midi/ModuleNew.h"
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
+#include "platform/gui/PopUpMenu.h"
 #include "sequencer/PolySeqClass.h"
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/SeqX_Module.h"
@@ -16,15 +18,18 @@
 #include "sequencer/ui/SqS_CapTie_control.h"
 #include "sequencer/ui/SqS_CapVel_Control.h"
 #include "sequencer/ui/SqS_Hor_Control.h"
+#include "sequencer/ui/SqS_Mode_Control.h"
 #include "sequencer/ui/SqS_Surface_Control.h"
 #include "sequencer/ui/SqS_Velocity_Control.h"
 #include "sequencer/ui/SqS_Ver_Control.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
 
 namespace {
 
 constexpr int RepeatPeriodMs = 250;
+constexpr int StepInspectorCommand = 5030;
 
 using EditSequence::model;
 
@@ -248,4 +253,25 @@ void SeqEditCon::Reqst_Changed()
 {
     constexpr std::int64_t EditBuffer = 6;
     KVL_MIDI_Module::Dump_Request(EditBuffer, 0, 0);
+}
+
+void SeqEditCon::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The note surface, the caption strips, the bars and the buttons act on a right press
+    // themselves; a second menu after theirs would only be in the way.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QWidget *under = childAt(event->pos());
+        const bool quiet = !under || qobject_cast<const QLabel *>(under) || under == m_shc ||
+                           under == m_svc || under == m_smc || under == m_vel;
+        if (!quiet) {
+            event->accept();
+            return;
+        }
+    }
+    event->accept();
+    platform::MenuItem menu;
+    menu.append("Step Inspector", StepInspectorCommand);
+    const platform::MenuItem *chosen = platform::popUpMenuAtMouse(menu);
+    if (chosen && chosen->tag == StepInspectorCommand)
+        ModuleNew::SendCommandMessage(0, StepInspectorCommand, 0, 0);
 }

@@ -6,6 +6,7 @@
 #include "platform/gui/Pictures.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -146,4 +147,13 @@ void MidiListClass::selectRow(int row)
         clearSelection();
     else
         QTableWidget::selectRow(row);
+}
+
+void MidiListClass::mousePressEvent(QMouseEvent *event)
+{
+    const int before = selectedRow();
+    QTableWidget::mousePressEvent(event);
+    const int row = rowAt(event->position().toPoint().y());
+    if (event->button() == Qt::LeftButton && row >= 0 && row == before && selectedRow() == before)
+        emit Change();
 }

@@ -36,6 +36,11 @@ public:
     void selectRow(int row);
 
 signals:
-    // The selection changed, by the user or by code.
+    // The selection changed, by the user or by code, or the user chose the selected row again.
     void Change();
+
+protected:
+    // A press on the row already selected chooses that port again: a device that went away and
+    // came back under the same name is reached only through a connection opened afresh.
+    void mousePressEvent(QMouseEvent *event) override;
 };

@@ -10,20 +10,34 @@
 #include "banks/ui/CatBankCont.h"
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/PRBK_cont.h"
+#include "banks/ui/ProgSearch.h"
 #include "banks/ui/SNAP.h"
+#include "banks/ui/VIMSearchCombo.h"
+#include "banks/ui/renwin.h"
 #include "controls/HorScrollClass.h"
 #include "controls/List_BoxClass.h"
 #include "controls/UlKBut.h"
+#include "files/FileHooks.h"
+#include "files/KVL_FileL_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
+#include "platform/core/SafeFile.h"
+#include "platform/gui/ModalRun.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +249,167 @@ TEST_F(BankBrowserTest, AddToLibraryDialogStoresANamedCopyAndLeavesTheSourceAlon
     AddToWin::instance().AddToLib(source);
     AddToWin::instance().PushButton1_Action();
     EXPECT_EQ(library.getCatSize(0), 0);
+}
+
+// A window that opens a dialog and notes every key it gets: the bank manager plays them as
+// notes, the genetics view moves through its kids.
+class KeyedWindow : public QWidget
+{
+public:
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys.push_back(event->key()); }
+};
+
+// Each dialog that takes text opens as a window of the window that opened it (so it stays
+// above it) with its field focused and the text selected: typing replaces the text and no key
+// reaches the window behind.
+TEST_F(BankBrowserTest, DialogsThatTakeTextOpenFocusedAboveTheWindowThatOpenedThem)
+{
+    KeyedWindow opener;
+    opener.resize(400, 300);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    Declaration_Module::X_PROG.put(0, 3, program(3, 2, "Warm Pad"));
+
+    // What the user sees once the dialog is up, and what typing does.
+    // (An editable combo box holds the focus for its field.)
+    const auto typeInto = [&](QWidget &dialog, QLineEdit &field, const QString &shown,
+                              QWidget *focused = nullptr) {
+        // A transient window counts as active with its parent: wait for the application's.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+        EXPECT_EQ(dialog.parentWidget(), &opener);
+        ASSERT_NE(dialog.windowHandle(), nullptr);
+        EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
+        EXPECT_EQ(QApplication::focusWidget(), focused ? focused : &field);
+        EXPECT_EQ(field.text(), shown);
+        EXPECT_EQ(field.selectedText(), shown);
+        QTest::keyClicks(nullptr, QStringLiteral("Lead"));
+        EXPECT_EQ(field.text(), "Lead");
+        EXPECT_TRUE(opener.keys.empty());
+    };
+
+    {
+        SCOPED_TRACE("Add To Librarian");
+        AddToWin &dialog = AddToWin::instance();
+        dialog.AddToLib(Declaration_Module::X_PROG(0, 3));
+        typeInto(dialog, *dialog.EText(), "Warm Pad");
+        dialog.PushButton1_Action();
+    }
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    {
+        SCOPED_TRACE("Rename");
+        platform::ModalRun::setRunner([&](QDialog &dialog) {
+            dialog.activateWindow();
+            auto &rename = static_cast<renwin &>(dialog);
+            typeInto(rename, *rename.EText(), "Warm Pad");
+            rename.PushButton1()->click();
+        });
+        renwin::instance().Set_Rename(Declaration_Module::X_PROG(0, 3), 0, 3, "BN");
+    }
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    {
+        SCOPED_TRACE("Search");
+        platform::ModalRun::setRunner([&](QDialog &dialog) {
+            dialog.activateWindow();
+            auto &search = static_cast<ProgSearch &>(dialog);
+            QLineEdit &field = *search.SearchBox_prg()->lineEdit();
+            typeInto(search, field, field.text(), search.SearchBox_prg());
+            search.close();
+        });
+        ProgSearch::showSearch();
+    }
+    platform::ModalRun::setRunner({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// An all-banks file dragged from a file manager onto the bank browser, wherever it lands: on
+// a list (whose viewport gets the events) or on the pane between them. File managers send the
+// paths as text as well, which the lists also take for program drags.
+TEST_F(BankBrowserTest, AnAllBanksFileDroppedOnTheBankListsOpensInThePresetLoader)
+{
+    platform::ByteBuffer loaded;
+    std::string caption;
+    files::fileHooks().Load_BanksToBanks.set(
+        [&](const platform::ByteBuffer &records, const std::string &name, int) {
+            loaded = records;
+            caption = name;
+        });
+    platform::ByteBuffer payload;
+    for (int i = 0; i < 500; ++i) {
+        const platform::ByteBuffer r = program(i, 1, "R" + std::to_string(i)).GetData();
+        payload.insert(payload.end(), r.begin(), r.end());
+    }
+    QTemporaryDir folder;
+    const std::string banks = folder.filePath("B\xc3\xa4nke.orvane_6").toStdString();
+    ASSERT_EQ(platform::writeFileAtomically(
+                  banks, KVL_FileL_Module::Tagged_Section(KVL_FileL_Module::AllDataTags, payload)),
+              "");
+    const std::string single = folder.filePath("One.q6_p").toStdString();
+    ASSERT_EQ(platform::writeFileAtomically(single, program(1, 1, "One").GetData()), "");
+
+    const auto fileDrag = [](const std::vector<std::string> &paths) {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        QString text;
+        for (const std::string &path : paths) {
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+            text += QString::fromStdString(path) + "\n";
+        }
+        data->setUrls(urls);
+        data->setText(text);
+        return data;
+    };
+    // Enter, move and drop as the platform sends them; whether each was accepted.
+    const auto dragAndDrop = [](QWidget *target, const QMimeData &data) {
+        QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(QPoint(30, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(30, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
+        return std::array<bool, 3>{enter.isAccepted(), move.isAccepted(), drop.isAccepted()};
+    };
+
+    BankLista_cont &pane = *browser->BankHolder();
+    const struct
+    {
+        const char *where;
+        QWidget *target;
+    } targets[] = {{"user bank 1", pane.PgGrid(0)->viewport()},
+                   {"factory bank 3", pane.PgGrid(7)->viewport()},
+                   {"the pane under the captions", &pane}};
+    for (const auto &target : targets) {
+        SCOPED_TRACE(target.where);
+        loaded.clear();
+        caption.clear();
+        // Of several files the first all-banks file is taken.
+        EXPECT_EQ(dragAndDrop(target.target, *fileDrag({single, banks})),
+                  (std::array<bool, 3>{true, true, true}));
+        EXPECT_EQ(loaded, payload);
+        EXPECT_EQ(caption, banks);
+    }
+    // A single-program file is no all-banks file: nothing is loaded, no program changes.
+    loaded.clear();
+    dragAndDrop(pane.PgGrid(2)->viewport(), *fileDrag({single}));
+    EXPECT_TRUE(loaded.empty());
+    for (int bank = 0; bank < 10; ++bank)
+        EXPECT_EQ(Declaration_Module::X_PROG(bank, 0).trimName(), "P" + std::to_string(bank * 100));
+
+    // Programs dragged between the lists still reach the list's own drop.
+    bool listDropped = false;
+    pane.PgGrid(4)->DropObject = [&](const QMimeData &, QPoint) { listDropped = true; };
+    QMimeData programs;
+    programs.setText("drag bank prg");
+    EXPECT_EQ(dragAndDrop(pane.PgGrid(4)->viewport(), programs),
+              (std::array<bool, 3>{true, true, true}));
+    EXPECT_TRUE(listDropped);
+    files::fileHooks().Load_BanksToBanks.reset();
+    KVL_FileL_Module::FILEMANFileName.clear();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,28 @@ TEST_F(WriteDialog, OpensInBankModeFilledFromTheEditProgramAndTheCurrentSlot)
     // Deselecting the bank keeps the slots.
     bank.Combo_BNK()->clearSelection();
     EXPECT_EQ(cell(bank.Combo_PRG(), 0, 0), "900");
+}
+
+// Opened over the window the user works in (where keys play notes), the dialog stays above it
+// and takes the typed name at once, replacing the program's name.
+TEST_F(WriteDialog, OpensAboveItsOpenerWithTheNameFocusedAndSelected)
+{
+    QWidget opener;
+    opener.resize(300, 200);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    writesnd &dialog = open();
+    // A transient window counts as active with its parent: wait for the application's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+    EXPECT_EQ(dialog.parentWidget(), &opener);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
+    QLineEdit &name = *dialog.WriteProg()->sper();
+    EXPECT_EQ(QApplication::focusWidget(), &name);
+    EXPECT_EQ(name.selectedText(), "Warm Pad");
+    QTest::keyClicks(nullptr, QStringLiteral("Bells"));
+    EXPECT_EQ(name.text(), "Bells");
+    delete &dialog;
 }
 
 TEST_F(WriteDialog, PagesFitTheHeightAfterOpeningAndOnEveryResize)
