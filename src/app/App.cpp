@@ -14,6 +14,8 @@
 #include "files/KVL_FileL_Module.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
+#include "generators/GeneratParClass.h"
+#include "generators/xypad/ui/MousePad.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "midi/Declarations.h"
 #include "midi/MIDI_Module.h"
@@ -30,6 +32,7 @@
 #include "platform/core/SafeFile.h"
 #include "platform/gui/ModalRun.h"
 #include "sequencer/SeqX_Module.h"
+#include "sequencer/Templates_Module.h"
 #include "sequencer/ui/SeqGP.h"
 
 #include <QMessageBox>
@@ -37,6 +40,8 @@
 
 #include <exception>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +68,26 @@ std::function<void(const std::string &)> &failureReporter()
 {
     static std::function<void(const std::string &)> reporter = showFailure;
     return reporter;
+}
+
+// The files the editor keeps in the configuration folder, and those in its own data folder:
+// only their temporaries are the editor's to sweep.
+std::vector<std::string> settingsFileNames()
+{
+    return {Declaration_Module::INI_File_Name(), Declaration_Module::PREF_File_Name(),
+            Declaration_Module::MIDI_File_Name()};
+}
+
+std::vector<std::string> dataFileNames()
+{
+    return {Declaration_Module::Data_User_File_Name(),
+            Library_Class::AutoFileName,
+            PhantomClass::DefaultFileName,
+            Templates_Module::SequencerLibraryFile,
+            Templates_Module::FilterLibraryFile,
+            GeneratParClass::fileNameFor(GeneratParClass::GeneticsInstance),
+            GeneratParClass::fileNameFor(GeneratParClass::MorpherInstance),
+            MousePad::FileName};
 }
 
 // The release the splash names after "Version. ".
@@ -172,8 +197,8 @@ void App::Event_Open()
 void App::StartMeUp()
 {
     // What a crash or kill left half written; the files themselves are whole.
-    platform::removeLeftoverTemporaries(platform::preferencesFolder());
-    platform::removeLeftoverTemporaries(platform::dataFolder());
+    platform::removeLeftoverTemporaries(platform::preferencesFolder(), settingsFileNames());
+    platform::removeLeftoverTemporaries(platform::dataFolder(), dataFileNames());
     // The velocity of the notes the editor plays and the computer keyboard's octave; the main
     // ini file may replace the velocity.
     Preferences_Module::Main_Ini.MIDIVolume = 100;

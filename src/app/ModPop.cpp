@@ -83,8 +83,9 @@ void ProgramListMenu(std::int64_t command, std::int64_t bank, std::int64_t progr
                                               static_cast<int>(program));
         break;
     case InitializeSlot:
+        // Asked first, as everywhere a slot of the synthesizer is replaced.
         if (isSlot(bank, program))
-            ZZZZZ::Send_Write_Program(initialProgram(), bank, program, true);
+            NewLibrary_Module::ProgLib_Initialize_Program(bank, program);
         break;
     case InitializeEdit:
         ZZZZZ::Send_Edit_Program(initialProgram(), true);

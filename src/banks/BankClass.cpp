@@ -26,7 +26,11 @@ void BankClass::Transmit_Prog()
         if (run)
             run->setStatus("...");
     } else {
-        ZZZZZ::Send_Write_Program(program, send_To_Bank, INCR, false);
+        if (!ZZZZZ::Send_Write_Program(program, send_To_Bank, INCR, false)) {
+            if (run)
+                run->outputClosed();
+            return;
+        }
         if (run) {
             run->noteWritten(send_To_Bank);
             run->setStatus("Writing  to: " + Declaration_Module::FormatPrg(send_To_Bank, INCR) +

@@ -2,6 +2,8 @@
 
 #include "banks/BankClass.h"
 #include "banks/Transmit_Support.h"
+#include "banks/WinPrgSend_supportModule.h"
+#include "platform/core/UserNotice.h"
 
 #include <algorithm>
 #include <thread>
@@ -176,4 +178,14 @@ void BankTransmit::disableStart()
 void BankTransmit::noteWritten(std::int64_t bank)
 {
     m_written.insert(bank);
+    ++m_programsWritten;
+}
+
+void BankTransmit::outputClosed()
+{
+    if (m_state == State::Closed)
+        return;
+    close();
+    platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(m_programsWritten));
+    finished();
 }

@@ -68,6 +68,9 @@ public:
     void armClose();
     void disableStart();
     void noteWritten(std::int64_t bank);
+    // The program could not be written, the output being closed: the run ends here and the
+    // user is told how far it came.
+    void outputClosed();
 
     // The banks into which at least one program was written.
     const std::set<std::int64_t> &writtenBanks() const { return m_written; }
@@ -92,6 +95,7 @@ private:
 
     State m_state = State::Ready;
     std::set<std::int64_t> m_written;
+    std::int64_t m_programsWritten = 0;
     // When the tick running now was due, on the timers' clock; negative before a bank begins.
     platform::Timer m_fire;
     platform::Timer m_close;

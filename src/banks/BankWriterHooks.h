@@ -23,12 +23,13 @@ struct BankWriterHooks
     platform::Hook<const ULK_Program *(std::int64_t program)> selectedPhantomProgram;
 
     // The program spool window's three jobs (paste the copy buffer, write library records,
-    // initialise slots), each returning when the window has closed.
-    platform::Hook<void(std::int64_t from, std::int64_t to, const std::string &caption,
-                        const std::string &text)>
+    // initialise slots), each returning when the window has closed. Each writes into the bank
+    // its question names, whatever bank becomes current meanwhile.
+    platform::Hook<void(std::int64_t bank, std::int64_t from, std::int64_t to,
+                        const std::string &caption, const std::string &text)>
         EXE_PasteToProgramBank;
-    platform::Hook<void(std::int64_t from, std::int64_t to, std::int64_t category,
-                        const std::string &caption, const std::string &text,
+    platform::Hook<void(std::int64_t bank, std::int64_t from, std::int64_t to,
+                        std::int64_t category, const std::string &caption, const std::string &text,
                         const std::vector<std::int64_t> &indexes)>
         EXE_WriteProgramsFromLib;
     platform::Hook<void(std::int64_t bank, const std::string &caption, const std::string &text,

@@ -534,7 +534,7 @@ void Library_Class::copy_PasteToBank(std::int64_t bank, std::int64_t program)
         text = NewLibrary_Module::Format_BankProg(bank, first) + "  . . . " +
                NewLibrary_Module::Format_BankProg(bank, last) + " in the Bank?";
     }
-    bankWriterHooks().EXE_PasteToProgramBank(first, last, caption, text);
+    bankWriterHooks().EXE_PasteToProgramBank(bank, first, last, caption, text);
     NewLibrary_Module::UpdateProgramBanks(bank);
 }
 

@@ -10,8 +10,11 @@
 #include "files/Files_Module.h"
 #include "midi/SysexClass.h"
 #include "midi/SysexHooks.h"
+#include "midi/ZZZZZ.h"
+#include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/Errors.h"
+#include "platform/core/UserNotice.h"
 
 #include <array>
 #include <cstdio>
@@ -162,6 +165,21 @@ void ProgLib_Transmit_Bank(std::int64_t bank)
 {
     if (bank >= 0 && bank <= 9)
         Window_Menus::Menu_Transmit_Bank(bank);
+}
+
+void ProgLib_Initialize_Program(std::int64_t bank, std::int64_t program)
+{
+    if (!Declaration_Module::X_PROG.has(bank, program))
+        return;
+    const std::string slot = Format_BankProg(bank, program) + "  " +
+                             Display_Name(Declaration_Module::X_PROG(bank, program).trimName());
+    if (!platform::askUserYesNoDefaultNo("Initialize " + slot +
+                                         "? The initial program will replace it in the "
+                                         "synthesizer and in the bank."))
+        return;
+    ULK_Program initial;
+    initial.INITIALIZE();
+    ZZZZZ::Send_Write_Program(initial, bank, program, true);
 }
 
 void ProgLib_Load_ALL_Data()

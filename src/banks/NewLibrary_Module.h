@@ -62,6 +62,10 @@ void ProgLib_Load_Bank(std::int64_t bank);
 void ProgLib_Save_Bank(std::int64_t bank);
 void ProgLib_Receive_Bank(std::int64_t bank);
 void ProgLib_Transmit_Bank(std::int64_t bank);
+// Initialize of the bank manager and of the bank browser's row menu: asks Yes/No naming the
+// slot (No is the default: the write cannot be taken back) and on Yes writes the initial
+// program into the slot, in the synthesizer and in the store.
+void ProgLib_Initialize_Program(std::int64_t bank, std::int64_t program);
 // The all-data file through its open and save dialogs; the factory presets (first release or
 // categorized) into the preset loader, aimed at bank 5.
 void ProgLib_Load_ALL_Data();

@@ -2,11 +2,11 @@
 
 #include "banks/NewLibrary_Module.h"
 #include "banks/WinPrgSend_supportModule.h"
-#include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "model/ProgramStore.h"
+#include "platform/core/UserNotice.h"
 
 #include <algorithm>
 #include <set>
@@ -49,10 +49,9 @@ bool ProgramSpool::queue(const ULK_Program &program, std::int64_t bank, std::int
     return true;
 }
 
-void ProgramSpool::queuePaste(std::int64_t from, std::int64_t to,
+void ProgramSpool::queuePaste(std::int64_t bank, std::int64_t from, std::int64_t to,
                               const std::vector<ULK_Program> &copies)
 {
-    const std::int64_t bank = Program_Module::Cur_SBn;
     for (std::int64_t slot = std::max<std::int64_t>(from, 0);
          slot <= std::min<std::int64_t>(to, Slots - 1); ++slot) {
         const auto item = static_cast<std::size_t>(slot - from);
@@ -63,11 +62,10 @@ void ProgramSpool::queuePaste(std::int64_t from, std::int64_t to,
 }
 
 void ProgramSpool::queueFromLibrary(
-    std::int64_t from, std::int64_t to, std::int64_t category,
+    std::int64_t bank, std::int64_t from, std::int64_t to, std::int64_t category,
     const std::vector<std::int64_t> &indexes,
     const std::function<platform::ByteBuffer(std::int64_t, std::int64_t)> &getItem)
 {
-    const std::int64_t bank = Program_Module::Cur_SBn;
     ULK_Program work;
     for (std::int64_t slot = std::max<std::int64_t>(from, 0);
          slot <= std::min<std::int64_t>(to, Slots - 1); ++slot) {
@@ -86,11 +84,14 @@ void ProgramSpool::queueInitialize(std::int64_t bank, const std::vector<std::int
         queue(initial, bank, slot);
 }
 
-void ProgramSpool::sendEntry()
+bool ProgramSpool::sendEntry()
 {
     const auto entry = static_cast<std::size_t>(DATA_INCR);
     const platform::ByteBuffer &message = DATA_DAT[entry];
-    TransferLink::sendSysex(message);
+    if (!TransferLink::sendSysex(message)) {
+        stopOutputClosed();
+        return false;
+    }
     const std::int64_t bank = message[4];
     const std::int64_t prog = message[5];
     // Stored where its own message sends it, whatever bank is current meanwhile.
@@ -102,6 +103,15 @@ void ProgramSpool::sendEntry()
     labelA(caption);
     rowAdded(caption);
     ++DATA_INCR;
+    return true;
+}
+
+void ProgramSpool::stopOutputClosed()
+{
+    const auto written = std::count(m_sent.begin(), m_sent.end(), true);
+    TimerSpool.setMode(platform::Timer::Mode::Off);
+    platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(written));
+    Transmit_Stop_Prg();
 }
 
 void ProgramSpool::Transmit_Start_PRG()
@@ -114,7 +124,8 @@ void ProgramSpool::Transmit_Start_PRG()
     if (DATA_COUNT == 0)
         return;
     listCleared();
-    sendEntry();
+    if (!sendEntry())
+        return;
     if (DATA_COUNT > 1) {
         m_state = State::Writing;
         TimerSpool.setPeriod(
@@ -140,7 +151,8 @@ void ProgramSpool::Transmit_Continue_PRG()
         Transmit_Stop_Prg();
         return;
     }
-    sendEntry();
+    if (!sendEntry())
+        return;
     labelB("");
     TimerSpool.setPeriod(static_cast<int>(std::clamp<std::int64_t>(
         WinPrgSend_supportModule::TimerSpoolPeriod, 0, WinPrgSend_supportModule::SliderMaximum)));

@@ -15,9 +15,9 @@
 // The program spool of the spool window: a queue of program-write messages that a job fills
 // and that OK sends, the first at once and then one per tick of a single-shot precise timer
 // re-armed with the shared pause. Every program sent is stored into the program store at the
-// bank and slot its own message names, as it is sent, so the store always matches what the
-// synthesizer was given, however the run ends. The window owns the spool and shows what it
-// reports.
+// bank and slot its own message names, once its message was handed to an open output, so the
+// store always matches what the synthesizer was given, however the run ends; a closed output
+// ends the run and the user is told. The window owns the spool and shows what it reports.
 class ProgramSpool final
 {
 public:
@@ -48,12 +48,13 @@ public:
     // queue queues nothing (false).
     bool queue(const ULK_Program &program, std::int64_t bank, std::int64_t slot);
 
-    // The three jobs' queues, for bank Program_Module::Cur_SBn unless one is named. Item n
-    // (of the copy buffer or of the indexes) goes to slot from + n; the range ends at slot 99
-    // and at the end of what there is to write.
-    void queuePaste(std::int64_t from, std::int64_t to, const std::vector<ULK_Program> &copies);
+    // The three jobs' queues, for the bank the job's question named. Item n (of the copy
+    // buffer or of the indexes) goes to slot from + n; the range ends at slot 99 and at the
+    // end of what there is to write.
+    void queuePaste(std::int64_t bank, std::int64_t from, std::int64_t to,
+                    const std::vector<ULK_Program> &copies);
     void queueFromLibrary(
-        std::int64_t from, std::int64_t to, std::int64_t category,
+        std::int64_t bank, std::int64_t from, std::int64_t to, std::int64_t category,
         const std::vector<std::int64_t> &indexes,
         const std::function<platform::ByteBuffer(std::int64_t index, std::int64_t category)>
             &getItem);
@@ -89,7 +90,9 @@ public:
     platform::Hook<void()> closeRequested;
 
 private:
-    void sendEntry();
+    // False when the output was closed: nothing was sent or stored, and the run has ended.
+    bool sendEntry();
+    void stopOutputClosed();
 
     State m_state = State::Confirming;
     // The program of each queued entry, stored when its message has gone out.

@@ -12,4 +12,14 @@ int Adopt_Period(int sliderValue)
     return sliderValue;
 }
 
+std::string Output_Closed_Text(std::int64_t written)
+{
+    const std::string advice = " Choose the synthesizer's port in MIDI Setup.";
+    if (written <= 0)
+        return "Nothing was written: the MIDI output is closed." + advice;
+    return "Writing stopped after " + std::to_string(written) +
+           (written == 1 ? " program" : " programs") +
+           ": the MIDI output is closed. The slots not written keep their programs." + advice;
+}
+
 } // namespace WinPrgSend_supportModule

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The pause between two program writes, shared by the bank transmit window and the program
 // spool window for the whole run; it is never saved.
@@ -15,5 +16,9 @@ inline constexpr int SliderMaximum = 1000;
 // What a delay slider shows when its window opens: the shared pause when it lies within the
 // slider's range, otherwise the slider's own value, which then becomes the shared pause.
 int Adopt_Period(int sliderValue);
+
+// What either window's run tells when it stopped because the MIDI output is closed (no MIDI,
+// or the synthesizer unplugged), after the given number of programs had gone out.
+std::string Output_Closed_Text(std::int64_t written);
 
 } // namespace WinPrgSend_supportModule

@@ -10,15 +10,27 @@
 
 namespace Window_Menus {
 
+std::string Replace_Banks_Question(const std::vector<std::int64_t> &banks)
+{
+    std::string list;
+    for (std::size_t i = 0; i < banks.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == banks.size() ? " and " : ", ";
+        char range[32];
+        std::snprintf(range, sizeof range, "%s: %03lld...%03lld", banks[i] < 5 ? "U" : "F",
+                      static_cast<long long>(banks[i] * 100),
+                      static_cast<long long>(banks[i] * 100 + 99));
+        list += range;
+    }
+    return std::string("This will replace ") + (banks.size() == 1 ? "Bank " : "Banks ") + list +
+           ". Are you sure?";
+}
+
 void Menu_Transmit_Bank(std::int64_t bank)
 {
     if (bank < 0 || bank >= Transmit_Support::LoaderBanks)
         return;
-    char question[96];
-    std::snprintf(question, sizeof question,
-                  "This will replace Bank %s: %03lld...%03lld. Are you sure?", bank < 5 ? "U" : "F",
-                  static_cast<long long>(bank * 100), static_cast<long long>(bank * 100 + 99));
-    if (!platform::askUserYesNo(question))
+    if (!platform::askUserYesNo(Replace_Banks_Question({bank})))
         return;
     Transmit_Support::New_Bank(bank).Write_Bank(bank, false);
 }

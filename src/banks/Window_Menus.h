@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The commands that write whole banks of the program store into the synthesizer: they confirm
 // and stage; the bank writer and its transmit window do the paced writing. Each returns when
@@ -11,6 +12,11 @@ namespace Window_Menus {
 // Asks "This will replace Bank U: 000...099. Are you sure?" (F for banks 5..9); on Yes bank b
 // of the store is staged into loader bank b and written into bank b after Start.
 void Menu_Transmit_Bank(std::int64_t bank);
+// The question asked before banks of the synthesizer are replaced, naming each bank: "This
+// will replace Bank U: 000...099. Are you sure?", "This will replace Banks U: 000...099,
+// U: 200...299 and F: 500...599. Are you sure?".
+std::string Replace_Banks_Question(const std::vector<std::int64_t> &banks);
+
 // The five user banks, staged and written into their own numbers after Start; no question.
 void Menu_Transmit_All_user();
 // There are no categorized factory banks to write: a notice, nothing sent.

@@ -143,14 +143,21 @@ void queueSelection()
 bool takeNrpnController(int controller, int value)
 {
     switch (controller) {
-    case 99: PAR_MSB = value; return true;
-    case 98: PAR_LSB = value; return true;
-    case 6: VAL_MSB = value; return true;
+    case 99:
+        PAR_MSB = value;
+        return true;
+    case 98:
+        PAR_LSB = value;
+        return true;
+    case 6:
+        VAL_MSB = value;
+        return true;
     case 38:
         VAL_LSB = value;
         queueParameter();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -194,8 +201,10 @@ bool recordBank(int bank)
 
 } // namespace
 
-void Send_sysex(const platform::ByteBuffer &message)
+bool Send_sysex(const platform::ByteBuffer &message)
 {
+    if (!MIDI_Port_Module::isOutputOpen())
+        return false;
     for (std::size_t start = 0; start < message.size(); start += SysexPieceSize) {
         const std::size_t end = std::min(message.size(), start + SysexPieceSize);
         MIDI_Port_Module::MIDIActionOutSYX(
@@ -203,6 +212,7 @@ void Send_sysex(const platform::ByteBuffer &message)
                                  message.begin() + static_cast<std::ptrdiff_t>(end)));
     }
     MIDI_Port_Module::MIDIActionEndSYX();
+    return MIDI_Port_Module::isOutputOpen();
 }
 
 void Send_CC(int status, int data1, int data2)
@@ -410,8 +420,9 @@ void Poll()
 void Connect_Services()
 {
     auto &link = TransferLink::services();
-    link.sendSysex.set([](const platform::ByteBuffer &message) { Send_sysex(message); });
-    link.sendControlChange.set([](int status, int data1, int data2) { Send_CC(status, data1, data2); });
+    link.sendSysex.set([](const platform::ByteBuffer &message) { return Send_sysex(message); });
+    link.sendControlChange.set(
+        [](int status, int data1, int data2) { Send_CC(status, data1, data2); });
     link.sendProgramChange.set([](int status, int program) { Send_PR(status, program); });
     link.sendSeqPlay.set([](std::int64_t v) { Send_SEQ_PLAY(v > 0 ? 1 : 0); });
     link.sendSeqRecord.set([](std::int64_t v) { Send_SEQ_REC(v > 0 ? 1 : 0); });

@@ -58,8 +58,9 @@ extern int run_Pos_A;
 extern int run_Tick_A;
 extern int run_mTick_A;
 
-// Sends the string unchanged, every byte of it, in pieces of at most 256 bytes.
-void Send_sysex(const platform::ByteBuffer &message);
+// Sends the string unchanged, every byte of it, in pieces of at most 256 bytes. False when no
+// output was open, or the output went away while the message was handed to it.
+bool Send_sysex(const platform::ByteBuffer &message);
 // Exactly these three bytes (control change, note on/off, pitch bend: the caller adds the channel).
 void Send_CC(int status, int data1, int data2);
 // Exactly these two bytes (program change 0xC0 + channel, program).

@@ -19,9 +19,9 @@ Services &services()
     return instance;
 }
 
-void sendSysex(const platform::ByteBuffer &message)
+bool sendSysex(const platform::ByteBuffer &message)
 {
-    services().sendSysex(message);
+    return services().sendSysex(message);
 }
 
 void sendControlChange(int status, int data1, int data2)

@@ -10,7 +10,9 @@
 // be exchanged in one place.
 namespace TransferLink {
 
-void sendSysex(const platform::ByteBuffer &message);
+// True when the message was handed to an open output; false when there is none (no MIDI, or
+// the synthesizer was unplugged), and nothing was sent.
+bool sendSysex(const platform::ByteBuffer &message);
 void sendControlChange(int status, int data1, int data2);
 void sendProgramChange(int status, int program);
 // Sequencer play (MIDI start/stop), sequencer record (NRPN 106) and arpeggiator (NRPN 102).
@@ -36,7 +38,7 @@ extern std::int64_t Receive_TYPE;
 // Fills the services until the port layer provides them; tests capture what leaves here.
 struct Services
 {
-    platform::Hook<void(const platform::ByteBuffer &)> sendSysex;
+    platform::Hook<bool(const platform::ByteBuffer &)> sendSysex;
     platform::Hook<void(int, int, int)> sendControlChange;
     platform::Hook<void(int, int)> sendProgramChange;
     platform::Hook<void(std::int64_t)> sendSeqPlay;

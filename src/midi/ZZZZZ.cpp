@@ -24,19 +24,21 @@ platform::ByteBuffer Format_ULK_Program_Edit(const ULK_Program &program)
     return SysexMessage::editBufferDump(program.Data);
 }
 
-void Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                         bool refresh)
 {
     // Negative numbers name no slot either; the synthesizer holds banks 0..9 only.
     if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || slot < 0 ||
         slot >= ProgramStore::ProgramsPerBank)
-        return;
+        return false;
     newUpdateModule::undoHistory().ResetTotal();
     Declaration_Module::MIDIOutXBuffer = Format_ULK_Program(program, bank, slot);
+    if (!TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer))
+        return false;
     PUSHpr(program, bank, slot);
     if (refresh)
         sysexHooks().updateProgramBanks(bank);
-    TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+    return true;
 }
 
 void Send_Edit_Program(const ULK_Program &program, bool show)

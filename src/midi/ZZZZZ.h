@@ -26,8 +26,10 @@ platform::ByteBuffer Format_ULK_Program(const ULK_Program &program, std::int64_t
 platform::ByteBuffer Format_ULK_Program_Edit(const ULK_Program &program);
 
 // Writes the program into the slot, in the synthesizer and in the store (refresh redraws
-// that bank's lists). A slot outside the store sends and stores nothing.
-void Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+// that bank's lists). The store takes the program only once its dump was handed to an open
+// output, so it never shows a program the synthesizer did not get; false when it was not. A
+// slot outside the store sends and stores nothing.
+bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                         bool refresh);
 // Plays the program into the synthesizer's edit buffer; with show it also becomes the edit
 // program on the panel.

@@ -3,6 +3,7 @@
 #include "banks/Transmit_Support.h"
 #include "midi/SysexMessage.h"
 #include "model/ULK_Program.h"
+#include "platform/core/UserNotice.h"
 
 namespace {
 
@@ -113,6 +114,57 @@ TEST_F(BankWriterTest, ClosePressedMidRunStopsAfterTheDumpBeingWritten)
         EXPECT_EQ(Declaration_Module::X_PROG(3, 0).Data, programOf(9, 9).Data);
         beforeTick = nullptr;
     }
+}
+
+TEST_F(BankWriterTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWentOut)
+{
+    struct Case
+    {
+        const char *what;
+        std::size_t sentBeforeClosing;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"no MIDI output from the start", 0,
+         "Nothing was written: the MIDI output is closed. Choose the synthesizer's port in "
+         "MIDI Setup."},
+        {"unplugged in the second bank", 150,
+         "Writing stopped after 150 programs: the MIDI output is closed. The slots not written "
+         "keep their programs. Choose the synthesizer's port in MIDI Setup."},
+    };
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&told](const std::string &text) { told.push_back(text); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        link.synth.received.clear();
+        for (int bank = 0; bank < 2; ++bank) {
+            BankClass &loaded = Transmit_Support::New_Bank(bank);
+            for (int slot = 0; slot < 100; ++slot) {
+                Declaration_Module::X_PROG.put(bank, slot, programOf(bank, slot));
+                loaded.PRG[static_cast<std::size_t>(slot)] = programOf(9, slot);
+            }
+        }
+        link.outputOpen = c.sentBeforeClosing > 0;
+        beforeTick = [&](BankTransmit &) {
+            if (dumpsReceived().size() == c.sentBeforeClosing)
+                link.outputOpen = false;
+        };
+        Transmit_Support::Bank(0).Send_Selected({0, 1}, {0, 1}, true);
+        link.outputOpen = true;
+        beforeTick = nullptr;
+        EXPECT_EQ(dumpsReceived().size(), c.sentBeforeClosing);
+        EXPECT_TRUE(windowClosed);
+        EXPECT_EQ(told, std::vector<std::string>{c.told});
+        for (int bank = 0; bank < 2; ++bank)
+            for (int slot = 0; slot < 100; ++slot) {
+                const bool sent = static_cast<std::size_t>(bank * 100 + slot) < c.sentBeforeClosing;
+                EXPECT_EQ(Declaration_Module::X_PROG(bank, slot).Data,
+                          (sent ? programOf(9, slot) : programOf(bank, slot)).Data)
+                    << bank << "/" << slot;
+            }
+    }
+    platform::userNotice() = platform::UserNoticeHooks{};
 }
 
 TEST_F(BankWriterTest, CloseBeforeStartSendsNothing)

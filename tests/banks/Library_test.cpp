@@ -301,11 +301,12 @@ TEST_F(LibraryTest, PastingAskesForTheRangeAndLeavesTheBufferAndTheSourceAlone)
     ULK_Program &source = Declaration_Module::X_PROG(0, 3);
     library.copy_Add_OneProgram(source, true);
     std::vector<std::string> questions;
-    bankWriterHooks().EXE_PasteToProgramBank.set([&](std::int64_t from, std::int64_t to,
-                                                     const std::string &caption,
+    bankWriterHooks().EXE_PasteToProgramBank.set([&](std::int64_t bank, std::int64_t from,
+                                                     std::int64_t to, const std::string &caption,
                                                      const std::string &text) {
-        questions.push_back(std::to_string(from) + "-" + std::to_string(to) + " " + caption + text);
-        ZZZZZ::PUSHpr(library.COPY[0], 0, from); // what the spool stores
+        questions.push_back(std::to_string(bank) + ": " + std::to_string(from) + "-" +
+                            std::to_string(to) + " " + caption + text);
+        ZZZZZ::PUSHpr(library.COPY[0], bank, from); // what the spool stores
     });
     library.copy_PasteToBank(0, 5);
     library.COPY[0].SetNameA("Changed");
@@ -316,8 +317,8 @@ TEST_F(LibraryTest, PastingAskesForTheRangeAndLeavesTheBufferAndTheSourceAlone)
     library.copy_PasteToBank(0, 98);
     library.copy_PasteToBank(0, -1);
     ASSERT_EQ(questions.size(), 2u);
-    EXPECT_EQ(questions[0], "5-5 Write/Replace Program: U-005 Slot5 in the Bank?");
-    EXPECT_EQ(questions[1], "98-99 Write/Replace Programs: U-098  . . . U-099 in the Bank?");
+    EXPECT_EQ(questions[0], "0: 5-5 Write/Replace Program: U-005 Slot5 in the Bank?");
+    EXPECT_EQ(questions[1], "0: 98-99 Write/Replace Programs: U-098  . . . U-099 in the Bank?");
     EXPECT_EQ(library.COPY_COUNT, 3);
 }
 

@@ -4,6 +4,7 @@
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
+#include "platform/core/UserNotice.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -38,8 +39,13 @@ protected:
         spool.doneVisible.set([this](bool visible) { done = visible; });
         spool.closeRequested.set([this] { closed = true; });
         sysexHooks().updateProgramBanks.set([this](std::int64_t bank) { redrawn.insert(bank); });
+        platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
     }
-    void TearDown() override { WinPrgSend_supportModule::TimerSpoolPeriod = 0; }
+    void TearDown() override
+    {
+        WinPrgSend_supportModule::TimerSpoolPeriod = 0;
+        platform::userNotice() = platform::UserNoticeHooks{};
+    }
 
     // Fires the armed timer until it stays off.
     void tickToTheEnd()
@@ -67,20 +73,23 @@ protected:
     bool done = true;
     bool closed = false;
     std::set<std::int64_t> redrawn;
+    std::vector<std::string> told;
 };
 
 TEST_F(ProgramSpoolTest, JobsQueueTheirSlotsInOrder)
 {
-    Program_Module::Cur_SBn = 0;
+    // The jobs write into the bank they are given, never the current one.
+    Program_Module::Cur_SBn = 6;
     {
         SCOPED_TRACE("paste from slot 95 with ten programs: the range ends at 99");
         ProgramSpool paste;
         std::vector<ULK_Program> copies;
         for (int i = 0; i < 10; ++i)
             copies.push_back(programOf(4, i));
-        paste.queuePaste(95, 104, copies);
+        paste.queuePaste(0, 95, 104, copies);
         ASSERT_EQ(paste.DATA_COUNT, 5);
         for (int n = 0; n < 5; ++n) {
+            EXPECT_EQ(paste.DATA_DAT[static_cast<std::size_t>(n)][4], 0);
             EXPECT_EQ(paste.DATA_DAT[static_cast<std::size_t>(n)][5], 95 + n);
             EXPECT_EQ(paste.BCKP[static_cast<std::size_t>(95 + n)]->Data,
                       SimulatedSynth::makeProgram(4, n));
@@ -88,11 +97,12 @@ TEST_F(ProgramSpoolTest, JobsQueueTheirSlotsInOrder)
     }
     {
         SCOPED_TRACE("library records 4, 9, 2 from slot 10, in the caller's order");
-        Program_Module::Cur_SBn = 2;
         ProgramSpool write;
-        write.queueFromLibrary(10, 12, 3, {4, 9, 2}, [](std::int64_t index, std::int64_t category) {
-            return SimulatedSynth::makeProgram(static_cast<int>(category), static_cast<int>(index));
-        });
+        write.queueFromLibrary(2, 10, 12, 3, {4, 9, 2},
+                               [](std::int64_t index, std::int64_t category) {
+                                   return SimulatedSynth::makeProgram(static_cast<int>(category),
+                                                                      static_cast<int>(index));
+                               });
         ASSERT_EQ(write.DATA_COUNT, 3);
         EXPECT_EQ(write.BCKP[10]->Data, SimulatedSynth::makeProgram(3, 4));
         EXPECT_EQ(write.BCKP[11]->Data, SimulatedSynth::makeProgram(3, 9));
@@ -112,7 +122,7 @@ TEST_F(ProgramSpoolTest, JobsQueueTheirSlotsInOrder)
         EXPECT_EQ(init.DATA_DAT[0][5], 3);
         EXPECT_EQ(init.DATA_NAM[1], "Transmitting... F-7: 001  Sim B0 P42");
         ProgramSpool missing;
-        missing.queueFromLibrary(0, 1, 0, {0, 1},
+        missing.queueFromLibrary(0, 0, 1, 0, {0, 1},
                                  [](std::int64_t, std::int64_t) { return Bytes{}; });
         EXPECT_EQ(missing.DATA_COUNT, 0);
     }
@@ -216,6 +226,62 @@ TEST_F(ProgramSpoolTest, TheStoreMatchesWhatWasSentHoweverTheWindowCloses)
         for (int slot = 0; slot < 3; ++slot)
             EXPECT_EQ(Declaration_Module::X_PROG(0, slot).Data,
                       (slot < c.expectedSent ? programOf(5, 5) : programOf(9, 9)).Data);
+    }
+}
+
+TEST_F(ProgramSpoolTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWentOut)
+{
+    struct Case
+    {
+        const char *what;
+        bool more;
+        int sentBeforeClosing;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"no MIDI output from the start", false, 0,
+         "Nothing was written: the MIDI output is closed. Choose the synthesizer's port in "
+         "MIDI Setup."},
+        {"unplugged after two programs, unfolded window", true, 2,
+         "Writing stopped after 2 programs: the MIDI output is closed. The slots not written "
+         "keep their programs. Choose the synthesizer's port in MIDI Setup."},
+        {"unplugged after one program", false, 1,
+         "Writing stopped after 1 program: the MIDI output is closed. The slots not written "
+         "keep their programs. Choose the synthesizer's port in MIDI Setup."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        link.outputOpen = true;
+        link.synth.received.clear();
+        told.clear();
+        for (int slot = 0; slot < 5; ++slot)
+            Declaration_Module::X_PROG.put(2, slot, programOf(9, 9));
+        ProgramSpool run;
+        bool runClosed = false;
+        std::vector<std::string> list;
+        run.closeRequested.set([&runClosed] { runClosed = true; });
+        run.rowAdded.set([&list](const std::string &row) { list.push_back(row); });
+        run.isMore = c.more;
+        run.queueInitialize(2, {0, 1, 2, 3, 4}, programOf(5, 5));
+        link.outputOpen = c.sentBeforeClosing > 0;
+        run.Transmit_Start_PRG();
+        for (int tick = 1; tick < 10 && run.timerArmed(); ++tick) {
+            if (tick == c.sentBeforeClosing)
+                link.outputOpen = false;
+            run.TimerSpool.setMode(platform::Timer::Mode::Off);
+            run.Transmit_Continue_PRG();
+        }
+        EXPECT_EQ(static_cast<int>(dumps().size()), c.sentBeforeClosing);
+        for (int slot = 0; slot < 5; ++slot)
+            EXPECT_EQ(Declaration_Module::X_PROG(2, slot).Data,
+                      (slot < c.sentBeforeClosing ? programOf(5, 5) : programOf(9, 9)).Data)
+                << slot;
+        // The list counts only what went out, and the run is over.
+        EXPECT_EQ(static_cast<int>(list.size()), c.sentBeforeClosing);
+        EXPECT_FALSE(run.timerArmed());
+        EXPECT_EQ(run.state(), ProgramSpool::State::Closed);
+        EXPECT_TRUE(runClosed);
+        EXPECT_EQ(told, std::vector<std::string>{c.told});
     }
 }
 

@@ -197,17 +197,33 @@ TEST_F(FileCommands, HelpSaysWhereTheGuideLiesWhenNoProgramOpensIt)
     EXPECT_TRUE(told.empty());
 }
 
-TEST(FileCommandsStart, LeftoverTemporaryFilesAreGoneAfterAStart)
+TEST(FileCommandsStart, AStartRemovesTheEditorsOwnLeftoverTemporariesOnly)
 {
     QTemporaryDir folder;
     platform::setPreferencesFolder(folder.path().toStdString());
-    const auto left = {platform::preferencesFolder() / "qvn6pro.ini.tmp-a1B2c3",
-                       platform::dataFolder() / "qv6_user.dat.tmp-XyZ123"};
-    for (const auto &path : left)
+    const auto settings = platform::preferencesFolder();
+    const auto data = platform::dataFolder();
+    // What a kill during the editor's own saves leaves behind.
+    const auto own = {
+        settings / "qvn6pro.ini.tmp-a1B2c3",    settings / "qvn6rf.ini.tmp-Q1w2E3",
+        settings / "ulkkvlqvn6.ini.tmp-zz99ZZ", data / "qv6_user.dat.tmp-XyZ123",
+        data / "orvane6_lib.ini.tmp-AAaa11",    data / "q6phantombanks.dat.tmp-b2B2b2",
+        data / "Q6seqlib.ini.tmp-c3C3c3",       data / "Gv6fltlib.ini.tmp-d4D4d4",
+        data / "soundGen.prfn.tmp-e5E5e5",      data / "soundMorph.prfn.tmp-f6F6f6",
+        data / "soundPad.prfn.tmp-g7G7g7"};
+    // Other programs name their temporaries the same way; a user's file may lie in either
+    // folder too.
+    const auto foreign = {settings / "other.conf.tmp-Ab12Cd", data / "other.conf.tmp-Ab12Cd",
+                          data / "my bank.syx.tmp-Ab12Cd", settings / "xqvn6pro.ini.tmp-a1B2c3"};
+    for (const auto &path : own)
         ASSERT_EQ(platform::writeFileAtomically(path, {1, 2}), "");
+    for (const auto &path : foreign)
+        ASSERT_EQ(platform::writeFileAtomically(path, {3, 4}), "");
     App::create().StartMeUp();
-    for (const auto &path : left)
+    for (const auto &path : own)
         EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const auto &path : foreign)
+        EXPECT_EQ(platform::readWholeFile(path), (platform::ByteBuffer{3, 4})) << path;
     App::destroy();
     platform::setPreferencesFolder({});
 }

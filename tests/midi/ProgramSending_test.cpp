@@ -60,6 +60,18 @@ TEST_F(ProgramSendingTest, WritingAProgramStoresACopyAndReachesTheSynthesizer)
     EXPECT_NE(Declaration_Module::X_PROG(4, 99).Data, program.Data);
 }
 
+TEST_F(ProgramSendingTest, AWriteThatCannotBeSentLeavesTheStoreAsItWas)
+{
+    const auto before = Declaration_Module::X_PROG(4, 99).Data;
+    link.outputOpen = false;
+    ZZZZZ::Send_Write_Program(programOf(4, 99), 4, 99, true);
+    EXPECT_EQ(Declaration_Module::X_PROG(4, 99).Data, before);
+    EXPECT_TRUE(refreshed.empty());
+    link.outputOpen = true;
+    ZZZZZ::Send_Write_Program(programOf(4, 99), 4, 99, true);
+    EXPECT_EQ(Declaration_Module::X_PROG(4, 99).Data, programOf(4, 99).Data);
+}
+
 TEST_F(ProgramSendingTest, WritingOutsideTheStoreDoesNothing)
 {
     for (auto [bank, slot] : {std::pair{10, 0}, {0, 100}, {-1, 0}, {0, -1}}) {

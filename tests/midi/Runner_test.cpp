@@ -126,6 +126,7 @@ TEST_F(RunnerTest, PollShowsOffLineClearsTheFlagAndRequestsTheGlobals)
         [&] { steps.push_back(TransferLink::isOnLine() ? "timer, on-line" : "timer, off-line"); });
     TransferLink::services().sendSysex.set([&](const Bytes &message) {
         steps.push_back(message == Bytes{0xF0, 0x01, 0x39, 0x0E, 0xF7} ? "global request" : "?");
+        return true;
     });
     TransferLink::setOnLine();
     MIDI_Module::Poll();

@@ -39,7 +39,7 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000)
 void connectTransferToMidi()
 {
     auto &link = TransferLink::services();
-    link.sendSysex.set([](const ByteBuffer &m) { MIDI_Module::Send_sysex(m); });
+    link.sendSysex.set([](const ByteBuffer &m) { return MIDI_Module::Send_sysex(m); });
     link.sendControlChange.set([](int s, int d1, int d2) { MIDI_Module::Send_CC(s, d1, d2); });
     link.sendProgramChange.set([](int s, int p) { MIDI_Module::Send_PR(s, p); });
 }
@@ -81,7 +81,8 @@ protected:
         // The synthesizer's edit buffer, asked for, becomes the edit program.
         synth.editBuffer = SimulatedSynth::makeProgram(6, 66);
         KVL_MIDI_Module::Dump_Request(6, 0, 0);
-        ASSERT_TRUE(waitFor([&] { return Declaration_Module::EVL_EDIT->Data == synth.editBuffer; }));
+        ASSERT_TRUE(
+            waitFor([&] { return Declaration_Module::EVL_EDIT->Data == synth.editBuffer; }));
         EXPECT_TRUE(TransferLink::isOnLine());
 
         // Record to edit-buffer dump to the synthesizer, and back into the library.
@@ -102,8 +103,8 @@ protected:
         receive.askRetry.set([] { return true; });
         receive.start();
         // The first request has no time-out: without an answer the user presses Start again.
-        for (int attempt = 1; attempt < 3 && !waitFor([&] { return finished; }, 3000)
-                              && receive.state() == BankReceive::State::AwaitingFirstReply;
+        for (int attempt = 1; attempt < 3 && !waitFor([&] { return finished; }, 3000) &&
+                              receive.state() == BankReceive::State::AwaitingFirstReply;
              ++attempt)
             receive.start();
         ASSERT_TRUE(waitFor([&] { return finished; }, 20000));

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,21 +86,52 @@ TEST(SafeFile, AFileOverSixteenMegabytesIsRefusedBeforeItIsRead)
     EXPECT_EQ(platform::readWholeFile(huge)->size(), platform::LargestFileRead);
 }
 
-TEST(SafeFile, LeftoverTemporaryFilesAreRemovedAndNothingElse)
+TEST(SafeFile, LeftoverTemporariesOfTheNamedFilesAreRemovedAndNothingElse)
 {
     QTemporaryDir dir;
     const auto folder = folderOf(dir);
-    for (const char *name : {"qv6_user.dat.tmp-Ab12Cd", "qvn6pro.ini.tmp-000000", "keep.dat",
-                             "keep.tmp-short", "keep.dat.damaged", "notes.tmp-abcdef.txt"})
+    for (const char *name :
+         {"qv6_user.dat.tmp-Ab12Cd", "qvn6pro.ini.tmp-000000", "keep.dat", "keep.tmp-short",
+          "keep.dat.damaged", "notes.tmp-abcdef.txt", "other.conf.tmp-Ab12Cd",
+          "xqv6_user.dat.tmp-Ab12Cd", "qv6_user.dat.tmp-Ab12Cd7", "qv6_user.dat.tmp-Ab12C!"})
         ASSERT_EQ(platform::writeFileAtomically(folder / name, {1}), "");
-    std::filesystem::create_directory(folder / "folder.tmp-XXXXXX");
-    EXPECT_EQ(platform::removeLeftoverTemporaries(folder), 2);
+    std::filesystem::create_directory(folder / "qv6_user.dat.tmp-XXXXXX");
+    EXPECT_EQ(platform::removeLeftoverTemporaries(folder, {"qv6_user.dat", "qvn6pro.ini"}), 2);
     std::vector<std::string> left;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"folder.tmp-XXXXXX", "keep.dat", "keep.dat.damaged",
-                                              "keep.tmp-short", "notes.tmp-abcdef.txt"}));
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"keep.dat", "keep.dat.damaged", "keep.tmp-short",
+                                        "notes.tmp-abcdef.txt", "other.conf.tmp-Ab12Cd",
+                                        "qv6_user.dat.tmp-Ab12C!", "qv6_user.dat.tmp-Ab12Cd7",
+                                        "qv6_user.dat.tmp-XXXXXX", "xqv6_user.dat.tmp-Ab12Cd"}));
+}
+
+TEST(SafeFile, ASaveThatFailsHalfWayLeavesNoTemporaryBesideTheFile)
+{
+    QTemporaryDir dir;
+    const auto path = folderOf(dir) / "my bank.syx";
+    ASSERT_EQ(platform::writeFileAtomically(path, {7, 7}), "");
+    // The process may write files of 100 bytes at most: the write of the temporary fails
+    // after it was made, as on a disk that fills during the save.
+    struct rlimit before
+    {
+    };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string failure = platform::writeFileAtomically(path, platform::ByteBuffer(1000, 1));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(failure.find("The previous file is kept unchanged."), std::string::npos) << failure;
+    EXPECT_EQ(platform::readWholeFile(path), (platform::ByteBuffer{7, 7}));
+    std::vector<std::string> left;
+    for (const auto &entry : std::filesystem::directory_iterator(folderOf(dir)))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"my bank.syx"});
 }
 
 TEST(SafeFile, ReadingWhatIsNotAPlainFileGivesNothing)

@@ -54,8 +54,11 @@ SynthLink::SynthLink()
     resetTransferState();
     auto &services = TransferLink::services();
     services.sendSysex.set([this](const platform::ByteBuffer &message) {
+        if (!outputOpen)
+            return false;
         sent.push_back(message);
         synth.receive(message);
+        return true;
     });
     services.sendControlChange.set([this](int status, int data1, int data2) {
         const platform::ByteBuffer message{static_cast<std::uint8_t>(status),

@@ -27,5 +27,8 @@ public:
 
     SimulatedSynth synth;
     std::vector<platform::ByteBuffer> sent;
+    // False stands for an output that is closed (no MIDI, or the synthesizer unplugged): SysEx
+    // reaches neither sent nor the synthesizer.
+    bool outputOpen = true;
     int dispatched = 0;
 };

@@ -18,15 +18,16 @@ void install()
                               const std::vector<std::int64_t> &destinations, bool start) {
         M_TRN::instance().ShowAndSend(kind, sources, destinations, start);
     });
-    writer.EXE_PasteToProgramBank.set([](std::int64_t from, std::int64_t to,
+    writer.EXE_PasteToProgramBank.set([](std::int64_t bank, std::int64_t from, std::int64_t to,
                                          const std::string &caption, const std::string &text) {
-        WinPrgSend::instance().EXE_PasteToProgramBank(from, to, caption, text);
+        WinPrgSend::instance().EXE_PasteToProgramBank(bank, from, to, caption, text);
     });
-    writer.EXE_WriteProgramsFromLib.set([](std::int64_t from, std::int64_t to,
+    writer.EXE_WriteProgramsFromLib.set([](std::int64_t bank, std::int64_t from, std::int64_t to,
                                            std::int64_t category, const std::string &caption,
                                            const std::string &text,
                                            const std::vector<std::int64_t> &indexes) {
-        WinPrgSend::instance().EXE_WriteProgramsFromLib(from, to, category, caption, text, indexes);
+        WinPrgSend::instance().EXE_WriteProgramsFromLib(bank, from, to, category, caption, text,
+                                                        indexes);
     });
     writer.EXE_Initialize_Programs_In_Bank.set([](std::int64_t bank, const std::string &caption,
                                                   const std::string &text,

@@ -497,8 +497,8 @@ void ListBox_ProgLib_Class::fun_WriteProgramsFromLib()
         question = NewLibrary_Module::Format_BankProg(bank, first) + "  . . . " +
                    NewLibrary_Module::Format_BankProg(bank, last) + " in the Bank?";
     }
-    bankWriterHooks().EXE_WriteProgramsFromLib(first, last, currentCategory(), caption, question,
-                                               rows);
+    bankWriterHooks().EXE_WriteProgramsFromLib(bank, first, last, currentCategory(), caption,
+                                               question, rows);
 }
 
 void ListBox_ProgLib_Class::Select_CurCat(std::int64_t category)

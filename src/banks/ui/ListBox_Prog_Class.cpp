@@ -241,7 +241,7 @@ void ListBox_Prog_Class::EXE_PasteToBank()
     const std::int64_t last = std::min<std::int64_t>(first + library->COPY_COUNT - 1, Rows - 1);
     std::string title;
     const std::string question = slotQuestion(first, last, title);
-    bankWriterHooks().EXE_PasteToProgramBank(first, last, title, question);
+    bankWriterHooks().EXE_PasteToProgramBank(Program_Module::Cur_SBn, first, last, title, question);
 }
 
 void ListBox_Prog_Class::drawRow(QPainter &g, QSize cell, int row, bool selected)

@@ -34,16 +34,6 @@ std::int64_t currentBank()
     return Program_Module::Cur_SBn;
 }
 
-// The slot text of a question: "U-042  Warm Pad".
-std::string slotText(std::int64_t bank, std::int64_t program)
-{
-    std::string text = NewLibrary_Module::Format_BankProg(bank, program);
-    if (Declaration_Module::X_PROG.has(bank, program))
-        text += "  " + NewLibrary_Module::Display_Name(
-                           Declaration_Module::X_PROG(bank, program).trimName());
-    return text;
-}
-
 } // namespace
 
 // The phantom banks item is answered by the application's table (the main bar has the same
@@ -174,18 +164,7 @@ bool P_BANK::_Bank_Rename_Action()
 
 bool P_BANK::_Bank_Initialize_Action()
 {
-    const std::int64_t bank = currentBank();
-    const std::int64_t program = Program_Module::Cur_SPr;
-    if (!Declaration_Module::X_PROG.has(bank, program))
-        return true;
-    // Writing into the synthesizer's memory cannot be taken back: only a Yes goes on.
-    if (!platform::askUserYesNoDefaultNo("Initialize " + slotText(bank, program) +
-                                         "? The initial program will replace it in the "
-                                         "synthesizer and in the bank."))
-        return true;
-    ULK_Program initial;
-    initial.INITIALIZE();
-    ZZZZZ::Send_Write_Program(initial, bank, program, true);
+    NewLibrary_Module::ProgLib_Initialize_Program(currentBank(), Program_Module::Cur_SPr);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/Transmit_Support.h"
+#include "banks/Window_Menus.h"
 #include "controls/List_BoxClass.h"
 #include "controls/rev_Module.h"
 #include "files/File_Manager.h"
@@ -417,6 +418,9 @@ void PstLoader::PushSend_Action()
         platform::tellUser("Please select destination.");
         return;
     }
+    // One click would replace a whole bank of the synthesizer and of the store.
+    if (!platform::askUserYesNoDefaultNo(Window_Menus::Replace_Banks_Question({destin_Bank})))
+        return;
     Send_Bank(source_Bank, destin_Bank);
 }
 
@@ -443,6 +447,8 @@ void PstLoader::Send_All()
         if (!PushL(i)->isHidden())
             loaded.push_back(i);
     if (loaded.empty())
+        return;
+    if (!platform::askUserYesNoDefaultNo(Window_Menus::Replace_Banks_Question(loaded)))
         return;
     Transmit_Support::Bank(loaded.front()).Send_Selected(loaded, loaded, true);
 }

@@ -148,7 +148,7 @@ void WinPrgSend::set_Boxes(const std::string &upper, const std::string &lower)
     m_labelB->setText(qText(lower));
 }
 
-void WinPrgSend::EXE_PasteToProgramBank(std::int64_t from, std::int64_t to,
+void WinPrgSend::EXE_PasteToProgramBank(std::int64_t bank, std::int64_t from, std::int64_t to,
                                         const std::string &caption, const std::string &text)
 {
     set_Boxes(caption, text);
@@ -158,23 +158,25 @@ void WinPrgSend::EXE_PasteToProgramBank(std::int64_t from, std::int64_t to,
         const auto count = std::min<std::size_t>(library.COPY.size(),
                                                  static_cast<std::size_t>(library.COPY_COUNT));
         m_spool.queuePaste(
-            from, to,
+            bank, from, to,
             std::vector<ULK_Program>(library.COPY.begin(),
                                      library.COPY.begin() + static_cast<std::ptrdiff_t>(count)));
     }
     runModally();
 }
 
-void WinPrgSend::EXE_WriteProgramsFromLib(std::int64_t from, std::int64_t to, std::int64_t category,
-                                          const std::string &caption, const std::string &text,
+void WinPrgSend::EXE_WriteProgramsFromLib(std::int64_t bank, std::int64_t from, std::int64_t to,
+                                          std::int64_t category, const std::string &caption,
+                                          const std::string &text,
                                           const std::vector<std::int64_t> &indexes)
 {
     set_Boxes(caption, text);
     m_spool.reset_BCKP();
-    m_spool.queueFromLibrary(from, to, category, indexes, [](std::int64_t index, std::int64_t cat) {
-        return NewLibrary_Module::PLIB ? NewLibrary_Module::PLIB->getItem(index, cat)
-                                       : platform::ByteBuffer{};
-    });
+    m_spool.queueFromLibrary(
+        bank, from, to, category, indexes, [](std::int64_t index, std::int64_t cat) {
+            return NewLibrary_Module::PLIB ? NewLibrary_Module::PLIB->getItem(index, cat)
+                                           : platform::ByteBuffer{};
+        });
     runModally();
 }
 

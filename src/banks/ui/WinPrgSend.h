@@ -29,12 +29,13 @@ public:
     static WinPrgSend &instance();
     static WinPrgSend *openInstance();
 
-    // The jobs: each fills the spool for the current bank, shows the question and runs the
-    // window modally; they return when it has closed.
-    void EXE_PasteToProgramBank(std::int64_t from, std::int64_t to, const std::string &caption,
-                                const std::string &text);
-    void EXE_WriteProgramsFromLib(std::int64_t from, std::int64_t to, std::int64_t category,
-                                  const std::string &caption, const std::string &text,
+    // The jobs: each fills the spool for the bank its question names, shows the question and
+    // runs the window modally; they return when it has closed.
+    void EXE_PasteToProgramBank(std::int64_t bank, std::int64_t from, std::int64_t to,
+                                const std::string &caption, const std::string &text);
+    void EXE_WriteProgramsFromLib(std::int64_t bank, std::int64_t from, std::int64_t to,
+                                  std::int64_t category, const std::string &caption,
+                                  const std::string &text,
                                   const std::vector<std::int64_t> &indexes);
     void EXE_Initialize_Programs_In_Bank(std::int64_t bank, const std::string &caption,
                                          const std::string &text,

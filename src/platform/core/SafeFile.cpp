@@ -1,5 +1,6 @@
 #include "platform/core/SafeFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -228,7 +229,15 @@ bool isTemporaryName(const std::string &fileName)
     return true;
 }
 
-int removeLeftoverTemporaries(const std::filesystem::path &folder)
+bool isTemporaryOf(const std::string &fileName, const std::string &ownName)
+{
+    // "<ownName>.tmp-" and the six characters mkstemp chose.
+    return fileName.size() == ownName.size() + std::string_view(".tmp-XXXXXX").size() &&
+           fileName.starts_with(ownName) && isTemporaryName(fileName);
+}
+
+int removeLeftoverTemporaries(const std::filesystem::path &folder,
+                              const std::vector<std::string> &ownNames)
 {
     int removed = 0;
     std::error_code error;
@@ -239,7 +248,9 @@ int removeLeftoverTemporaries(const std::filesystem::path &folder)
         std::error_code entryError;
         if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError))
             continue;
-        if (!isTemporaryName(entry.path().filename().string()))
+        const std::string name = entry.path().filename().string();
+        if (std::none_of(ownNames.begin(), ownNames.end(),
+                         [&name](const std::string &own) { return isTemporaryOf(name, own); }))
             continue;
         if (std::filesystem::remove(entry.path(), entryError))
             ++removed;

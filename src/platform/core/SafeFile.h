@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -36,9 +37,13 @@ std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuf
 
 // The names writeFileAtomically gives its temporary files: "<name>.tmp-" and six characters.
 bool isTemporaryName(const std::string &fileName);
-// Removes the temporary files a crash or kill left in the folder (not in its sub-folders).
-// Returns how many were removed.
-int removeLeftoverTemporaries(const std::filesystem::path &folder);
+// Whether fileName is such a temporary of the file named ownName.
+bool isTemporaryOf(const std::string &fileName, const std::string &ownName);
+// Removes the temporaries that a crash or kill left in the folder (not in its sub-folders) of
+// the files named in ownNames only: other programs name their temporaries the same way, and a
+// save that ends or fails removes its own. Returns how many were removed.
+int removeLeftoverTemporaries(const std::filesystem::path &folder,
+                              const std::vector<std::string> &ownNames);
 
 // Makes every write into the folder fail with the error code (ENOSPC for a full disk, EROFS
 // for a read-only one), as tests need where the machine lets them mount neither; an empty

@@ -4,21 +4,28 @@
 #include "app/MenuBuilder.h"
 #include "app/MenuDispatch.h"
 #include "app/MenuHandlers.h"
+#include "app/ModPop.h"
 #include "banks/BankWriterHooks.h"
 #include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/Transmit_Support.h"
+#include "banks/WinPrgSend_supportModule.h"
+#include "banks/ui/BankLista_cont.h"
 #include "banks/ui/BankWindowHooks.h"
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
+#include "banks/ui/List_Box_Class.h"
+#include "banks/ui/PRBK_cont.h"
 #include "banks/ui/P_BANK.h"
+#include "banks/ui/WinPrgSend.h"
 #include "controls/ArrowButton.h"
 #include "controls/LedCheckClassLb.h"
 #include "controls/UlKBut.h"
 #include "files/FileHooks.h"
 #include "midi/Declarations.h"
+#include "midi/MIDI_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
@@ -28,7 +35,9 @@
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
 #include "platform/gui/PopUpMenu.h"
+#include "support/MidiTestPeer.h"
 #include "support/SimulatedSynth.h"
+#include "support/SynthLink.h"
 
 #include <QAction>
 #include <QDialog>
@@ -39,6 +48,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,6 +163,7 @@ protected:
     std::vector<std::string> saveDialogs;
     std::vector<std::string> popUpEntries;
     QTemporaryDir folder;
+    SynthLink link;
 };
 
 TEST_F(BankManagerTest, FrameAndOpeningArrangement)
@@ -763,6 +774,102 @@ TEST_F(BankManagerLibraryTest, BankProgramsGoToTheLibraryByArrowAndByMenu)
     ASSERT_TRUE(MenuDispatch::choose(&window, "Librarian_LoadFromUserBank", -1, false));
     EXPECT_EQ(library.getCatSize(1), 25);
     EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(1)), "(25)");
+}
+
+TEST_F(BankManagerLibraryTest, SpoolWritesGoToTheSlotTheQuestionNamedWhateverBankIsCurrent)
+{
+    P_BANK &window = openOnCategory3();
+    ModPop::install();
+    PRBK_cont browser;
+    browser.resize(958, 636);
+    browser.show();
+    List_Box_Class &browserBank0 = *browser.BankHolder()->PgGrid(0);
+    const QPoint row5(10, 5 * browserBank0.rowHeight() + 5);
+    ListBox_Prog_Class &bankList = *window.PrgGrid();
+    Library_Class &library = *NewLibrary_Module::PLIB;
+    const ULK_Program pasted = namedProgram(7, 7, 1);
+    ULK_Program fromLibrary;
+    fromLibrary.SetData(library.getItem(1, 3));
+    WinPrgSend_supportModule::TimerSpoolPeriod = 1;
+
+    // How the current bank moved away from the row's bank after the row was chosen.
+    enum class Change { BankButton, ReceivedBankSelect };
+    enum class Way { BrowserRowMenu, BankManagerPaste, LibraryArrow };
+    struct Case
+    {
+        const char *what;
+        Change change;
+        Way way;
+        const char *question;
+        std::int64_t bank; // the slot named: (bank, 5)
+        const ULK_Program *written;
+    };
+    const Case cases[] = {
+        {"bank browser row menu after a bank manager bank button", Change::BankButton,
+         Way::BrowserRowMenu, "U-005 Sound 5 in the Bank?", 0, &pasted},
+        {"bank browser row menu after a received bank select", Change::ReceivedBankSelect,
+         Way::BrowserRowMenu, "U-005 Sound 5 in the Bank?", 0, &pasted},
+        {"bank manager Paste", Change::BankButton, Way::BankManagerPaste,
+         "U-305 Sound 305 in the Bank?", 3, &pasted},
+        {"library arrow into the bank manager's bank", Change::BankButton, Way::LibraryArrow,
+         "U-305 Sound 305 in the Bank?", 3, &fromLibrary},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int bank = 0; bank < 10; ++bank)
+            Declaration_Module::X_PROG.put(bank, 5, namedProgram(bank, 5, 1));
+        link.synth.received.clear();
+        library.copy_Add_OneProgram(pasted, true);
+        // U-005 is chosen in the bank browser, then the current bank moves on.
+        browserBank0.setListindex(-1);
+        QTest::mouseClick(browserBank0.viewport(), Qt::LeftButton, {}, row5);
+        ASSERT_EQ(Program_Module::Cur_SBn, 0);
+        if (c.change == Change::BankButton)
+            QTest::mouseClick(window.ButB(3), Qt::LeftButton);
+        else
+            MIDI_Module::SysexFilter({0xB0, 32, 6});
+        ASSERT_NE(Program_Module::Cur_SBn, 0);
+        Declarations::GONOT = 1;
+        bankList.setListIndex(5);
+        window.LibGrid()->setListIndex(1);
+        Declarations::GONOT = 0;
+
+        std::string question;
+        platform::ModalRun::setRunner([&](QDialog &dialog) {
+            auto &spool = static_cast<WinPrgSend &>(dialog);
+            question = spool.Label_B()->text().toStdString();
+            // The synthesizer reports another current bank while the question is shown.
+            MIDI_Module::SysexFilter({0xB0, 32, 8});
+            QTest::mouseClick(spool.PushOK(), Qt::LeftButton);
+            QPointer<QDialog> open(&dialog);
+            waitUntil([&] { return !open || !open->isVisible(); }, 60000);
+        });
+        switch (c.way) {
+        case Way::BrowserRowMenu:
+            choosePopUpEntry("Paste ");
+            QTest::mouseClick(browserBank0.viewport(), Qt::RightButton, {}, row5);
+            break;
+        case Way::BankManagerPaste:
+            ASSERT_TRUE(MenuDispatch::choose(&window, "Bank_Paste", -1, false));
+            break;
+        case Way::LibraryArrow:
+            QTest::mouseClick(window.but_ARROW_toBank(), Qt::LeftButton);
+            break;
+        }
+        EXPECT_EQ(question, c.question);
+        std::vector<std::pair<int, int>> dumps;
+        for (const auto &message : link.synth.received)
+            if (message.size() == 1178)
+                dumps.emplace_back(message[4], message[5]);
+        EXPECT_EQ(dumps, (std::vector<std::pair<int, int>>{{static_cast<int>(c.bank), 5}}));
+        for (int bank = 0; bank < 10; ++bank)
+            EXPECT_EQ(Declaration_Module::X_PROG(bank, 5).Data,
+                      (bank == c.bank ? *c.written : namedProgram(bank, 5, 1)).Data)
+                << bank;
+        // The bank manager shows bank 3 again for the next case.
+        QTest::mouseClick(window.ButB(3), Qt::LeftButton);
+    }
+    WinPrgSend_supportModule::TimerSpoolPeriod = 0;
 }
 
 TEST_F(BankManagerTest, ProgramRowsDragBetweenItsListsAndTabs)

@@ -42,6 +42,7 @@ protected:
         std::int64_t first = 0, last = 0, bankOrCategory = 0;
         std::string caption, question;
         std::vector<std::int64_t> rows;
+        std::int64_t bank = -1; // the bank a paste or library write goes to
     };
 
     static Bytes record(std::uint8_t category, const std::string &name, std::uint8_t seed = 0)
@@ -105,16 +106,17 @@ protected:
                 return savePath;
             });
         auto &spool = bankWriterHooks();
-        spool.EXE_PasteToProgramBank.set([this](std::int64_t first, std::int64_t last,
-                                                const std::string &caption,
+        spool.EXE_PasteToProgramBank.set([this](std::int64_t bank, std::int64_t first,
+                                                std::int64_t last, const std::string &caption,
                                                 const std::string &question) {
-            spoolCalls.push_back({"paste", first, last, 0, caption, question, {}});
+            spoolCalls.push_back({"paste", first, last, 0, caption, question, {}, bank});
         });
-        spool.EXE_WriteProgramsFromLib.set([this](std::int64_t first, std::int64_t last,
-                                                  std::int64_t category, const std::string &caption,
+        spool.EXE_WriteProgramsFromLib.set([this](std::int64_t bank, std::int64_t first,
+                                                  std::int64_t last, std::int64_t category,
+                                                  const std::string &caption,
                                                   const std::string &question,
                                                   const std::vector<std::int64_t> &rows) {
-            spoolCalls.push_back({"write", first, last, category, caption, question, rows});
+            spoolCalls.push_back({"write", first, last, category, caption, question, rows, bank});
         });
         spool.EXE_Initialize_Programs_In_Bank.set(
             [this](std::int64_t bank, const std::string &caption, const std::string &question,

@@ -142,6 +142,7 @@ TEST_F(BankListTest, PasteAndInitializeHandTheirSpanToTheSpoolWindow)
     list->EXE_PasteToBank();
     ASSERT_EQ(spoolCalls.size(), 1u);
     EXPECT_EQ(spoolCalls[0].kind, "paste");
+    EXPECT_EQ(spoolCalls[0].bank, 0);
     EXPECT_EQ(spoolCalls[0].first, 98);
     EXPECT_EQ(spoolCalls[0].last, 99);
     EXPECT_EQ(spoolCalls[0].caption, "Write/Replace Programs: ");
@@ -484,6 +485,7 @@ TEST_F(LibraryListTest, WritingRecordsIntoTheBankFromTheBankRow)
     EXPECT_EQ(spoolCalls[0].first, 98);
     EXPECT_EQ(spoolCalls[0].last, 99);
     EXPECT_EQ(spoolCalls[0].bankOrCategory, 3);
+    EXPECT_EQ(spoolCalls[0].bank, 0);
     EXPECT_EQ(spoolCalls[0].caption, "Write/Replace Programs: ");
     EXPECT_EQ(spoolCalls[0].question, "U-098  . . . U-099 in the Bank?");
     EXPECT_EQ(spoolCalls[0].rows, (std::vector<std::int64_t>{0, 2, 3}));

@@ -4,6 +4,7 @@
 
 #include "app/ModPop.h"
 #include "banks/ui/BankPreview.h"
+#include "platform/core/UserNotice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,18 +36,39 @@ TEST_F(ProgramMenusTest, RowMenuOffersPasteOnlyWithABufferAndRunsTheCommands)
     lib().copy_Add_OneProgram(Declaration_Module::X_PROG(2, 7), false);
     ModPop::ProgBankMenu("Lead", 2, 5);
     EXPECT_EQ(offered[1], "Paste " + slotName(2, 5) + " ... " + slotName(2, 7));
+}
 
-    // Initialize writes a fresh initial program into the slot, never one from the store.
+TEST_F(ProgramMenusTest, RowMenuInitializeAsksNamingTheSlotAndOnlyYesWrites)
+{
+    std::vector<std::string> asked;
+    bool answerYes = false;
+    platform::userNotice().askYesNoDefaultNo.set([&](const std::string &text) {
+        asked.push_back(text);
+        return answerYes;
+    });
+    const ULK_Program before = Declaration_Module::X_PROG(2, 5);
     takeSent();
     menuChoice = "Initialize";
     ModPop::ProgBankMenu("Lead", 2, 5);
+    EXPECT_EQ(asked, std::vector<std::string>{"Initialize U-205  B2S5? The initial program will "
+                                              "replace it in the synthesizer and in the bank."});
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 5).GetData(), before.GetData());
+    EXPECT_TRUE(takeSent().empty());
+
+    // Yes writes a fresh initial program into the slot, never one from the store.
+    answerYes = true;
+    ModPop::ProgBankMenu("Lead", 2, 5);
+    EXPECT_EQ(asked.size(), 2u);
     ULK_Program initial;
     initial.INITIALIZE();
     EXPECT_EQ(Declaration_Module::X_PROG(2, 5).GetData(), initial.GetData());
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 6).GetData(),
+              programOf(6, slotName(2, 6), 26).GetData());
     const auto sent = takeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][4], 2);
     EXPECT_EQ(sent[0][5], 5);
+    platform::userNotice() = platform::UserNoticeHooks{};
 }
 
 TEST_F(ProgramMenusTest, EditCurrentSendsTheCurrentStoreProgramWhateverTheArguments)

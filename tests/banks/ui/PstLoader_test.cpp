@@ -70,6 +70,12 @@ protected:
     {
         BankWindowHooks::install();
         platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
+        const auto ask = [this](const std::string &text) {
+            asked.push_back(text);
+            return answerYes;
+        };
+        platform::userNotice().askYesNo.set(ask);
+        platform::userNotice().askYesNoDefaultNo.set(ask);
         sysexHooks().updateProgramBanks.set([this](std::int64_t bank) { redrawn.insert(bank); });
         WinPrgSend_supportModule::TimerSpoolPeriod = 1;
         NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
@@ -124,6 +130,8 @@ protected:
 
     SynthLink link;
     std::vector<std::string> told;
+    std::vector<std::string> asked;
+    bool answerYes = true;
     std::set<std::int64_t> redrawn;
 };
 
@@ -196,6 +204,60 @@ TEST_F(PstLoaderTest, AllDataListsFiveBanksAndSendsThemToTheirOwnNumbers)
     EXPECT_EQ(sent[0].first, 0);
     EXPECT_EQ(sent[100].first, 2);
     EXPECT_EQ(sent[299], std::make_pair(4, 99));
+}
+
+TEST_F(PstLoaderTest, BothSendsAskNamingTheBanksTheyReplaceAndNoWritesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        bool all;      // Send to Oridinal Locations, else SEND
+        bool keyboard; // the focused button pressed with the space bar
+        const char *question;
+        std::size_t dumps;
+    };
+    const Case cases[] = {
+        {"SEND clicked", false, false, "This will replace Bank U: 200...299. Are you sure?", 100},
+        {"SEND by key", false, true, "This will replace Bank U: 200...299. Are you sure?", 100},
+        {"to their own numbers, clicked", true, false,
+         "This will replace Banks U: 000...099, U: 200...299 and U: 400...499. Are you sure?", 300},
+        {"to their own numbers, by key", true, true,
+         "This will replace Banks U: 000...099, U: 200...299 and U: 400...499. Are you sure?", 300},
+    };
+    for (const Case &c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", Yes" : ", No"));
+            if (PstLoader *old = PstLoader::openInstance())
+                delete old;
+            if (c.all)
+                files::fileHooks().Load_BanksToBanks(banksOf(5), "all.orvane_6", -1);
+            else
+                files::fileHooks().Load_BanksToBanks(banksOf(1, 7), "bank.syx", 2);
+            PstLoader &loader = window();
+            if (c.all) {
+                loader.PushL(1)->setVisible(false);
+                loader.PushL(3)->setVisible(false);
+            }
+            for (int bank = 0; bank < 5; ++bank)
+                Declaration_Module::X_PROG.put(bank, 0, ULK_Program());
+            link.synth.received.clear();
+            asked.clear();
+            answerYes = yes;
+            QPushButton *button = c.all ? loader.PushAll() : loader.PushSend();
+            if (c.keyboard) {
+                button->setFocus();
+                QTest::keyClick(button, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            EXPECT_EQ(asked, std::vector<std::string>{c.question});
+            EXPECT_EQ(dumpsReceived().size(), yes ? c.dumps : 0u);
+            for (int bank = 0; bank < 5; ++bank) {
+                const bool replaced = yes && (c.all ? bank % 2 == 0 : bank == 2);
+                EXPECT_EQ(Declaration_Module::X_PROG(bank, 0).OK(), replaced) << bank;
+            }
+        }
+    }
 }
 
 TEST_F(PstLoaderTest, SysexFilesArePlacedByTheirOwnNumbersAndSkippedMessagesAreCounted)

@@ -63,6 +63,7 @@ protected:
         TransferLink::services().sendSysex.set([this](const Bytes &message) {
             messages.push_back(message);
             sent.push_back(Declaration_Module::EVL_EDIT->Data);
+            return true;
         });
         newUpdateModule::undoMenu().setUndoText.set(
             [this](const std::string &text) { undoText = text; });

@@ -58,6 +58,7 @@ protected:
         TransferLink::services().sendSysex.set([this](const Bytes &message) {
             messages.push_back(message);
             sent.push_back(Declaration_Module::EVL_EDIT->Data);
+            return true;
         });
         TransferLink::services().sendControlChange.set([this](int, int number, int value) {
             controls.push_back({number, value});
