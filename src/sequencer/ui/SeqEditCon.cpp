@@ -197,8 +197,12 @@ void SeqEditCon::ResizeMe()
     m_nvc->resize(26, m_nvc->height());
     m_info->move(50, y4 + 16);
     m_info->clear();
-    // The column's new size starts it at row 0; it must keep showing the surface's rows.
+    // A new height changes how far the rows reach (the first showing lays out a surface that
+    // was scrolled at its smaller, made size): the surface takes its row back into range, and the
+    // note names, which the new size starts at row 0, and the bar follow it.
+    m_surf->SetPosition(Sequen_Module::Cur_Track, m_surf->pLeft, m_surf->pTop, true);
     m_svc->SetPosition(Sequen_Module::Cur_Track, m_surf->pTop, true);
+    m_sliderT->SetPosition(m_surf->pTop, false);
 }
 
 void SeqEditCon::init_BUFF()
