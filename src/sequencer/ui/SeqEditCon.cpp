@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SurfaceLeft = 76;
@@ -92,6 +94,7 @@ void SeqEditCon::buildLanes()
     m_labVel = label(this, QStringLiteral("Vel:"), 0xDADADA, Qt::AlignRight, 12, {44, 514, 24, 20});
     m_staticText1 = label(this, QStringLiteral("Sequencer Length:"), 0xE0E0E0, Qt::AlignLeft, 11,
                           {116, 3, 99, 15});
+    m_staticText1->resize(std::max(99, m_staticText1->sizeHint().width()), 15);
     m_scrLen = bar(this, 1, {220, 2, 453, 18});
     m_svc = new SqS_Ver_Control(this);
     m_shc = new SqS_Hor_Control(this);
