@@ -284,6 +284,10 @@ protected:
                                               << frame.width() << "x" << frame.height();
             for (const std::string &fault : textsThatDoNotFit(*window))
                 ADD_FAILURE() << fault;
+            // For a look: ORVANE_WINDOW_SHOTS names a folder that takes a picture of each.
+            if (const QString folder = qEnvironmentVariable("ORVANE_WINDOW_SHOTS");
+                !folder.isEmpty())
+                window->grab().save(folder + "/" + QString(c.name).replace(' ', '-') + ".png");
         }
         // A remembered place is kept while it lies on the screen, and pulled onto the screen
         // when it lies partly or wholly off it (a screen since unplugged or made smaller).
