@@ -73,7 +73,8 @@ QMargins ScreenPlacement::frameMargins(const QWidget &window)
 void ScreenPlacement::place(QWidget &window)
 {
     const QMargins margins = frameMargins(window);
-    QRect frame = window.geometry().marginsAdded(margins);
+    // A window's position is its frame's (Qt's own rule for move and pos of a window).
+    QRect frame(window.pos(), window.size().grownBy(margins));
     // A window shown before keeps the place it was shown at (or dragged to) as its own.
     const bool ownPlace =
         window.testAttribute(Qt::WA_Moved) || window.property(PlacedKey).isValid();
@@ -103,12 +104,8 @@ void ScreenPlacement::place(QWidget &window)
     // on the screen.
     frame.moveLeft(std::max(std::min(frame.left(), area.right() + 1 - frame.width()), area.left()));
     frame.moveTop(std::max(std::min(frame.top(), area.bottom() + 1 - frame.height()), area.top()));
-    // A window's position is its frame's once the frame is known, its inside's before.
-    const bool framed = window.frameGeometry() != window.geometry();
-    const QPoint at =
-        framed ? frame.topLeft() : frame.topLeft() + QPoint(margins.left(), margins.top());
-    if (at != window.pos() || !hasPlace)
-        window.move(at);
+    if (frame.topLeft() != window.pos() || !hasPlace)
+        window.move(frame.topLeft());
     window.setProperty(PlacedKey, true);
 }
 
