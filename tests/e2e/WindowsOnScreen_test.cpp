@@ -1,5 +1,8 @@
 #include "AppFixture.h"
 
+#include "support/JackServer.h"
+#include "support/SimulatedSynthPorts.h"
+
 #include "app/DebugSeq.h"
 #include "app/PrefWin.h"
 #include "banks/BankClass.h"
@@ -12,10 +15,12 @@
 #include "banks/ui/SNAP.h"
 #include "banks/ui/WinPrgSend.h"
 #include "banks/ui/renwin.h"
+#include "controls/ControlMenu.h"
 #include "controls/SimpleLabel.h"
 #include "midi/ui/DebugWin.h"
 #include "midi/ui/M_REC.h"
 #include "model/newUpdateModule.h"
+#include "platform/gui/PopUpMenu.h"
 #include "platform/gui/ScreenPlacement.h"
 #include "sequencer/ui/DebSeq.h"
 #include "sequencer/ui/Flt_Lib_Win.h"
@@ -30,11 +35,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <fstream>
 #include <functional>
@@ -351,5 +359,74 @@ TEST_F(WindowsOnScreen, EveryWindowOpensInsideTheScreenWithItsTextsWhole)
             {"--gtest_filter=WindowsOnScreen.EveryWindowOpensInsideTheScreenWithItsTextsWhole"});
         ASSERT_TRUE(child.waitForFinished(120000));
         EXPECT_EQ(child.exitCode(), 0);
+    }
+}
+
+// A look as a new user takes it, run by hand under a real display (it is skipped otherwise):
+// ORVANE_WINDOW_LOOK names a folder. The editor starts over a JACK server of its own with the
+// simulated synthesizer; every window is opened, used by keys only (Tab, arrows, Page keys,
+// Return left out so that nothing is committed) and by the wheel both ways over its middle, then
+// pictured as it opened, after the keys, after the wheel, at its smallest and at its largest
+// size.
+TEST_F(WindowsOnScreen, NewUserLook)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_WINDOW_LOOK");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set ORVANE_WINDOW_LOOK to a folder to take the look";
+    // A menu a key or the wheel opens is closed unchosen (a real one would wait for a user).
+    ControlMenu::setChooser([](const QList<ControlMenu::Entry> &, QPoint) { return -1; });
+    platform::setPopUpMenuChooser([](QMenu &) -> QAction * { return nullptr; });
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    SimulatedSynthPeer peer;
+    ASSERT_TRUE(peer.open()) << peer.error();
+    ASSERT_TRUE(startOnJack(peer));
+    endSplash();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const WindowCase &c : windows()) {
+        QPointer<QWidget> window = c.open();
+        if (!window || !window->isVisible())
+            continue;
+        window->raise();
+        window->activateWindow();
+        QApplication::processEvents();
+        const QString name = folder + "/" + QString(c.name).replace(' ', '-');
+        // A window the keys closed is noted as such.
+        const auto picture = [&](const char *step) {
+            QApplication::processEvents();
+            if (window)
+                window->grab().save(name + "-" + step + ".png");
+            else
+                std::cout << c.name << ": gone after " << step << '\n';
+        };
+        picture("opened");
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right,
+                                  Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Left, Qt::Key_Tab}) {
+            if (!window)
+                break;
+            QWidget *target =
+                QApplication::focusWidget() ? QApplication::focusWidget() : window.data();
+            if (target->window() != window)
+                target = window;
+            QTest::keyClick(target, key);
+        }
+        picture("keys");
+        for (const int delta : {-120, -120, 120}) {
+            if (!window)
+                break;
+            const QPoint middle = window->rect().center();
+            QWidget *under = window->childAt(middle) ? window->childAt(middle) : window.data();
+            const QPoint at = under->mapFrom(window, middle);
+            QWheelEvent wheel(QPointF(at), QPointF(under->mapToGlobal(at)), {}, {0, delta},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(under, &wheel);
+        }
+        picture("wheel");
+        if (!window)
+            continue;
+        window->resize(window->minimumSize().expandedTo(QSize(1, 1)));
+        picture("smallest");
+        window->resize(window->maximumSize().boundedTo(area.size()));
+        picture("largest");
     }
 }
