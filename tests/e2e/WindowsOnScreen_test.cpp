@@ -117,6 +117,13 @@ std::vector<std::string> textsThatDoNotFit(QWidget &window)
     return faults;
 }
 
+// The window's frame, title bar included: from its position, which is its frame's (Qt's rule
+// for a window), as large as the inside and the frame around it.
+QRect frameOf(const QWidget &window)
+{
+    return {window.pos(), window.size().grownBy(ScreenPlacement::frameMargins(window))};
+}
+
 struct WindowCase
 {
     const char *name;
@@ -286,8 +293,7 @@ protected:
                 ADD_FAILURE() << "not shown";
                 continue;
             }
-            const QRect frame =
-                window->geometry().marginsAdded(ScreenPlacement::frameMargins(*window));
+            const QRect frame = frameOf(*window);
             EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " "
                                               << frame.width() << "x" << frame.height();
             for (const std::string &fault : textsThatDoNotFit(*window))
@@ -318,8 +324,7 @@ protected:
             SeqGP::instance()->ShowMe(0);
             QApplication::processEvents();
             const SeqGP &window = *SeqGP::existing();
-            EXPECT_TRUE(area.contains(
-                window.geometry().marginsAdded(ScreenPlacement::frameMargins(window))));
+            EXPECT_TRUE(area.contains(frameOf(window)));
             EXPECT_EQ(window.geometry().topLeft() == p.remembered, p.kept);
             EXPECT_EQ(window.size(), QSize(700, 500));
         }

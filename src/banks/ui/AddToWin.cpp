@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -84,6 +85,9 @@ AddToWin::AddToWin(QWidget *parent)
     connect(m_name, &QLineEdit::returnPressed, this, [this] { PushButton2_Action(); });
     m_category->installEventFilter(this);
     m_categoryCaption->installEventFilter(this);
+    // The heading, the name and the buttons stay centred in a box the category row widened.
+    for (QWidget *centred : std::initializer_list<QWidget *>{m_heading, m_name, m_cancel, m_ok})
+        centred->move(centred->x() + (width() - 291) / 2, centred->y());
 }
 
 int AddToWin::placeCategoryRow(QWidget *caption, QWidget *category, int top)

@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -91,6 +92,9 @@ renwin::renwin(QWidget *parent)
     m_ok->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    // The name and the buttons stay centred in a box the category row widened.
+    for (QWidget *centred : std::initializer_list<QWidget *>{m_name, m_cancel, m_ok})
+        centred->move(centred->x() + (width() - 291) / 2, centred->y());
 }
 
 void renwin::run()
