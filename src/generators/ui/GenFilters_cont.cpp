@@ -179,7 +179,9 @@ void GenFilters_cont::fitNameColumn()
     for (int pixels = 12; pixels >= 10; --pixels) {
         const QFont font = rev_Module::systemFont(pixels);
         const QFontMetrics metrics(font);
-        const int numbers = metrics.horizontalAdvance(QStringLiteral("000")) + CellMargins;
+        // The numbers keep their 30 pixels, which their own drawing needs at least.
+        const int numbers =
+            std::max(30, metrics.horizontalAdvance(QStringLiteral("000")) + CellMargins);
         const int names = inside - numbers - m_grid->columnWidth(1);
         int longest = 0;
         for (int row = 0; row < m_grid->rowCount(); ++row)

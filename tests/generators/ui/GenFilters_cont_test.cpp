@@ -145,6 +145,8 @@ TEST_F(ExclusionPane, EveryParameterNameIsShownWhole)
         // The cell's own text margins (3 pixels each side in the styles in use).
         EXPECT_LE(metrics.horizontalAdvance(name) + 6, right - left) << name.toStdString();
     }
+    EXPECT_LE(metrics.horizontalAdvance(grid.item(grid.rowCount() - 1, 0)->text()) + 6,
+              grid.columnWidth(0));
     EXPECT_LE(grid.geometry().right(), pane.width());
     EXPECT_LE(pane.findChild<QWidget *>(QStringLiteral("LS"))->geometry().right(), pane.width());
 }
