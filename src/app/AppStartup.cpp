@@ -29,6 +29,7 @@
 #include "model/ULK_Program.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/PopUpMenu.h"
+#include "platform/gui/ScreenPlacement.h"
 #include "sequencer/ui/DebSeq.h"
 #include "sequencer/ui/SeqGP.h"
 #include "sequencer/ui/TemplateLibWin.h"
@@ -58,6 +59,7 @@ void _EarlyStartup()
 {
     // High-resolution displays and the system's light or dark appearance are Qt 6's defaults.
     _ConnectServices();
+    ScreenPlacement::install();
     _InitFileTypes();
     _NewAppInstance();
     _ApplicationAddMenuHandlers();

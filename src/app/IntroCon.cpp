@@ -86,9 +86,12 @@ void IntroCon::CreateControls()
     link.setUnderline(true);
     m_urlCap = caption(m_splImg, QString(), link, 0x8CC6FF);
     m_urlCap->setObjectName("URLCAP");
-    m_urlCap->setGeometry(137 - 135, 193 - 130, 299, 21);
-    // A long local path keeps both ends in the label's width.
-    m_urlCap->setText(QFontMetrics(link).elidedText(supportAddress(), Qt::ElideMiddle, 299));
+    // The link ends a few pixels before the OK button beside it; a long local path keeps both
+    // ends in that width and shows whole as its tool tip.
+    constexpr int LinkWidth = UlKButOK_Left - URLCAP_Left - 6;
+    m_urlCap->setGeometry(137 - 135, 193 - 130, LinkWidth, 21);
+    m_urlCap->setText(QFontMetrics(link).elidedText(supportAddress(), Qt::ElideMiddle, LinkWidth));
+    m_urlCap->setToolTip(supportAddress());
     m_urlCap->installEventFilter(this);
     URLCAP_Open();
 

@@ -21,6 +21,11 @@ int popUp(const QList<Entry> &entries, QPoint screenPoint)
         return chooser()(entries, screenPoint);
     QMenu menu;
     for (int i = 0; i < entries.size(); ++i) {
+        // "-" is a separator line, as in every menu built from data.
+        if (entries[i].text == QStringLiteral("-")) {
+            menu.addSeparator();
+            continue;
+        }
         QAction *action = menu.addAction(entries[i].text);
         action->setData(i);
         if (entries[i].checked) {

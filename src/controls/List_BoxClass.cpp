@@ -27,8 +27,8 @@ public:
         painter->save();
         painter->translate(cell.topLeft());
         painter->setClipRect(QRect(QPoint(0, 0), cell.size()));
-        const bool complete = m_list->Event_CellBackgroundPaint(*painter, cell.size(),
-                                                                index.row(), index.column());
+        const bool complete =
+            m_list->Event_CellBackgroundPaint(*painter, cell.size(), index.row(), index.column());
         if (!complete && (option.state & QStyle::State_Selected)) {
             QColor highlight = option.palette.highlight().color();
             highlight.setAlpha(150);
@@ -98,7 +98,10 @@ bool List_BoxClass::Event_CellBackgroundPaint(QPainter &g, const QSize &cell, in
 
 bool List_BoxClass::Event_CellTextPaint(QPainter &g, int row, int column)
 {
-    List_CellText(g, row, firstSelectedRow(), column);
+    // Every selected row takes the selected row's light text: the category blue is lost on the
+    // selection's blue.
+    const bool selected = selectionModel() && selectionModel()->isRowSelected(row, QModelIndex());
+    List_CellText(g, row, selected ? row : firstSelectedRow(), column);
     return false;
 }
 
@@ -131,8 +134,8 @@ void List_BoxClass::List_CellText(QPainter &g, std::int64_t row, std::int64_t se
 
 int List_BoxClass::firstSelectedRow() const
 {
-    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows()
-                                                  : QModelIndexList();
+    const QModelIndexList rows =
+        selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     if (rows.isEmpty())
         return -1;
     int first = rows.first().row();

@@ -47,7 +47,9 @@ struct Look
 const Look selectedLook{QColor(0xF0, 0xC6, 0x46), QColor(0xFF, 0xFF, 0xFE),
                         QColor(0xFF, 0x00, 0x00), QColor(0xDD, 0xBF, 0xF9),
                         QColor(0xC4, 0xEC, 0xFF)};
-const Look normalLook{QColor(0xEC, 0xB6, 0x13), QColor(0xF4, 0xF4, 0xF4), QColor(0x9B, 0x00, 0x00),
+// The effect types in a light red: the darker red of the selected look is lost on the near-black
+// row.
+const Look normalLook{QColor(0xEC, 0xB6, 0x13), QColor(0xF4, 0xF4, 0xF4), QColor(0xFF, 0x5A, 0x4F),
                       QColor(0xCA, 0x9A, 0xF5), QColor(0x51, 0xC7, 0xFF)};
 
 QString categoryOf(ULK_Program &program)
@@ -57,6 +59,28 @@ QString categoryOf(ULK_Program &program)
     } catch (const platform::NilObjectError &) {
         // Without a library there are no category names; the row goes on without one.
         return {};
+    }
+}
+
+constexpr double ThirdLine = 42;
+constexpr double ThirdLineGap = 1;
+
+// The third line's texts stand at fixed places, which wide effect names or the library's own
+// places can make overlap: from the right, a text that would run into its right neighbour moves
+// left of it.
+void keepThirdLineApart(std::vector<RowText> &texts)
+{
+    std::vector<RowText *> line;
+    for (RowText &item : texts)
+        if (item.baseline == ThirdLine)
+            line.push_back(&item);
+    std::sort(line.begin(), line.end(),
+              [](const RowText *a, const RowText *b) { return a->x < b->x; });
+    for (std::size_t i = line.size(); i-- > 1;) {
+        RowText &left = *line[i - 1];
+        const QFontMetricsF metrics(rev_Module::systemFont(left.size, left.bold));
+        const double end = line[i]->x - ThirdLineGap;
+        left.x = std::min(left.x, end - metrics.horizontalAdvance(left.text));
     }
 }
 
@@ -115,6 +139,7 @@ std::vector<RowText> rowTexts(Style style, ULK_Program &program, bool selected, 
     texts.push_back(
         {QString::fromStdString(Q_6_Control_Module::ValDes_small_FX(program.get_PARM(effectBByte))),
          w - 126 - m, 42, 10, bold, look.effect});
+    keepThirdLineApart(texts);
     return texts;
 }
 
@@ -147,11 +172,10 @@ void paintRow(Style style, bool selected, const std::vector<RowText> &texts, QPa
 
 } // namespace
 
-void drawLibraryRow(Style style, ULK_Program &program, bool selected, std::int64_t index,
-                    QPainter &g, const QRect &cell)
+std::vector<RowText> libraryRowTexts(Style style, ULK_Program &program, bool selected,
+                                     std::int64_t index, int w)
 {
     constexpr std::int64_t margin = 24;
-    const int w = cell.width();
     std::vector<RowText> texts = rowTexts(style, program, selected, -1, 0, w, margin);
     const Look &look = selected ? selectedLook : normalLook;
     texts.insert(texts.begin(),
@@ -164,8 +188,16 @@ void drawLibraryRow(Style style, ULK_Program &program, bool selected, std::int64
         for (RowText &text : texts)
             if (text.baseline == 30)
                 text.x = 90;
+        keepThirdLineApart(texts);
     }
-    paintRow(style, selected, texts, g, cell);
+    return texts;
+}
+
+void drawLibraryRow(Style style, ULK_Program &program, bool selected, std::int64_t index,
+                    QPainter &g, const QRect &cell)
+{
+    paintRow(style, selected, libraryRowTexts(style, program, selected, index, cell.width()), g,
+             cell);
 }
 
 void drawRow(Style style, ULK_Program &program, bool selected, std::int64_t bank,

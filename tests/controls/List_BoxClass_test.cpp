@@ -76,7 +76,9 @@ TEST(List_BoxClass, TextColourByColumnAndSelection)
     }
 }
 
-TEST(List_BoxClass, OnlyTheFirstSelectedRowIsNearWhite)
+// Every selected row, not only the first, draws its texts near white: the columns' own colours
+// (the category blue above all) are lost on the selection.
+TEST(List_BoxClass, EverySelectedRowIsNearWhite)
 {
     List_BoxClass list;
     fill(list, 6, 3);
@@ -87,10 +89,16 @@ TEST(List_BoxClass, OnlyTheFirstSelectedRowIsNearWhite)
     EXPECT_EQ(list.firstSelectedRow(), 2);
     QImage cell(10, 10, QImage::Format_ARGB32);
     QPainter g(&cell);
-    list.Event_CellTextPaint(g, 4, 0);
+    for (const int column : {0, 2}) {
+        list.Event_CellTextPaint(g, 4, column);
+        EXPECT_EQ(g.pen().color(), QColor(0xff, 0xff, 0xee));
+        list.Event_CellTextPaint(g, 2, column);
+        EXPECT_EQ(g.pen().color(), QColor(0xff, 0xff, 0xee));
+    }
+    list.Event_CellTextPaint(g, 3, 0);
     EXPECT_EQ(g.pen().color(), QColor(0xd3, 0xa4, 0x12));
-    list.Event_CellTextPaint(g, 2, 0);
-    EXPECT_EQ(g.pen().color(), QColor(0xff, 0xff, 0xee));
+    list.Event_CellTextPaint(g, 3, 2);
+    EXPECT_EQ(g.pen().color(), QColor(0x60, 0x98, 0xd7));
 }
 
 TEST(List_BoxClass, CellBackgroundIsTheLcdBandOrBlackPastTheLastRow)

@@ -5,9 +5,13 @@
 #include "controls/UlKBut.h"
 #include "controls/rev_Module.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,8 +33,9 @@ protected:
         button.SetMe("Load", UlKBut::OwnCommand, 202);
         button.show();
         ControlHooks::SendCommandMessage().set(
-            [this](std::int64_t index, std::int64_t code, std::int64_t third,
-                   std::int64_t fourth) { commands.push_back({index, code, third, fourth}); });
+            [this](std::int64_t index, std::int64_t code, std::int64_t third, std::int64_t fourth) {
+                commands.push_back({index, code, third, fourth});
+            });
     }
     void TearDown() override
     {
@@ -74,9 +79,9 @@ TEST_F(UlKButTest, ReleasePointDecidesTheClick)
         QPoint at;
         bool clicks;
     };
-    const std::array cases{Case{{0, 5}, false},  Case{{1, 5}, true},   Case{{w, 5}, true},
-                           Case{{w + 1, 5}, false}, Case{{5, 0}, true}, Case{{5, h}, true},
-                           Case{{5, -1}, false}, Case{{5, h + 1}, false}};
+    const std::array cases{Case{{0, 5}, false},     Case{{1, 5}, true},     Case{{w, 5}, true},
+                           Case{{w + 1, 5}, false}, Case{{5, 0}, true},     Case{{5, h}, true},
+                           Case{{5, -1}, false},    Case{{5, h + 1}, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
         QSignalSpy changed(&button, &UlKBut::Changed);
@@ -195,8 +200,9 @@ TEST_F(UlKButTest, CaptionStartByStyleAndJustification)
         std::int64_t justific;
         int expected;
     };
-    const std::array cases{Case{202, 1, 4}, Case{202, 0, 4}, Case{201, 1, centredWide},
-                           Case{77, 1, centredWide}, Case{0, 1, centredWide}, Case{201, 0, 0}};
+    const std::array cases{Case{202, 1, 4},           Case{202, 0, 4},
+                           Case{201, 1, centredWide}, Case{77, 1, centredWide},
+                           Case{0, 1, centredWide},   Case{201, 0, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.style);
         button.SetMe(wide, UlKBut::OwnCommand, c.style);
@@ -284,4 +290,30 @@ TEST_F(UlKButTest, FramedStylePressedCaptionMovesRightAndUp)
     const QRect down = inkBox(ControlTestSupport::render(framed));
     ASSERT_FALSE(up.isEmpty());
     EXPECT_EQ(down.topLeft(), up.topLeft() + QPoint(1, -1));
+}
+
+// A "-" entry of a button's menu is a separator line, never a row that reads "-"; the rows after
+// it keep their indices.
+TEST(ControlMenuTest, DashEntriesBecomeSeparators)
+{
+    QStringList shown;
+    int separators = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        for (QAction *action : popup->actions()) {
+            if (action->isSeparator())
+                ++separators;
+            else
+                shown << action->text();
+        }
+        QAction *clear = popup->actions().last();
+        static_cast<QMenu *>(popup)->setActiveAction(clear);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    const int chosen = ControlMenu::popUp(
+        {{"Copy"}, {"Paste"}, {"-"}, {"Delete"}, {"-"}, {"Clear All"}}, QPoint(10, 10));
+    EXPECT_EQ(shown, (QStringList{"Copy", "Paste", "Delete", "Clear All"}));
+    EXPECT_EQ(separators, 2);
+    EXPECT_EQ(chosen, 5);
 }

@@ -142,6 +142,13 @@ TEST_F(AuxiliaryWindows, TheAboutBoxCentresItsPictureAndClosesOnOkOrTheSecondPre
         EXPECT_EQ(inPanel(intro->SoftSupCap()), QPoint(c.left + 488, int(intro->Pictop) + 310));
         EXPECT_EQ(inPanel(intro->URLCAP()), QPoint(c.left + 488, int(intro->Pictop) + 332));
         EXPECT_EQ(intro->UlKButOK()->pos(), QPoint(c.left + 768, int(intro->Pictop) + 324));
+        // The link ends before the OK button, its text inside its rectangle, the whole address
+        // one hover away.
+        const QLabel &link = *intro->URLCAP();
+        EXPECT_FALSE(QRect(inPanel(&link), link.size()).intersects(intro->UlKButOK()->geometry()));
+        EXPECT_LE(link.fontMetrics().horizontalAdvance(link.text()), link.width());
+        EXPECT_TRUE(link.toolTip().endsWith(EditX::helpPage().fileName()))
+            << link.toolTip().toStdString();
     }
 
     // From the menu: inside the main window, with caption, link and OK.

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -264,3 +268,84 @@ TEST(ProgramNames, BytesOutsidePrintableAsciiShowAsTheReplacementGlyph)
 }
 
 } // namespace
+
+namespace {
+
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The expanded row's third line (effects, ARP, UNI, tempo) keeps its texts apart in the bank
+// and library lists, with the widest effect names, selected or not, and every text of it stands
+// out from the near-black ground of a row not selected.
+TEST_F(ProgramRowsTest, ThirdLineTextsNeverOverlapAndStandOutFromTheRow)
+{
+    program.set_PARM(102, 1); // arpeggiator on
+    program.set_PARM(95, 1);  // unison on
+    program.set_PARM(98, 250);
+    const struct
+    {
+        const char *name;
+        bool library;
+        std::int64_t margin;
+    } rows[] = {
+        {"bank row", false, 0}, {"bank row with margin", false, 24}, {"library row", true, 24}};
+    for (const auto &row : rows)
+        for (const bool selected : {false, true})
+            for (const auto &[a, b] : {std::pair{13, 11}, std::pair{6, 13}, std::pair{2, 1}}) {
+                SCOPED_TRACE(std::string(row.name) + (selected ? " selected " : " ") +
+                             std::to_string(a) + "/" + std::to_string(b));
+                program.set_PARM(49, a);
+                program.set_PARM(50, b);
+                const int width = 300;
+                const auto items =
+                    row.library ? ProgramRowPainter::libraryRowTexts(Style::Expanded, program,
+                                                                     selected, 4, width)
+                                : texts(Style::Expanded, selected, 2, width, row.margin);
+                std::vector<QRectF> line;
+                for (const RowText &item : items) {
+                    if (item.baseline != 42)
+                        continue;
+                    const QFontMetricsF metrics(rev_Module::systemFont(item.size, item.bold));
+                    line.emplace_back(item.x, item.baseline - metrics.ascent(),
+                                      metrics.horizontalAdvance(item.text), metrics.height());
+                    EXPECT_GE(item.x, 0) << item.text.toStdString();
+                    EXPECT_LE(line.back().right(), width) << item.text.toStdString();
+                }
+                ASSERT_EQ(line.size(), 5u);
+                for (std::size_t i = 0; i < line.size(); ++i)
+                    for (std::size_t j = i + 1; j < line.size(); ++j)
+                        EXPECT_FALSE(line[i].intersects(line[j]))
+                            << i << " over " << j << " at " << line[i].x() << " and "
+                            << line[j].x();
+                // The ground under the third line: the row drawn with no texts of its own.
+                QImage ground(width, 48, QImage::Format_ARGB32_Premultiplied);
+                ULK_Program empty;
+                {
+                    QPainter g(&ground);
+                    ProgramRowPainter::drawRow(Style::Expanded, empty, selected, -1, 0, g,
+                                               QRect(0, 0, width, 48));
+                }
+                // On the near-black row (the selected row keeps its own colours on blue).
+                for (const RowText &item : items) {
+                    if (item.baseline != 42 || selected)
+                        continue;
+                    const QColor under(ground.pixel(static_cast<int>(item.x) + 2, 38));
+                    EXPECT_GE(contrast(item.colour, under), 4.5) << item.text.toStdString();
+                }
+            }
+}

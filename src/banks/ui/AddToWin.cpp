@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 QPointer<AddToWin> &theDialog()
@@ -60,13 +63,12 @@ AddToWin::AddToWin(QWidget *parent)
     m_name->setFont(labelFont);
     m_name->setStyleSheet(QStringLiteral("background: white; color: black;"));
     m_categoryCaption = new QLabel(QStringLiteral("Program Category:"), this);
-    m_categoryCaption->setGeometry(40, 55, 111, 20);
     m_categoryCaption->setFont(labelFont);
     m_category = new QLabel(QStringLiteral("Category"), this);
-    m_category->setGeometry(163, 55, 108, 20);
     QFont bold = labelFont;
     bold.setBold(true);
     m_category->setFont(bold);
+    setFixedSize(std::max(width(), placeCategoryRow(m_categoryCaption, m_category, 55)), height());
     if (!Additions_Module::isDarkMode())
         m_category->setStyleSheet(QStringLiteral("color: rgb(0, 0, 64);"));
     QFont buttonFont(QStringLiteral("Arial"));
@@ -84,6 +86,27 @@ AddToWin::AddToWin(QWidget *parent)
     connect(m_name, &QLineEdit::returnPressed, this, [this] { PushButton2_Action(); });
     m_category->installEventFilter(this);
     m_categoryCaption->installEventFilter(this);
+    // The heading, the name and the buttons stay centred in a box the category row widened.
+    for (QWidget *centred : std::initializer_list<QWidget *>{m_heading, m_name, m_cancel, m_ok})
+        centred->move(centred->x() + (width() - 291) / 2, centred->y());
+}
+
+int AddToWin::placeCategoryRow(QWidget *caption, QWidget *category, int top)
+{
+    constexpr int Left = 20;
+    constexpr int Gap = 8;
+    constexpr int Height = 20;
+    const auto *text = qobject_cast<QLabel *>(caption);
+    const int captionWidth =
+        caption->fontMetrics().horizontalAdvance(text ? text->text() : QString()) + 4;
+    int nameWidth = 0;
+    for (std::int64_t c = 0; c < 26; ++c)
+        nameWidth = std::max(nameWidth,
+                             category->fontMetrics().horizontalAdvance(
+                                 QString::fromStdString(NewLibrary_Module::Default_Category(c))));
+    caption->setGeometry(Left, top, captionWidth, Height);
+    category->setGeometry(Left + captionWidth + Gap, top, nameWidth + 4, Height);
+    return category->geometry().right() + 1 + Left;
 }
 
 bool AddToWin::eventFilter(QObject *watched, QEvent *event)

@@ -19,6 +19,10 @@ class AddToWin final : public QWidget
 public:
     static AddToWin &instance();
     static AddToWin *existing();
+    // Places a "Program Category:" caption and the category name after it at the given top, so
+    // that the caption and the longest category name fit whole in the font each one draws with;
+    // returns the width the window needs for them.
+    static int placeCategoryRow(QWidget *caption, QWidget *category, int top);
 
     // Takes a copy of the program and shows the dialog centred, filled from the copy.
     void AddToLib(const ULK_Program &program);

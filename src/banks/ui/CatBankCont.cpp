@@ -87,6 +87,8 @@ UlKBut *CatBankCont::ButB(std::int64_t bank) const
 
 void CatBankCont::ButC_Changed(std::int64_t category)
 {
+    m_shownCategory = category;
+    m_shownBank = -1;
     m_list->Populate_Cat(category);
     m_stat->setText(
         QStringLiteral("Caregory: ") + m_categories[static_cast<std::size_t>(category)]->Caption +
@@ -95,6 +97,8 @@ void CatBankCont::ButC_Changed(std::int64_t category)
 
 void CatBankCont::ButB_Changed(std::int64_t bank)
 {
+    m_shownBank = bank;
+    m_shownCategory = -1;
     m_list->Populate_Bank(bank);
     m_stat->setText(QStringLiteral("Bank: ") + m_banks[static_cast<std::size_t>(bank)]->Caption +
                     QStringLiteral("   (") + QString::number(m_list->rowCount()) +
@@ -108,6 +112,18 @@ void CatBankCont::showEvent(QShowEvent *event)
     for (std::size_t i = 0; i < m_categories.size(); ++i)
         m_categories[i]->SetCaption(categoryName(static_cast<std::int64_t>(i)));
     QWidget::showEvent(event);
+}
+
+void CatBankCont::refresh()
+{
+    const std::int64_t selected = m_list->selectedRow();
+    if (m_shownCategory >= 0)
+        ButC_Changed(m_shownCategory);
+    else if (m_shownBank >= 0)
+        ButB_Changed(m_shownBank);
+    else
+        return;
+    m_list->setListindex(selected);
 }
 
 void CatBankCont::resizeEvent(QResizeEvent *)

@@ -24,6 +24,8 @@ public:
 
     void ButC_Changed(std::int64_t category);
     void ButB_Changed(std::int64_t bank);
+    // Lists the category or bank on show again, with its count: its programs changed.
+    void refresh();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -35,4 +37,6 @@ private:
     std::array<UlKBut *, 10> m_banks{};
     QLabel *m_stat = nullptr;
     List_Box_Class *m_list = nullptr;
+    std::int64_t m_shownCategory = -1;
+    std::int64_t m_shownBank = -1;
 };

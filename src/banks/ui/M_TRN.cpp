@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
+#include <initializer_list>
 #include <set>
 
 namespace {
@@ -106,6 +108,24 @@ void M_TRN::CreateControls()
     m_delayReadout->setFocusPolicy(Qt::NoFocus);
 }
 
+void M_TRN::fitCaption()
+{
+    // A list of many banks takes more than one line: the caption wraps and the window grows
+    // by the lines it adds, so the whole list stays readable.
+    constexpr int CaptionHeight = 25;
+    constexpr int WindowHeight = 107;
+    m_caption->setWordWrap(true);
+    const int needed = std::max(CaptionHeight, m_caption->heightForWidth(m_caption->width()));
+    const int grown = needed - m_caption->height();
+    if (grown == 0)
+        return;
+    m_caption->resize(m_caption->width(), needed);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_start, m_status, m_progress, m_close,
+                                                             m_delay, m_delayReadout})
+        control->move(control->x(), control->y() + grown);
+    setFixedSize(width(), WindowHeight + needed - CaptionHeight);
+}
+
 void M_TRN::connectRun()
 {
     m_run->statusChanged.set(
@@ -124,6 +144,7 @@ void M_TRN::prepare(std::int64_t kind, const std::vector<std::int64_t> &sources,
     m_progress->setVisible(true);
     m_progress->setMaximum(BankTransmit::ProgressMaximum);
     m_caption->setText(QString::fromStdString(m_run->caption()));
+    fitCaption();
     if (start)
         m_run->StartSending();
     if (!m_closed)

@@ -56,6 +56,7 @@ private:
 
     void CreateControls();
     void connectRun();
+    void fitCaption();
     void showDelay();
 
     QPushButton *m_start = nullptr;

@@ -143,6 +143,10 @@ void PRBK_cont::installHooks()
         if (browser && browser->isVisible())
             if (List_Box_Class *list = browser->BankHolder()->PgGrid(bank))
                 list->RefreshMe();
+        // A program's category may have changed: the category pane lists its choice again,
+        // also while hidden, so it comes back right.
+        if (browser)
+            browser->CatBank()->refresh();
         // The bank manager's list shows whichever bank is current; it is simply redrawn.
         if (NewLibrary_Module::Win_Lib_prg)
             libraryHooks().displayBank();

@@ -20,6 +20,7 @@
 #include "platform/core/UserNotice.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,8 +28,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -352,15 +356,32 @@ void PstLoader::listLoadedBanks(std::int64_t bank, bool bankData)
     activateWindow();
 }
 
+void PstLoader::fitBankListColumns()
+{
+    // The numbers and the longest category name take what they need; the program names the
+    // rest of the list beside its scroll bar.
+    constexpr int CellMargins = 10;
+    const QFontMetrics metrics(m_bankList->font());
+    int category = 0;
+    for (std::int64_t c = 0; c < 26; ++c)
+        category = std::max(category, metrics.horizontalAdvance(QString::fromStdString(
+                                          NewLibrary_Module::Default_Category(c))));
+    category += CellMargins;
+    const int numbers = metrics.horizontalAdvance(QStringLiteral("000")) + 2 * CellMargins;
+    const int inside = m_bankList->width() - 2 * m_bankList->frameWidth() -
+                       m_bankList->verticalScrollBar()->sizeHint().width();
+    m_bankList->setColumnWidth(0, numbers);
+    m_bankList->setColumnWidth(1, std::max(inside - numbers - category, 0));
+    m_bankList->setColumnWidth(2, category);
+}
+
 void PstLoader::display_Content(std::int64_t bank)
 {
     m_summary->setVisible(false);
     m_bankList->setVisible(false);
     m_bankList->setRowCount(0);
     m_bankList->setColumnCount(3);
-    m_bankList->setColumnWidth(0, 80);
-    m_bankList->setColumnWidth(1, 160);
-    m_bankList->setColumnWidth(2, 140);
+    fitBankListColumns();
     m_bankList->setRowCount(static_cast<int>(BankClass::Programs));
     BankClass &loaded = Transmit_Support::Bank(bank);
     for (int row = 0; row < BankClass::Programs; ++row) {

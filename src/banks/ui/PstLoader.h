@@ -90,6 +90,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Widths of the loaded bank's columns that show every number and category name whole.
+    void fitBankListColumns();
     PstLoader();
 
     void AddMenuHandlers();

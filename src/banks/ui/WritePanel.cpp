@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -77,6 +78,7 @@ WritePanel::WritePanel(QWidget *parent, const Look &look)
     m_label3 = makeLabel(this, QStringLiteral("New Name:"), QRect(20, 4, 70, 16), labelText, false);
     m_label1 = makeLabel(this, QStringLiteral("Destination:"), QRect(20, look.bankLabelTop, 72, 15),
                          labelText, false);
+    m_label1->resize(std::max(72, m_label1->sizeHint().width()), 15);
     m_categ =
         makeLabel(this, QStringLiteral("Category"), QRect(155, 29, 155, 22), categoryText, true);
     m_categ->setCursor(Qt::PointingHandCursor);

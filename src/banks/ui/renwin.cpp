@@ -4,6 +4,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/QSnapShots.h"
+#include "banks/ui/AddToWin.h"
 #include "controls/rev_Module.h"
 #include "editor/TopFrameHooks.h"
 #include "midi/ZZZZZ.h"
@@ -18,6 +19,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -69,11 +73,11 @@ renwin::renwin(QWidget *parent)
     m_name->setStyleSheet(QStringLiteral("background: white; color: black;"));
 
     m_categoryCaption = new QLabel(QStringLiteral("Program Category:"), this);
-    m_categoryCaption->setGeometry(40, 40, 111, 20);
     m_categoryCaption->setFont(system);
     m_category = new QLabel(QStringLiteral("Category"), this);
-    m_category->setGeometry(163, 40, 108, 20);
     m_category->setFont(rev_Module::systemFont(12, true));
+    setFixedSize(std::max(width(), AddToWin::placeCategoryRow(m_categoryCaption, m_category, 40)),
+                 height());
     m_category->setStyleSheet(QStringLiteral("color: #000040;"));
     m_categoryCaption->installEventFilter(this);
     m_category->installEventFilter(this);
@@ -89,6 +93,9 @@ renwin::renwin(QWidget *parent)
     m_ok->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    // The name and the buttons stay centred in a box the category row widened.
+    for (QWidget *centred : std::initializer_list<QWidget *>{m_name, m_cancel, m_ok})
+        centred->move(centred->x() + (width() - 291) / 2, centred->y());
 }
 
 void renwin::run()

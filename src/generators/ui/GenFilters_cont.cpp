@@ -160,8 +160,39 @@ void GenFilters_cont::CreateControls()
     });
     connect(m_grid, &QTableWidget::cellClicked, this,
             [this](int row, int column) { PPGrid_CellClick(row, column); });
+    fitNameColumn();
     m_scroll->LSB = m_grid;
     m_scroll->SetMax();
+}
+
+void GenFilters_cont::fitNameColumn()
+{
+    // The list fills the pane up to its scroll bar; the names take what the number and tick
+    // columns leave, in the largest of 12, 11 or 10 pixels that shows the longest name whole.
+    constexpr int ScrollWidth = 16;
+    constexpr int Gap = 4;
+    constexpr int CellMargins = 6;
+    const int listWidth = width() - ListLeft - Gap - ScrollWidth - 1;
+    m_grid->resize(listWidth, m_grid->height());
+    m_scroll->move(ListLeft + listWidth + Gap, m_scroll->y());
+    const int inside = listWidth - 2 * m_grid->frameWidth();
+    for (int pixels = 12; pixels >= 10; --pixels) {
+        const QFont font = rev_Module::systemFont(pixels);
+        const QFontMetrics metrics(font);
+        // The numbers keep their 30 pixels, which their own drawing needs at least.
+        const int numbers =
+            std::max(30, metrics.horizontalAdvance(QStringLiteral("000")) + CellMargins);
+        const int names = inside - numbers - m_grid->columnWidth(1);
+        int longest = 0;
+        for (int row = 0; row < m_grid->rowCount(); ++row)
+            if (const QTableWidgetItem *item = m_grid->item(row, 2))
+                longest = std::max(longest, metrics.horizontalAdvance(item->text()));
+        m_grid->setFont(font);
+        m_grid->setColumnWidth(0, numbers);
+        m_grid->setColumnWidth(2, names);
+        if (longest + CellMargins <= names)
+            break;
+    }
 }
 
 void GenFilters_cont::SetParGrid()

@@ -21,7 +21,7 @@ class GenFilters_cont : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int ListLeft = 160;
+    static constexpr int ListLeft = 152;
     static constexpr int ListTop = 57;
     static constexpr int LampCount = 19;
 
@@ -75,6 +75,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Sizes the list to the pane and its columns and font so that every name shows whole.
+    void fitNameColumn();
     void CreateControls();
     void setTick(int row, bool on);
 

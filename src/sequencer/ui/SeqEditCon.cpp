@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SurfaceLeft = 76;
@@ -92,6 +94,7 @@ void SeqEditCon::buildLanes()
     m_labVel = label(this, QStringLiteral("Vel:"), 0xDADADA, Qt::AlignRight, 12, {44, 514, 24, 20});
     m_staticText1 = label(this, QStringLiteral("Sequencer Length:"), 0xE0E0E0, Qt::AlignLeft, 11,
                           {116, 3, 99, 15});
+    m_staticText1->resize(std::max(99, m_staticText1->sizeHint().width()), 15);
     m_scrLen = bar(this, 1, {220, 2, 453, 18});
     m_svc = new SqS_Ver_Control(this);
     m_shc = new SqS_Hor_Control(this);
@@ -197,8 +200,12 @@ void SeqEditCon::ResizeMe()
     m_nvc->resize(26, m_nvc->height());
     m_info->move(50, y4 + 16);
     m_info->clear();
-    // The column's new size starts it at row 0; it must keep showing the surface's rows.
+    // A new height changes how far the rows reach (the first showing lays out a surface that
+    // was scrolled at its smaller, made size): the surface takes its row back into range, and the
+    // note names, which the new size starts at row 0, and the bar follow it.
+    m_surf->SetPosition(Sequen_Module::Cur_Track, m_surf->pLeft, m_surf->pTop, true);
     m_svc->SetPosition(Sequen_Module::Cur_Track, m_surf->pTop, true);
+    m_sliderT->SetPosition(m_surf->pTop, false);
 }
 
 void SeqEditCon::init_BUFF()

@@ -26,6 +26,8 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RepeatPeriodMs = 250;
@@ -132,6 +134,8 @@ void SeqEditCon::Update_Poly(std::int64_t layer, std::int64_t track)
 
 void SeqEditCon::ScrollSurf(std::int64_t row)
 {
+    // Centring on a program's highest note may ask for more than the rows can scroll.
+    row = std::clamp<std::int64_t>(row, 0, m_surf->Max_VER());
     m_surf->SetPosition(Sequen_Module::Cur_Track, m_sliderL->Value, row, true);
     m_svc->SetPosition(Sequen_Module::Cur_Track, row, true);
     m_sliderT->Value = row;

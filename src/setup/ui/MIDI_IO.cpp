@@ -138,6 +138,9 @@ void MIDI_IO::CreateControls()
     setTimer(m_timerNote, 10, [] {});
     m_chanCap = makeLabel(QStringLiteral("MIDI Global Channel:"), QRect(35, 167, 122, 20), 12,
                           Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    // It ends where the channel selector begins, as wide as its whole text.
+    m_chanCap->setGeometry(QRect(QPoint(0, 167), QPoint(156, 186))
+                               .adjusted(156 - m_chanCap->sizeHint().width(), 0, 0, 0));
     setTimer(m_parMidiTimer, 10, [] { MIDI_Module::ParameterTimer_Action(); });
     m_cbIn = new MidiListClass(this);
     m_cbIn->setObjectName("cb_IN");
@@ -156,12 +159,12 @@ void MIDI_IO::CreateControls()
                                        "MIDI Controller Enable:: ON\n"
                                        "MIDI Parameter Send: NRPN\n"
                                        "MIDI Parameter Receive:: NRPN\n\n"),
-                        QRect(27, 240, 206, 73), 11, noteColour, Qt::AlignLeft | Qt::AlignTop);
+                        QRect(27, 240, 206, 100), 11, noteColour, Qt::AlignLeft | Qt::AlignTop);
     m_text4 = makeLabel(QStringLiteral("For data communication:\n\n"
                                        "MIDI Sysex Enable: ON\n"
                                        "MIDI Sysex Cable: USB or MIDI (depending on the "
                                        "connection)\n\n"),
-                        QRect(255, 240, 318, 73), 11, noteColour, Qt::AlignLeft | Qt::AlignTop);
+                        QRect(255, 240, 318, 100), 11, noteColour, Qt::AlignLeft | Qt::AlignTop);
     m_text4->setWordWrap(true);
     m_gtt1 = new QPushButton(QStringLiteral("Global Settings"), m_text4);
     // Its place is given in window coordinates; the note label holds it.

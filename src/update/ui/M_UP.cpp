@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 M_UP *theUpdateWindow = nullptr;
@@ -91,6 +93,12 @@ void M_UP::CreateControls()
         this,
         "If you are using USB cable, you may have to restart the editor after Orvane-6 reboots.",
         QRect(20, 91, 443, 20));
+    // The note is longer than one line of the window: it wraps, and the window grows by the
+    // lines it adds, so it is never cut mid-word.
+    m_usbNote->setWordWrap(true);
+    const int noteHeight = std::max(20, m_usbNote->heightForWidth(m_usbNote->width()));
+    m_usbNote->resize(m_usbNote->width(), noteHeight);
+    setFixedSize(width(), std::max(height(), m_usbNote->y() + noteHeight + 8));
 
     setTabOrder(m_start, m_cancel);
 }

@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -116,6 +117,51 @@ TEST_F(BankBrowserTest, CategoryAndBankButtonsFillTheListInStoreOrder)
     pane->ButB_Changed(3);
     EXPECT_EQ(list->rowCount(), 100);
     EXPECT_EQ(pane->Stat()->text(), "Bank: U-003   (100)");
+}
+
+// Programs that change their category in a bank (a dump or a paste into it) leave or join the
+// category on show at once, with its count; so does a bank on show, and a pane shown again.
+TEST_F(BankBrowserTest, CategoryAndBankListsFollowProgramsChangedInABank)
+{
+    CatBankCont *pane = browser->CatBank();
+    browser->BUT_CT_Changed();
+    pane->ButC_Changed(1);
+    List_Box_Class *list = pane->PrCat();
+    ASSERT_EQ(list->rowCount(), 340);
+    // Whether a store program is among the list's rows from `from` on (as a click reports it).
+    const auto listed = [&](std::int64_t bank, std::int64_t slot, std::int64_t from) {
+        QSignalSpy actions(list, &List_Box_Class::ACTION);
+        for (std::int64_t row = from; row < std::min<std::int64_t>(from + 12, list->rowCount());
+             ++row)
+            list->selectRow(row);
+        list->setListindex(-1);
+        for (const auto &action : actions)
+            if (action[0].toLongLong() == bank && action[1].toLongLong() == slot)
+                return true;
+        return false;
+    };
+    // Bank 2 arrives with slot 0 moved out of Keys and slots 1, 2, 4 and 5 moved into it.
+    const auto dumpIntoBank2 = [] {
+        Declaration_Module::X_PROG.put(2, 0, program(200, 7, "Left Keys"));
+        for (const int slot : {1, 2, 4, 5})
+            Declaration_Module::X_PROG.put(2, slot, program(200 + slot, 1, "New Keys"));
+        sysexHooks().updateProgramBanks(2);
+    };
+    dumpIntoBank2();
+    EXPECT_EQ(list->rowCount(), 343);
+    EXPECT_EQ(pane->Stat()->text(), "Caregory: Keys   (343)");
+    // Banks 0 and 1 hold 34 Keys each: bank 2's rows begin at row 68.
+    EXPECT_FALSE(listed(2, 0, 68));
+    EXPECT_TRUE(listed(2, 4, 68));
+
+    // A category pane hidden meanwhile shows a change made while it was away.
+    pane->ButC_Changed(7);
+    browser->setBanks(3);
+    Declaration_Module::X_PROG.put(3, 9, program(309, 7, "Joins Sync"));
+    sysexHooks().updateProgramBanks(3);
+    browser->BUT_CT_Changed();
+    EXPECT_EQ(pane->Stat()->text(), "Caregory: Sync   (2)");
+    EXPECT_TRUE(listed(3, 9, 0));
 }
 
 TEST_F(BankBrowserTest, TabsAndScrollerShowTheBanksFromOneBankOn)

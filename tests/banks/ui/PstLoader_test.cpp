@@ -24,7 +24,10 @@
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -34,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -458,3 +463,47 @@ TEST_F(PstLoaderTest, FactoryPresetsListTenBanksForTheirOwnNumbers)
 }
 
 } // namespace
+
+// The loaded bank's list shows every category name whole in the part of its column in sight,
+// and a selected row's texts stand out from the selection colour.
+TEST_F(PstLoaderTest, CategoryColumnShowsWholeNamesAndSelectedRowsStayReadable)
+{
+    files::fileHooks().Load_BanksToBanks(banksOf(1, 7), "bank.syx", 2);
+    PstLoader &loader = window();
+    QTableWidget &list = *loader.LDbank();
+    QApplication::processEvents();
+    const QFontMetrics metrics(list.font());
+    const int left = list.columnViewportPosition(2);
+    const int right = std::min(left + list.columnWidth(2), list.viewport()->width());
+    for (std::int64_t category = 0; category < 26; ++category) {
+        const QString name = QString::fromStdString(NewLibrary_Module::Default_Category(category));
+        EXPECT_LE(metrics.horizontalAdvance(name) + 6, right - left) << name.toStdString();
+    }
+    // Several rows selected: the category of each, not only of the first, leaves the blue it
+    // has on the black rows.
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (int row = 3; row <= 5; ++row)
+        list.selectionModel()->select(list.model()->index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QApplication::processEvents();
+    const QImage shown = list.viewport()->grab().toImage();
+    const QColor categoryBlue(0x60, 0x98, 0xd7);
+    for (int row = 3; row <= 5; ++row) {
+        const QRect cellRect = list.visualRect(list.model()->index(row, 2));
+        int blue = 0;
+        int light = 0;
+        for (int x = cellRect.left(); x <= std::min(cellRect.right(), shown.width() - 1); ++x)
+            for (int y = cellRect.top(); y <= cellRect.bottom(); ++y) {
+                const QColor c(shown.pixel(x, y));
+                if (std::abs(c.red() - categoryBlue.red()) +
+                        std::abs(c.green() - categoryBlue.green()) +
+                        std::abs(c.blue() - categoryBlue.blue()) <
+                    40)
+                    ++blue;
+                if (c.lightness() > 200)
+                    ++light;
+            }
+        EXPECT_EQ(blue, 0) << "row " << row;
+        EXPECT_GT(light, 10) << "row " << row;
+    }
+}

@@ -128,3 +128,27 @@ TEST_F(ExclusionPane, ResizingStretchesTheListWithinItsLimits)
 }
 
 } // namespace
+
+namespace {
+
+// Every parameter name of the list is whole inside the part of its column the list shows, and
+// the list with its scroll bar stays inside the pane.
+TEST_F(ExclusionPane, EveryParameterNameIsShownWhole)
+{
+    QTableWidget &grid = *pane.PPGrid();
+    const int shownRight = grid.viewport()->width();
+    const int left = grid.columnViewportPosition(2);
+    const int right = std::min(left + grid.columnWidth(2), shownRight);
+    const QFontMetrics metrics(grid.font());
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const QString name = grid.item(row, 2)->text();
+        // The cell's own text margins (3 pixels each side in the styles in use).
+        EXPECT_LE(metrics.horizontalAdvance(name) + 6, right - left) << name.toStdString();
+    }
+    EXPECT_LE(metrics.horizontalAdvance(grid.item(grid.rowCount() - 1, 0)->text()) + 6,
+              grid.columnWidth(0));
+    EXPECT_LE(grid.geometry().right(), pane.width());
+    EXPECT_LE(pane.findChild<QWidget *>(QStringLiteral("LS"))->geometry().right(), pane.width());
+}
+
+} // namespace

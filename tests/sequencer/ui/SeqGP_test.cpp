@@ -15,6 +15,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 QRgb pixel(const QImage &image, QPoint at)
@@ -425,4 +427,57 @@ TEST_F(SeqGPTest, TheShownWindowsFirstPaintReadsNoPicture)
     platform::Pictures::clear();
     open();
     EXPECT_EQ(picturesReadByPaint(window), QStringList());
+}
+
+// The window opens on the program's notes with the note names, the grid and the vertical bar
+// on the same rows, whatever the notes: the highest note at the top row where the range allows,
+// else the lowest rows. The wheel then moves all three together in both directions.
+TEST_F(SeqGPTest, OpensOnTheNotesWithNamesRowsAndBarAligned)
+{
+    const struct
+    {
+        const char *name;
+        int highestNote; // -1: no note at all
+        std::int64_t top;
+    } cases[] = {{"high note", 100, 27},
+                 {"middle note", 72, 55},
+                 {"low note", 20, 85},
+                 {"no notes", -1, 85}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setLastStep(15);
+        for (int step = 0; step < 16; ++step)
+            put({0, step, 0, 128});
+        if (c.highestNote >= 0)
+            put({{0, 3, c.highestNote - 5, 128 + 90}, {0, 9, c.highestNote, 128 + 90}});
+        open();
+        QApplication::processEvents();
+        SQ_ScrollClass &bar = *editor().Slider_T();
+        const auto aligned = [&](std::int64_t top) {
+            EXPECT_EQ(surface().pTop, top);
+            EXPECT_EQ(editor().SVC()->pTop, top);
+            EXPECT_EQ(bar.Value, top);
+            EXPECT_GE(bar.Value, bar.Min);
+            EXPECT_LE(bar.Value, bar.Max);
+        };
+        aligned(c.top);
+        EXPECT_EQ(bar.Max, 128 - surface().height() / 10);
+        if (c.highestNote >= 0) {
+            EXPECT_EQ(pixel(surface().surfacePicture(), cell(9, c.highestNote)), colour(0, 90));
+            EXPECT_EQ(surface().getRow(cell(9, c.highestNote).y()), c.highestNote);
+        }
+        // The lowest row of the picture is a grid row, not the black past the last note.
+        const QImage &s = surface().surfacePicture();
+        EXPECT_NE(pixel(s, {5, s.height() - 3}), 0u);
+        for (const int delta : {120, -120}) {
+            const std::int64_t before = bar.Value;
+            QWheelEvent wheel(QPointF(10, 10), surface().mapToGlobal(QPointF(10, 10)), {},
+                              {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&surface(), &wheel);
+            const std::int64_t expected =
+                std::clamp<std::int64_t>(before + (delta > 0 ? -1 : 1), bar.Min, bar.Max);
+            aligned(expected);
+        }
+        delete SeqGP::existing();
+    }
 }

@@ -1,0 +1,120 @@
+#include "platform/gui/ScreenPlacement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char PlacedKey[] = "orvanePlacedOnScreen";
+
+bool placesItself(const QWidget &widget)
+{
+    if (!widget.isWindow())
+        return false;
+    switch (widget.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+        return true;
+    default:
+        // Menus, tool tips and the splash place themselves at their own point.
+        return false;
+    }
+}
+
+QScreen *screenHolding(const QRect &frame)
+{
+    QScreen *best = nullptr;
+    int bestArea = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(frame);
+        const int area = common.isEmpty() ? 0 : common.width() * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = screen;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void ScreenPlacement::install()
+{
+    static ScreenPlacement *filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new ScreenPlacement(qApp);
+    qApp->installEventFilter(filter);
+}
+
+QMargins ScreenPlacement::frameMargins(const QWidget &window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    if (frame != inside)
+        return {inside.left() - frame.left(), inside.top() - frame.top(),
+                frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    // Not known before the window manager has framed it: leave room for a usual frame.
+    const QStyle *style = window.style();
+    const int border = std::max(style->pixelMetric(QStyle::PM_DefaultFrameWidth), 1);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return {border, std::max(title, window.fontMetrics().height() + 8), border, border};
+}
+
+void ScreenPlacement::place(QWidget &window)
+{
+    const QMargins margins = frameMargins(window);
+    // A window's position is its frame's (Qt's own rule for move and pos of a window).
+    QRect frame(window.pos(), window.size().grownBy(margins));
+    // A window shown before keeps the place it was shown at (or dragged to) as its own.
+    const bool ownPlace =
+        window.testAttribute(Qt::WA_Moved) || window.property(PlacedKey).isValid();
+    QScreen *screen = ownPlace ? screenHolding(frame) : nullptr;
+    const bool hasPlace = screen != nullptr;
+    if (!screen) {
+        const QWidget *owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        screen = owner && owner->isVisible() ? owner->screen() : QGuiApplication::primaryScreen();
+    }
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+
+    const QSize room = area.marginsRemoved(margins).size();
+    const QSize size(std::max(std::min(window.width(), room.width()), window.minimumWidth()),
+                     std::max(std::min(window.height(), room.height()), window.minimumHeight()));
+    if (size != window.size())
+        window.resize(size);
+    frame.setSize(window.size().grownBy(margins));
+
+    if (!hasPlace) {
+        const QWidget *owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        frame.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center()
+                                                     : area.center());
+    }
+    // Inside the area; a frame still larger than it keeps its top left corner (and title bar)
+    // on the screen.
+    frame.moveLeft(std::max(std::min(frame.left(), area.right() + 1 - frame.width()), area.left()));
+    frame.moveTop(std::max(std::min(frame.top(), area.bottom() + 1 - frame.height()), area.top()));
+    if (frame.topLeft() != window.pos() || !hasPlace)
+        window.move(frame.topLeft());
+    window.setProperty(PlacedKey, true);
+}
+
+bool ScreenPlacement::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (placesItself(*widget))
+            place(*widget);
+    }
+    return QObject::eventFilter(watched, event);
+}
