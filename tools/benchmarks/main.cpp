@@ -148,6 +148,10 @@ void LoadFileOfEmptyMessages(benchmark::State &state)
     });
     std::size_t more = 0;
     for (auto _ : state) {
+        // What the last split kept is given back first: it would hide this split's cost.
+        state.PauseTiming();
+        std::vector<ByteBuffer>().swap(KVL_FileL_Module::SysexCol);
+        state.ResumeTiming();
         const std::size_t before = g_inUse;
         g_peak = before;
         const auto bytes = platform::readWholeFile(path);
