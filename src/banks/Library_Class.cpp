@@ -15,6 +15,7 @@
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Errors.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
 
 #include <algorithm>
@@ -299,9 +300,35 @@ std::string Library_Class::GET_DATA_FROM_BLOCK(const std::string &opening,
     return data.substr(p + opening.size(), q - p - opening.size());
 }
 
+namespace {
+
+// The writer puts all 31 headers after the closing tag; a section that begins but lacks one
+// of them in order was cut short, and reading it would reset the names it lost.
+bool nameSectionWhole(const platform::ByteBuffer &image, std::size_t namesAt)
+{
+    if (namesAt == image.size())
+        return true; // a library without names keeps the default names
+    const std::string_view section(reinterpret_cast<const char *>(image.data()) + namesAt,
+                                   image.size() - namesAt);
+    if (!section.starts_with(header(0)))
+        return true; // not a name section: read as none, as before
+    std::size_t at = 0;
+    for (std::int64_t category = 1; category < Library_Class::Categories; ++category) {
+        at = section.find(header(category), at + HeaderSize);
+        if (at == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Library_Class::ImageCheck Library_Class::checkImage(const platform::ByteBuffer &image)
 {
-    return findCloseTag(image) ? ImageCheck::Readable : ImageCheck::Damaged;
+    const auto closeAt = findCloseTag(image);
+    if (!closeAt || !nameSectionWhole(image, *closeAt + TagSize))
+        return ImageCheck::Damaged;
+    return ImageCheck::Readable;
 }
 
 bool Library_Class::file_Load(const platform::ByteBuffer &image)
@@ -373,6 +400,10 @@ bool Library_Class::file_Save_Library_As(const std::string &suggested)
         platform::tellUser("Nothing to save.");
         return false;
     }
+    if (const std::string tooLarge = tooLargeText(image.size()); !tooLarge.empty()) {
+        platform::tellUser(tooLarge);
+        return false;
+    }
     return File_Manager::File_Save_As(
         image, "Save " + NewLibrary_Module::SYNTH_NAME + " Program Library",
         Q6_FileTypes::filter({&Q6_FileTypes::Q6_Library()}), suggested);
@@ -380,9 +411,9 @@ bool Library_Class::file_Save_Library_As(const std::string &suggested)
 
 bool Library_Class::file_Load_Library_As()
 {
-    const platform::ByteBuffer bytes =
-        File_Manager::File_Load_As("Load " + NewLibrary_Module::SYNTH_NAME + " Program Library",
-                                   Q6_FileTypes::filter({&Q6_FileTypes::Q6_Library()}), {});
+    const platform::ByteBuffer bytes = File_Manager::File_Load_As(
+        "Load " + NewLibrary_Module::SYNTH_NAME + " Program Library",
+        Q6_FileTypes::filter({&Q6_FileTypes::Q6_Library()}), {}, LargestFile);
     if (bytes.size() < RecordSize)
         return false;
     if (checkImage(bytes) == ImageCheck::Damaged) {
@@ -405,12 +436,26 @@ bool Library_Class::PreSave_Lib()
                            "\" is still in its place and is kept as it is.");
         return false;
     }
-    return NewRejModule::Save_PREFER(AutoFileName, file_Collect());
+    const platform::ByteBuffer image = file_Collect();
+    if (const std::string tooLarge = tooLargeText(image.size()); !tooLarge.empty()) {
+        platform::tellUser(tooLarge + " The library file from the last start is kept as it was.");
+        return false;
+    }
+    return NewRejModule::Save_PREFER(AutoFileName, image);
+}
+
+std::string Library_Class::tooLargeText(std::size_t bytes)
+{
+    if (bytes <= LargestFile)
+        return {};
+    return "The library was not saved: it would take " + platform::sizeText(bytes) +
+           ", more than the " + platform::sizeText(LargestFile) +
+           " the editor can read back. Delete programs you no longer need, then save again.";
 }
 
 void Library_Class::PreLoad_Lib()
 {
-    const platform::ByteBuffer image = NewRejModule::Load_PREFER(AutoFileName);
+    const platform::ByteBuffer image = NewRejModule::Load_PREFER(AutoFileName, LargestFile);
     if (image.empty())
         return;
     if (checkImage(image) == ImageCheck::Damaged) {

@@ -26,6 +26,9 @@ public:
     static constexpr std::string_view CloseTag = "<Orvane6 Libr";
     // The automatic library file in the preferences sub-folder (a byte image despite its name).
     static constexpr const char *AutoFileName = "orvane6_lib.ini";
+    // The largest library file read back (about 131,000 programs); the writers refuse a
+    // larger one, so that no file is written that the next start could not read.
+    static constexpr std::uintmax_t LargestFile = 128U * 1024U * 1024U;
 
     Library_Class();
 
@@ -84,7 +87,9 @@ public:
 
     enum class ImageCheck {
         Readable, // the tags stand where records allow; there may be no record
-        Damaged,  // no closing tag at 13 + 1024 x k: never read whole, never saved over
+        Damaged,  // no closing tag at 13 + 1024 x k, or a name section cut short (it
+                  // starts with "CATEGORY00" but lacks a later header): never read, never
+                  // saved over
     };
     static ImageCheck checkImage(const platform::ByteBuffer &image);
 
@@ -132,6 +137,8 @@ public:
 
 private:
     static void checkCategory(std::int64_t category);
+    // Why an image of that many bytes is not written; empty when it may be.
+    static std::string tooLargeText(std::size_t bytes);
     std::int64_t recordCount(std::int64_t category) const;
     bool file_Load_Data(const platform::ByteBuffer &image, std::size_t closeAt);
     void file_Load_LibCaps(const platform::ByteBuffer &image, std::size_t namesAt);

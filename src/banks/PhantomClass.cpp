@@ -21,22 +21,18 @@ bool markerAt(const platform::ByteBuffer &image, std::size_t offset)
            std::memcmp(image.data() + offset, PhantomClass::Marker, MarkerLength) == 0;
 }
 
-// Where the bank data ends. The writer always puts the marker right after the last whole bank,
-// so a marker at a multiple of the bank size is taken first (the last such one: the names after
-// it are far shorter than a bank); program data holding the text therefore no longer cuts the
-// collection short. Only a file without one falls back to the first occurrence anywhere.
+// Where the bank data ends: the writer always puts the marker right after the last whole
+// bank, so only a marker at a multiple of the bank size counts (the last such one: the names
+// after it are far shorter than a bank, and program data holding the text cannot cut the
+// collection short). image.size() when there is none.
 std::size_t findMarker(const platform::ByteBuffer &image)
 {
-    std::size_t found = 0;
+    std::size_t found = image.size();
     for (std::size_t offset = PhantomClass::BankBytes; offset + MarkerLength <= image.size();
          offset += PhantomClass::BankBytes)
         if (markerAt(image, offset))
             found = offset;
-    if (found != 0)
-        return found;
-    const std::string_view text(reinterpret_cast<const char *>(image.data()), image.size());
-    const auto first = text.find(PhantomClass::Marker);
-    return first == std::string_view::npos ? image.size() : first;
+    return found;
 }
 
 } // namespace
@@ -162,7 +158,13 @@ std::string PhantomClass::PreSave_PHANTOM(const std::filesystem::path &path) con
     if (m_keepDefaultFile && path == Path_PhantomData())
         return "the damaged collection file \"" + path.string() +
                "\" could not be moved aside and is not replaced";
-    return platform::writeFileAtomically(path, Collect_File());
+    const platform::ByteBuffer image = Collect_File();
+    if (image.size() > LargestFile)
+        return "the collection would take " + platform::sizeText(image.size()) +
+               ", more than the " + platform::sizeText(LargestFile) +
+               " the editor can read back; the file \"" + path.filename().string() +
+               "\" is kept as it was";
+    return platform::writeFileAtomically(path, image);
 }
 
 std::string PhantomClass::Parse_File(const platform::ByteBuffer &image,
@@ -172,10 +174,15 @@ std::string PhantomClass::Parse_File(const platform::ByteBuffer &image,
     if (image.size() < BankBytes)
         return "the file is too short to hold a bank";
     const std::size_t marker = findMarker(image);
-    if (marker == image.size())
-        return "the end-of-banks mark is missing";
-    if (marker < BankBytes)
-        return "the end-of-banks mark comes before the first whole bank";
+    if (marker == image.size()) {
+        const std::string_view text(reinterpret_cast<const char *>(image.data()), image.size());
+        // Bytes added or lost inside a bank move the mark off the bank edge: reading on would
+        // shift every program after them.
+        return text.find(Marker) == std::string_view::npos
+                   ? "the end-of-banks mark is missing"
+                   : "the end-of-banks mark does not follow a whole bank, so bytes were added "
+                     "or lost inside a bank";
+    }
     const std::size_t count = marker / BankBytes;
     if (count > static_cast<std::size_t>(Capacity))
         return "the file holds more than " + std::to_string(Capacity) + " banks";
@@ -206,12 +213,15 @@ std::string PhantomClass::Parse_File(const platform::ByteBuffer &image,
 
 bool PhantomClass::PreLoad_PHANTOM(const std::filesystem::path &path, std::string *problem)
 {
-    const auto image = platform::readWholeFile(path);
+    std::string unread;
+    const auto image = platform::readWholeFile(path, &unread, LargestFile);
     std::vector<platform::ByteBuffer> banks;
     std::vector<std::string> names;
     std::string why;
-    if (!image || image->empty())
-        why = "the file is missing or empty";
+    if (!image)
+        why = unread;
+    else if (image->empty())
+        why = "the file is empty";
     else
         why = Parse_File(*image, banks, names);
     if (!why.empty()) {

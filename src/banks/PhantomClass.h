@@ -25,6 +25,9 @@ public:
     static constexpr std::int64_t Capacity = 1001;
     static constexpr const char *Marker = "endofbanks";
     static constexpr const char *DefaultFileName = "q6phantombanks.dat";
+    // The largest collection file read back: a full collection (about 98 MB) and its names.
+    // A larger one is not written, so the next start never finds a file it cannot read.
+    static constexpr std::uintmax_t LargestFile = 128U * 1024U * 1024U;
 
     // Loads the default collection file; when there is none, or it cannot be read, the
     // collection is one bank of initial programs. A default file that is there but cannot be
@@ -128,9 +131,11 @@ public:
     void menu_MIDIDumpBanktoBank(std::int64_t target);
     bool _EditAddCurrentProgram_Action() { return false; }
 
-    // Adds a bank read from a bank file of 102400 raw or 117800 SysEx bytes; any other length
-    // adds nothing (false).
-    bool Import_Bank_File(const platform::ByteBuffer &bytes, const std::string &name);
+    // Adds a bank read from a bank file of 102400 raw or 117800 SysEx bytes (100 whole program
+    // dumps of this synthesizer); anything else, or a full collection, adds nothing (false)
+    // and `problem` says why.
+    bool Import_Bank_File(const platform::ByteBuffer &bytes, const std::string &name,
+                          std::string *problem = nullptr);
 
     // Factory-bank mode: shows factory bank k (0..4) of the shipped categorized banks.
     void Change_FactoryList(std::int64_t k);

@@ -35,14 +35,35 @@ std::string collectionFilter()
     return Q6_FileTypes::filter({&Q6_FileTypes::Orvane6BanksCollection()});
 }
 
-// A file chosen for a bank import: only the two bank sizes are read at all.
-platform::ByteBuffer readBankFile(const std::filesystem::path &path)
+std::string withThousands(std::uintmax_t n)
+{
+    std::string digits = std::to_string(n);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+// A file chosen for a bank import: only the two bank sizes are read at all; any other is
+// refused before a byte of it is read, and `problem` says why.
+platform::ByteBuffer readBankFile(const std::filesystem::path &path, std::string &problem)
 {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    if (error || (size != PhantomClass::BankBytes && size != SysexBankBytes))
+    if (error) {
+        problem = "it could not be read (" + error.message() + ")";
         return {};
-    return FileH::Load_Binary_File(path);
+    }
+    if (size != PhantomClass::BankBytes && size != SysexBankBytes) {
+        problem = "a bank file holds 102,400 bytes (100 programs) or 117,800 bytes (100 program "
+                  "dumps), and this file holds " +
+                  withThousands(size) + " bytes";
+        return {};
+    }
+    std::string unread;
+    auto bytes = platform::readWholeFile(path, &unread);
+    if (!bytes)
+        problem = unread;
+    return bytes.value_or(platform::ByteBuffer{});
 }
 
 } // namespace
@@ -100,22 +121,34 @@ void PhantomClass::menu_EditNewCollection()
     populate(LIST_BANK, LIST_PROG);
 }
 
-bool PhantomClass::Import_Bank_File(const platform::ByteBuffer &bytes, const std::string &name)
+bool PhantomClass::Import_Bank_File(const platform::ByteBuffer &bytes, const std::string &name,
+                                    std::string *problem)
 {
+    auto refuse = [problem](const std::string &why) {
+        if (problem)
+            *problem = why;
+        return false;
+    };
+    if (uCount + 1 >= Capacity)
+        return refuse("the collection is full (" + std::to_string(Capacity) + " banks)");
     if (bytes.size() == BankBytes)
         return add_Bank(bytes, name);
     if (bytes.size() != SysexBankBytes)
-        return false;
-    // A dump's place in the file alone decides its program number.
+        return refuse("a bank file holds 102,400 or 117,800 bytes, and this one holds " +
+                      withThousands(bytes.size()));
+    // A dump's place in the file alone decides its program number; each must be a whole,
+    // undamaged program dump of this synthesizer.
     platform::ByteBuffer bank;
     bank.reserve(BankBytes);
-    ULK_Program program;
     for (std::size_t n = 0; n < static_cast<std::size_t>(ProgramStore::ProgramsPerBank); ++n) {
         const auto start = bytes.begin() + static_cast<std::ptrdiff_t>(n * DumpBytes);
-        program.setSysexDat(platform::ByteBuffer(start, start + DumpBytes));
-        if (!program.OK())
-            return false;
-        bank.insert(bank.end(), program.Data.begin(), program.Data.end());
+        const auto found =
+            KVL_FileL_Module::Program_Dump_Of(platform::ByteBuffer(start, start + DumpBytes));
+        if (!found)
+            return refuse("its program " + std::to_string(n + 1) +
+                          " is not an Orvane-6 program dump (a bank file of 117,800 bytes holds "
+                          "100 of them, one after another)");
+        bank.insert(bank.end(), found->record.begin(), found->record.end());
     }
     return add_Bank(bank, name);
 }
@@ -130,7 +163,12 @@ void PhantomClass::menu_LoadBankFromFromFile()
     if (path.empty())
         return;
     const std::filesystem::path chosen(path);
-    Import_Bank_File(readBankFile(chosen), chosen.filename().string());
+    std::string problem;
+    const auto bytes = readBankFile(chosen, problem);
+    if (problem.empty() && Import_Bank_File(bytes, chosen.filename().string(), &problem))
+        return;
+    platform::tellUser("\"" + chosen.filename().string() +
+                       "\" was not loaded as a bank: " + problem + ".");
 }
 
 void PhantomClass::menu_LoadFromProgramBank(std::int64_t bank)

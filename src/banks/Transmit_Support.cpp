@@ -41,10 +41,12 @@ void freshBanks()
 int LoadSysexColection()
 {
     freshBanks();
-    int skipped = 0;
+    // Only messages of a dump's length were kept by the split; the others are skipped too.
+    int skipped =
+        KVL_FileL_Module::SysexCount - static_cast<int>(KVL_FileL_Module::SysexCol.size());
     for (const auto &message : KVL_FileL_Module::SysexCol) {
         // The header is checked too: a message of the right length from another device must
-        // not land in a bank.
+        // not land in a bank, nor a dump damaged on its way (a status byte in its data).
         const auto found = KVL_FileL_Module::Program_Dump_Of(message);
         if (!found) {
             ++skipped;

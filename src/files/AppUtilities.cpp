@@ -90,6 +90,10 @@ bool Preference_File_Save_Bin(const std::string &name, const platform::ByteBuffe
         const auto path = pathOf(name);
         if (path.empty())
             return false;
+        if (const std::string kept = NewRejModule::Kept_In_Place_Text(name); !kept.empty()) {
+            platform::tellUser(kept);
+            return false;
+        }
         const auto failure =
             platform::writeFileAtomically(path, bytes, platform::MissingFolder::Create);
         if (failure.empty())

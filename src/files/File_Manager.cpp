@@ -42,7 +42,7 @@ bool endsInSyx(const std::string &path)
 } // namespace
 
 platform::ByteBuffer File_Load_As(const std::string &title, const std::string &filter,
-                                  const std::string &suggested)
+                                  const std::string &suggested, std::uintmax_t largest)
 {
     FILEMAN_FileName.clear();
     const auto path = files::fileHooks().chooseFileToOpen(title, filter, suggested);
@@ -50,7 +50,7 @@ platform::ByteBuffer File_Load_As(const std::string &title, const std::string &f
         return {};
     FILEMAN_FileName = path;
     std::string problem;
-    if (auto bytes = platform::readWholeFile(path, &problem))
+    if (auto bytes = platform::readWholeFile(path, &problem, largest))
         return *bytes;
     platform::tellUser(problem);
     return {};
@@ -78,7 +78,6 @@ std::string checkFileName(const std::string &name)
     return Miscellinous::checkFileName(name);
 }
 
-
 bool Load_RAM_Program_As(const std::string &)
 {
     const auto bytes = File_Load_As("Load Orvane-6 Program", programFilter(), "");
@@ -101,8 +100,8 @@ bool Save_Single_Program_As(const ULK_Program &program)
         platform::tellUser("Nothing to save.");
         return false;
     }
-    const auto path = File_SaveAs_FileName("Save Orvane-6 Program", programFilter(),
-                                           program.trimName());
+    const auto path =
+        File_SaveAs_FileName("Save Orvane-6 Program", programFilter(), program.trimName());
     if (path.empty())
         return false;
     const auto bytes = endsInSyx(path) ? SysexMessage::editBufferDump(program.Data) : program.Data;

@@ -2,6 +2,7 @@
 
 #include "files/KVL_FileL_Module.h"
 #include "platform/core/ByteBuffer.h"
+#include "platform/core/SafeFile.h"
 
 #include <cstdint>
 #include <string>
@@ -19,9 +20,10 @@ namespace File_Manager {
 inline std::string FILEMAN_FileName;
 
 // The whole chosen file; empty when cancelled, when the file is empty, or when it cannot be
-// read (which the user is told).
+// read or is larger than `largest` (which the user is told).
 platform::ByteBuffer File_Load_As(const std::string &title, const std::string &filter,
-                                  const std::string &suggested);
+                                  const std::string &suggested,
+                                  std::uintmax_t largest = platform::LargestFileRead);
 // Writes data to the chosen path (atomically); false when cancelled or when the write failed
 // (which the user is told).
 bool File_Save_As(const platform::ByteBuffer &data, const std::string &title,
@@ -44,9 +46,9 @@ bool Save_Single_Program_As(const ULK_Program &program);
 
 // Bank file of one bank of the store; the preset loader receives a loaded bank with the bank
 // as proposed destination.
-bool Save_Single_Bank_As(int bank, const std::string &suggested,
-                         const KVL_FileL_Module::ProgramData &programData =
-                             KVL_FileL_Module::Store_Data());
+bool Save_Single_Bank_As(
+    int bank, const std::string &suggested,
+    const KVL_FileL_Module::ProgramData &programData = KVL_FileL_Module::Store_Data());
 bool Load_Single_Bank_As(int bank, const std::string &name);
 
 // Files dropped on the editor, loaded without a dialog. Kind "ProgEdit" (the editor panel)

@@ -81,6 +81,31 @@ platform::ByteBuffer Payload_Of_Size(TagPair tags, const platform::ByteBuffer &d
     return platform::ByteBuffer(data.begin() + static_cast<std::ptrdiff_t>(payloadBegin), endAt);
 }
 
+platform::ByteBuffer Records_Payload(TagPair tags, const platform::ByteBuffer &data)
+{
+    const auto startTag = toBytes(tags.start);
+    const auto start = std::search(data.begin(), data.end(), startTag.begin(), startTag.end());
+    if (start == data.end())
+        return {};
+    const auto payloadBegin = static_cast<std::size_t>(start - data.begin()) + startTag.size();
+    std::optional<std::size_t> first;
+    for (std::size_t at = payloadBegin; at + tags.end.size() <= data.size(); at += RecordSize) {
+        if (!std::equal(tags.end.begin(), tags.end.end(),
+                        data.begin() + static_cast<std::ptrdiff_t>(at)))
+            continue;
+        if (at + tags.end.size() == data.size()) {
+            first = at;
+            break;
+        }
+        if (!first)
+            first = at;
+    }
+    if (!first)
+        return GET_DATA_FROM_FILE(tags, data);
+    return platform::ByteBuffer(data.begin() + static_cast<std::ptrdiff_t>(payloadBegin),
+                                data.begin() + static_cast<std::ptrdiff_t>(*first));
+}
+
 platform::ByteBuffer Tagged_Section(TagPair tags, const platform::ByteBuffer &payload)
 {
     auto bytes = toBytes(tags.start);
@@ -126,29 +151,56 @@ bool Load_Synth_All(const platform::ByteBuffer &data)
 int SortSysexFile(const platform::ByteBuffer &data)
 {
     SysexCol.clear();
-    auto scan = data.begin();
+    SysexColPlace.clear();
+    SysexCount = 0;
+    SysexIncomplete = 0;
+    int messages = 0;
+    const std::uint8_t start = SysexMessage::Header[0];
+    auto scan = std::find(data.begin(), data.end(), start);
     while (scan != data.end()) {
-        const auto start = std::find(scan, data.end(), SysexMessage::Header[0]);
-        if (start == data.end())
+        const auto end = std::find_if(scan + 1, data.end(), [start](std::uint8_t byte) {
+            return byte == SysexMessage::End || byte == start;
+        });
+        if (end == data.end()) {
+            ++SysexIncomplete;
             break;
-        const auto end = std::find(start + 1, data.end(), SysexMessage::End);
-        if (end == data.end())
-            break;
-        SysexCol.emplace_back(start, end + 1);
-        scan = end + 1;
+        }
+        if (*end == start) {
+            ++SysexIncomplete;
+            scan = end;
+            continue;
+        }
+        const auto size = static_cast<std::size_t>(end + 1 - scan);
+        if (size == KVL_Zip::ProgramDumpSize || size == KVL_Zip::EditDumpSize) {
+            SysexCol.emplace_back(scan, end + 1);
+            SysexColPlace.push_back(messages);
+        }
+        ++messages;
+        scan = std::find(end + 1, data.end(), start);
     }
-    return static_cast<int>(SysexCol.size());
+    SysexCount = messages;
+    return messages;
+}
+
+std::string Incomplete_Text()
+{
+    if (SysexIncomplete == 0)
+        return {};
+    return std::to_string(SysexIncomplete) +
+           (SysexIncomplete == 1 ? " message of this file is incomplete (cut short) and was "
+                                   "skipped."
+                                 : " messages of this file are incomplete (cut short) and "
+                                   "were skipped.");
 }
 
 namespace {
 
 constexpr int StoreBanks = 10;
 
-bool isWholeMessageOfType(const platform::ByteBuffer &message, std::size_t size,
-                          std::uint8_t type)
+bool isWholeMessageOfType(const platform::ByteBuffer &message, std::size_t size, std::uint8_t type)
 {
-    return message.size() == size && SysexMessage::hasHeader(message) && message[3] == type
-           && message.back() == SysexMessage::End;
+    return message.size() == size && SysexMessage::hasHeader(message) && message[3] == type &&
+           message.back() == SysexMessage::End;
 }
 
 } // namespace
@@ -206,6 +258,8 @@ bool LoadSysexFileToLibrary(const platform::ByteBuffer &data)
         platform::tellUser(std::string(NoProgramsMessage));
         return false;
     }
+    if (const std::string incomplete = Incomplete_Text(); !incomplete.empty())
+        platform::tellUser(incomplete);
     files::fileHooks().Import_To_Library(programs, FILEMANFileName);
     return true;
 }
@@ -260,8 +314,7 @@ std::optional<platform::ByteBuffer> Program_Of_Single_File(const platform::ByteB
     return std::nullopt;
 }
 
-bool Load_Program_Single_File(const platform::ByteBuffer &data, int bank, int program,
-                              bool toBank)
+bool Load_Program_Single_File(const platform::ByteBuffer &data, int bank, int program, bool toBank)
 {
     const auto record = Program_Of_Single_File(data);
     if (!record) {
@@ -297,17 +350,23 @@ bool Load_Bank_File(const platform::ByteBuffer &data, int bank, const std::strin
         return false;
     }
     if (messages != ProgramsPerBank) {
-        platform::tellUser("This file holds " + std::to_string(messages)
-                           + " SysEx messages, but a program bank file holds 100. Nothing was "
-                             "loaded.");
+        const std::string incomplete = Incomplete_Text();
+        platform::tellUser("This file holds " + std::to_string(messages) +
+                           " SysEx messages, but a program bank file holds 100. Nothing was "
+                           "loaded." +
+                           (incomplete.empty() ? "" : " " + incomplete));
         return false;
     }
+    std::vector<const platform::ByteBuffer *> messageOfSlot(ProgramsPerBank, nullptr);
+    for (std::size_t k = 0; k < SysexCol.size(); ++k)
+        messageOfSlot[static_cast<std::size_t>(SysexColPlace[k])] = &SysexCol[k];
     platform::ByteBuffer records;
     records.reserve(RecordSize * ProgramsPerBank);
     std::vector<int> skipped;
     std::optional<platform::ByteBuffer> initial;
     for (int slot = 0; slot < ProgramsPerBank; ++slot) {
-        if (auto found = Program_Dump_Of(SysexCol[static_cast<std::size_t>(slot)])) {
+        const auto *message = messageOfSlot[static_cast<std::size_t>(slot)];
+        if (auto found = message ? Program_Dump_Of(*message) : std::nullopt) {
             records.insert(records.end(), found->record.begin(), found->record.end());
             continue;
         }
@@ -335,8 +394,8 @@ bool Load_Bank_File(const platform::ByteBuffer &data, int bank, const std::strin
         for (const int slot : skipped)
             list += (list.empty() ? "" : ", ") + std::to_string(slot);
         platform::tellUser("These programs of the bank file are not Orvane-6 program dumps and "
-                           "were replaced by the initial program: "
-                           + list + ".");
+                           "were replaced by the initial program: " +
+                           list + ".");
     }
     files::fileHooks().Load_BanksToBanks(records, caption, bank);
     return true;
@@ -373,7 +432,7 @@ int forEachRecord(const platform::ByteBuffer &payload,
 int loadRecords(TagPair tags, const platform::ByteBuffer &data, const std::string &what,
                 const std::function<int(const platform::ByteBuffer &)> &addAll)
 {
-    const auto payload = GET_DATA_FROM_FILE(tags, data);
+    const auto payload = Records_Payload(tags, data);
     if (payload.size() < RecordSize) {
         platform::tellUser("No Orvane-6 " + what + " found in this file!");
         return 0;
@@ -450,12 +509,12 @@ int Load_Arp_Templates(const platform::ByteBuffer &data)
 bool Load_Snap_File(const platform::ByteBuffer &data)
 {
     return loadRecords(LibraryTags, data, "Programs Data", [](const auto &payload) {
-        ULK_Program working;
-        return forEachRecord(payload, [&](const platform::ByteBuffer &record) {
-            working.SetData(record);
-            files::fileHooks().AddSnapShot(working);
-        });
-    }) > 0;
+               ULK_Program working;
+               return forEachRecord(payload, [&](const platform::ByteBuffer &record) {
+                   working.SetData(record);
+                   files::fileHooks().AddSnapShot(working);
+               });
+           }) > 0;
 }
 
 } // namespace KVL_FileL_Module

@@ -70,6 +70,12 @@ platform::ByteBuffer GET_DATA_FROM_FILE(TagPair tags, const platform::ByteBuffer
 platform::ByteBuffer Payload_Of_Size(TagPair tags, const platform::ByteBuffer &data,
                                      std::size_t size);
 
+// The payload of a section of 1024-byte records: the end tag counts only where a whole
+// number of records after the start tag ends; where several such places hold it (a name
+// spelling the end tag), the one the file ends with wins, else the first. A file without the
+// end tag at a record edge gives what GET_DATA_FROM_FILE gives.
+platform::ByteBuffer Records_Payload(TagPair tags, const platform::ByteBuffer &data);
+
 // start tag + payload + end tag.
 platform::ByteBuffer Tagged_Section(TagPair tags, const platform::ByteBuffer &payload);
 
@@ -86,13 +92,28 @@ bool Load_Synth_All(const platform::ByteBuffer &data);
 
 // Raw SysEx files: messages exactly as they travel on the wire, one after another.
 
-// The messages of the file split last, in file order (F0 to the first F7 after it, both
-// included). The preset loader reads them after LoadSysexFileToBanks.
+// The messages of the file split last that a reader can take as a program (1176 or 1178
+// bytes, F0 to F7 both included), in file order. The preset loader reads them after
+// LoadSysexFileToBanks. Other messages are only counted, so that a file of millions of tiny
+// messages costs no more than what is kept.
 inline std::vector<platform::ByteBuffer> SysexCol;
+// The place of each message of SysexCol among all whole messages of the file (0 = first).
+inline std::vector<int> SysexColPlace;
+// The number of whole messages of the last split, kept or not.
+inline int SysexCount = 0;
+// The messages of the last split that were cut short: an F0 followed by another F0 before
+// its F7, or by the end of the file.
+inline int SysexIncomplete = 0;
 
-// Splits data into SysexCol and returns the number of messages. Bytes outside messages are
-// passed over; an F0 without a later F7 ends the split.
+// Splits data into SysexCol and returns the number of whole messages. Bytes outside messages
+// are passed over; an F0 that meets another F0 before its F7 was cut short and the message
+// starts again there, and an F0 without a later F7 ends the split; both are counted in
+// SysexIncomplete.
 int SortSysexFile(const platform::ByteBuffer &data);
+
+// "2 messages of this file are incomplete (cut short) and were skipped.", or empty when
+// the last split found none.
+std::string Incomplete_Text();
 
 // A program found in a message, with the bank and program bytes it carried (0 for an
 // edit-buffer dump).
@@ -131,8 +152,7 @@ std::optional<platform::ByteBuffer> Program_Of_Single_File(const platform::ByteB
 // Sends the program of a single-program file to the edit buffer (and the panel), or with
 // toBank writes it into that slot of the synthesizer and of the store. A file without a
 // program, or a slot outside the store, is reported and sends nothing; the result tells.
-bool Load_Program_Single_File(const platform::ByteBuffer &data, int bank, int program,
-                              bool toBank);
+bool Load_Program_Single_File(const platform::ByteBuffer &data, int bank, int program, bool toBank);
 
 // Bank files: the 100 program dumps of one bank (program 0..99 in order), 117,800 bytes.
 // Empty (and the user is told "Program Bank not complete!") when a program of the bank holds

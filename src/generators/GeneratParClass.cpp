@@ -1,5 +1,6 @@
 #include "generators/GeneratParClass.h"
 
+#include "files/NewRejModule.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
 #include "model/Q_6_Control_Module.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace {
 
@@ -505,17 +507,14 @@ bool GeneratParClass::File_Load_Instance(std::int64_t instance)
     if (name.empty())
         return false;
     const std::filesystem::path path = platform::dataFolder() / name;
-    const std::optional<platform::ByteBuffer> bytes = platform::readWholeFile(path);
-    if (!bytes)
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
         return false;
-    if (!takeSettingsBytes(*bytes)) {
-        // Keep the user's old file rather than overwrite it at the next hide.
-        const std::filesystem::path aside = platform::keepAside(path);
-        std::string text = "The generator settings file \"" + name + "\" is damaged";
-        if (!aside.empty())
-            text += " and was kept aside as \"" + aside.filename().string() + "\"";
-        text += ". The settings start from their defaults.";
-        platform::tellUser(text);
+    const std::optional<platform::ByteBuffer> bytes = platform::readWholeFile(path);
+    if (!bytes || !takeSettingsBytes(*bytes)) {
+        // Keep the user's old file rather than overwrite it at the next hide or at quit; one
+        // that cannot be moved is never saved over in this run.
+        NewRejModule::Keep_Aside_PREFER(name, "generator settings");
         return false;
     }
     if (bytes->size() < SettingsFileSize + ParentsRecordSize)
@@ -528,6 +527,8 @@ std::string GeneratParClass::File_Save_Instance(std::int64_t instance)
     const std::string name = fileNameFor(instance);
     if (name.empty())
         return {};
+    if (std::string kept = NewRejModule::Kept_In_Place_Text(name); !kept.empty())
+        return kept;
     return platform::writeFileAtomically(platform::dataFolder() / name, settingsBytes());
 }
 

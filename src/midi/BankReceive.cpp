@@ -118,6 +118,9 @@ void BankReceive::programStored(std::int64_t bank, std::int64_t program, const s
         missingStored(bank, program);
         return;
     }
+    // A reply of a pass counts by its program number, whatever round for missing slots (with
+    // its smaller maximum) came before.
+    m_progressMaximum = ProgressMaximum;
     progressChanged(static_cast<int>(program + 1), m_progressMaximum);
     const bool oneBank = m_type >= 1 && m_type <= 10;
     if (!oneBank && m_type != AllBanks)

@@ -1,5 +1,7 @@
 #include "midi/KVL_Zip.h"
 
+#include <algorithm>
+
 namespace KVL_Zip {
 
 namespace {
@@ -56,11 +58,16 @@ platform::ByteBuffer unpackPayload(std::span<const std::uint8_t> packed)
 
 platform::ByteBuffer UnPackData(std::span<const std::uint8_t> message)
 {
+    std::span<const std::uint8_t> packed;
     if (message.size() == EditDumpSize)
-        return unpackPayload(message.subspan(4, PackedSize));
-    if (message.size() == ProgramDumpSize)
-        return unpackPayload(message.subspan(6, PackedSize));
-    return {};
+        packed = message.subspan(4, PackedSize);
+    else if (message.size() == ProgramDumpSize)
+        packed = message.subspan(6, PackedSize);
+    else
+        return {};
+    if (std::any_of(packed.begin(), packed.end(), [](std::uint8_t byte) { return byte >= 0x80; }))
+        return {};
+    return unpackPayload(packed);
 }
 
 } // namespace KVL_Zip

@@ -22,8 +22,9 @@ inline constexpr std::size_t ProgramDumpSize = 1178; // packed bytes from offset
 platform::ByteBuffer PackData(std::span<const std::uint8_t> data);
 
 // Takes a whole dump message (1176 or 1178 bytes) and returns its 1024 program bytes; any
-// other length gives an empty buffer. Only the length decides: header and type bytes are the
-// dispatcher's business.
+// other length gives an empty buffer, and so does a message whose packed bytes hold one of
+// 0x80 or more: such a byte is a status byte, so the message was damaged on its way. Header
+// and type bytes are the dispatcher's business.
 platform::ByteBuffer UnPackData(std::span<const std::uint8_t> message);
 
 // Unpacks the 1171 packed bytes alone; any other length gives an empty buffer.

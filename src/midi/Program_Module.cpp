@@ -56,6 +56,9 @@ void Sound_Dump(const platform::ByteBuffer &message)
     if (bank >= ProgramStore::SynthesizerBanks || program >= ProgramStore::ProgramsPerBank)
         return;
     const auto data = KVL_Zip::UnPackData(message);
+    // A damaged dump stores nothing; a bank receive then finds its slot missing.
+    if (data.size() != KVL_Zip::ProgramSize)
+        return;
     if (!Receive_ON) {
         Cur_SBn = bank;
         Cur_SPr = program;
@@ -78,9 +81,10 @@ void Panel_Dump(const platform::ByteBuffer &message)
 {
     if (message.size() == KVL_Zip::EditDumpSize) {
         auto &edit = Declaration_Module::EVL_EDIT;
-        if (!edit)
+        auto data = KVL_Zip::UnPackData(message);
+        if (!edit || data.size() != KVL_Zip::ProgramSize)
             return;
-        edit->SetData(KVL_Zip::UnPackData(message));
+        edit->SetData(std::move(data));
         newUpdateModule::undoHistory().ResetTotal();
         // One reply serves every pending purpose, in this order; each flag is cleared first.
         if (KVL_MIDI_Module::WRITE_ADD_toLIB) {

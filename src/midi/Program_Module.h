@@ -18,7 +18,7 @@ extern std::int64_t Cur_SPr;
 
 // A received program dump: the reply to a selection (edit program, store slot, panel) or,
 // while a bank receive runs, one step of it (store slot only). Dumps naming no slot of the
-// store are ignored.
+// store, or damaged (a byte of 0x80 or more in its data), are ignored.
 void Sound_Dump(const platform::ByteBuffer &message);
 // A received edit-buffer dump: the edit program and the panel, and every pending purpose.
 void Panel_Dump(const platform::ByteBuffer &message);

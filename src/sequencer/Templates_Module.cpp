@@ -131,25 +131,31 @@ int PreLoad_Lib(Kind kind, const std::function<void(const platform::ByteBuffer &
     const platform::ByteBuffer data = NewRejModule::Load_PREFER(name);
     if (data.empty())
         return 0;
-    if (!wholeLibrary(kind, data)) {
+    const bool whole = wholeLibrary(kind, data);
+    if (!whole) {
         const std::string what =
             kind == Kind::Sequencer ? "sequencer templates" : "filter templates";
         NewRejModule::Keep_Aside_PREFER(name, what);
     }
     if (data.size() < SmallestLibrary)
         return 0;
-    auto payload = KVL_FileL_Module::GET_DATA_FROM_FILE(tagsOf(kind), data);
+    const std::string_view start = tagsOf(kind).start;
+    // A whole library's records fill everything between its two tags, whatever a template's
+    // name spells (the end tag included).
+    auto payload = whole ? platform::ByteBuffer(
+                               data.begin() + static_cast<std::ptrdiff_t>(start.size()),
+                               data.end() - static_cast<std::ptrdiff_t>(tagsOf(kind).end.size()))
+                         : KVL_FileL_Module::GET_DATA_FROM_FILE(tagsOf(kind), data);
     // A library cut short (a full disk in an older version, a copy broken off) has lost its
     // end tag: the whole records after the start tag are still the user's templates.
-    const std::string_view start = tagsOf(kind).start;
     if (payload.empty() && std::equal(start.begin(), start.end(), data.begin()))
         payload.assign(data.begin() + static_cast<std::ptrdiff_t>(start.size()), data.end());
-    const std::size_t whole = payload.size() / RecordSize;
-    for (std::size_t k = 0; k < whole; ++k) {
+    const std::size_t records = payload.size() / RecordSize;
+    for (std::size_t k = 0; k < records; ++k) {
         const auto at = payload.begin() + static_cast<std::ptrdiff_t>(k * RecordSize);
         add(platform::ByteBuffer(at, at + static_cast<std::ptrdiff_t>(RecordSize)));
     }
-    return static_cast<int>(whole);
+    return static_cast<int>(records);
 }
 
 bool PreSave_Lib(Kind kind)

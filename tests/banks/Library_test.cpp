@@ -230,8 +230,12 @@ TEST_F(LibraryTest, DamagedAutomaticFileIsKeptAsideAndNeverSavedOver)
     cut.resize(900); // the end with the closing tag is gone
     auto shifted = good;
     shifted.insert(shifted.begin() + 20, 7); // the closing tag is off its record edge
-    const std::vector<Case> cases{
-        {"truncated", cut}, {"shifted", shifted}, {"foreign", platform::ByteBuffer(4000, 'x')}};
+    auto cutInNames = good;
+    cutInNames.resize(good.size() - 100); // the headers of the last categories are gone
+    const std::vector<Case> cases{{"truncated", cut},
+                                  {"shifted", shifted},
+                                  {"foreign", platform::ByteBuffer(4000, 'x')},
+                                  {"cut inside its category names", cutInNames}};
     for (const auto &item : cases) {
         SCOPED_TRACE(item.what);
         std::filesystem::remove_all(NewRejModule::PREFER_FOLDER());
@@ -249,6 +253,32 @@ TEST_F(LibraryTest, DamagedAutomaticFileIsKeptAsideAndNeverSavedOver)
         EXPECT_TRUE(started.PreSave_Lib());
         EXPECT_EQ(*platform::readWholeFile(aside), item.bytes);
     }
+}
+
+// 20 MB of programs: more than the files the editor reads of other kinds, but the next start
+// must read its own library back whole.
+TEST_F(LibraryTest, ALargeLibrarySurvivesAQuitAndARestart)
+{
+    NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
+    constexpr int Programs = 20 * 1024;
+    for (int i = 0; i < Programs; ++i) {
+        auto bytes = named(i, static_cast<std::uint8_t>(i % 26), "P" + std::to_string(i));
+        NewLibrary_Module::PLIB->AddItem(bytes, i % 26);
+    }
+    NewLibrary_Module::PLIB->Cat_Label[2] = "Kept Name";
+    ASSERT_TRUE(NewLibrary_Module::PLIB->PreSave_Lib());
+    EXPECT_GT(std::filesystem::file_size(autoFile()), platform::LargestFileRead);
+
+    Library_Class next;
+    next.PreLoad_Lib();
+    EXPECT_TRUE(told.empty()) << told.front();
+    std::int64_t total = 0;
+    for (std::int64_t category = 0; category < Library_Class::Categories; ++category)
+        total += next.getCatSize(category);
+    EXPECT_EQ(total, Programs);
+    EXPECT_EQ(next.getItem(0, 5), named(5, 5, "P5"));
+    EXPECT_EQ(next.Cat_Label[2], "Kept Name");
+    EXPECT_TRUE(std::filesystem::exists(autoFile()));
 }
 
 TEST_F(LibraryTest, DamagedFileThatCannotBeMovedIsNotSavedOver)

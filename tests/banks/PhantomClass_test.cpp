@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,7 +190,11 @@ TEST_F(PhantomClassTest, ReaderCutsBanksAndNamesAsTheFileSays)
         {"no marker", 2 * Bank, "Name\r\n", -1, {}},
         {"marker one byte early", Bank - 1, "endofbanksName\r\n", -1, {}},
         {"marker after one bank", Bank, "endofbanksName\r\n", 1, {"Name"}},
-        {"half a bank dropped", 2 * Bank + 5000, "endofbanksA1\r\nB2\r\n", 2, {"A1", "B2"}},
+        {"stray bytes inside a bank move the mark off its edge",
+         2 * Bank + 5000,
+         "endofbanksA1\r\nB2\r\n",
+         -1,
+         {}},
         {"empty names", 2 * Bank, "endofbanks\r\n\r\n", 2, {"BANK 1", "BANK 2"}},
         {"text after the last name", Bank, "endofbanksName\r\nleftover", 1, {"Name"}},
         {"fewer names than banks",
@@ -259,6 +265,86 @@ TEST_F(PhantomClassTest, ADamagedDefaultFileIsKeptAsideAndNeverSavedOver)
     EXPECT_EQ(next.uCount, 0);
     EXPECT_EQ(platform::readWholeFile(aside), damaged);
     EXPECT_EQ(m_told.size(), 1u);
+}
+
+TEST_F(PhantomClassTest, ACollectionDamagedOrTooLargeIsKeptAsideWithItsReason)
+{
+    const auto path = PhantomClass::Path_PhantomData();
+    {
+        PhantomClass source;
+        fill(source, {1, 2, 3});
+        ASSERT_EQ(source.PreSave_PHANTOM(path), "");
+    }
+    auto stray = *platform::readWholeFile(path);
+    stray.insert(stray.begin() + static_cast<std::ptrdiff_t>(Bank + 400), 5, 0x7E);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> write;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"stray bytes inside bank 2",
+         [&] { ASSERT_EQ(platform::writeFileAtomically(path, stray), ""); },
+         "bytes were added or lost inside a bank"},
+        {"larger than any collection the editor writes",
+         [&] {
+             std::filesystem::remove(path);
+             {
+                 std::ofstream create(path);
+             }
+             std::filesystem::resize_file(path, PhantomClass::LargestFile + 1);
+         },
+         "so it was not read"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto &entry : std::filesystem::directory_iterator(path.parent_path()))
+            std::filesystem::remove(entry.path());
+        c.write();
+        const auto size = std::filesystem::file_size(path);
+        m_told.clear();
+        PhantomClass collection;
+        ASSERT_EQ(collection.uCount, 0);
+        EXPECT_EQ(collection.BANK_NAME[0], "INITIAL PROGRAMS");
+        ASSERT_EQ(m_told.size(), 1u);
+        EXPECT_NE(m_told[0].find(c.reason), std::string::npos) << m_told[0];
+        EXPECT_EQ(m_told[0].find("missing or empty"), std::string::npos) << m_told[0];
+        EXPECT_NE(m_told[0].find("q6phantombanks.dat.damaged"), std::string::npos) << m_told[0];
+        // The quit writes the new collection beside the kept file, which stays as it was.
+        const auto aside = path.parent_path() / "q6phantombanks.dat.damaged";
+        ASSERT_EQ(collection.PreSave_PHANTOM(path), "");
+        EXPECT_EQ(std::filesystem::file_size(aside), size);
+        if (size == stray.size()) {
+            EXPECT_EQ(platform::readWholeFile(aside), stray);
+        }
+    }
+}
+
+// A collection of 200 banks is 20 MB: more than the files the editor reads of other kinds,
+// but the next start must read it back whole.
+TEST_F(PhantomClassTest, ALargeCollectionSurvivesAQuitAndARestart)
+{
+    const auto path = PhantomClass::Path_PhantomData();
+    std::vector<int> seeds(200);
+    for (int i = 0; i < 200; ++i)
+        seeds[static_cast<std::size_t>(i)] = i;
+    {
+        PhantomClass collection;
+        fill(collection, seeds);
+        ASSERT_EQ(collection.PreSave_PHANTOM(path), "");
+    }
+    EXPECT_GT(std::filesystem::file_size(path), platform::LargestFileRead);
+    PhantomClass next;
+    EXPECT_TRUE(m_told.empty()) << m_told.front();
+    ASSERT_EQ(next.uCount, 199);
+    EXPECT_EQ(next.DATA[0], patternBank(0));
+    EXPECT_EQ(next.DATA[199], patternBank(199));
+    EXPECT_EQ(next.BANK_NAME[199], "Bank seed 199");
+
+    // A full collection, with names of a hundred bytes, stays within what is read back.
+    const std::uintmax_t full = static_cast<std::uintmax_t>(PhantomClass::Capacity) * (Bank + 102);
+    EXPECT_LE(full + 10, PhantomClass::LargestFile);
 }
 
 TEST_F(PhantomClassTest, SavesThatCannotHappenLeaveTheOldFileAlone)

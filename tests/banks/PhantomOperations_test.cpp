@@ -20,6 +20,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -479,29 +480,63 @@ TEST_F(PhantomOperationsTest, ExportedBankImportsBackProgramForProgram)
     EXPECT_EQ(collection->export_Str(3), collection->export_Str(1));
     EXPECT_EQ(collection->phan_BANK, 3);
 
-    // Raw 102400-byte files are taken as they are; other sizes add nothing.
+    // Raw 102400-byte files are taken as they are; anything else adds nothing, and the user
+    // is told what was refused and why.
+    ByteBuffer text;
+    while (text.size() < 117800) {
+        const std::string line = "Plain text, not a bank of program dumps.\n";
+        text.insert(text.end(), line.begin(), line.end());
+    }
+    text.resize(117800);
+    auto statusInside = *file;
+    statusInside[40 * 1178 + 600] = 0x90;
     struct Case
     {
-        std::size_t size;
+        const char *what;
+        std::uintmax_t size;
+        ByteBuffer bytes; // empty: a sparse file of that size
         bool added;
+        const char *reason;
     };
-    for (const Case c : {Case{OneBank, true}, Case{OneBank - 1, false}, Case{117801, false}}) {
-        SCOPED_TRACE(c.size);
+    const Case cases[] = {
+        {"raw bank", OneBank, bankOf("Raw", 9), true, ""},
+        {"a byte short", OneBank - 1, ByteBuffer(OneBank - 1, 1), false, "holds 102,399 bytes"},
+        {"a byte long", 117801, ByteBuffer(117801, 1), false, "holds 117,801 bytes"},
+        {"plain text of a dump bank's size", 117800, text, false,
+         "program 1 is not an Orvane-6 program dump"},
+        {"a dump with a status byte inside", 117800, statusInside, false,
+         "program 41 is not an Orvane-6 program dump"},
+        {"1 GiB", 1ULL << 30, {}, false, "holds 1,073,741,824 bytes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         const auto path = fileNamed("Pads.q6_b");
-        ASSERT_EQ(platform::writeFileAtomically(path, bankOf("Raw", 9)), "");
-        if (c.size != OneBank) {
-            ASSERT_EQ(platform::writeFileAtomically(path, ByteBuffer(c.size, 1)), "");
+        std::filesystem::remove(path);
+        if (c.bytes.empty()) {
+            {
+                std::ofstream create(path);
+            }
+            std::filesystem::resize_file(path, c.size);
+        } else {
+            ASSERT_EQ(platform::writeFileAtomically(path, c.bytes), "");
         }
         files::fileHooks().chooseFileToOpen.set([&](const std::string &, const std::string &,
                                                     const std::string &) { return path.string(); });
         const auto count = collection->uCount;
+        told.clear();
         collection->menu_LoadBankFromFromFile();
         EXPECT_EQ(collection->uCount, count + (c.added ? 1 : 0));
         if (c.added) {
             EXPECT_EQ(collection->BANK_NAME[static_cast<std::size_t>(collection->uCount)],
                       "Pads.q6_b");
+            EXPECT_TRUE(told.empty()) << told.front();
+            continue;
         }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].rfind("\"Pads.q6_b\" was not loaded as a bank: ", 0), 0u) << told[0];
+        EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
     }
+    std::filesystem::remove(fileNamed("Pads.q6_b"));
 
     // An incomplete bank on display is refused with a message, nothing written.
     collection->PHAN_P[50] = ULK_Program();

@@ -9,31 +9,51 @@ namespace {
 using namespace KVL_FileL_Module;
 using platform::ByteBuffer;
 
-TEST(SysexSplit, FindsEveryMessageFromF0ToTheNextF7)
+ByteBuffer programBytes(int seed);
+
+TEST(SysexSplit, CountsEveryMessageAndKeepsOnlyThoseOfADumpsLength)
 {
+    const ByteBuffer dump = SysexMessage::programDump(programBytes(1), 1, 2);
+    const ByteBuffer edit = SysexMessage::editBufferDump(programBytes(2));
+    const ByteBuffer cutDump(dump.begin(), dump.begin() + 600);
     struct Case
     {
         const char *what;
         ByteBuffer data;
-        std::vector<ByteBuffer> messages;
+        int messages;
+        int incomplete;
+        std::vector<ByteBuffer> kept;
+        std::vector<int> places;
     };
     const Case cases[] = {
-        {"empty", {}, {}},
-        {"F0 F7 alone", {0xF0, 0xF7}, {{0xF0, 0xF7}}},
-        {"a second F0 before the F7 belongs to the message",
-         {0xF0, 1, 2, 0xF0, 3, 4, 0xF7},
-         {{0xF0, 1, 2, 0xF0, 3, 4, 0xF7}}},
+        {"empty", {}, 0, 0, {}, {}},
+        {"F0 F7 alone is counted, not kept", {0xF0, 0xF7}, 1, 0, {}, {}},
         {"bytes around and between are passed over",
-         {'x', 0xF7, 0xF0, 1, 0xF7, 'y', 'z', 0xF0, 2, 0xF7, 'w'},
-         {{0xF0, 1, 0xF7}, {0xF0, 2, 0xF7}}},
-        {"a truncated last message ends the split",
-         {0xF0, 1, 0xF7, 0xF0, 2, 3},
-         {{0xF0, 1, 0xF7}}},
+         FilesTest::join({{'x', 0xF7, 0xF0, 1, 0xF7, 'y'}, dump, {'z', 0xF0, 2, 0xF7, 'w'}, edit}),
+         4,
+         0,
+         {dump, edit},
+         {1, 3}},
+        {"a second F0 before the F7 ends a cut message; the next one is whole",
+         FilesTest::join({cutDump, dump}),
+         1,
+         1,
+         {dump},
+         {0}},
+        {"a cut last message ends the split",
+         FilesTest::join({{0xF0, 1, 0xF7}, cutDump}),
+         1,
+         1,
+         {},
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(SortSysexFile(c.data), static_cast<int>(c.messages.size()));
-        EXPECT_EQ(SysexCol, c.messages);
+        EXPECT_EQ(SortSysexFile(c.data), c.messages);
+        EXPECT_EQ(SysexCount, c.messages);
+        EXPECT_EQ(SysexIncomplete, c.incomplete);
+        EXPECT_EQ(SysexCol, c.kept);
+        EXPECT_EQ(SysexColPlace, c.places);
     }
 }
 
@@ -112,8 +132,8 @@ TEST_F(RawSysexFile, FilesWithoutProgramDumpsAreReported)
 {
     auto foreign = SysexMessage::programDump(programBytes(3), 0, 0);
     foreign[2] = 0x40;
-    const ByteBuffer lastIsAProgram = join({ByteBuffer{0xF0, 0xF7}, foreign,
-                                            SysexMessage::programDump(programBytes(4), 1, 2)});
+    const ByteBuffer lastIsAProgram =
+        join({ByteBuffer{0xF0, 0xF7}, foreign, SysexMessage::programDump(programBytes(4), 1, 2)});
     int calls = 0;
     files::fileHooks().Load_SysexToBanks.set([&](const std::string &, int) { ++calls; });
     for (const auto &data : {ByteBuffer{}, ByteBuffer{0xF0, 0xF7, 0xF0, 0xF7}, foreign}) {

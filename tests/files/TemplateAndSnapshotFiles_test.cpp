@@ -16,8 +16,8 @@ class TemplateFiles : public FilesTest
 protected:
     void TearDown() override
     {
-        for (auto *count : {&Seq_Module::SEQ_COL_count, &Seq_Module::ARP_COL_count,
-                            &Seq_Module::FLT_COL_count})
+        for (auto *count :
+             {&Seq_Module::SEQ_COL_count, &Seq_Module::ARP_COL_count, &Seq_Module::FLT_COL_count})
             *count = 0;
         FilesTest::TearDown();
     }
@@ -75,8 +75,7 @@ TEST_F(TemplateFiles, TheGridAddsWhenItsWindowIsThere)
 TEST_F(TemplateFiles, EmptyForeignAndTruncatedFiles)
 {
     EXPECT_EQ(Save_Sequencer_Templates(), toBytes("QV 6SeqTempl><QV 6SeqTempl"));
-    const auto twoRecordsLessOne =
-        Tagged_Section(SequencerTemplateTags, ByteBuffer(2047, 0x22));
+    const auto twoRecordsLessOne = Tagged_Section(SequencerTemplateTags, ByteBuffer(2047, 0x22));
     struct Case
     {
         const char *what;
@@ -88,9 +87,9 @@ TEST_F(TemplateFiles, EmptyForeignAndTruncatedFiles)
         {"empty collection", Save_Sequencer_Templates(), 0, true},
         {"1023-byte payload", Tagged_Section(SequencerTemplateTags, ByteBuffer(1023)), 0, true},
         {"2047-byte payload", twoRecordsLessOne, 1, true},
-        {"filter file read as sequencer",
-         Tagged_Section(FilterTemplateTags, ByteBuffer(1024)), 0, true},
-        {"end tag missing", toBytes("QV 6SeqTempl>") , 0, true},
+        {"filter file read as sequencer", Tagged_Section(FilterTemplateTags, ByteBuffer(1024)), 0,
+         true},
+        {"end tag missing", toBytes("QV 6SeqTempl>"), 0, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +169,20 @@ TEST_F(SnapshotFiles, LibraryFileLoadsAllItsRecordsIgnoringCategoryNames)
     EXPECT_TRUE(Load_Snap_File(library));
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_EQ(snapshots[1].Data, record(8));
+}
+
+TEST_F(SnapshotFiles, ASnapshotNamedLikeTheEndTagDoesNotCutTheFile)
+{
+    path = (folder() / "Snaps.q6_l").string();
+    auto saved = programs({1, 2, 3});
+    const std::string_view tag = LibraryTags.end;
+    std::copy(tag.begin(), tag.end(), saved[1].Data.begin() + 116);
+    ASSERT_TRUE(File_Manager::Save_Snap_Shots(saved, ""));
+    ASSERT_TRUE(File_Manager::Load_Snap_Shots(""));
+    ASSERT_EQ(snapshots.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(snapshots[i].Data, saved[i].Data) << i;
+    EXPECT_TRUE(told.empty()) << told.front();
 }
 
 TEST_F(SnapshotFiles, EmptyListIsNotSavedAndUselessFilesAreReported)

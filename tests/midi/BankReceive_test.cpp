@@ -177,6 +177,36 @@ TEST_F(BankReceiveTest, SkippedProgramsAreNamedAndFetchedAloneAcrossBanks)
     EXPECT_FALSE(Program_Module::Receive_ON);
 }
 
+TEST_F(BankReceiveTest, ProgressNeverPassesItsMaximumAfterARoundForTheMissingSlots)
+{
+    link.synth.setSilent(true);
+    auto receive = open(1);
+    std::vector<std::pair<int, int>> shown;
+    receive->progressChanged.set(
+        [&](int value, int maximum) { shown.emplace_back(value, maximum); });
+    receive->start();
+    // A pass without programs 0..9: ten slots are missing.
+    for (int program = 10; program < 100; ++program)
+        KVL_MIDI_Module::MIDIExclRec(
+            SysexMessage::programDump(link.synth.banks[0][program], 0, program));
+    ASSERT_EQ(receive->state(), State::Incomplete);
+    ASSERT_EQ(receive->missing().size(), 10u);
+    // The round for the missing slots gets a reply that fills none of them, then late replies
+    // of the pass before arrive.
+    receive->start();
+    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[0][50], 0, 50));
+    ASSERT_EQ(receive->state(), State::Incomplete);
+    for (int program : {91, 98, 99})
+        KVL_MIDI_Module::MIDIExclRec(
+            SysexMessage::programDump(link.synth.banks[0][program], 0, program));
+    ASSERT_FALSE(shown.empty());
+    for (const auto &[value, maximum] : shown) {
+        SCOPED_TRACE(std::to_string(value) + " of " + std::to_string(maximum));
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, maximum);
+    }
+}
+
 TEST_F(BankReceiveTest, FactoryBankKeepsItsOwnPace)
 {
     auto receive = open(6);
@@ -293,8 +323,10 @@ TEST_F(BankReceiveTest, LateReplyAfterCancelCarriesOn)
 TEST_F(BankReceiveTest, DamagedRepliesDoNotAdvanceAndAreRequestedAgain)
 {
     using Damage = SimulatedSynth::Damage;
-    const std::pair<Damage, std::int64_t> cases[] = {
-        {Damage::Truncated, 1}, {Damage::ForeignHeader, 2}, {Damage::WrongSlot, 3}};
+    const std::pair<Damage, std::int64_t> cases[] = {{Damage::Truncated, 1},
+                                                     {Damage::ForeignHeader, 2},
+                                                     {Damage::WrongSlot, 3},
+                                                     {Damage::StatusByte, 4}};
     answer = [] { return true; };
     for (const auto &[damage, type] : cases) {
         SCOPED_TRACE(type);

@@ -134,6 +134,28 @@ TEST(SafeFile, ASaveThatFailsHalfWayLeavesNoTemporaryBesideTheFile)
     EXPECT_EQ(left, std::vector<std::string>{"my bank.syx"});
 }
 
+TEST(SafeFile, NamesUpToTheLongestTheFolderTakesAreSavedAndReplaced)
+{
+    QTemporaryDir dir;
+    // "é" is two bytes: a name cut for the temporary must not end inside it either.
+    const std::string accented = "\xC3\xA9";
+    for (const std::size_t length : {240u, 245u, 250u, 254u, 255u}) {
+        SCOPED_TRACE(length);
+        std::string name;
+        while (name.size() + accented.size() <= length - 4)
+            name += accented;
+        name.resize(length - 4, 'x');
+        name += ".syx";
+        ASSERT_EQ(name.size(), length);
+        const auto path = folderOf(dir) / name;
+        EXPECT_EQ(platform::writeFileAtomically(path, {1, 2}), "");
+        EXPECT_EQ(platform::writeFileAtomically(path, {3}), "");
+        EXPECT_EQ(platform::readWholeFile(path), platform::ByteBuffer{3});
+        std::filesystem::remove(path);
+        EXPECT_TRUE(std::filesystem::is_empty(folderOf(dir)));
+    }
+}
+
 TEST(SafeFile, ReadingWhatIsNotAPlainFileGivesNothing)
 {
     QTemporaryDir dir;

@@ -188,6 +188,10 @@ void SimulatedSynth::answer(platform::ByteBuffer reply)
                 reply[5] = 120;
             }
             break;
+        case Damage::StatusByte:
+            if (reply.size() > 600)
+                reply[600] = 0x90;
+            break;
         case Damage::None:
             break;
         }

@@ -34,6 +34,7 @@ public:
         Truncated,     // the reply loses its last bytes
         ForeignHeader, // another maker's header
         WrongSlot,     // a program dump names bank 12, program 120
+        StatusByte,    // a status byte (0x90) stands among the packed data bytes
     };
 
     SimulatedSynth();

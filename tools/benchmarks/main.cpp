@@ -1,17 +1,63 @@
 // Program transfer's hot paths. Targets: a 117,800-byte bank file read in under 1 ms; all 500
-// user programs packed into dumps and unpacked again in under 10 ms.
+// user programs packed into dumps and unpacked again in under 10 ms; a SysEx file of 8.4
+// million empty messages (just under the 16 MB the editor reads) taken into the preset
+// loader's banks in under a second with under 50 MB more memory.
 
+#include "banks/Transmit_Support.h"
 #include "files/FileHooks.h"
 #include "files/KVL_FileL_Module.h"
 #include "midi/KVL_Zip.h"
 #include "midi/SysexMessage.h"
+#include "platform/core/SafeFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
 #include <random>
 #include <vector>
+
+// Heap bytes in use and their peak, counted by the allocation functions below, so that a
+// benchmark can report how much more memory a reader took at its height.
+namespace {
+std::atomic<std::size_t> g_inUse{0};
+std::atomic<std::size_t> g_peak{0};
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    // The size is kept in front of the block, so delete knows what it gives back.
+    auto *block = static_cast<std::size_t *>(std::malloc(size + sizeof(std::max_align_t)));
+    if (!block)
+        throw std::bad_alloc();
+    *block = size;
+    const std::size_t now = g_inUse += size;
+    std::size_t peak = g_peak;
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+    return reinterpret_cast<char *>(block) + sizeof(std::max_align_t);
+}
+
+void operator delete(void *pointer) noexcept
+{
+    if (!pointer)
+        return;
+    auto *block =
+        reinterpret_cast<std::size_t *>(static_cast<char *>(pointer) - sizeof(std::max_align_t));
+    g_inUse -= *block;
+    std::free(block);
+}
+
+void operator delete(void *pointer, std::size_t) noexcept
+{
+    operator delete(pointer);
+}
 
 namespace {
 
@@ -72,6 +118,55 @@ void SplitBankFile(benchmark::State &state)
         benchmark::DoNotOptimize(KVL_FileL_Module::SortSysexFile(file));
 }
 BENCHMARK(SplitBankFile)->Unit(benchmark::kMicrosecond);
+
+// The preset loader's way in: the file read whole, split, and its programs placed in the
+// loader's banks. 8,388,600 empty messages and one program dump: 16,778,378 bytes would pass
+// the limit, so the dump takes the place of the last empty messages.
+void LoadFileOfEmptyMessages(benchmark::State &state)
+{
+    constexpr std::size_t Pairs = 8'388'600 - 590;
+    ByteBuffer file;
+    file.reserve(platform::LargestFileRead);
+    for (std::size_t i = 0; i < Pairs; ++i) {
+        file.push_back(0xF0);
+        file.push_back(0xF7);
+    }
+    std::mt19937 random(8);
+    const auto dump = SysexMessage::programDump(randomProgram(random), 3, 7);
+    file.insert(file.end(), dump.begin(), dump.end());
+    QTemporaryDir folder;
+    const auto path = std::filesystem::path(folder.path().toStdString()) / "empty.syx";
+    if (!platform::writeFileAtomically(path, file).empty()) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    file = ByteBuffer();
+    int placed = 0;
+    files::fileHooks().Load_SysexToBanks.set([&](const std::string &, int) {
+        Transmit_Support::LoadSysexColection();
+        placed = Transmit_Support::Bank(3).NumberOfProg;
+    });
+    std::size_t more = 0;
+    for (auto _ : state) {
+        // What the last split kept is given back first: it would hide this split's cost.
+        state.PauseTiming();
+        std::vector<ByteBuffer>().swap(KVL_FileL_Module::SysexCol);
+        state.ResumeTiming();
+        const std::size_t before = g_inUse;
+        g_peak = before;
+        const auto bytes = platform::readWholeFile(path);
+        const bool loaded = bytes && KVL_FileL_Module::LoadSysexFileToBanks(*bytes);
+        benchmark::DoNotOptimize(loaded);
+        more = std::max(more, g_peak - before);
+    }
+    files::fileHooks().Load_SysexToBanks.reset();
+    if (placed != 1)
+        state.SkipWithError("the program dump was not placed");
+    state.counters["messages"] = static_cast<double>(Pairs + 1);
+    state.counters["file MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    state.counters["peak MB more"] = static_cast<double>(more) / 1e6;
+}
+BENCHMARK(LoadFileOfEmptyMessages)->Unit(benchmark::kMillisecond);
 
 void PackAndUnpackUserBanks(benchmark::State &state)
 {

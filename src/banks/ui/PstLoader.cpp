@@ -300,12 +300,19 @@ void PstLoader::Load_SysexToBanks(const std::string &name, std::int64_t bank)
     reset_ALL();
     const int skipped = Transmit_Support::LoadSysexColection();
     listLoadedBanks(bank, false);
-    if (skipped > 0 && Transmit_Support::Banks_Loaded() > 0)
-        platform::tellUser(std::to_string(skipped) +
-                           (skipped == 1 ? " message of this file is not an Orvane-6 program "
-                                           "dump and was skipped."
-                                         : " messages of this file are not Orvane-6 program "
-                                           "dumps and were skipped."));
+    if (Transmit_Support::Banks_Loaded() == 0)
+        return;
+    std::string text;
+    if (skipped > 0)
+        text = std::to_string(skipped) +
+               (skipped == 1 ? " message of this file is not an Orvane-6 program dump and was "
+                               "skipped."
+                             : " messages of this file are not Orvane-6 program dumps and were "
+                               "skipped.");
+    if (const std::string incomplete = KVL_FileL_Module::Incomplete_Text(); !incomplete.empty())
+        text += (text.empty() ? "" : " ") + incomplete;
+    if (!text.empty())
+        platform::tellUser(text);
 }
 
 void PstLoader::listLoadedBanks(std::int64_t bank, bool bankData)

@@ -57,6 +57,26 @@ bool failsHere(const std::filesystem::path &folder)
     return std::filesystem::equivalent(folder, g_failingFolder, error);
 }
 
+// The temporary's name: the file's name and ".tmp-XXXXXX". Where that would pass the longest
+// name the folder takes, the file's name is cut short (never inside a UTF-8 character), so
+// that every name the file system takes can be saved.
+std::string temporaryPattern(const std::filesystem::path &target)
+{
+    constexpr std::string_view Suffix = ".tmp-XXXXXX";
+    const auto folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = longest > 0 ? static_cast<std::size_t>(longest) : 255;
+    std::string name = target.filename().string();
+    if (name.size() + Suffix.size() > room) {
+        std::size_t keep = room > Suffix.size() ? room - Suffix.size() : 0;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+        name.resize(keep);
+    }
+    return (folder / (name + std::string(Suffix))).string();
+}
+
 // The bits a new file gets from the process's file creation mask.
 mode_t newFileMode()
 {
@@ -84,7 +104,8 @@ std::string sizeText(std::uintmax_t bytes)
     return text;
 }
 
-std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::string *problem)
+std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::string *problem,
+                                        std::uintmax_t largest)
 {
     auto fail = [&](const std::string &why) -> std::optional<ByteBuffer> {
         if (problem)
@@ -108,11 +129,11 @@ std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::
         return fail("could not be read.");
     }
     const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > LargestFileRead) {
+    if (size > largest) {
         ::close(fd);
         return fail("is " + sizeText(size) + " (" + std::to_string(size) +
-                    " bytes) large; the editor reads files of at most " +
-                    sizeText(LargestFileRead) + ", so it was not read.");
+                    " bytes) large; the editor reads files of at most " + sizeText(largest) +
+                    ", so it was not read.");
     }
     ByteBuffer bytes(static_cast<std::size_t>(size));
     std::size_t done = 0;
@@ -158,9 +179,7 @@ std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuf
     if (failsHere(folder))
         return cannotWrite(path, std::strerror(g_failingCode), hadFile);
 
-    auto temporary = target;
-    temporary += ".tmp-XXXXXX";
-    std::string pattern = temporary.string();
+    std::string pattern = temporaryPattern(target);
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return cannotWrite(path, std::strerror(errno), hadFile);

@@ -15,10 +15,12 @@ namespace platform {
 inline constexpr std::uintmax_t LargestFileRead = 16U * 1024U * 1024U;
 
 // Reads a whole file; nothing when it does not exist, is not a plain file, is larger than
-// LargestFileRead or cannot be read. When problem is given it takes a sentence fit for the
-// user that names the file and says why (for a large file: its size).
+// `largest` or cannot be read. When problem is given it takes a sentence fit for the user that
+// names the file and says why (for a large file: its size). Files the editor lets grow beyond
+// LargestFileRead (the library, the bank collection) pass their own bound.
 std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path,
-                                        std::string *problem = nullptr);
+                                        std::string *problem = nullptr,
+                                        std::uintmax_t largest = LargestFileRead);
 
 // "12 KB", "1.0 GB": a file size as the user reads it.
 std::string sizeText(std::uintmax_t bytes);

@@ -68,6 +68,14 @@ Bytes dumps(const std::vector<std::pair<int, int>> &slotList)
     return file;
 }
 
+Bytes joined(std::initializer_list<Bytes> parts)
+{
+    Bytes file;
+    for (const auto &part : parts)
+        file.insert(file.end(), part.begin(), part.end());
+    return file;
+}
+
 class PstLoaderTest : public ::testing::Test
 {
 protected:
@@ -289,6 +297,43 @@ TEST_F(PstLoaderTest, SysexFilesArePlacedByTheirOwnNumbersAndSkippedMessagesAreC
     EXPECT_EQ(cell(loader.LDbank(), 2, 0), "302");
     EXPECT_EQ(cell(loader.LDbank(), 3, 0), "");
     EXPECT_EQ(cell(loader.LDbank(), 3, 2), "          empty");
+}
+
+TEST_F(PstLoaderTest, DamagedDumpsAreSkippedAndCutMessagesAreCounted)
+{
+    Bytes statusInside = dumps({{3, 2}});
+    statusInside[600] = 0x90; // a status byte among the packed data: damaged on its way
+    Bytes cut = dumps({{3, 4}});
+    cut.resize(700);
+    struct Case
+    {
+        const char *what;
+        Bytes file;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"status byte inside a dump",
+         joined({dumps({{3, 0}, {3, 1}}), statusInside, dumps({{3, 3}})}),
+         {"1 message of this file is not an Orvane-6 program dump and was skipped."}},
+        {"cut in the middle of a dump, then a whole one",
+         joined({dumps({{3, 0}, {3, 1}}), cut, dumps({{3, 3}})}),
+         {"1 message of this file is incomplete (cut short) and was skipped."}},
+        {"both, and cut at the end",
+         joined({dumps({{3, 0}, {3, 1}}), statusInside, cut, dumps({{3, 3}}), cut}),
+         {"1 message of this file is not an Orvane-6 program dump and was skipped. 2 messages "
+          "of this file are incomplete (cut short) and were skipped."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        ASSERT_TRUE(KVL_FileL_Module::LoadSysexFileToBanks(c.file));
+        PstLoader &loader = window();
+        EXPECT_EQ(visibleSources(), std::vector<int>{3});
+        EXPECT_EQ(cell(loader.ContList(), 2, 2), "3  programs.");
+        EXPECT_EQ(told, c.told);
+        EXPECT_FALSE(Transmit_Support::Bank(3).PRG[2].OK());
+        EXPECT_EQ(Transmit_Support::Bank(3).PRG[3].Data, SimulatedSynth::makeProgram(3, 3));
+    }
 }
 
 TEST_F(PstLoaderTest, FilesWithoutProgramsLeaveNoWindowAndSay)

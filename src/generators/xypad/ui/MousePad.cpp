@@ -1,6 +1,7 @@
 #include "generators/xypad/ui/MousePad.h"
 
 #include "files/AppUtilities.h"
+#include "files/NewRejModule.h"
 #include "generators/PadPresetClass.h"
 #include "generators/ui/PadControl.h"
 #include "generators/xypad/ui/PadFit.h"
@@ -92,8 +93,13 @@ bool MousePad::File_Load_Pad()
 {
     const std::optional<platform::ByteBuffer> bytes =
         AppUtilities::Preference_File_Load_Bin(FileName);
-    if (!bytes || bytes->size() < PadPresetClass::RecordSize)
+    if (!bytes || bytes->empty())
         return false;
+    if (bytes->size() < PadPresetClass::RecordSize) {
+        // Kept aside so that the quit's save does not write over the user's pad.
+        NewRejModule::Keep_Aside_PREFER(FileName, "X-Y pad settings");
+        return false;
+    }
     // A longer file is accepted; its first record is the pad's.
     GF_PADSET.assign(bytes->begin(),
                      bytes->begin() + static_cast<std::ptrdiff_t>(PadPresetClass::RecordSize));
