@@ -106,6 +106,12 @@ std::string Display_Name(const std::string &stored)
     return shown;
 }
 
+std::string Field_Name(const std::string &stored, const std::string &shown,
+                       const std::string &field)
+{
+    return field == shown ? stored : Typed_Name(field);
+}
+
 std::int64_t Row_Height_Of_Mode(std::int64_t mode)
 {
     return mode == 0 ? 48 : mode == 1 ? 20 : 32;

@@ -1,5 +1,6 @@
 #include "banks/ui/WritePanel.h"
 
+#include "banks/NewLibrary_Module.h"
 #include "controls/List_BoxClass.h"
 #include "model/Declaration_Module.h"
 
@@ -95,6 +96,19 @@ void WritePanel::setCategory(std::int64_t category, const std::string &name)
 {
     categX = category;
     m_categ->setText(QString::fromStdString(name));
+}
+
+void WritePanel::setName(const std::string &stored, const std::string &shown)
+{
+    m_storedName = stored;
+    m_shownName = QString::fromStdString(shown);
+    m_sper->setText(m_shownName);
+}
+
+std::string WritePanel::nameToStore() const
+{
+    return NewLibrary_Module::Field_Name(m_storedName, m_shownName.toStdString(),
+                                         m_sper->text().toStdString());
 }
 
 void WritePanel::resizeMe()

@@ -4,8 +4,6 @@
 #include "banks/PhantomClass.h"
 #include "controls/List_BoxClass.h"
 
-#include <QLineEdit>
-
 namespace {
 
 constexpr WritePanel::Look phantomLook{0xFDFDFD, 0x080808, 62, 168, 254, {38, 200}};
@@ -50,5 +48,5 @@ bool WritePhantomContainer::action()
 {
     if (!FileH::PhC || FileH::PhC->LIST_BANK != &m_banks)
         return false;
-    return FileH::PhC->EXE_AddCurrentProg(sper()->text().toLatin1().toStdString(), categX, false);
+    return FileH::PhC->EXE_AddCurrentProg(nameToStore(), categX, false);
 }

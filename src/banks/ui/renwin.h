@@ -49,6 +49,9 @@ protected:
 
 private:
     explicit renwin(QWidget *parent = nullptr);
+    // Fills the name field; OK gives back the stored bytes while the field is left as shown.
+    void showName(const std::string &stored, const std::string &shown);
+    std::string nameToStore() const;
     void run();
 
     QLineEdit *m_name = nullptr;
@@ -56,4 +59,6 @@ private:
     QLabel *m_category = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_ok = nullptr;
+    std::string m_storedName;
+    QString m_shownName;
 };

@@ -2,8 +2,8 @@
 
 #include "banks/FileH.h"
 #include "banks/Library_Class.h"
-#include "banks/PhantomClass.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/PhantomClass.h"
 #include "banks/ui/WritePhantomContainer.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
@@ -172,14 +172,16 @@ void writesnd::Event_Activate()
         return;
     m_filled = true;
     ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
-    const std::string name = edit ? edit->trimName() : std::string();
+    // A name sent back unedited keeps every byte the program came with.
+    const std::string stored = edit ? edit->Name() : std::string();
+    const std::string shown = edit ? NewLibrary_Module::Display_Name(edit->trimName()) : "";
     const std::int64_t category = edit ? edit->Cat() : 0;
     const std::string categoryText = edit ? edit->Category() : categoryName(0);
-    m_writeProg->sper()->setText(QString::fromStdString(name));
+    m_writeProg->setName(stored, shown);
     m_writeProg->setCategory(category, categoryText);
     WritePanel::selectRow(*m_writeProg->Combo_BNK(), Program_Module::Cur_SBn);
     WritePanel::selectRow(*m_writeProg->Combo_PRG(), Program_Module::Cur_SPr);
-    m_writePhan->sper()->setText(QString::fromStdString(name));
+    m_writePhan->setName(stored, shown);
     m_writePhan->setCategory(category, categoryText);
 }
 
