@@ -265,3 +265,11 @@ void writesnd::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     Event_Activate();
 }
+
+void writesnd::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Closed, the dialog gives the collection back to the phantom window at once, before
+    // anything there plays, copies, exports or dumps the bank on display.
+    m_writePhan->release();
+}
