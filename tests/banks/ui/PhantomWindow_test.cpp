@@ -326,6 +326,9 @@ TEST_F(PhantomWindow, FactoryModeUsesTheFactoryBankAfterTheWriteDialogOpenedAndC
         QTest::mouseClick(dialog.scl(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
         window.Event_Activate();
+        if (const QByteArray folder = qgetenv("ORVANE_SHOTS_DIR"); !folder.isEmpty())
+            window.grab().save(QString::fromLocal8Bit(folder) +
+                               QStringLiteral("/phantom-factory-after-write-dialog.png"));
         EXPECT_FALSE(FileH::PhC->ACTIVE);
         EXPECT_EQ(cell(&list, 5, 1).toStdString(), shown.Name());
 

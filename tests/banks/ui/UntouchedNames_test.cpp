@@ -60,6 +60,14 @@ void typeInto(QLineEdit *field, const QString &text)
     }
 }
 
+// Pictures for a person to look at, when a folder is named for them.
+void saveShot(QWidget &window, const QString &name)
+{
+    const QByteArray folder = qgetenv("ORVANE_SHOTS_DIR");
+    if (!folder.isEmpty())
+        window.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/") + name);
+}
+
 class UntouchedNames : public ::testing::Test
 {
 protected:
@@ -94,9 +102,14 @@ protected:
         platform::ModalRun::setRunner([typed](QDialog &dialog) {
             auto &window = static_cast<renwin &>(dialog);
             EXPECT_FALSE(window.EText()->text().contains(QChar(0))) << "no NUL in the field";
-            if (typed)
+            if (typed) {
                 typeInto(window.EText(), *typed);
-            window.PushButton2()->click();
+                window.PushButton2()->click();
+                return;
+            }
+            saveShot(window, QStringLiteral("rename-received-name.png"));
+            // Return presses OK, the default button.
+            QTest::keyClick(window.EText(), Qt::Key_Return);
         });
     }
 
@@ -188,6 +201,8 @@ TEST_F(UntouchedNames, WriteDialogBankPageKeepsAnUntouchedNameAndStoresTypedText
         EXPECT_FALSE(page.sper()->text().contains(QChar(0)));
         if (typing)
             typeInto(page.sper(), Typed);
+        else
+            saveShot(dialog, QStringLiteral("write-dialog-received-name.png"));
         page.Combo_BNK()->selectRow(4);
         page.Combo_PRG()->selectRow(12);
         QTest::mouseClick(dialog.oks(), Qt::LeftButton);
