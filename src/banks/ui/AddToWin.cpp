@@ -101,8 +101,9 @@ void AddToWin::AddToLib(const ULK_Program &program)
     ATL.SetData(program.GetData());
     m_heading->setText(QStringLiteral("Add To Librarian:"));
     categX = ATL.OK() ? ATL.Cat() : 0;
-    m_name->setText(QString::fromStdString(
-        NewLibrary_Module::Display_Name(ATL.OK() ? ATL.trimName() : std::string())));
+    m_shownName = QString::fromStdString(
+        NewLibrary_Module::Display_Name(ATL.OK() ? ATL.trimName() : std::string()));
+    m_name->setText(m_shownName);
     m_category->setText(categoryText(categX));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -130,8 +131,10 @@ void AddToWin::applyCategory(std::int64_t category)
 void AddToWin::PushButton2_Action()
 {
     if (NewLibrary_Module::PLIB && ATL.OK()) {
-        // Typed text: printable ASCII only, 20 bytes.
-        ATL.SetNameA(NewLibrary_Module::Typed_Name(m_name->text().toStdString()));
+        // The name as received unless the user edited it; typed text: printable ASCII only,
+        // 20 bytes.
+        ATL.SetNameA(NewLibrary_Module::Field_Name(ATL.Name(), m_shownName.toStdString(),
+                                                   m_name->text().toStdString()));
         ATL.SetCat(categX);
         platform::ByteBuffer record = ATL.GetData();
         Library_Class &library = *NewLibrary_Module::PLIB;

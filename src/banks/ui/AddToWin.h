@@ -48,4 +48,6 @@ private:
     QLabel *m_category = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_ok = nullptr;
+    // The text the name field was filled with: left as it is, the name keeps its bytes.
+    QString m_shownName;
 };

@@ -6,6 +6,7 @@
 #include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
 #include "banks/QSnapShots.h"
+#include "banks/ui/AddToWin.h"
 #include "banks/ui/WritePhantomContainer.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "banks/ui/renwin.h"
@@ -242,6 +243,28 @@ TEST_F(UntouchedNames, WriteDialogPhantomPageKeepsAnUntouchedNameAndStoresTypedT
         QTest::mouseClick(dialog.oks(), Qt::LeftButton);
         EXPECT_EQ(nameOf(collection.get_prgData(1, 33)), typing ? TypedStored : Received);
         ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+    }
+}
+
+// The dialog that files the synthesizer's edit buffer in the library: the same rule.
+TEST_F(UntouchedNames, AddToLibraryOkKeepsAnUntouchedNameAndStoresTypedTextAsAscii)
+{
+    Library_Class &library = *NewLibrary_Module::PLIB;
+    library.ClearCat(0);
+    ULK_Program received;
+    received.SetData(SimulatedSynth::makeProgram(2, 2));
+    received.SetNameA(Received);
+    received.SetCat(0);
+    for (const bool typing : {false, true}) {
+        SCOPED_TRACE(typing ? "typed" : "untouched");
+        AddToWin &dialog = AddToWin::instance();
+        dialog.AddToLib(received);
+        EXPECT_FALSE(dialog.EText()->text().contains(QChar(0)));
+        if (typing)
+            typeInto(dialog.EText(), Typed);
+        QTest::mouseClick(dialog.PushButton2(), Qt::LeftButton);
+        ASSERT_GT(library.getCatSize(0), 0);
+        EXPECT_EQ(library.get_Name(0, library.getCatSize(0) - 1), typing ? TypedStored : Received);
     }
 }
 
