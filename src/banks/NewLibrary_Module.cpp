@@ -106,8 +106,7 @@ std::string Display_Name(const std::string &stored)
     return shown;
 }
 
-std::string Field_Name(const std::string &stored, const std::string &shown,
-                       const std::string &field)
+std::string NameInField::toStore(const std::string &field) const
 {
     return field == shown ? stored : Typed_Name(field);
 }

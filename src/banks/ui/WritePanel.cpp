@@ -1,6 +1,5 @@
 #include "banks/ui/WritePanel.h"
 
-#include "banks/NewLibrary_Module.h"
 #include "controls/List_BoxClass.h"
 #include "model/Declaration_Module.h"
 
@@ -98,17 +97,15 @@ void WritePanel::setCategory(std::int64_t category, const std::string &name)
     m_categ->setText(QString::fromStdString(name));
 }
 
-void WritePanel::setName(const std::string &stored, const std::string &shown)
+void WritePanel::setName(const NewLibrary_Module::NameInField &name)
 {
-    m_storedName = stored;
-    m_shownName = QString::fromStdString(shown);
-    m_sper->setText(m_shownName);
+    m_nameInField = name;
+    m_sper->setText(QString::fromStdString(name.shown));
 }
 
 std::string WritePanel::nameToStore() const
 {
-    return NewLibrary_Module::Field_Name(m_storedName, m_shownName.toStdString(),
-                                         m_sper->text().toStdString());
+    return m_nameInField.toStore(m_sper->text().toStdString());
 }
 
 void WritePanel::resizeMe()

@@ -105,9 +105,9 @@ void renwin::Set_Rename(ULK_Program &program, std::int64_t bank, std::int64_t nu
     ProgX = number;
     categX = program.OK() ? program.Cat() : 0;
     if (program.OK())
-        showName(program.Name(), NewLibrary_Module::Display_Name(program.trimName()));
+        showName({program.Name(), NewLibrary_Module::Display_Name(program.trimName())});
     else
-        showName(std::string(), std::string());
+        showName({});
     m_category->setText(QString::fromStdString(categoryName(categX)));
     m_category->setVisible(true);
     m_categoryCaption->setVisible(true);
@@ -122,23 +122,16 @@ void renwin::Set_RenameLib(std::int64_t category, std::int64_t index, const std:
     categX = category;
     const std::string name =
         NewLibrary_Module::PLIB ? NewLibrary_Module::PLIB->get_Name(category, index) : "";
-    showName(name, NewLibrary_Module::Display_Name(trimmed(name)));
+    showName({name, NewLibrary_Module::Display_Name(trimmed(name))});
     m_category->setVisible(false);
     m_categoryCaption->setVisible(false);
     run();
 }
 
-void renwin::showName(const std::string &stored, const std::string &shown)
+void renwin::showName(const NewLibrary_Module::NameInField &name)
 {
-    m_storedName = stored;
-    m_shownName = QString::fromStdString(shown);
-    m_name->setText(m_shownName);
-}
-
-std::string renwin::nameToStore() const
-{
-    return NewLibrary_Module::Field_Name(m_storedName, m_shownName.toStdString(),
-                                         m_name->text().toStdString());
+    m_nameInField = name;
+    m_name->setText(QString::fromStdString(name.shown));
 }
 
 void renwin::chooseCategory(std::int64_t category)
@@ -168,8 +161,9 @@ void renwin::PushButton2_Action()
 {
     // A name left as shown keeps its bytes; typed text is stored as printable ASCII, cut or
     // padded to the 20 name bytes.
-    const std::string name = nameToStore();
-    const bool edited = m_name->text() != m_shownName;
+    const std::string typed = m_name->text().toStdString();
+    const std::string name = m_nameInField.toStore(typed);
+    const bool edited = typed != m_nameInField.shown;
     if (Typex == "BN") {
         if (Declaration_Module::X_PROG.has(BankX, ProgX)) {
             ULK_Program &stored = Declaration_Module::X_PROG(BankX, ProgX);
@@ -186,7 +180,7 @@ void renwin::PushButton2_Action()
             ProgX < NewLibrary_Module::PLIB->getCatSize(BankX)) {
             // The record keeps its name as stored unless the user changed it.
             if (edited)
-                NewLibrary_Module::PLIB->set_Name(BankX, ProgX, m_name->text().toStdString());
+                NewLibrary_Module::PLIB->set_Name(BankX, ProgX, typed);
             libraryHooks().displayCats();
             if (edited)
                 libraryHooks().libraryChanged();

@@ -173,15 +173,17 @@ void writesnd::Event_Activate()
     m_filled = true;
     ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
     // A name sent back unedited keeps every byte the program came with.
-    const std::string stored = edit ? edit->Name() : std::string();
-    const std::string shown = edit ? NewLibrary_Module::Display_Name(edit->trimName()) : "";
+    const NewLibrary_Module::NameInField name =
+        edit ? NewLibrary_Module::NameInField{edit->Name(),
+                                              NewLibrary_Module::Display_Name(edit->trimName())}
+             : NewLibrary_Module::NameInField{};
     const std::int64_t category = edit ? edit->Cat() : 0;
     const std::string categoryText = edit ? edit->Category() : categoryName(0);
-    m_writeProg->setName(stored, shown);
+    m_writeProg->setName(name);
     m_writeProg->setCategory(category, categoryText);
     WritePanel::selectRow(*m_writeProg->Combo_BNK(), Program_Module::Cur_SBn);
     WritePanel::selectRow(*m_writeProg->Combo_PRG(), Program_Module::Cur_SPr);
-    m_writePhan->setName(stored, shown);
+    m_writePhan->setName(name);
     m_writePhan->setCategory(category, categoryText);
 }
 
