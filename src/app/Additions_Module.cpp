@@ -6,6 +6,8 @@
 #include "banks/PhantomClass.h"
 #include "files/Preferences_Module.h"
 #include "generators/morpher/ui/MorpherCont.h"
+#include "generators/patchmaker/ui/PatchMaker.h"
+#include "generators/ui/SndMutCont.h"
 #include "generators/xypad/ui/MousePad.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
@@ -113,6 +115,8 @@ std::vector<std::string> SaveAll()
         "Saving the generator settings",
         [] {
             MousePad::writeSettings();
+            if (SndMutCont *genetics = SndMutCont::current())
+                genetics->saveSettings();
             if (MorpherCont *morpher = MorpherCont::current())
                 morpher->saveSettings();
         },
@@ -147,6 +151,14 @@ bool QuitApp()
     QUITED = true;
 
     std::vector<std::string> failures;
+    // A patch maker choice still waiting for its send goes out while MIDI is open.
+    runStep(
+        "Sending the patch maker's last choice",
+        [] {
+            if (PatchMaker *maker = PatchMaker::existing())
+                maker->sendPending();
+        },
+        failures);
     // The synthesizer's sequencer would otherwise keep playing after the editor is gone.
     runStep(
         "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, failures);

@@ -604,19 +604,16 @@ std::string Library_Class::Copy_RangeString(bool all) const
 void Library_Class::copy_Add_ProgramsFromPstLoader(std::int64_t bank,
                                                    const std::vector<std::int64_t> &rows)
 {
-    copyRestart(true);
     if (bank < 0 || bank >= Transmit_Support::LoaderBanks)
         return;
     const BankClass &source = Transmit_Support::Bank(bank);
-    for (const std::int64_t row : rows) {
-        if (row < 0 || row >= BankClass::Programs)
-            continue;
-        const ULK_Program &program = source.PRG[static_cast<std::size_t>(row)];
-        if (!program.OK())
-            continue;
-        COPY.emplace_back().CopyFrom(program);
-        ++COPY_COUNT;
-    }
+    std::vector<ULK_Program> programs;
+    for (const std::int64_t row : rows)
+        if (row >= 0 && row < BankClass::Programs && source.PRG[static_cast<std::size_t>(row)].OK())
+            programs.push_back(source.PRG[static_cast<std::size_t>(row)]);
+    // Empty slots alone copy nothing: what the user copied before stays in the buffer.
+    if (!programs.empty())
+        copy_Add_Programs(programs, true);
 }
 
 void Library_Class::copy_Add_ProgramsFromSnap(const std::vector<std::int64_t> &snapshots)

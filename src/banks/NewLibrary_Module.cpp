@@ -120,6 +120,11 @@ std::string Display_Name(const std::string &stored)
     return shown;
 }
 
+std::string NameInField::toStore(const std::string &field) const
+{
+    return field == shown ? stored : Typed_Name(field);
+}
+
 std::int64_t Row_Height_Of_Mode(std::int64_t mode)
 {
     return mode == 0 ? 48 : mode == 1 ? 20 : 32;

@@ -47,6 +47,15 @@ std::string Bank_Prog_Name_Short(std::int64_t bank, std::int64_t program);
 std::string Typed_Name(const std::string &typed);
 // A stored name for the screen: bytes outside 32..126 drawn as a replacement glyph (UTF-8).
 std::string Display_Name(const std::string &stored);
+// A stored name put into a text field for editing: its 20 bytes and the text shown for them.
+struct NameInField
+{
+    std::string stored;
+    std::string shown;
+    // What OK stores for the field's text: the stored bytes, every one of them, while the text
+    // is still the one shown; once the user edited it, the text through Typed_Name.
+    std::string toStore(const std::string &field) const;
+};
 
 // The row height of a view mode: 0 expanded (48), 1 names only (20), any other 32.
 std::int64_t Row_Height_Of_Mode(std::int64_t mode);

@@ -13,6 +13,9 @@ struct PhantomHooks
     // The caption of the factory bank selected in the phantom window's factory list while that
     // list is shown; empty otherwise.
     platform::Hook<std::string()> factoryCaption;
+    // Another window (the write dialog) that showed the collection in its own lists let them
+    // go: the phantom window binds its lists again and reloads the bank it shows.
+    platform::Hook<void()> listsReleased;
 };
 
 PhantomHooks &phantomHooks();

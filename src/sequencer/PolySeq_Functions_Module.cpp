@@ -53,8 +53,7 @@ TrackAction actionFor(const std::string &name)
         return transpose(-12);
     if (name == "Randomize")
         return [](SeqPolyClass &seq, std::int64_t layer, std::int64_t track) {
-            // Made from the range before the function clamps it: a longer pattern only leaves
-            // entries unread.
+            // Sized by the click's range; an entry past its last step stays unread.
             seq.PS_ApplySteps(layer, track, RandomizeSteps(seq.SeqFunEnd - seq.SeqFunStart, 12));
         };
     if (name == "Shift Left")
@@ -87,6 +86,23 @@ bool anyMarked(const SeqPolyClass &seq)
 {
     return std::any_of(seq.Track_E.begin(), seq.Track_E.begin() + 6, [](bool on) { return on; });
 }
+
+// Holds the range of one click over all its tracks (SeqPolyClass::Fun_Begin_Click).
+class OneClick
+{
+public:
+    OneClick(SeqPolyClass &seq, std::int64_t layer)
+        : m_seq(seq)
+    {
+        m_seq.Fun_Begin_Click(layer);
+    }
+    ~OneClick() { m_seq.Fun_End_Click(); }
+    OneClick(const OneClick &) = delete;
+    OneClick &operator=(const OneClick &) = delete;
+
+private:
+    SeqPolyClass &m_seq;
+};
 
 // A sequence without a single step gives the functions nothing to work on: nothing is
 // changed, recorded or sent.
@@ -128,14 +144,17 @@ bool ApplyFunction(std::int64_t layer, const std::string &name)
     if (emptySequence(seq, layer))
         return anyMarked(seq);
     bool any = false;
-    for (std::int64_t track = 0; track < 6; ++track) {
-        if (!seq.Track_E[static_cast<std::size_t>(track)])
-            continue;
-        // Recorded before anything changes, so that one Undo gives every track back.
-        if (!any)
-            newUpdateModule::undoHistory().Add_Data(name);
-        action(seq, layer, track);
-        any = true;
+    {
+        const OneClick click(seq, layer);
+        for (std::int64_t track = 0; track < 6; ++track) {
+            if (!seq.Track_E[static_cast<std::size_t>(track)])
+                continue;
+            // Recorded before anything changes, so that one Undo gives every track back.
+            if (!any)
+                newUpdateModule::undoHistory().Add_Data(name);
+            action(seq, layer, track);
+            any = true;
+        }
     }
     if (!any)
         return false;
@@ -157,6 +176,7 @@ bool ApplyRiffs(std::int64_t layer, const std::string &name)
         return anyMarked(seq);
     const Pattern pattern = MakeChord(name);
     bool any = false;
+    const OneClick click(seq, layer);
     for (std::int64_t track = 0; track < 6; ++track) {
         if (!seq.Track_E[static_cast<std::size_t>(track)])
             continue;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,12 @@ public:
     // and have an open sequencer window mark the range on its note surface.
     void Fun_set_Range_L(std::int64_t layer, std::int64_t step);
     void Fun_set_Range_R(std::int64_t layer, std::int64_t step);
+    // One click of the functions dialog over its marked tracks: the range is clamped once, to
+    // the sequence as it stands before any track changes, and the track functions called until
+    // Fun_End_Click work over that range. (Track 0's own change can move the sequence's end; a
+    // later track must not see a range cut by it.) False when no step can be worked on.
+    bool Fun_Begin_Click(std::int64_t layer);
+    void Fun_End_Click();
     // Untied notes move by semitones; above 120 they fold down an octave, below 0 up one.
     void PS_ApplyTranspose(std::int64_t layer, std::int64_t track, std::int64_t semitones);
     // Lays the pattern (semitone offsets from the range's first note, read cyclically) over
@@ -121,8 +128,12 @@ public:
     std::int64_t SeqFunEnd = 0;
 
 private:
-    // Clamps the range to the sequence as it stands; false when no step can be worked on.
+    // Clamps the range to the sequence as it stands (during a click: as it stood when the click
+    // began); false when no step can be worked on.
     bool clampRange(std::int64_t layer);
     void showRange() const;
     void applyPattern(std::int64_t layer, std::int64_t track, const Pattern &pattern);
+
+    // Set between Fun_Begin_Click and Fun_End_Click: whether the held range can be worked on.
+    std::optional<bool> m_heldRange;
 };

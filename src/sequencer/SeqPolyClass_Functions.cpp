@@ -52,12 +52,26 @@ void clearTieOfFirstStep(std::int64_t track, std::int64_t start)
 
 bool SeqPolyClass::clampRange(std::int64_t layer)
 {
+    if (m_heldRange)
+        return *m_heldRange;
     const std::int64_t last = SequencerLen(layer, 0);
     if (last < 0)
         return false;
     SeqFunStart = std::clamp<std::int64_t>(SeqFunStart, 0, last);
     SeqFunEnd = std::clamp<std::int64_t>(SeqFunEnd, 0, last);
     return SeqFunStart <= SeqFunEnd;
+}
+
+bool SeqPolyClass::Fun_Begin_Click(std::int64_t layer)
+{
+    m_heldRange.reset();
+    m_heldRange = clampRange(layer);
+    return *m_heldRange;
+}
+
+void SeqPolyClass::Fun_End_Click()
+{
+    m_heldRange.reset();
 }
 
 void SeqPolyClass::showRange() const

@@ -508,6 +508,67 @@ TEST_F(TrackFunctionTest, NothingHappensWithoutMarkedTrackKnownNameOrSequence)
     EXPECT_EQ(edit().Data, before);
 }
 
+// A click with several tracks marked gives each track what a click with that track alone
+// gives, also where track 0's own change moves the sequence's end (Shift Left over a range
+// ending on the last step shortens the sequence); the range moves once, as for track 0 alone.
+TEST_F(TrackFunctionTest, EachMarkedTrackChangesAsIfItWereMarkedAlone)
+{
+    struct Row
+    {
+        std::string name;
+        bool riff;
+    };
+    std::vector<Row> rows;
+    for (const std::string_view name : PolySeq_Functions_Module::FunctionNames)
+        if (name != "Randomize") // each track draws its own offsets
+            rows.push_back({std::string(name), false});
+    rows.push_back({"Major", true});
+    constexpr int last = 20;
+    const auto apply = [](const Row &row, const std::set<int> &tracks) {
+        newUpdateModule::UNDO_PARAM.reset();
+        choose({4, last}, tracks);
+        return row.riff ? PolySeq_Functions_Module::ApplyRiffs(0, row.name)
+                        : PolySeq_Functions_Module::ApplyFunction(0, row.name);
+    };
+    const auto copyTrack = [](Bytes &to, const Bytes &from, int track) {
+        for (int step = 0; step < 64; ++step)
+            for (const auto byte :
+                 {SequencerSteps::noteByte(track, step), SequencerSteps::velocityByte(track, step)})
+                to[static_cast<std::size_t>(byte)] = from[static_cast<std::size_t>(byte)];
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        fillBackground(last);
+        const Bytes start = edit().Data;
+        ASSERT_TRUE(apply(row, {0}));
+        const Bytes trackZeroAlone = edit().Data;
+        const Range rangeAlone{static_cast<int>(seq().SeqFunStart),
+                               static_cast<int>(seq().SeqFunEnd)};
+        edit().Data = start;
+        ASSERT_TRUE(apply(row, {3}));
+        const Bytes trackThreeAlone = edit().Data;
+        edit().Data = start;
+        ASSERT_TRUE(apply(row, {0, 3}));
+
+        Bytes expected = start;
+        copyTrack(expected, trackZeroAlone, 0);
+        copyTrack(expected, trackThreeAlone, 3);
+        EXPECT_EQ(stepBytes(), Bytes(expected.begin() + SequencerSteps::FirstNoteByte,
+                                     expected.begin() + SequencerSteps::LastStepByte + 1));
+        EXPECT_EQ(seq().SeqFunStart, rangeAlone.start);
+        EXPECT_EQ(seq().SeqFunEnd, rangeAlone.end);
+        if (row.name == "Shift Left") {
+            // Track 3's note of step 20 moved to step 19; step 20 became a rest.
+            EXPECT_EQ(noteAt(3, 19),
+                      start[static_cast<std::size_t>(SequencerSteps::noteByte(3, 20))]);
+            EXPECT_EQ(velocityAt(3, 20) % 128, 0);
+            EXPECT_EQ(seq().SequencerLen(0, 0), last - 1);
+            EXPECT_EQ(seq().SeqFunStart, 3);
+            EXPECT_EQ(seq().SeqFunEnd, last - 1);
+        }
+    }
+}
+
 TEST_F(TrackFunctionTest, CycleLeftThenRightGivesTheStepsBack)
 {
     fillBackground(63);

@@ -125,8 +125,11 @@ void AddToWin::AddToLib(const ULK_Program &program)
     ATL.SetData(program.GetData());
     m_heading->setText(QStringLiteral("Add To Librarian:"));
     categX = ATL.OK() ? ATL.Cat() : 0;
-    m_name->setText(QString::fromStdString(
-        NewLibrary_Module::Display_Name(ATL.OK() ? ATL.trimName() : std::string())));
+    m_nameInField =
+        ATL.OK() ? NewLibrary_Module::NameInField{ATL.Name(),
+                                                  NewLibrary_Module::Display_Name(ATL.trimName())}
+                 : NewLibrary_Module::NameInField{};
+    m_name->setText(QString::fromStdString(m_nameInField.shown));
     m_category->setText(categoryText(categX));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -153,8 +156,9 @@ void AddToWin::applyCategory(std::int64_t category)
 void AddToWin::PushButton2_Action()
 {
     if (NewLibrary_Module::PLIB && ATL.OK()) {
-        // Typed text: printable ASCII only, 20 bytes.
-        ATL.SetNameA(NewLibrary_Module::Typed_Name(m_name->text().toStdString()));
+        // The name as received unless the user edited it; typed text: printable ASCII only,
+        // 20 bytes.
+        ATL.SetNameA(m_nameInField.toStore(m_name->text().toStdString()));
         ATL.SetCat(categX);
         platform::ByteBuffer record = ATL.GetData();
         Library_Class &library = *NewLibrary_Module::PLIB;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banks/NewLibrary_Module.h"
 #include "model/ULK_Program.h"
 
 #include <QWidget>
@@ -52,4 +53,6 @@ private:
     QLabel *m_category = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_ok = nullptr;
+    // The name the field was filled with: left as it is, the name keeps its bytes.
+    NewLibrary_Module::NameInField m_nameInField;
 };

@@ -66,6 +66,10 @@ void PhanSnd::installHooks()
         const PhanSnd *window = existing();
         return window ? window->m_pcon->factoryCaption() : std::string();
     });
+    phantomHooks().listsReleased.set([] {
+        if (PhanSnd *window = existing())
+            window->m_pcon->bindLists();
+    });
 }
 
 PhanSnd::PhanSnd()

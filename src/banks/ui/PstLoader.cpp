@@ -511,14 +511,21 @@ bool PstLoader::LDbank_MouseDown(int x, int y, bool contextual)
     if (current < 0)
         return false;
     const auto rows = selectedRows();
-    ULK_Program &program = Transmit_Support::Bank(source).PRG[static_cast<std::size_t>(current)];
+    const BankClass &bank = Transmit_Support::Bank(source);
+    const ULK_Program &program = bank.PRG[static_cast<std::size_t>(current)];
+    // Empty slots are neither copied nor auditioned: their items are left out, and a selection
+    // of empty slots only shows no menu.
+    const bool anyProgram = std::any_of(rows.begin(), rows.end(), [&bank](std::int64_t row) {
+        return row >= 0 && row < BankClass::Programs &&
+               bank.PRG[static_cast<std::size_t>(row)].OK();
+    });
+    if (!anyProgram)
+        return true;
     std::vector<std::string> items;
     if (rows.size() == 1) {
         items = {"Copy  " + Declaration_Module::FormatPrg(source, current) + "  " +
-                     (program.OK() ? program.trimName() : std::string()),
-                 "-",
-                 // An empty slot is never auditioned: the item is left out.
-                 program.OK() ? "Audit - send to edit buffer" : ""};
+                     program.trimName(),
+                 "-", "Audit - send to edit buffer"};
     } else {
         items = {"Copy  Programs"};
     }

@@ -99,6 +99,17 @@ void WritePanel::setCategory(std::int64_t category, const std::string &name)
     m_categ->setText(QString::fromStdString(name));
 }
 
+void WritePanel::setName(const NewLibrary_Module::NameInField &name)
+{
+    m_nameInField = name;
+    m_sper->setText(QString::fromStdString(name.shown));
+}
+
+std::string WritePanel::nameToStore() const
+{
+    return m_nameInField.toStore(m_sper->text().toStdString());
+}
+
 void WritePanel::resizeMe()
 {
     const int bankRow = m_bankList->verticalHeader()->defaultSectionSize();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "banks/NewLibrary_Module.h"
+
 #include <QWidget>
 
 #include <array>
@@ -46,6 +48,11 @@ public:
 
     // The category and its name in the category label.
     void setCategory(std::int64_t category, const std::string &name);
+    // Fills the name field with the shown text of a stored name. The name a write stores is
+    // those stored bytes while the field is left as shown, else the typed text as printable
+    // ASCII (Typed_Name).
+    void setName(const NewLibrary_Module::NameInField &name);
+    std::string nameToStore() const;
     // Four bank rows show; the program list starts under the bank list and shows as many
     // whole rows as fit with 6 pixels to spare (none when the page is too short for one).
     void resizeMe();
@@ -73,4 +80,5 @@ private:
     QLabel *m_label1 = nullptr;
     List_BoxClass *m_bankList = nullptr;
     List_BoxClass *m_programList = nullptr;
+    NewLibrary_Module::NameInField m_nameInField;
 };

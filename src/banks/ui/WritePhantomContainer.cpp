@@ -2,9 +2,8 @@
 
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
+#include "banks/PhantomHooks.h"
 #include "controls/List_BoxClass.h"
-
-#include <QLineEdit>
 
 namespace {
 
@@ -30,10 +29,17 @@ WritePhantomContainer::WritePhantomContainer(QWidget *parent)
 
 WritePhantomContainer::~WritePhantomContainer()
 {
-    if (FileH::PhC) {
-        FileH::PhC->unbind(&m_banks);
-        FileH::PhC->unbind(&m_programs);
-    }
+    release();
+}
+
+void WritePhantomContainer::release()
+{
+    if (!FileH::PhC || (FileH::PhC->LIST_BANK != &m_banks && FileH::PhC->LIST_PROG != &m_programs))
+        return;
+    FileH::PhC->unbind(&m_banks);
+    FileH::PhC->unbind(&m_programs);
+    // The programs on display are this page's bank now, not the one the phantom window shows.
+    phantomHooks().listsReleased();
 }
 
 void WritePhantomContainer::bind()
@@ -50,5 +56,5 @@ bool WritePhantomContainer::action()
 {
     if (!FileH::PhC || FileH::PhC->LIST_BANK != &m_banks)
         return false;
-    return FileH::PhC->EXE_AddCurrentProg(sper()->text().toLatin1().toStdString(), categX, false);
+    return FileH::PhC->EXE_AddCurrentProg(nameToStore(), categX, false);
 }

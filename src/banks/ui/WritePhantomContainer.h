@@ -5,7 +5,7 @@
 
 // The phantom page of the write dialog: the twin of the bank page whose lists show the
 // editor's phantom banks. The dialog binds the page's lists to the collection whenever it
-// comes to the front; the page unbinds them when it goes away.
+// comes to the front; the page unbinds them when the dialog closes or goes away.
 class WritePhantomContainer final : public WritePanel
 {
     Q_OBJECT
@@ -18,6 +18,9 @@ public:
 
     // Binds the lists to the collection and shows its selected bank and program.
     void bind();
+    // Unbinds the lists when they are bound; the phantom window then shows, and the collection
+    // holds on display, the bank that window lists again.
+    void release();
     // Stores the edit program, named and categorised as typed here, into the selected phantom
     // slot; false when nothing was stored (no destination selected).
     bool action();

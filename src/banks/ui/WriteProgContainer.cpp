@@ -8,8 +8,6 @@
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
 
-#include <QLineEdit>
-
 namespace {
 
 constexpr WritePanel::Look bankLook{0xF5F5F5, 0x0C0C0C, 61, 165, 327, {60, 170}};
@@ -60,7 +58,7 @@ bool WriteProgContainer::Action()
     // Without a destination nothing is renamed, stored or sent.
     if (b < 0 || p < 0 || !edit)
         return false;
-    edit->SetNameA(sper()->text().toStdString());
+    edit->SetNameA(nameToStore());
     edit->SetCat(categX);
     // Refreshes bank b's lists as it stores the copy.
     ZZZZZ::Send_Write_Program(*edit, b, p, true);

@@ -112,8 +112,10 @@ void renwin::Set_Rename(ULK_Program &program, std::int64_t bank, std::int64_t nu
     BankX = bank;
     ProgX = number;
     categX = program.OK() ? program.Cat() : 0;
-    m_name->setText(QString::fromStdString(
-        program.OK() ? NewLibrary_Module::Display_Name(program.trimName()) : std::string()));
+    if (program.OK())
+        showName({program.Name(), NewLibrary_Module::Display_Name(program.trimName())});
+    else
+        showName({});
     m_category->setText(QString::fromStdString(shownCategoryName(categX)));
     m_category->setVisible(true);
     m_categoryCaption->setVisible(true);
@@ -128,10 +130,16 @@ void renwin::Set_RenameLib(std::int64_t category, std::int64_t index, const std:
     categX = category;
     const std::string name =
         NewLibrary_Module::PLIB ? NewLibrary_Module::PLIB->get_Name(category, index) : "";
-    m_name->setText(QString::fromStdString(NewLibrary_Module::Display_Name(trimmed(name))));
+    showName({name, NewLibrary_Module::Display_Name(trimmed(name))});
     m_category->setVisible(false);
     m_categoryCaption->setVisible(false);
     run();
+}
+
+void renwin::showName(const NewLibrary_Module::NameInField &name)
+{
+    m_nameInField = name;
+    m_name->setText(QString::fromStdString(name.shown));
 }
 
 void renwin::chooseCategory(std::int64_t category)
@@ -159,8 +167,11 @@ void renwin::PushButton1_Action()
 
 void renwin::PushButton2_Action()
 {
-    // Typed text is stored as printable ASCII, cut or padded to the 20 name bytes.
-    const std::string name = NewLibrary_Module::Typed_Name(m_name->text().toStdString());
+    // A name left as shown keeps its bytes; typed text is stored as printable ASCII, cut or
+    // padded to the 20 name bytes.
+    const std::string typed = m_name->text().toStdString();
+    const std::string name = m_nameInField.toStore(typed);
+    const bool edited = typed != m_nameInField.shown;
     if (Typex == "BN") {
         if (Declaration_Module::X_PROG.has(BankX, ProgX)) {
             ULK_Program &stored = Declaration_Module::X_PROG(BankX, ProgX);
@@ -175,9 +186,12 @@ void renwin::PushButton2_Action()
     } else if (Typex == "LL") {
         if (NewLibrary_Module::PLIB && ProgX >= 0 &&
             ProgX < NewLibrary_Module::PLIB->getCatSize(BankX)) {
-            NewLibrary_Module::PLIB->set_Name(BankX, ProgX, m_name->text().toStdString());
+            // The record keeps its name as stored unless the user changed it.
+            if (edited)
+                NewLibrary_Module::PLIB->set_Name(BankX, ProgX, typed);
             libraryHooks().displayCats();
-            libraryHooks().libraryChanged();
+            if (edited)
+                libraryHooks().libraryChanged();
         }
     } else if (Typex == "SN") {
         if (ProgX >= 0 && ProgX < QSnapShots::SnapPrgCount()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "banks/NewLibrary_Module.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -49,6 +51,8 @@ protected:
 
 private:
     explicit renwin(QWidget *parent = nullptr);
+    // Fills the name field; OK gives back the stored bytes while the field is left as shown.
+    void showName(const NewLibrary_Module::NameInField &name);
     void run();
 
     QLineEdit *m_name = nullptr;
@@ -56,4 +60,5 @@ private:
     QLabel *m_category = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_ok = nullptr;
+    NewLibrary_Module::NameInField m_nameInField;
 };

@@ -184,14 +184,18 @@ void writesnd::Event_Activate()
         return;
     m_filled = true;
     ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
-    const std::string name = edit ? edit->trimName() : std::string();
+    // A name sent back unedited keeps every byte the program came with.
+    const NewLibrary_Module::NameInField name =
+        edit ? NewLibrary_Module::NameInField{edit->Name(),
+                                              NewLibrary_Module::Display_Name(edit->trimName())}
+             : NewLibrary_Module::NameInField{};
     const std::int64_t category = edit ? edit->Cat() : 0;
     const std::string categoryText = edit ? edit->Category() : categoryName(0);
-    m_writeProg->sper()->setText(QString::fromStdString(name));
+    m_writeProg->setName(name);
     m_writeProg->setCategory(category, categoryText);
     WritePanel::selectRow(*m_writeProg->Combo_BNK(), Program_Module::Cur_SBn);
     WritePanel::selectRow(*m_writeProg->Combo_PRG(), Program_Module::Cur_SPr);
-    m_writePhan->sper()->setText(QString::fromStdString(name));
+    m_writePhan->setName(name);
     m_writePhan->setCategory(category, categoryText);
 }
 
@@ -274,4 +278,12 @@ void writesnd::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Event_Activate();
+}
+
+void writesnd::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Closed, the dialog gives the collection back to the phantom window at once, before
+    // anything there plays, copies, exports or dumps the bank on display.
+    m_writePhan->release();
 }

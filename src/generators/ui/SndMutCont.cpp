@@ -510,14 +510,26 @@ void SndMutCont::ShowGenerator()
 
 void SndMutCont::hideGenerator()
 {
-    GeneratParClass &engine = m_gft->GEN_OBJ();
-    if (engine.Pref_Loaded) {
-        engine.GF_PADSET = m_padC->SavePad();
-        const std::string failure = engine.File_Save_Instance(GeneratParClass::GeneticsInstance);
-        if (!failure.empty())
-            platform::tellUser(failure);
-    }
+    writeSettings();
     setVisible(false);
+}
+
+void SndMutCont::saveSettings()
+{
+    if (!isHidden() || m_settingsUnsaved)
+        writeSettings();
+}
+
+void SndMutCont::writeSettings()
+{
+    GeneratParClass &engine = m_gft->GEN_OBJ();
+    if (!engine.Pref_Loaded)
+        return;
+    engine.GF_PADSET = m_padC->SavePad();
+    const std::string failure = engine.File_Save_Instance(GeneratParClass::GeneticsInstance);
+    m_settingsUnsaved = !failure.empty();
+    if (!failure.empty())
+        platform::tellUser(failure);
 }
 
 void SndMutCont::setSize()

@@ -43,6 +43,9 @@ public:
     // file once per run; hiding stores the pad and writes the file.
     void ShowGenerator();
     void hideGenerator();
+    // At quit: writes the settings (once read) while the view is shown, or when the write at its
+    // last hiding failed; a failure is told.
+    void saveSettings();
 
     // ---- Controls ----
     QCheckBox *AutoA() const { return m_autoA; }
@@ -103,6 +106,8 @@ protected:
 
 private:
     void CreateControls();
+    // Stores the pad into the engine and writes the settings file, once it was read.
+    void writeSettings();
     void createSourceButtons();
     void createPickers();
     void createLists();
@@ -124,4 +129,6 @@ private:
     GeneticsListBox *m_listKids = nullptr;
     GeneticsListBox *m_topList = nullptr;
     bool m_opened = false;
+    // The last write of the settings file failed: what it held is still unsaved.
+    bool m_settingsUnsaved = false;
 };

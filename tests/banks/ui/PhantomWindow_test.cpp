@@ -1,10 +1,12 @@
 #include "app/MenuBuilder.h"
 #include "app/MenuDispatch.h"
+#include "banks/BankWriterHooks.h"
 #include "banks/FileH.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
 #include "banks/PhantomHooks.h"
+#include "banks/Transmit_Support.h"
 #include "banks/ui/PhanSnd.h"
 #include "banks/ui/PhantomBankListClass.h"
 #include "banks/ui/PhantomProgListClass.h"
@@ -13,11 +15,15 @@
 #include "banks/ui/writesnd.h"
 #include "controls/List_BoxClass.h"
 #include "controls/UlKBut.h"
+#include "files/FileHooks.h"
 #include "midi/KVL_MIDI_Module.h"
+#include "midi/KVL_Zip.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/Folders.h"
+#include "platform/core/PopUpMenu.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
@@ -72,6 +78,9 @@ protected:
         writesnd::WRITE_TYPE = false;
         delete PhanSnd::existing();
         platform::userNotice().tell.reset();
+        platform::popUpMenuHook().reset();
+        files::fileHooks().chooseFileToSave.reset();
+        bankWriterHooks().showAndSend.reset();
         FileH::PhC.reset();
         NewLibrary_Module::PLIB.reset();
         link.reset();
@@ -275,6 +284,114 @@ TEST_F(PhantomWindow, WriteDialogStoresIntoAPhantomSlotAndUnbindsWhenItCloses)
     window.Event_Activate();
     EXPECT_EQ(window.PCON()->Combo_Bank()->firstSelectedRow(), 1);
     EXPECT_EQ(cell(window.PCON()->Combo_Prog(), 33, 1).trimmed(), "Written Here");
+}
+
+// The factory bank on display stays the bank that is played, copied, exported and dumped,
+// whatever the write dialog showed of the collection while it was open.
+TEST_F(PhantomWindow, FactoryModeUsesTheFactoryBankAfterTheWriteDialogOpenedAndClosed)
+{
+    PhanSnd &window = open();
+    Phantom_control &panel = *window.PCON();
+    PhantomProgListClass &list = *panel.Combo_Prog();
+    QTest::mouseClick(panel.But_Factory(), Qt::LeftButton);
+    panel.FacList()->selectRow(2);
+    ASSERT_EQ(list.rowCount(), 100);
+    std::vector<platform::ByteBuffer> factory;
+    for (const ULK_Program &program : FileH::PhC->PHAN_P)
+        factory.push_back(program.Data);
+    ULK_Program shown;
+    shown.SetData(factory[5]);
+    ASSERT_EQ(cell(&list, 5, 1).toStdString(), shown.Name());
+
+    const std::string exported =
+        (std::filesystem::path(m_folder.path().toStdString()) / "x.syx").string();
+    std::vector<std::string> suggestions;
+    files::fileHooks().chooseFileToSave.set(
+        [&](const std::string &, const std::string &, const std::string &suggested) {
+            suggestions.push_back(suggested);
+            return exported;
+        });
+    bankWriterHooks().showAndSend.set([](std::int64_t, const std::vector<std::int64_t> &,
+                                         const std::vector<std::int64_t> &, bool) {});
+
+    // Opened and closed, in either of its modes, the write dialog leaves the window as it was.
+    for (const bool phantomPage : {true, false}) {
+        SCOPED_TRACE(phantomPage ? "phantom page" : "bank page");
+        writesnd::WRITE_TYPE = phantomPage;
+        sysexHooks().showWriteDialog();
+        writesnd &dialog = *writesnd::existing();
+        QApplication::processEvents();
+        dialog.Event_Activate();
+        dialog.WritePhan()->Combo_Bank()->selectRow(1);
+        QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+        window.Event_Activate();
+        if (const QByteArray folder = qgetenv("ORVANE_SHOTS_DIR"); !folder.isEmpty())
+            window.grab().save(QString::fromLocal8Bit(folder) +
+                               QStringLiteral("/phantom-factory-after-write-dialog.png"));
+        EXPECT_FALSE(FileH::PhC->ACTIVE);
+        EXPECT_EQ(cell(&list, 5, 1).toStdString(), shown.Name());
+
+        // SEND plays the factory program shown in the row.
+        link->sent.clear();
+        const QRect sendCell = list.visualRect(list.model()->index(5, 3));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, sendCell.center());
+        ASSERT_FALSE(link->sent.empty());
+        EXPECT_EQ(KVL_Zip::UnPackData(link->sent.front()), factory[5]);
+
+        // Export writes the factory bank under the factory bank's caption.
+        suggestions.clear();
+        std::filesystem::remove(exported);
+        ASSERT_TRUE(MenuDispatch::choose(&window, "ExportBankSyx", 3, false));
+        ASSERT_EQ(suggestions.size(), 1u);
+        EXPECT_EQ(suggestions[0], "Factory Bank F-007");
+        const auto file = platform::readWholeFile(exported);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->size(), 100u * 1178u);
+        for (const int program : {0, 5, 99}) {
+            const auto start = file->begin() + program * 1178;
+            EXPECT_EQ(KVL_Zip::UnPackData(platform::ByteBuffer(start, start + 1178)),
+                      factory[static_cast<std::size_t>(program)])
+                << program;
+        }
+
+        // MIDI > Dump stages the factory bank for the synthesizer.
+        ASSERT_TRUE(MenuDispatch::choose(&window, "DumptoUserBank", 4, false));
+        std::vector<platform::ByteBuffer> staged;
+        for (const ULK_Program &program : Transmit_Support::Bank(4).PRG)
+            staged.push_back(program.Data);
+        EXPECT_TRUE(staged == factory) << "the bank staged for the synthesizer";
+
+        // The pop-up menu and Edit > Copy Program copy the factory program.
+        list.selectRow(8);
+        std::vector<std::string> offered;
+        platform::popUpMenuHook().set(
+            [&offered](const platform::MenuItem &root) -> const platform::MenuItem * {
+                offered.clear();
+                for (const auto &child : root.children)
+                    offered.push_back(child.text);
+                return root.children.empty() ? nullptr : &root.children.front();
+            });
+        NewLibrary_Module::PLIB->COPY_COUNT = 0;
+        NewLibrary_Module::PLIB->COPY.clear();
+        const QRect row8 = list.visualRect(list.model()->index(8, 1));
+        QTest::mouseClick(list.viewport(), Qt::RightButton, {}, row8.center());
+        ASSERT_FALSE(offered.empty());
+        ULK_Program eighth;
+        eighth.SetData(factory[8]);
+        EXPECT_EQ(offered.front(), "Copy " + eighth.Name());
+        ASSERT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 1);
+        EXPECT_EQ(NewLibrary_Module::PLIB->COPY[0].Data, factory[8]);
+        NewLibrary_Module::PLIB->COPY_COUNT = 0;
+        NewLibrary_Module::PLIB->COPY.clear();
+        list.selectRow(9);
+        ASSERT_TRUE(MenuDispatch::choose(&window, "EditCopyX", -1, false));
+        ASSERT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 1);
+        EXPECT_EQ(NewLibrary_Module::PLIB->COPY[0].Data, factory[9]);
+    }
+    // Back in phantom mode the collection's bank is shown and stays untouched.
+    QTest::mouseClick(panel.ButPhantomBanks(), Qt::LeftButton);
+    EXPECT_EQ(cell(&list, 0, 1).trimmed(), "Pads 0");
 }
 
 } // namespace

@@ -426,11 +426,28 @@ TEST_F(PstLoaderTest, EmptySlotsAreNeverAuditionedOrCopied)
                 offered.push_back(child.text);
             return root.children.empty() ? nullptr : &root.children.front();
         });
-    loader.LDbank()->selectRow(4);
+    // What the user copied before stays in the copy buffer.
+    Library_Class &library = *NewLibrary_Module::PLIB;
+    ULK_Program kept;
+    kept.SetData(SimulatedSynth::makeProgram(3, 3));
+    library.copy_Add_OneProgram(kept, true);
     link.synth.received.clear();
-    EXPECT_TRUE(loader.LDbank_MouseDown(1, 1, true));
-    EXPECT_EQ(std::count(offered.begin(), offered.end(), "Audit - send to edit buffer"), 0);
-    EXPECT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 0);
+    for (const std::vector<int> &rows : {std::vector<int>{4}, std::vector<int>{4, 5, 9}}) {
+        SCOPED_TRACE(rows.size());
+        offered = {"not shown"};
+        loader.LDbank()->clearSelection();
+        for (const int row : rows)
+            loader.LDbank()->selectionModel()->select(loader.LDbank()->model()->index(row, 0),
+                                                      QItemSelectionModel::Select |
+                                                          QItemSelectionModel::Rows);
+        EXPECT_TRUE(loader.LDbank_MouseDown(1, 1, true));
+        for (const std::string &item : offered)
+            EXPECT_EQ(item.rfind("Copy", 0), std::string::npos) << item;
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), "Audit - send to edit buffer"), 0);
+        loader.CopyFrom_Bank(0);
+        ASSERT_EQ(library.COPY_COUNT, 1);
+        EXPECT_EQ(library.COPY[0].Data, kept.Data);
+    }
     EXPECT_TRUE(link.synth.received.empty());
 }
 

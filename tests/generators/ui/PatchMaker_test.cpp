@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using Bytes = platform::ByteBuffer;
@@ -143,6 +145,44 @@ TEST_F(PatchMakerWindow, AVoiceChoiceSetsEveryRowAndIsSentOnceAfterTwoHundredMil
     EXPECT_EQ(sent.size(), 1u);
     newUpdateModule::undoHistory().Function_Undo();
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, original);
+}
+
+// Closed before the 200 ms are up, by its CLOSE button or the window's close box, the window
+// still sends the change it holds: the synthesizer and the panel get what the edit program and
+// the undo history already have. Nothing is sent twice.
+TEST_F(PatchMakerWindow, ClosingWithinTwoHundredMillisecondsOfAChoiceStillSendsIt)
+{
+    ManualClock clock;
+    const std::function<void(PatchMaker &)> closers[] = {
+        [](PatchMaker &window) {
+            QTest::mouseClick(window.ButF(0), Qt::LeftButton, {}, {5, 5});
+        },
+        [](PatchMaker &window) { window.close(); },
+    };
+    for (const auto &close : closers) {
+        Declaration_Module::EVL_EDIT->SetData(original);
+        sent.clear();
+        PatchMaker &window = PatchMaker::instance();
+        window.ShowMe();
+        choose(*window.GroupPrgA(3), 456);
+        const Bytes chosen = Declaration_Module::EVL_EDIT->Data;
+        ASSERT_NE(chosen, original);
+        clock.advance(120);
+        EXPECT_TRUE(sent.empty());
+        close(window);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], chosen);
+        EXPECT_EQ(messages.back()[3], 0x03) << "an edit-buffer dump";
+        EXPECT_EQ(undoText, "Undo Patch Maker");
+        ASSERT_TRUE(QTest::qWaitFor([] { return PatchMaker::existing() == nullptr; }, 2000));
+        clock.advance(1000);
+        EXPECT_EQ(sent.size(), 1u);
+    }
+    // Closed with nothing pending, it sends nothing.
+    sent.clear();
+    PatchMaker::instance().ShowMe();
+    PatchMaker::instance().close();
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(PatchMakerWindow, AGroupChoiceReplacesOnlyItsGroup)

@@ -421,10 +421,12 @@ void MorpherCont::ShowMorpher()
 void MorpherCont::saveSettings()
 {
     GeneratParClass &engine = m_gft->GEN_OBJ();
-    if (!engine.Pref_Loaded || isHidden())
+    // Hidden, the settings were written as the view was left, unless that write failed.
+    if (!engine.Pref_Loaded || (isHidden() && !m_settingsUnsaved))
         return;
     engine.GF_PADSET = m_pad->SavePad();
     const std::string failure = engine.File_Save_Instance(GeneratParClass::MorpherInstance);
+    m_settingsUnsaved = !failure.empty();
     if (!failure.empty())
         platform::tellUser(failure);
 }

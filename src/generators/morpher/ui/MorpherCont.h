@@ -74,7 +74,8 @@ public:
     // once per run; hiding writes them (once read) and keeps every other state.
     void ShowMorpher();
     void hideMorpher();
-    // Writes the exclusions and the pad record while the view is shown (at quit).
+    // Writes the exclusions and the pad record while the view is shown, and at quit also when
+    // the write at the last hiding failed; a failure is told.
     void saveSettings();
 
     // Handlers of the children, named after the control and its event.
@@ -125,4 +126,6 @@ private:
     bool m_snapshotTaken = false;
     std::int64_t m_lastSendAt = -1;
     bool m_settingsRead = false;
+    // The last write of the settings file failed: what it held is still unsaved.
+    bool m_settingsUnsaved = false;
 };

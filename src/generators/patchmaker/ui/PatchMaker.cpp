@@ -19,6 +19,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/gui/Pictures.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -318,6 +319,14 @@ void PatchMaker::TimerSend_Action()
         m_bpmx->Par_SetValueNS(0, tempo);
 }
 
+void PatchMaker::sendPending()
+{
+    if (m_timerSend.mode() == platform::Timer::Mode::Off)
+        return;
+    m_timerSend.setMode(platform::Timer::Mode::Off);
+    TimerSend_Action();
+}
+
 void PatchMaker::ButF_Changed(int index)
 {
     switch (index) {
@@ -375,6 +384,14 @@ void PatchMaker::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Event_Activate();
+}
+
+void PatchMaker::closeEvent(QCloseEvent *event)
+{
+    // The edit program and the undo history hold the last choice already; the synthesizer and
+    // the panel must get it too, however soon the window is closed after it.
+    sendPending();
+    QWidget::closeEvent(event);
 }
 
 void PatchMaker::keyPressEvent(QKeyEvent *event)

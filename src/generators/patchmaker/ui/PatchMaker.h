@@ -68,6 +68,9 @@ public:
     void GroupPrgA_MouseEnter(GroupPrgClass &selector);
     void GroupPrgA_MouseExit(GroupPrgClass &selector);
     void TimerSend_Action();
+    // Sends a choice whose 200 ms have not run out yet, at once; nothing when none is pending.
+    // Closing the window and quitting call it.
+    void sendPending();
     void ButF_Changed(int index);
     void Event_Activate();
     bool Event_KeyDown(const std::string &key);
@@ -75,6 +78,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
