@@ -64,7 +64,10 @@ protected:
             return answer;
         });
         TransferLink::services().sendSysex.set(
-            [this](const Bytes &) { sent.push_back(Declaration_Module::EVL_EDIT->Data); });
+            [this](const Bytes &) {
+                sent.push_back(Declaration_Module::EVL_EDIT->Data);
+                return true;
+            });
         Additions_Module::QUITED = false;
     }
     void TearDown() override
