@@ -255,6 +255,8 @@ TEST_F(PhantomWindow, CtrlClickOpensTheProgramMenuAndShiftClicksRunTheColumnActi
     EXPECT_EQ(menu.size(), 26u) << "category column: the categories are offered";
     EXPECT_EQ(FileH::PhC->PHAN_P[4].Cat(), 11);
     platform::popUpMenuHook().reset();
+    // The application keeps the modifiers of the last mouse event: let Shift go.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(4, 0));
 }
 
 TEST_F(PhantomWindow, RenamingInPlaceReachesTheBankOnEveryKeystroke)

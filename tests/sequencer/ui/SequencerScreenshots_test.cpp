@@ -47,7 +47,6 @@ TEST_F(SequencerWindowFixture, ScreenshotsOfTheWindowWithAPatternAndTheFunctions
 
     // Scrolled sideways, at the smallest and the largest size the window allows and back.
     dialog.close();
-    editor().Slider_L()->SetPosition(20, true);
     const struct
     {
         const char *name;
@@ -56,6 +55,7 @@ TEST_F(SequencerWindowFixture, ScreenshotsOfTheWindowWithAPatternAndTheFunctions
                  {"largest", window.maximumSize()},
                  {"narrow", {600, 500}}};
     for (const auto &s : sizes) {
+        editor().Slider_L()->SetPosition(20, true);
         window.resize(s.size);
         QApplication::processEvents();
         EXPECT_TRUE(window.grab().save(folder + "/sequencer-window-scrolled-" + s.name + ".png"));
