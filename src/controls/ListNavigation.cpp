@@ -40,4 +40,13 @@ std::optional<int> rowForKey(int key, int current, int rowCount, int rowsPerPage
     return std::clamp(row, 0, last);
 }
 
+int scrollShowing(int top, int rowHeight, int value, int viewHeight)
+{
+    if (top < value)
+        return top;
+    if (top + rowHeight > value + viewHeight)
+        return top + rowHeight - viewHeight;
+    return value;
+}
+
 } // namespace ListNavigation

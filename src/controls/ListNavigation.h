@@ -11,4 +11,7 @@ namespace ListNavigation {
 // without rows).
 std::optional<int> rowForKey(int key, int current, int rowCount, int rowsPerPage);
 
+// The scroll value (in pixels) nearest to `value` that shows the whole row starting at `top`.
+int scrollShowing(int top, int rowHeight, int value, int viewHeight);
+
 } // namespace ListNavigation

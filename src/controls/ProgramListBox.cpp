@@ -107,12 +107,9 @@ void ProgramListBox::setScrollPosition(int row)
 
 void ProgramListBox::showRow(int row)
 {
-    const int top = row * m_rowHeight;
     QScrollBar *bar = verticalScrollBar();
-    if (top < bar->value())
-        bar->setValue(top);
-    else if (top + m_rowHeight > bar->value() + viewport()->height())
-        bar->setValue(top + m_rowHeight - viewport()->height());
+    bar->setValue(ListNavigation::scrollShowing(row * m_rowHeight, m_rowHeight, bar->value(),
+                                                viewport()->height()));
 }
 
 void ProgramListBox::keyPressEvent(QKeyEvent *event)

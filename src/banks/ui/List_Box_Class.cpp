@@ -124,12 +124,9 @@ void List_Box_Class::scrollToRow(std::int64_t row)
 
 void List_Box_Class::showRow(std::int64_t row)
 {
-    const int top = static_cast<int>(row * m_rowHeight);
     QScrollBar *bar = verticalScrollBar();
-    if (top < bar->value())
-        bar->setValue(top);
-    else if (top + m_rowHeight > bar->value() + viewport()->height())
-        bar->setValue(top + m_rowHeight - viewport()->height());
+    bar->setValue(ListNavigation::scrollShowing(static_cast<int>(row * m_rowHeight), m_rowHeight,
+                                                bar->value(), viewport()->height()));
 }
 
 void List_Box_Class::keyPressEvent(QKeyEvent *event)
