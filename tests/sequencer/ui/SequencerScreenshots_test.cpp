@@ -55,6 +55,7 @@ TEST_F(SequencerWindowFixture, ScreenshotsOfTheWindowWithAPatternAndTheFunctions
                  {"largest", window.maximumSize()},
                  {"narrow", {600, 500}}};
     for (const auto &s : sizes) {
+        window.resize(920, 700);
         editor().Slider_L()->SetPosition(20, true);
         window.resize(s.size);
         QApplication::processEvents();
