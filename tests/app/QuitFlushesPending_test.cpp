@@ -63,8 +63,10 @@ protected:
             asked.push_back(text);
             return answer;
         });
-        TransferLink::services().sendSysex.set(
-            [this](const Bytes &) { sent.push_back(Declaration_Module::EVL_EDIT->Data); });
+        TransferLink::services().sendSysex.set([this](const Bytes &) {
+            sent.push_back(Declaration_Module::EVL_EDIT->Data);
+            return true;
+        });
         Additions_Module::QUITED = false;
     }
     void TearDown() override
