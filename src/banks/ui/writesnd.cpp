@@ -194,6 +194,9 @@ void writesnd::Event_Activate()
     WritePanel::selectRow(*m_writeProg->Combo_PRG(), Program_Module::Cur_SPr);
     m_writePhan->setName(name);
     m_writePhan->setCategory(category, categoryText);
+    // The name just filled in is focused and selected again, so typing replaces it.
+    if (isVisible())
+        focusName();
 }
 
 void writesnd::oks_Action()
