@@ -1,6 +1,9 @@
 #include "controls/ProgramListBox.h"
 
+#include "controls/ListNavigation.h"
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +19,8 @@ ProgramListBox::ProgramListBox(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::NoFocus);
+    // The list takes the focus for its arrow keys; the keys it does not use go on to its window.
+    setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
 }
@@ -61,6 +65,7 @@ void ProgramListBox::setListIndex(int row)
         return;
     m_selected = std::move(wanted);
     m_anchor = row;
+    m_keyRow = row;
     selectionChanged();
 }
 
@@ -98,6 +103,39 @@ int ProgramListBox::scrollPosition() const
 void ProgramListBox::setScrollPosition(int row)
 {
     verticalScrollBar()->setValue(std::max(0, row) * m_rowHeight);
+}
+
+void ProgramListBox::showRow(int row)
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(ListNavigation::scrollShowing(row * m_rowHeight, m_rowHeight, bar->value(),
+                                                viewport()->height()));
+}
+
+void ProgramListBox::keyPressEvent(QKeyEvent *event)
+{
+    // The moving end of a Shift selection is the row last reached, the anchor stays.
+    const int from = m_keyRow >= 0 && Selected(m_keyRow) ? m_keyRow : ListIndex();
+    const auto row = ListNavigation::rowForKey(event->key(), from, rowCount(),
+                                               viewport()->height() / m_rowHeight);
+    if (!row) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if ((event->modifiers() & Qt::ShiftModifier) && m_anchor >= 0 && m_anchor < rowCount()) {
+        std::vector<bool> wanted(m_selected.size(), false);
+        for (int r = std::min(m_anchor, *row); r <= std::max(m_anchor, *row); ++r)
+            wanted[static_cast<std::size_t>(r)] = true;
+        if (wanted != m_selected) {
+            m_selected = std::move(wanted);
+            selectionChanged();
+        }
+    } else {
+        setListIndex(*row);
+    }
+    m_keyRow = *row;
+    showRow(*row);
 }
 
 void ProgramListBox::setScrollBarVisible(bool on)
@@ -183,6 +221,7 @@ void ProgramListBox::mousePressEvent(QMouseEvent *event)
         return;
     m_pressRow = row;
     m_pressAt = at;
+    m_keyRow = row;
     const auto modifiers = event->modifiers();
     if (modifiers & Qt::ControlModifier) {
         m_anchor = row;

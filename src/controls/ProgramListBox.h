@@ -45,6 +45,8 @@ public:
     // The first visible row, and scrolling so that a row is the first visible one.
     int scrollPosition() const;
     void setScrollPosition(int row);
+    // Scrolls as little as needed for the whole row to show.
+    void showRow(int row);
     void setScrollBarVisible(bool on);
     bool scrollBarVisible() const { return m_scrollBarOn; }
 
@@ -69,6 +71,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -85,6 +88,8 @@ private:
     std::vector<bool> m_selected;
     int m_rowHeight = 20;
     int m_anchor = -1;
+    // The row the last arrow key moved to.
+    int m_keyRow = -1;
     bool m_scrollBarOn = true;
     bool m_acceptText = false;
     QStringList m_acceptExtensions;

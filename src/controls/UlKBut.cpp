@@ -1,6 +1,7 @@
 #include "controls/UlKBut.h"
 
 #include "controls/ControlHooks.h"
+#include "controls/ControlKey.h"
 #include "controls/ControlMenu.h"
 #include "controls/rev_Module.h"
 #include "platform/gui/Pictures.h"
@@ -11,12 +12,6 @@
 #include <QtMath>
 
 namespace {
-
-bool isContextual(const QMouseEvent *event)
-{
-    return event->button() == Qt::RightButton ||
-           (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
-}
 
 // The one-pixel bevel inside a w x h face: top and left edges in one colour, bottom and right
 // in the other (raised: light over dark; pressed: the other way round).
@@ -80,7 +75,7 @@ void UlKBut::Event_MouseUp(int x, int y)
 
 void UlKBut::mousePressEvent(QMouseEvent *event)
 {
-    m_contextualClick = isContextual(event);
+    m_contextualClick = ControlKey::isContextualClick(*event);
     const QPoint at(qFloor(event->position().x()), qFloor(event->position().y()));
     m_pressTaken = Event_MouseDown(at.x(), at.y());
     event->accept();

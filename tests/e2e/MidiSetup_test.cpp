@@ -6,7 +6,9 @@
 #include "editor/ParBar.h"
 #include "editor/TopFrame.h"
 #include "files/MidiSettingsFile.h"
+#include "keyboard/ui/VPiano.h"
 #include "platform/core/Timer.h"
+#include "setup/VirMainCont.h"
 #include "setup/ui/Global_Setup.h"
 #include "setup/ui/MChannelClass.h"
 #include "setup/ui/MIDI_IO.h"
@@ -14,10 +16,14 @@
 #include "setup/ui/MidiListClass.h"
 #include "support/SimulatedSynthPorts.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -173,6 +179,52 @@ TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAnd
     MIDI_Module::Send_NRPN(30, 5);
     ASSERT_TRUE(waitUntil([&] { return !synth.synth.nrpns.empty(); }, Patience));
     EXPECT_EQ(synth.synth.nrpns.back(), (SimulatedSynth::Nrpn{30, 5}));
+}
+
+// Coming back to the window after another one was in front shows the channel of now, however
+// it was changed meanwhile, and lists the ports again.
+TEST_F(MidiSetup, ComingBackShowsTheChannelOfNowAndListsThePortsAgain)
+{
+    start();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO &window = openByButton();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.MChannel()->Cap, "Channel 1");
+    const struct
+    {
+        const char *where;
+        std::function<void()> change;
+        const char *shown;
+        const char *newPort;
+    } changes[] = {
+        {"global page",
+         [] { VirMainCont().SendGlobalChange(VirMainCont::SentValue, 2, 1026, 5, true); },
+         "Channel 5", "New Out"},
+        {"piano's channel slider",
+         [] {
+             VPiano &piano = VPiano::instance();
+             piano.label_MouseUp(VPiano::ChannelRole);
+             piano.Slid()->setValue(11);
+         },
+         "Channel 12", "Newer Out"}};
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.where);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        c.change();
+        midi->addDestination(c.newPort);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(window.MChannel()->Cap, c.shown);
+        EXPECT_TRUE(names(*window.CB_OUT()).contains(c.newPort));
+        EXPECT_EQ(selectedName(*window.CB_OUT()), "Orvane-6") << "the port in use stays chosen";
+    }
+    const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window.grab().save(folder + "/midi-setup-come-back.png"));
+    VPiano::destroy();
 }
 
 TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)

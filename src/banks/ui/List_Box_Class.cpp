@@ -1,11 +1,13 @@
 #include "banks/ui/List_Box_Class.h"
 
 #include "banks/NewLibrary_Module.h"
+#include "controls/ListNavigation.h"
 #include "editor/ProgramRowPainter.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +21,8 @@ List_Box_Class::List_Box_Class(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::Box);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::NoFocus);
+    // The list takes the focus for its arrow keys; the keys it does not use go on to its window.
+    setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
 }
@@ -117,6 +120,27 @@ void List_Box_Class::RefreshMe()
 void List_Box_Class::scrollToRow(std::int64_t row)
 {
     verticalScrollBar()->setValue(static_cast<int>(row * m_rowHeight));
+}
+
+void List_Box_Class::showRow(std::int64_t row)
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(ListNavigation::scrollShowing(static_cast<int>(row * m_rowHeight), m_rowHeight,
+                                                bar->value(), viewport()->height()));
+}
+
+void List_Box_Class::keyPressEvent(QKeyEvent *event)
+{
+    const auto row =
+        ListNavigation::rowForKey(event->key(), static_cast<int>(m_selected),
+                                  static_cast<int>(rowCount()), viewport()->height() / m_rowHeight);
+    if (!row) {
+        event->ignore();
+        return;
+    }
+    selectRow(*row);
+    showRow(*row);
+    event->accept();
 }
 
 void List_Box_Class::updateScrollBar()

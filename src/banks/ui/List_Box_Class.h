@@ -43,6 +43,8 @@ public:
     void RefreshMe();
     // Scrolls so the row is the first visible one (as far as the list allows).
     void scrollToRow(std::int64_t row);
+    // Scrolls as little as needed for the whole row to show.
+    void showRow(std::int64_t row);
     // Draws the visible rows into g, which covers the list's viewport.
     void paintRows(QPainter &g);
     // Selects a row as a click would: ACTION when the selection changes.
@@ -58,6 +60,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
+#include "controls/ControlKey.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "midi/Declarations.h"
 #include "midi/ZZZZZ.h"
@@ -209,10 +210,7 @@ void PhantomProgListClass::mousePressEvent(QMouseEvent *event)
     const int row = rowAt(at.y());
     const int column = columnAt(at.x());
     m_pressRow = row;
-    const bool contextual =
-        event->button() == Qt::RightButton ||
-        (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
-    if (contextual) {
+    if (ControlKey::isContextualClick(*event)) {
         // The menu acts on the rows selected now, not on the row under the pointer.
         event->accept();
         if (!FileH::PhC || currentRow_() < 0 || currentRow_() >= rowCount())
@@ -230,8 +228,8 @@ void PhantomProgListClass::mousePressEvent(QMouseEvent *event)
         }
     }
     QTableWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton &&
-        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+    // A Shift-click extends the selection and still does what its column does.
+    if (event->button() == Qt::LeftButton)
         Event_CellClick(row, column, false);
 }
 

@@ -8,6 +8,8 @@
 #include "banks/QSnapShots.h"
 #include "controls/List_BoxClass.h"
 #include "files/File_Manager.h"
+#include "keyboard/Key_Piano_Module.h"
+#include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/Declarations.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -93,6 +96,8 @@ SNAP::SNAP(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked);
+    // Typed note keys play while the list has the focus; it keeps the arrow keys.
+    m_grid->installEventFilter(this);
 
     connect(m_grid, &QTableWidget::cellClicked, this,
             [this](int row, int column) { SnGrid_CellClick(row, column, false); });
@@ -124,6 +129,28 @@ SNAP::SNAP(QWidget *parent)
     });
     Declaration_Module::Win_Open_SN = 1;
     reFill();
+}
+
+bool SNAP::Event_KeyDown(const std::string &key)
+{
+    // No undo or redo here: the snapshot list is not an editing window.
+    return Key_Piano_Module::isShortcut(key, false);
+}
+
+void SNAP::keyPressEvent(QKeyEvent *event)
+{
+    if (Event_KeyDown(VirtualKeyboard::typedKey(*event)))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool SNAP::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        Event_KeyDown(VirtualKeyboard::typedKey(static_cast<QKeyEvent &>(*event))))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 bool SNAP::validSnapshot(std::int64_t index) const

@@ -46,11 +46,15 @@ public:
     void mnuRename();
     // The contextual menu of the list at the mouse.
     void showContextMenu();
+    // A typed key: a note of the computer keyboard or one of its switch keys.
+    bool Event_KeyDown(const std::string &key);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit SNAP(QWidget *parent = nullptr);

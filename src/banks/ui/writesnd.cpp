@@ -178,11 +178,8 @@ void writesnd::Event_Activate()
     set_Type(WRITE_TYPE);
     // The collection serves the lists of the window activated last.
     m_writePhan->bind();
-    // The pages are filled when the dialog first shows; coming back to it later keeps what
-    // the user typed and picked.
-    if (m_filled)
-        return;
-    m_filled = true;
+    // Every activation fills the pages again from the edit program and the current slot:
+    // coming back to the dialog after the editor moved on shows what would be written now.
     ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
     // A name sent back unedited keeps every byte the program came with.
     const NewLibrary_Module::NameInField name =
@@ -197,6 +194,9 @@ void writesnd::Event_Activate()
     WritePanel::selectRow(*m_writeProg->Combo_PRG(), Program_Module::Cur_SPr);
     m_writePhan->setName(name);
     m_writePhan->setCategory(category, categoryText);
+    // The name just filled in is focused and selected again, so typing replaces it.
+    if (isVisible())
+        focusName();
 }
 
 void writesnd::oks_Action()

@@ -73,5 +73,4 @@ private:
     WritePhantomContainer *m_writePhan = nullptr;
     WriteProgContainer *m_writeProg = nullptr;
     platform::Timer *m_timerResize = nullptr;
-    bool m_filled = false;
 };

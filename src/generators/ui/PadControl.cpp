@@ -13,6 +13,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 // The square the user drags on: the top-left 170 x 170 pixels of the pad picture with the
 // cross-hair at the position last applied.
@@ -78,6 +81,7 @@ PadControl::PadControl(QWidget *parent)
         button->setBounds(34, axes[axis].top, 140, 18);
         button->SetMe(QString(), UlKBut::OwnCommand, 202);
         m_axisButtons[static_cast<std::size_t>(axis)] = button;
+        button->installEventFilter(this);
         connect(button, &UlKBut::OpenMe, button,
                 [button] { button->SetMe(button->Caption, UlKBut::OwnCommand, 202); });
         connect(button, &UlKBut::Changed, this, [this, axis] {
@@ -90,6 +94,7 @@ PadControl::PadControl(QWidget *parent)
     m_presetButton->setObjectName(QStringLiteral("Presets"));
     m_presetButton->setBounds(14, 201, 160, 18);
     m_presetButton->SetMe(QString(), UlKBut::OwnCommand, 202);
+    m_presetButton->installEventFilter(this);
     connect(m_presetButton, &UlKBut::OpenMe, m_presetButton,
             [this] { m_presetButton->SetMe(m_presetButton->Caption, UlKBut::OwnCommand, 202); });
     connect(m_presetButton, &UlKBut::Changed, this,
@@ -139,6 +144,51 @@ void PadControl::assign(int axis, std::int64_t row)
     }
     m_axisButtons[static_cast<std::size_t>(axis)]->SetCaption(
         QString::fromStdString(rowCaption(row)));
+}
+
+std::int64_t PadControl::rowOf(int axis) const
+{
+    switch (axis) {
+    case XA:
+        return m_presets->get_Pad_XA();
+    case XB:
+        return m_presets->get_Pad_XB();
+    case YA:
+        return m_presets->get_Pad_YA();
+    default:
+        return m_presets->get_Pad_YB();
+    }
+}
+
+void PadControl::axisWheel(int axis, int deltaY)
+{
+    if (deltaY == 0)
+        return;
+    const std::int64_t row = rowOf(axis) + (deltaY > 0 ? 1 : -1);
+    // The program name's rows after the usable ones are never reached by stepping.
+    assign(axis, std::clamp<std::int64_t>(row, -1, m_presets->GPC->GenUsablePar_Count));
+}
+
+void PadControl::presetWheel(int deltaY)
+{
+    if (deltaY == 0)
+        return;
+    const std::int64_t n = m_presets->curPad() + (deltaY > 0 ? 1 : -1);
+    Set_Preset(std::clamp<std::int64_t>(n, -1, m_presets->Size()));
+}
+
+bool PadControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        // Qt counts a roll away from the user as positive: that steps back.
+        const int deltaY = -static_cast<QWheelEvent *>(event)->angleDelta().y();
+        if (watched == m_presetButton)
+            presetWheel(deltaY);
+        for (int axis = 0; axis < 4; ++axis)
+            if (watched == m_axisButtons[static_cast<std::size_t>(axis)])
+                axisWheel(axis, deltaY);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PadControl::Set_Preset(std::int64_t n)

@@ -45,8 +45,14 @@ public:
     void padMove(int x, int y);
     void padRelease();
 
+    // The wheel over an axis button steps its row, over "Presets" the preset; deltaY is
+    // positive for a turn toward the user.
+    void axisWheel(int axis, int deltaY);
+    void presetWheel(int deltaY);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum Axis { XA = 0, XB = 1, YA = 2, YB = 3 };

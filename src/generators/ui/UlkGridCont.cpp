@@ -3,6 +3,7 @@
 #include "banks/Bank_Module.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "controls/ControlKey.h"
 #include "controls/rev_Module.h"
 #include "files/AppUtilities.h"
 #include "model/Declaration_Module.h"
@@ -357,8 +358,8 @@ bool UlkGridCont::Event_MouseDown(int x, int y, Qt::MouseButton button,
     const std::int64_t d =
         y - truncated(static_cast<double>(y) / static_cast<double>(RowHeight)) * RowHeight;
     if (Style == 0) {
-        const bool contextual = button == Qt::RightButton ||
-                                (button == Qt::LeftButton && modifiers.testFlag(Qt::MetaModifier));
+        const bool contextual =
+            button == Qt::RightButton || (button == Qt::LeftButton && ControlKey::held(modifiers));
         if (contextual) {
             if (Pop_Menu)
                 Pop_Menu(row, find_column(x), x, y);
@@ -414,10 +415,12 @@ bool UlkGridCont::Event_MouseWheel(int, int, int, int deltaY)
 {
     if (!m_scrollVisible)
         return true;
+    // Over the bar as over the rows, a turn toward the user (a positive delta) moves toward
+    // the end.
     if (msX > width() - ScrollStrip) {
-        if (deltaY < 0)
+        if (deltaY > 0)
             Increase(1);
-        else if (deltaY > 0)
+        else if (deltaY < 0)
             Increase(-1);
         return true;
     }
@@ -701,7 +704,8 @@ void UlkGridCont::mouseReleaseEvent(QMouseEvent *event)
 void UlkGridCont::wheelEvent(QWheelEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    if (Event_MouseWheel(at.x(), at.y(), event->angleDelta().x(), event->angleDelta().y()))
+    // Qt counts a roll away from the user as positive; the framework the other way round.
+    if (Event_MouseWheel(at.x(), at.y(), -event->angleDelta().x(), -event->angleDelta().y()))
         event->accept();
 }
 

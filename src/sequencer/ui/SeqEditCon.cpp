@@ -3,6 +3,7 @@
 #include "app/MainWindowHooks.h"
 #include "controls/LedCheckClassLb.h"
 #include "controls/UlKBut.h"
+#include "keyboard/ui/VirtualKeyboard.h"
 #include "model/Declaration_Module.h"
 #include "sequencer/PolySeqClass.h"
 #include "sequencer/SeqPolyClass.h"
@@ -168,7 +169,8 @@ void SeqEditCon::ResizeMe()
             4 * Gap - 10;
     if (h < 10)
         h = 20;
-    m_surf->ResizeSurf(W - x0 - 20, h - 20);
+    // No wider than the 64 steps: past them there is nothing to show.
+    m_surf->ResizeSurf(std::min(W - x0 - 20, 64 * SqS_Surface_Control::StepWidth), h - 20);
     const int sw = m_surf->width();
     const int sh = m_surf->height();
     m_shc->ResizeMe(sw);
@@ -200,12 +202,14 @@ void SeqEditCon::ResizeMe()
     m_nvc->resize(26, m_nvc->height());
     m_info->move(50, y4 + 16);
     m_info->clear();
-    // A new height changes how far the rows reach (the first showing lays out a surface that
-    // was scrolled at its smaller, made size): the surface takes its row back into range, and the
-    // note names, which the new size starts at row 0, and the bar follow it.
+    // A new size changes how far the steps and rows reach (the first showing lays out a surface
+    // that was scrolled at its smaller, made size): the surface takes its position back into
+    // range, and the lanes, the ruler, the note names, which the new size starts at row 0, and
+    // both bars follow it.
     m_surf->SetPosition(Sequen_Module::Cur_Track, m_surf->pLeft, m_surf->pTop, true);
     m_svc->SetPosition(Sequen_Module::Cur_Track, m_surf->pTop, true);
     m_sliderT->SetPosition(m_surf->pTop, false);
+    m_sliderL->SetPosition(m_surf->pLeft, false);
 }
 
 void SeqEditCon::init_BUFF()
@@ -254,13 +258,13 @@ void SeqEditCon::showEvent(QShowEvent *event)
     }
 }
 
-bool SeqEditCon::Event_KeyDown(const QString &key)
+bool SeqEditCon::Event_KeyDown(const std::string &key)
 {
-    return mainWindowHooks().isShortcut(key.toStdString());
+    return mainWindowHooks().isShortcut(key);
 }
 
 void SeqEditCon::keyPressEvent(QKeyEvent *event)
 {
-    if (!Event_KeyDown(event->text()))
+    if (!Event_KeyDown(VirtualKeyboard::typedKey(*event)))
         QWidget::keyPressEvent(event);
 }

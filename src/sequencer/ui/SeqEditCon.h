@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class LedCheckClassLb;
 class NoteVelCntr;
@@ -58,7 +59,7 @@ public:
     void Event_Open();
     void ResizeMe();
     void Center_This(std::int64_t layer);
-    bool Event_KeyDown(const QString &key);
+    bool Event_KeyDown(const std::string &key);
 
     void Sequencer_SetValue_PS(std::int64_t layer);
     void ScrollSurf(std::int64_t row);

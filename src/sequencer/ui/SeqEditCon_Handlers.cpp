@@ -27,6 +27,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -143,8 +144,13 @@ void SeqEditCon::ScrollSurf(std::int64_t row)
 
 void SeqEditCon::SqS_Surf_SetMaxArea(std::int64_t h, std::int64_t v)
 {
-    m_sliderL->Max = h;
-    m_sliderT->Max = v;
+    for (auto [bar, max] : {std::pair{m_sliderL, h}, std::pair{m_sliderT, v}}) {
+        if (bar->Max == max)
+            continue;
+        bar->Max = max;
+        bar->Value = std::clamp<std::int64_t>(bar->Value, 0, std::max<std::int64_t>(max, 0));
+        bar->Paint_Me();
+    }
 }
 
 void SeqEditCon::SqS_Surf_PositionChanged(std::int64_t track, std::int64_t left, std::int64_t top)

@@ -4,6 +4,8 @@
 #include "controls/HorScrollClass.h"
 #include "controls/SimpleLabel.h"
 #include "controls/UlKBut.h"
+#include "keyboard/Key_Piano_Module.h"
+#include "keyboard/ui/VirtualKeyboard.h"
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
 #include "sequencer/PolySeq_Functions_Module.h"
@@ -15,6 +17,7 @@
 #include "sequencer/ui/SqS_Surface_Control.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -132,6 +135,10 @@ void SeqPFun::buildLists()
         palette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF));
         l->setPalette(palette);
     }
+    // Typed note and shortcut keys play even while a list has the focus; the lists keep the
+    // arrow keys.
+    m_functions->installEventFilter(this);
+    m_riffs->installEventFilter(this);
     QObject::connect(m_functions, &QListWidget::itemClicked, this,
                      [this](QListWidgetItem *item) { List2_CellClick(m_functions->row(item)); });
     QObject::connect(m_riffs, &QListWidget::itemClicked, this,
@@ -294,6 +301,27 @@ void SeqPFun::changeEvent(QEvent *event)
         if (SqS_Surface_Control *s = surface())
             s->HasStepsSelected = false;
     QDialog::changeEvent(event);
+}
+
+bool SeqPFun::Event_KeyDown(const std::string &key)
+{
+    return Key_Piano_Module::isShortcut(key, true);
+}
+
+void SeqPFun::keyPressEvent(QKeyEvent *event)
+{
+    if (Event_KeyDown(VirtualKeyboard::typedKey(*event)))
+        event->accept();
+    else
+        QDialog::keyPressEvent(event);
+}
+
+bool SeqPFun::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        Event_KeyDown(VirtualKeyboard::typedKey(static_cast<QKeyEvent &>(*event))))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void SeqPFun::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class GF_CheckClass;
 class HorScrollClass;
@@ -50,11 +51,15 @@ public:
     void ScrStart_Changed();
     void ScrEnd_Changed();
     void TrE_Clicked(int index);
+    // A typed key: a note of the computer keyboard or a shortcut, undo and redo included.
+    bool Event_KeyDown(const std::string &key);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
     ~SeqPFun() override;

@@ -49,8 +49,9 @@ void SqS_Hor_Control::SetPosition(std::int64_t left, bool redraw)
 
 void SqS_Hor_Control::ResizeMe(int width)
 {
-    pLeft = 0;
+    // The ruler keeps its step under the surface's: only a range that shrank moves it.
     resize(width / StepWidth * StepWidth, height());
+    SetPosition(pLeft, true);
 }
 
 void SqS_Hor_Control::upDateLen(std::int64_t length)

@@ -108,6 +108,9 @@ void SqS_Surface_Control::ResizeSurf(int width, int height)
     if (w < 1 || h < 1)
         return;
     resize(w, h);
+    // Widened while scrolled to the end, the grid would show past its last step or row.
+    setLeft(pLeft);
+    setTOP(pTop);
     m_surface = QImage(w, h, QImage::Format_RGB32);
     SET_SURFACE();
 }

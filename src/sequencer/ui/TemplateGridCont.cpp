@@ -1,5 +1,6 @@
 #include "sequencer/ui/TemplateGridCont.h"
 
+#include "controls/ControlKey.h"
 #include "controls/rev_Module.h"
 #include "files/Seq_Module.h"
 #include "platform/gui/Pictures.h"
@@ -20,12 +21,6 @@ constexpr QRgb TrackFill = 0x454545;
 constexpr QRgb TrackOutline = 0x858585;
 constexpr int RowPictureWidth = 208;
 constexpr int RowPictureHeight = 45;
-
-bool isContextual(const QMouseEvent *event)
-{
-    return event->button() == Qt::RightButton ||
-           (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
-}
 
 } // namespace
 
@@ -377,7 +372,7 @@ void TemplateGridCont::mousePressEvent(QMouseEvent *event)
 {
     const int x = static_cast<int>(std::floor(event->position().x()));
     const int y = static_cast<int>(std::floor(event->position().y()));
-    m_thumbHeld = Event_MouseDown(x, y, isContextual(event));
+    m_thumbHeld = Event_MouseDown(x, y, ControlKey::isContextualClick(*event));
     event->accept();
 }
 

@@ -227,6 +227,8 @@ void MIDI_IO::Event_Activate()
         const Busy busy;
         m_chKbd->SetValue(MIDI_Module::MIDI_KBD_NUMBER >= 0);
     }
+    // The global page and the piano window change the channel while this window waits.
+    m_channel->SetChannel(TransferLink::midiChannel() + 1);
     DisplayDevices();
 }
 
@@ -466,8 +468,27 @@ void MIDI_IO::paintEvent(QPaintEvent *)
 void MIDI_IO::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Every showing lists the ports afresh.
+    // Every showing lists the ports afresh, also where the window system does not make the
+    // window active; the activation that usually follows a showing does not list them twice.
     Event_Activate();
+    m_listedAtShow = true;
+}
+
+void MIDI_IO::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_listedAtShow = false;
+}
+
+void MIDI_IO::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    // Back from another window: ports may have come or gone and the channel changed.
+    if (isActiveWindow() && !m_listedAtShow)
+        Event_Activate();
+    m_listedAtShow = false;
 }
 
 void MIDI_IO::closeEvent(QCloseEvent *event)

@@ -86,6 +86,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -122,4 +124,5 @@ private:
     platform::Timer m_parMidiTimer;
     platform::Timer m_timerConn;
     platform::Timer m_volumeMidiTimer;
+    bool m_listedAtShow = false;
 };

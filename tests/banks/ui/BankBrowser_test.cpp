@@ -19,20 +19,26 @@
 #include "controls/UlKBut.h"
 #include "files/FileHooks.h"
 #include "files/KVL_FileL_Module.h"
+#include "keyboard/Key_Play_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/SafeFile.h"
 #include "platform/gui/ModalRun.h"
+#include "support/JoinedComputerKeyboard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +48,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -234,6 +242,64 @@ TEST_F(BankBrowserTest, ListClicksSelectOnceAndTheCategoryZoneAsksForItsMenu)
     EXPECT_EQ(actions.size(), 1);
 }
 
+// The bank lists and the category list take the focus for their keys: the arrows, the page
+// keys, Home and End move the selection as a click does (one ACTION for each row reached) and
+// keep the row in view; the keys they do not use (the computer keyboard's notes) go on.
+TEST_F(BankBrowserTest, ArrowAndPageKeysMoveThroughTheBankListsAndTheCategoryList)
+{
+    browser->CatBank()->PrCat()->Populate_Cat(1);
+    browser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser.get()));
+    // Category 1 holds programs 0, 3, ... 99 of every bank: 34 a bank.
+    const struct
+    {
+        const char *name;
+        List_Box_Class *list;
+        std::function<std::pair<qlonglong, qlonglong>(int row)> programOf;
+    } lists[] = {{"bank list 3", browser->BankHolder()->PgGrid(3),
+                  [](int row) {
+                      return std::pair<qlonglong, qlonglong>{3, row};
+                  }},
+                 {"category list", browser->CatBank()->PrCat(), [](int row) {
+                      return std::pair<qlonglong, qlonglong>{row / 34, row % 34 * 3};
+                  }}};
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.name);
+        List_Box_Class &list = *l.list;
+        QSignalSpy actions(&list, &List_Box_Class::ACTION);
+        const int h = list.rowHeight();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, h + 5));
+        EXPECT_EQ(QApplication::focusWidget(), &list) << "a click gives the list the focus";
+        const int page = list.viewport()->height() / h;
+        const int last = static_cast<int>(list.rowCount()) - 1;
+        const struct
+        {
+            Qt::Key key;
+            int row;
+        } steps[] = {{Qt::Key_Down, 2},   {Qt::Key_Up, 1},      {Qt::Key_PageDown, 1 + page},
+                     {Qt::Key_End, last}, {Qt::Key_Down, last}, {Qt::Key_PageUp, last - page},
+                     {Qt::Key_Home, 0},   {Qt::Key_Up, 0}};
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.key);
+            const qsizetype before = actions.size();
+            QTest::keyClick(&list, step.key);
+            ASSERT_EQ(list.selectedRow(), step.row);
+            if (actions.size() > before) {
+                EXPECT_EQ(std::pair(actions.last()[0].toLongLong(), actions.last()[1].toLongLong()),
+                          l.programOf(step.row));
+            }
+            const int top = step.row * h - list.verticalScrollBar()->value();
+            EXPECT_GE(top, 0) << "the row is in view";
+            EXPECT_LE(top + h, list.viewport()->height());
+        }
+        // Click, then rows 2, 1, 1 + page, last, last - page and 0: one ACTION each.
+        EXPECT_EQ(actions.size(), 7);
+        QKeyEvent note(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+        QApplication::sendEvent(&list, &note);
+        EXPECT_FALSE(note.isAccepted()) << "a note key goes on to the window";
+    }
+}
+
 TEST_F(BankBrowserTest, ViewModeReachesEveryList)
 {
     for (const auto &[mode, height] : {std::pair{1, 20}, {7, 32}, {0, 48}}) {
@@ -266,6 +332,31 @@ TEST_F(BankBrowserTest, SnapshotWindowListsCopiesAndPastesThem)
     window.RenameOne("Caf\xC3\xA9 Pad");
     EXPECT_EQ(QSnapShots::SnapPrg[1].Name(), "Caf? Pad            ");
     EXPECT_EQ(QSnapShots::SnapPrg[2].trimName(), "Second");
+}
+
+// In front, the snapshot window plays the computer keyboard's notes, also while its list has
+// the focus; the list keeps its arrow keys.
+TEST_F(BankBrowserTest, SnapshotWindowPlaysTypedNotesWhileItsListKeepsTheArrows)
+{
+    const JoinedComputerKeyboard keyboard;
+    QSnapShots::AddSnapShot(program(1, 2, "First"));
+    QSnapShots::AddSnapShot(program(2, 1, "Second"));
+    SNAP &window = SNAP::instance();
+    window.SnGrid()->selectRow(0);
+    const auto z = static_cast<std::size_t>(Key_Play_Module::codeOfLetter('z'));
+    for (QWidget *target :
+         {static_cast<QWidget *>(&window), static_cast<QWidget *>(window.SnGrid())}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        QTest::keyPress(target, Qt::Key_Z);
+        EXPECT_TRUE(Key_Play_Module::NOTE_KEY[z]) << "z plays its note";
+        QTest::keyRelease(target, Qt::Key_Z);
+        EXPECT_FALSE(Key_Play_Module::NOTE_KEY[z]) << "and stops when let go";
+    }
+    QTest::keyClick(window.SnGrid(), Qt::Key_Down);
+    EXPECT_EQ(window.SnGrid()->currentRow(), 1);
+    const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window.grab().save(folder + "/snapshots-keys.png"));
 }
 
 TEST_F(BankBrowserTest, AddToLibraryDialogStoresANamedCopyAndLeavesTheSourceAlone)

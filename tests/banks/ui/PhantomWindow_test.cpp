@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -201,6 +202,61 @@ TEST_F(PhantomWindow, SendColumnPlaysTheProgramAndTellsIt)
     EXPECT_EQ(link->sent.front().size(), 1176U) << "an edit-buffer dump";
     EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Pads 5");
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Stat()->text().isEmpty(); }, 5000));
+}
+
+// Ctrl is the Control key on Linux: Ctrl+click opens the program menu for the selected rows.
+// A Shift-click extends the selection and still does what its column does.
+TEST_F(PhantomWindow, CtrlClickOpensTheProgramMenuAndShiftClicksRunTheColumnAction)
+{
+    PhanSnd &window = open();
+    Phantom_control &panel = *window.PCON();
+    PhantomProgListClass &list = *panel.Combo_Prog();
+    std::vector<std::string> menu;
+    std::int64_t answer = -1;
+    platform::popUpMenuHook().set(
+        [&](const platform::MenuItem &root) -> const platform::MenuItem * {
+            menu.clear();
+            for (const auto &item : root.children)
+                menu.push_back(item.text);
+            for (const auto &item : root.children)
+                if (item.tag == answer)
+                    return &item;
+            return nullptr;
+        });
+    const auto at = [&](int row, int column) {
+        return list.visualRect(list.model()->index(row, column)).center();
+    };
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(7, 0));
+    ASSERT_EQ(list.currentRow_(), 7);
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, at(2, 1));
+    EXPECT_NE(
+        std::find_if(menu.begin(), menu.end(),
+                     [](const std::string &text) { return text.rfind("Copy Pads 7", 0) == 0; }),
+        menu.end())
+        << "the menu of the selected row, not of the row under the pointer: "
+        << testing::PrintToString(menu);
+    EXPECT_EQ(list.selectedRows(), (std::vector<std::int64_t>{7}));
+
+    menu.clear();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(9, 1));
+    EXPECT_EQ(FileH::PhC->phan_PROG, 9) << "name column";
+    EXPECT_TRUE(menu.empty());
+
+    link->sent.clear();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(5, 3));
+    EXPECT_EQ(list.currentRow_(), 5);
+    EXPECT_EQ(panel.Stat()->text(), "Sent: Pads 5") << "send column";
+    ASSERT_FALSE(link->sent.empty());
+    EXPECT_EQ(link->sent.front().size(), 1176U);
+
+    answer = 11;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(4, 2));
+    EXPECT_EQ(menu.size(), 26u) << "category column: the categories are offered";
+    EXPECT_EQ(FileH::PhC->PHAN_P[4].Cat(), 11);
+    platform::popUpMenuHook().reset();
+    // The application keeps the modifiers of the last mouse event: let Shift go.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(4, 0));
 }
 
 TEST_F(PhantomWindow, RenamingInPlaceReachesTheBankOnEveryKeystroke)

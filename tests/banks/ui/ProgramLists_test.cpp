@@ -7,6 +7,7 @@
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/renwin.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -304,6 +305,45 @@ TEST_F(LibraryListTest, AuditionAndSendIconFollowAutoAudition)
     Declarations::GONOT = true;
     list->setListIndex(0);
     EXPECT_TRUE(takeSent().empty());
+}
+
+// The library list takes the focus for its keys: the arrows move the selection (auditioning
+// each row reached, as a click would), Shift extends it, and the keys it does not use (the
+// computer keyboard's notes) go on to its window.
+TEST_F(LibraryListTest, ArrowKeysMoveAndExtendTheSelectionAndAuditionEachRow)
+{
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, 48 * 1 + 10));
+    EXPECT_EQ(QApplication::focusWidget(), list.get());
+    takeSent();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<int> selected;
+    } steps[] = {{Qt::Key_Down, {}, {2}},
+                 {Qt::Key_Down, Qt::ShiftModifier, {2, 3}},
+                 {Qt::Key_Down, Qt::ShiftModifier, {2, 3, 4}},
+                 {Qt::Key_Up, {}, {3}},
+                 {Qt::Key_End, {}, {5}},
+                 {Qt::Key_Down, {}, {5}},
+                 {Qt::Key_Home, {}, {0}}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(testing::Message() << step.key << " " << step.modifiers.toInt());
+        QTest::keyClick(list.get(), step.key, step.modifiers);
+        std::vector<int> selected;
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->Selected(row))
+                selected.push_back(row);
+        EXPECT_EQ(selected, step.selected);
+    }
+    // Every change of the selection auditions, as a click does; Down on the last row changes
+    // nothing.
+    EXPECT_EQ(takeSent().size(), 6u);
+    QKeyEvent note(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QApplication::sendEvent(list.get(), &note);
+    EXPECT_FALSE(note.isAccepted()) << "a note key goes on to the window";
 }
 
 TEST_F(LibraryListTest, AddingTakesOnlyWholeRecords)

@@ -18,6 +18,8 @@
 #include "support/SynthLink.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +158,37 @@ TEST_F(WriteDialog, OpensAboveItsOpenerWithTheNameFocusedAndSelected)
     QTest::keyClicks(nullptr, QStringLiteral("Bells"));
     EXPECT_EQ(name.text(), "Bells");
     delete &dialog;
+}
+
+// Every activation fills both pages again: after another window was in front and the editor
+// moved on, the dialog shows the edit program and the slot of now, not what was shown before.
+TEST_F(WriteDialog, ComingBackFillsThePagesAgainFromTheEditProgramAndTheCurrentSlot)
+{
+    writesnd &dialog = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    WriteProgContainer &bank = *dialog.WriteProg();
+    bank.sper()->setText("Typed Before");
+    {
+        QDialog other;
+        other.setModal(true);
+        other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ULK_Program &edit = *Declaration_Module::EVL_EDIT;
+        edit.SetNameA("Cold Lead");
+        edit.SetCat(5);
+        Program_Module::Cur_SBn = 4;
+        Program_Module::Cur_SPr = 17;
+    }
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(bank.sper()->text(), "Cold Lead");
+    EXPECT_EQ(bank.categX, 5);
+    EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 4);
+    EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 17);
+    EXPECT_EQ(dialog.WritePhan()->sper()->text(), "Cold Lead");
+    const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(dialog.grab().save(folder + "/write-dialog-come-back.png"));
 }
 
 TEST_F(WriteDialog, PagesFitTheHeightAfterOpeningAndOnEveryResize)

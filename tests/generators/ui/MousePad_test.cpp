@@ -1,4 +1,6 @@
+#include "controls/UlKBut.h"
 #include "files/AppUtilities.h"
+#include "generators/GeneratParClass.h"
 #include "generators/PadPresetClass.h"
 #include "generators/ui/PadControl.h"
 #include "generators/xypad/ui/MousePad.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <filesystem>
 
@@ -58,6 +61,64 @@ TEST_F(XYPadWindow, WithoutASettingsFileThePadShowsItsFirstPreset)
     EXPECT_TRUE(window.isVisible());
     // Every key is taken while the window is in front.
     EXPECT_TRUE(window.Event_KeyDown("#"));
+}
+
+// The wheel over an axis button steps its row, over "Presets" the preset: a roll toward the
+// user (Qt's negative delta) to the next, away from the user to the one before, stopping at
+// "NONE" and the last usable row, at the first and the last preset.
+TEST_F(XYPadWindow, TheWheelStepsTheAxisRowsAndThePresetsBothWays)
+{
+    PadControl pad;
+    pad.show();
+    const auto roll = [](QWidget *button, int delta) {
+        const QPointF at(20, 9);
+        QWheelEvent event(at, button->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(button, &event);
+    };
+    PadPresetClass &presets = pad.PadPC();
+    const std::int64_t lastRow = presets.GPC->GenUsablePar_Count;
+    ASSERT_GT(lastRow, 0);
+    pad.Set_Preset(0);
+    ASSERT_EQ(presets.get_Pad_XA(), 102);
+    const struct
+    {
+        int delta;
+        std::int64_t row;
+    } xa[] = {{-120, 103}, {120, 102}, {120, 101}};
+    for (const auto &step : xa) {
+        roll(pad.axisButton(0), step.delta);
+        EXPECT_EQ(presets.get_Pad_XA(), step.row);
+        EXPECT_EQ(
+            pad.axisButton(0)->Caption,
+            QString::fromStdString(presets.GPC->GenPar_Desc[static_cast<std::size_t>(step.row)]));
+    }
+    // Each of the four buttons steps its own axis, and stops at both ends.
+    for (int axis = 0; axis < 4; ++axis) {
+        SCOPED_TRACE(axis);
+        UlKBut *button = pad.axisButton(axis);
+        for (int i = 0; i < 130; ++i)
+            roll(button, 120);
+        EXPECT_EQ(button->Caption, "NONE");
+        roll(button, -120);
+        EXPECT_EQ(button->Caption, QString::fromStdString(presets.GPC->GenPar_Desc[0]));
+        for (int i = 0; i < 130; ++i)
+            roll(button, -120);
+        EXPECT_EQ(
+            button->Caption,
+            QString::fromStdString(presets.GPC->GenPar_Desc[static_cast<std::size_t>(lastRow)]));
+    }
+    pad.Set_Preset(0);
+    roll(pad.Presets(), 120);
+    EXPECT_EQ(presets.curPad(), 0) << "no preset before the first";
+    roll(pad.Presets(), -120);
+    EXPECT_EQ(presets.curPad(), 1);
+    EXPECT_EQ(pad.Presets()->Caption, QString::fromStdString(presets.get_Pad_Name()));
+    for (std::int64_t i = 0; i < presets.Size() + 3; ++i)
+        roll(pad.Presets(), -120);
+    EXPECT_EQ(presets.curPad(), presets.Size());
+    roll(pad.Presets(), 120);
+    EXPECT_EQ(presets.curPad(), presets.Size() - 1);
 }
 
 TEST_F(XYPadWindow, TheSavedPresetComesBackAfterTheFactoryPresets)

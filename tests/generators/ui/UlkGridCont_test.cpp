@@ -129,14 +129,22 @@ TEST_F(Grid, TheScrollBarShowsOnlyWhenTheRowsDoNotFit)
 TEST_F(Grid, WheelAndScrollBarReachTheEndWhileArrowKeysStopOneShort)
 {
     grid.Populate_Bank(0);
-    for (int i = 0; i < 120; ++i)
-        wheel(100, 120); // over the list a positive delta moves toward the end
-    EXPECT_EQ(grid.TopIndex(), 94);
-    EXPECT_EQ(grid.Value(), 94);
-    wheel(225, 120); // over the bar a positive delta moves toward row 0
-    EXPECT_EQ(grid.TopIndex(), 93);
-    wheel(225, -120);
-    EXPECT_EQ(grid.TopIndex(), 94);
+    // Qt's delta is positive for a roll away from the user, which scrolls toward row 0, over
+    // the rows and over the bar alike.
+    for (const int x : {100, 225}) {
+        SCOPED_TRACE(x);
+        grid.ResetTopIndex();
+        for (int i = 0; i < 120; ++i)
+            wheel(x, -120);
+        EXPECT_EQ(grid.TopIndex(), 94);
+        EXPECT_EQ(grid.Value(), 94);
+        wheel(x, 120);
+        EXPECT_EQ(grid.TopIndex(), 93);
+        wheel(x, 120);
+        EXPECT_EQ(grid.TopIndex(), 92);
+        wheel(x, -120);
+        EXPECT_EQ(grid.TopIndex(), 93);
+    }
     EXPECT_TRUE(changes.empty()) << "scrolling selects nothing";
 
     grid.ResetTopIndex();
@@ -301,3 +309,30 @@ TEST_F(Grid, AModifierPressArmsOneBankDragThatSwapsOnlyBetweenStyleZeroGrids)
 }
 
 } // namespace
+
+// In the program style a contextual click asks the owner for its menu: the secondary button,
+// or the primary one with Ctrl (Linux's Control key; Meta is not it).
+TEST_F(Grid, CtrlClickAndRightClickAskForTheMenuInTheProgramStyle)
+{
+    grid.Set_Style(0);
+    grid.Populate_Bank(0);
+    int menus = 0;
+    grid.Pop_Menu = [&](std::int64_t, std::int64_t, int, int) { ++menus; };
+    const struct
+    {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        int menus;
+    } clicks[] = {{Qt::RightButton, {}, 1},
+                  {Qt::LeftButton, Qt::ControlModifier, 1},
+                  {Qt::LeftButton, Qt::MetaModifier, 0},
+                  {Qt::LeftButton, {}, 0}};
+    for (const auto &click : clicks) {
+        SCOPED_TRACE(testing::Message() << click.button << " " << click.modifiers.toInt());
+        menus = 0;
+        forgetClicks();
+        QTest::mousePress(&grid, click.button, click.modifiers, QPoint(20, 10));
+        QTest::mouseRelease(&grid, click.button, click.modifiers, QPoint(20, 10));
+        EXPECT_EQ(menus, click.menus);
+    }
+}

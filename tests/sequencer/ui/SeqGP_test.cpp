@@ -1,6 +1,7 @@
 #include "sequencer/ui/SequencerWindowFixture.h"
 
 #include "controls/UlKBut.h"
+#include "keyboard/Key_Play_Module.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiHooks.h"
 #include "platform/gui/Pictures.h"
@@ -12,6 +13,9 @@
 #include "sequencer/ui/SqS_Mode_Control.h"
 #include "sequencer/ui/SqS_Velocity_Control.h"
 #include "sequencer/ui/SqS_Ver_Control.h"
+#include "support/JoinedComputerKeyboard.h"
+
+#include <QListWidget>
 
 #include <QLabel>
 
@@ -480,4 +484,97 @@ TEST_F(SeqGPTest, OpensOnTheNotesWithNamesRowsAndBarAligned)
         }
         delete SeqGP::existing();
     }
+}
+
+// Typed keys reach the computer keyboard from the editor, from the functions dialog and from
+// the dialog's lists while they hold the focus: notes, the arpeggiator switch, and Ctrl with Z
+// and Y for undo and redo, as Ctrl+Z really arrives (Qt's text for it is the control code).
+TEST_F(SeqGPTest, TypedKeysPlayNotesAndCtrlZAndYUndoAndRedoInEveryWindowOfTheSequencer)
+{
+    const JoinedComputerKeyboard keyboard;
+    pattern();
+    open();
+    SeqPFun &dialog = *SeqPFun::instance();
+    const struct
+    {
+        const char *where;
+        QWidget *target;
+    } targets[] = {{"editor", &editor()},
+                   {"functions dialog", &dialog},
+                   {"function list", dialog.List2()},
+                   {"riff list", dialog.List11()}};
+    for (const auto &t : targets) {
+        SCOPED_TRACE(t.where);
+        UndoClass &undo = newUpdateModule::undoHistory();
+        undo.Add_mParams(0, t.where);
+        const std::size_t steps = undo.undoCount();
+        ASSERT_GT(steps, 0u);
+        QTest::keyClick(t.target, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(undo.undoCount(), steps - 1) << "Ctrl+Z undoes";
+        EXPECT_EQ(undo.redoCount(), 1u);
+        QTest::keyClick(t.target, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(undo.undoCount(), steps) << "Ctrl+Y redoes";
+        EXPECT_EQ(undo.redoCount(), 0u);
+
+        synth.clear();
+        QTest::keyClick(t.target, Qt::Key_Z);
+        EXPECT_EQ(sentToSynth(), (std::vector<Bytes>{{0x90, 36, 100}, {0x80, 36, 100}}))
+            << "z plays its note until it is let go";
+
+        synth.clear();
+        QTest::keyClick(t.target, Qt::Key_Colon, Qt::NoModifier);
+        EXPECT_FALSE(sentToSynth().empty()) << "':' switches the arpeggiator";
+    }
+}
+
+// A resize with the grid scrolled sideways keeps the step ruler, its play marker, the lanes and
+// both scroll bars on the grid's steps; widened while scrolled to the end, the grid comes back
+// so that its last step meets the right edge, without a band past step 64.
+TEST_F(SeqGPTest, ResizingWhileScrolledKeepsRulerMarkerLanesAndBarsOnTheGridsSteps)
+{
+    pattern();
+    setLastStep(63);
+    SeqGP &window = open();
+    midiHooks().clockDivider.set([] { return 6; });
+    MIDI_Module::Runner_START();
+    for (int i = 0; i < 6 * 20 + 1; ++i)
+        MIDI_Module::Runner_RUN_A();
+    ASSERT_EQ(editor().SHC()->runnerStep(), 20);
+    const struct
+    {
+        int width, height;
+        int scrolledTo;
+    } sizes[] = {{1400, 700, 8},  {700, 500, 12}, {920, 700, 60},
+                 {1900, 700, 60}, {1900, 700, 3}, {3200, 700, 30}};
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(testing::Message()
+                     << size.width << " x " << size.height << " from step " << size.scrolledTo);
+        editor().Slider_L()->SetPosition(size.scrolledTo, true);
+        window.resize(size.width, size.height);
+        QApplication::processEvents();
+        const SqS_Surface_Control &grid = surface();
+        const std::int64_t left = grid.pLeft;
+        EXPECT_EQ(left, std::min<std::int64_t>(size.scrolledTo, grid.Max_HOR()));
+        EXPECT_EQ(editor().SHC()->pLeft, left) << "ruler";
+        EXPECT_EQ(editor().SqS_Vel()->pLeft, left);
+        EXPECT_EQ(editor().SqS_CapV()->pLeft, left);
+        EXPECT_EQ(editor().SqS_CapT()->pLeft, left);
+        EXPECT_EQ(editor().Slider_L()->Max, grid.Max_HOR()) << "the bar's range follows";
+        EXPECT_EQ(editor().Slider_L()->Value, left);
+        EXPECT_EQ(editor().Slider_T()->Max, grid.Max_VER());
+        EXPECT_EQ(editor().SVC()->pTop, grid.pTop);
+        // The last column painted is step 64's at most, and it ends at the surface's edge.
+        EXPECT_LE(left * 30 + grid.width(), 64 * 30);
+        const QImage shown = grid.surfacePicture();
+        EXPECT_NE(pixel(shown, {shown.width() - 2, shown.height() / 2}), 0x000000u)
+            << "no black band at the right";
+        // The marker on step 20 stands over step 20's column, or off the ruler.
+        const QImage ruler = editor().SHC()->composed();
+        const int markerX = static_cast<int>((20 - left) * 30);
+        if (markerX >= 0 && markerX < ruler.width()) {
+            EXPECT_EQ(pixel(ruler, {markerX, 12}), SqS_Hor_Control::MarkerColour);
+        }
+    }
+    MIDI_Module::Runner_STOP();
+    midiHooks().clockDivider.reset();
 }

@@ -3,6 +3,7 @@
 #include "controls/HorScrollClass.h"
 #include "controls/UlKBut.h"
 #include "midi/MidiHooks.h"
+#include "sequencer/ui/SQ_ScrollClass.h"
 #include "sequencer/ui/SqS_Hor_Control.h"
 
 #include <QDir>
@@ -43,4 +44,21 @@ TEST_F(SequencerWindowFixture, ScreenshotsOfTheWindowWithAPatternAndTheFunctions
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(folder + "/sequencer-functions.png"));
     EXPECT_TRUE(window.grab().save(folder + "/sequencer-window-range.png"));
+
+    // Scrolled sideways, at the smallest and the largest size the window allows and back.
+    dialog.close();
+    const struct
+    {
+        const char *name;
+        QSize size;
+    } sizes[] = {{"smallest", window.minimumSize()},
+                 {"largest", window.maximumSize()},
+                 {"narrow", {600, 500}}};
+    for (const auto &s : sizes) {
+        window.resize(920, 700);
+        editor().Slider_L()->SetPosition(20, true);
+        window.resize(s.size);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(folder + "/sequencer-window-scrolled-" + s.name + ".png"));
+    }
 }
