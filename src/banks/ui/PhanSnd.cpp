@@ -21,7 +21,7 @@
 
 namespace {
 
-QPointer<PhanSnd> &theWindow()
+QPointer<PhanSnd> &thePhantomSendWindow()
 {
     static QPointer<PhanSnd> window;
     return window;
@@ -31,17 +31,17 @@ QPointer<PhanSnd> &theWindow()
 
 PhanSnd &PhanSnd::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new PhanSnd;
-        theWindow()->show();
-        theWindow()->m_pcon->Event_Open();
+    if (!thePhantomSendWindow()) {
+        thePhantomSendWindow() = new PhanSnd;
+        thePhantomSendWindow()->show();
+        thePhantomSendWindow()->m_pcon->Event_Open();
     }
-    return *theWindow();
+    return *thePhantomSendWindow();
 }
 
 PhanSnd *PhanSnd::existing()
 {
-    return theWindow().data();
+    return thePhantomSendWindow().data();
 }
 
 void PhanSnd::showWindow()

@@ -27,7 +27,7 @@ namespace {
 
 QPointer<renwin> theRenameWindow;
 
-std::string trimmed(const std::string &text)
+std::string renameTrimmed(const std::string &text)
 {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos)
@@ -130,7 +130,7 @@ void renwin::Set_RenameLib(std::int64_t category, std::int64_t index, const std:
     categX = category;
     const std::string name =
         NewLibrary_Module::PLIB ? NewLibrary_Module::PLIB->get_Name(category, index) : "";
-    showName({name, NewLibrary_Module::Display_Name(trimmed(name))});
+    showName({name, NewLibrary_Module::Display_Name(renameTrimmed(name))});
     m_category->setVisible(false);
     m_categoryCaption->setVisible(false);
     run();

@@ -8,7 +8,7 @@
 
 namespace {
 
-QPointer<Global_Setup> &theWindow()
+QPointer<Global_Setup> &theGlobalSetupWindow()
 {
     static QPointer<Global_Setup> window;
     return window;
@@ -20,14 +20,14 @@ constexpr int textTop = 32;
 
 Global_Setup &Global_Setup::instance()
 {
-    if (!theWindow())
-        theWindow() = new Global_Setup;
-    return *theWindow();
+    if (!theGlobalSetupWindow())
+        theGlobalSetupWindow() = new Global_Setup;
+    return *theGlobalSetupWindow();
 }
 
 Global_Setup *Global_Setup::existing()
 {
-    return theWindow().data();
+    return theGlobalSetupWindow().data();
 }
 
 Global_Setup::Global_Setup()
