@@ -113,7 +113,7 @@ protected:
     }
 };
 
-QFont systemFont(int pointSize)
+QFont messageFont(int pointSize)
 {
     QFont font = QApplication::font();
     font.setPointSize(pointSize);
@@ -167,7 +167,7 @@ void MesQ::_CreateControls0()
         button->setObjectName(QStringLiteral("cmdOK"));
         button->setProperty("index", layout.index);
         button->setGeometry(layout.left, LabelTop + LabelHeight + ButtonGap, 75, 20);
-        button->setFont(systemFont(11));
+        button->setFont(messageFont(11));
         button->setFocusPolicy(Qt::TabFocus);
         // Only OK is the default button, whichever button has the focus.
         button->setAutoDefault(false);
@@ -180,7 +180,7 @@ void MesQ::_CreateControls0()
     m_label = new NoticeLabel(QStringLiteral("-"), this);
     m_label->setObjectName(QStringLiteral("Label"));
     m_label->setGeometry(LabelLeft, LabelTop, LabelWidth, LabelHeight);
-    m_label->setFont(systemFont(12));
+    m_label->setFont(messageFont(12));
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -40,7 +40,7 @@ QPointer<P_BANK> &theWindow()
     return window;
 }
 
-QFont systemFont(int size, bool bold = false)
+QFont bankWindowFont(int size, bool bold = false)
 {
     QFont font;
     font.setPixelSize(size);
@@ -53,7 +53,7 @@ QLabel *makeLabel(QWidget *parent, const QRect &bounds, int size, bool bold, con
 {
     auto *label = new QLabel(QStringLiteral("-"), parent);
     label->setGeometry(bounds);
-    label->setFont(systemFont(size, bold));
+    label->setFont(bankWindowFont(size, bold));
     label->setAlignment(alignment | Qt::AlignVCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -276,7 +276,7 @@ void P_BANK::_CreateControls0()
     // Out of sight above the content; the same move is a drag onto a tab.
     m_libToCat = new QPushButton(QStringLiteral(" "), m_content);
     m_libToCat->setGeometry(711, -48, 30, 14);
-    m_libToCat->setFont(systemFont(12));
+    m_libToCat->setFont(bankWindowFont(12));
     connect(m_libToCat, &QPushButton::clicked, this, [this] { but_ARROW_LibtoCatx_Action(); });
 
     for (int index = 0; index < 4; ++index)
@@ -377,7 +377,7 @@ void P_BANK::_CreateControls2()
     createBankButton(9);
     m_catText = new QLineEdit(m_content);
     m_catText->setGeometry(575, -66, 80, 22);
-    m_catText->setFont(systemFont(11));
+    m_catText->setFont(bankWindowFont(11));
     m_catText->setVisible(false);
     QPalette palette = m_catText->palette();
     palette.setColor(QPalette::Text, Qt::white);
@@ -455,7 +455,7 @@ bool P_BANK::Event_CancelClose(bool appQuitting)
 void P_BANK::Event_Paint(QPainter &g)
 {
     g.fillRect(m_content->rect(), m_background);
-    g.setFont(systemFont(12));
+    g.setFont(bankWindowFont(12));
     g.setPen(QColor(0xEB, 0xEB, 0xEB));
     const UlKBut *first = ButB(0);
     g.drawText(first->x(), first->y() - 6, QStringLiteral("Banks:"));
