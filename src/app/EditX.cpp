@@ -3,6 +3,7 @@
 #include "app/Additions_Module.h"
 #include "app/App.h"
 #include "app/ApplicationTexts.h"
+#include "app/DebugSeq.h"
 #include "app/IntroCon.h"
 #include "app/MainWindowHooks.h"
 #include "app/MenuBuilder.h"
@@ -207,6 +208,7 @@ void EditX::connectHooks()
         m_searchAsked = true;
         m_timer1.setMode(platform::Timer::Mode::Single);
     });
+    mainWindowHooks().showSequencerDebug.set([] { DebugSeq::Open_With_Edit_Program(); });
     newUpdateModule::undoMenu().setUndoText.set(
         [this](const std::string &text) { SetMenu_Undo(text); });
     newUpdateModule::undoMenu().setRedoText.set(

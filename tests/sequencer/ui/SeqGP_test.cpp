@@ -1,5 +1,6 @@
 #include "sequencer/ui/SequencerWindowFixture.h"
 
+#include "app/MainWindowHooks.h"
 #include "controls/UlKBut.h"
 #include "keyboard/Key_Play_Module.h"
 #include "midi/MIDI_Module.h"
@@ -105,6 +106,20 @@ TEST_F(SeqGPTest, OpeningLaysTheEditorOutAndFillsItFromTheEditProgram)
     EXPECT_FALSE(Seqen_Module::SeqWin_ON);
     EXPECT_EQ(SeqGP::existing(), nullptr);
     EXPECT_EQ(newUpdateModule::SeqGP_Width, 920);
+}
+
+// The "DEBUG" button is laid out hidden; pressed, it asks the shell for the debug window.
+TEST_F(SeqGPTest, TheHiddenDebugButtonAsksTheShellForTheDebugWindow)
+{
+    open();
+    int opened = 0;
+    mainWindowHooks().showSequencerDebug.set([&] { ++opened; });
+    UlKBut &button = *editor().SeqDeb();
+    EXPECT_FALSE(button.isVisible());
+    EXPECT_EQ(button.Caption, "DEBUG");
+    emit button.Changed();
+    EXPECT_EQ(opened, 1);
+    mainWindowHooks().showSequencerDebug.reset();
 }
 
 TEST_F(SeqGPTest, ProgramChangesRefreshAnOpenWindowOnly)
