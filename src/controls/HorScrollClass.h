@@ -20,7 +20,7 @@ public:
     int thumbLength() const override { return slidSize; }
 
     // As the list bar's, but raises Changed only when notify is true.
-    void SetPosition(std::int64_t value, bool notify);
+    virtual void SetPosition(std::int64_t value, bool notify);
     // With a bound list box as the list bar's (value ignored); otherwise Max := value. Value is
     // not re-clamped.
     void SetMax(std::int64_t value);

@@ -98,6 +98,8 @@ TEST_F(SeqGPTest, OpeningLaysTheEditorOutAndFillsItFromTheEditProgram)
     EXPECT_EQ(editor().SqS_CapT()->captionOf(0, 7), QStringLiteral("--"));
     EXPECT_EQ(editor().SqS_CapT()->captionOf(0, 16), QString());
     EXPECT_EQ(editor().SqS_CapV()->captionOf(0, 4), QStringLiteral("100"));
+    EXPECT_EQ(editor().SqS_CapV()->captionOf(0, 5), QStringLiteral(" ")); // tied: plain
+    EXPECT_EQ(editor().SqS_CapV()->captionOf(0, 7), QStringLiteral("RST"));
 
     // Closing remembers the bounds and publishes the closed window.
     window.move(40, 50);
