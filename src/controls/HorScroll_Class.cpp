@@ -8,17 +8,11 @@ HorScroll_Class::HorScroll_Class(QWidget *parent)
 
 void HorScroll_Class::SetPosition(std::int64_t value, bool notify)
 {
-    if (value == Value)
-        return;
-    value = ScrollBarGeometry::clamp(value, Max);
-    if (value == Value)
+    const std::optional<std::int64_t> next = changeTo(value);
+    if (!next)
         return;
     if (notify)
-        emit ChangedTo(value);
-    Value = value;
-    if (LSB) {
-        SetMax(Max);
-        scrollList();
-    }
-    reDraw(false);
+        emit ChangedTo(*next);
+    Value = *next;
+    showValue();
 }
