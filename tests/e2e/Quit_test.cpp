@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "support/DiskTrouble.h"
 
+#include "banks/FileH.h"
 #include "files/NewRejModule.h"
 #include "platform/core/SafeFile.h"
 #include "sequencer/Templates_Module.h"
@@ -256,6 +257,9 @@ TEST_F(QuitAfterFailedSave, AFullDiskAsksWhetherToQuitAndTheNextQuitSavesOnceThe
 TEST_F(QuitAfterFailedSave, TheQuestionNamesEveryFileInTheOrderTheyAreWritten)
 {
     startEditor();
+    // Both read in this run, so both are written at quit.
+    ASSERT_NE(NewLibrary_Module::PLIB.get(), nullptr);
+    ASSERT_NE(FileH::PhC.get(), nullptr);
     DiskTrouble trouble(platform::dataFolder());
     trouble.inject(ENOSPC);
     EditX::existing()->close();
