@@ -350,6 +350,7 @@ TEST_F(BankBrowserTest, ArrowAndPageKeysMoveThroughTheBankListsAndTheCategoryLis
         QApplication::sendEvent(&list, &note);
         EXPECT_FALSE(note.isAccepted()) << "a note key goes on to the window";
     }
+}
 
 // The category pane's list only selects: neither a right-click nor a click in a row's category
 // zone opens a menu there.
@@ -438,6 +439,7 @@ TEST_F(BankBrowserTest, SnapshotWindowPlaysTypedNotesWhileItsListKeepsTheArrows)
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(window.grab().save(folder + "/snapshots-keys.png"));
+}
 
 // A click on a snapshot row silences the synthesizer; every snapshot added beeps once; a
 // right-click leaves the selection where it was, while its menu speaks of the clicked row.
