@@ -38,14 +38,14 @@ int &darkOverride()
 
 // Runs one shutdown step; a failure is kept for the report instead of ending the sequence.
 void runStep(const char *what, const std::function<void()> &step,
-             std::vector<std::string> &failures)
+             const std::function<void(const std::string &)> &keep)
 {
     try {
         step();
     } catch (const std::exception &failure) {
-        failures.push_back(std::string(what) + ": " + failure.what());
+        keep(std::string(what) + ": " + failure.what());
     } catch (...) {
-        failures.push_back(std::string(what) + ": unknown failure");
+        keep(std::string(what) + ": unknown failure");
     }
 }
 
@@ -78,39 +78,39 @@ void cellText(QPainter &graphics, std::int64_t row, std::int64_t selectedRow, st
 
 std::vector<std::string> SaveAll()
 {
-    std::vector<std::string> failures;
     // The writers tell the user themselves when a file cannot be written; here their texts are
-    // gathered, so the quit can name everything that was not saved in one question.
+    // gathered, so the quit can name everything that was not saved in one question, in the
+    // order the files are written: the collection after the library, the preferences last.
     platform::NoticeCollector notices;
+    // Failures join the writers' texts in step order.
+    const auto keep = [&notices](const std::string &text) { notices.add(text); };
     runStep(
-        "Saving the MIDI settings", [] { Preferences_Module::ReadWriteMIDI("W"); }, failures);
+        "Saving the MIDI settings", [] { Preferences_Module::ReadWriteMIDI("W"); }, keep);
     runStep(
-        "Saving the user banks", [] { PreSave_Module::PreSave_User(); }, failures);
+        "Saving the user banks", [] { PreSave_Module::PreSave_User(); }, keep);
     runStep(
-        "Saving the bank collection",
-        [&failures] {
-            // A collection never read in this run is unchanged on disk.
-            if (!FileH::PhC.made())
-                return;
-            const std::string failure =
-                FileH::PhC->PreSave_PHANTOM(PhantomClass::Path_PhantomData());
-            if (!failure.empty())
-                failures.push_back("The bank collection could not be saved (" + failure + ").");
-        },
-        failures);
-    runStep(
-        "Saving the settings", [] { Preferences_Module::ReadWriteIni("W"); }, failures);
+        "Saving the settings", [] { Preferences_Module::ReadWriteIni("W"); }, keep);
     runStep(
         "Saving the library",
         [] {
             if (NewLibrary_Module::PLIB.made())
                 NewLibrary_Module::PLIB->PreSave_Lib();
         },
-        failures);
+        keep);
     runStep(
-        "Saving the templates", [] { Templates_Module::PreSave_Opened(); }, failures);
+        "Saving the bank collection",
+        [&keep] {
+            // A collection never read in this run is unchanged on disk.
+            if (!FileH::PhC.made())
+                return;
+            const std::string failure =
+                FileH::PhC->PreSave_PHANTOM(PhantomClass::Path_PhantomData());
+            if (!failure.empty())
+                keep("The bank collection could not be saved (" + failure + ").");
+        },
+        keep);
     runStep(
-        "Saving the preferences", [] { Preferences_Module::ReadWrite_PREF(false); }, failures);
+        "Saving the templates", [] { Templates_Module::PreSave_Opened(); }, keep);
     runStep(
         "Saving the generator settings",
         [] {
@@ -120,10 +120,10 @@ std::vector<std::string> SaveAll()
             if (MorpherCont *morpher = MorpherCont::current())
                 morpher->saveSettings();
         },
-        failures);
-    std::vector<std::string> unsaved = notices.texts();
-    unsaved.insert(unsaved.end(), failures.begin(), failures.end());
-    return unsaved;
+        keep);
+    runStep(
+        "Saving the preferences", [] { Preferences_Module::ReadWrite_PREF(false); }, keep);
+    return notices.texts();
 }
 
 std::string QuitAnywayText(const std::vector<std::string> &unsaved)
@@ -151,6 +151,7 @@ bool QuitApp()
     QUITED = true;
 
     std::vector<std::string> failures;
+    const auto keep = [&failures](const std::string &text) { failures.push_back(text); };
     // A patch maker choice still waiting for its send goes out while MIDI is open.
     runStep(
         "Sending the patch maker's last choice",
@@ -158,12 +159,12 @@ bool QuitApp()
             if (PatchMaker *maker = PatchMaker::existing())
                 maker->sendPending();
         },
-        failures);
+        keep);
     // The synthesizer's sequencer would otherwise keep playing after the editor is gone.
     runStep(
-        "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, failures);
+        "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, keep);
     runStep(
-        "Closing MIDI", [] { MIDI_Port_Module::ClosePorts(); }, failures);
+        "Closing MIDI", [] { MIDI_Port_Module::ClosePorts(); }, keep);
     for (const std::string &failure : failures)
         platform::tellUser(failure);
     return false;

@@ -3,6 +3,7 @@
 #include "app/Additions_Module.h"
 #include "app/App.h"
 #include "app/ApplicationTexts.h"
+#include "app/DebugSeq.h"
 #include "app/IntroCon.h"
 #include "app/MainWindowHooks.h"
 #include "app/MenuBuilder.h"
@@ -203,7 +204,11 @@ void EditX::connectHooks()
         [this] { m_timerED.setMode(platform::Timer::Mode::Single); });
     // The port search found the synthesizer: its edit buffer is asked for through Timer1, so
     // the request follows the same rule and leaves once the new connection carries.
-    midiHooks().synthesizerFound.set([this] { m_timer1.setMode(platform::Timer::Mode::Single); });
+    midiHooks().synthesizerFound.set([this] {
+        m_searchAsked = true;
+        m_timer1.setMode(platform::Timer::Mode::Single);
+    });
+    mainWindowHooks().showSequencerDebug.set([] { DebugSeq::Open_With_Edit_Program(); });
     newUpdateModule::undoMenu().setUndoText.set(
         [this](const std::string &text) { SetMenu_Undo(text); });
     newUpdateModule::undoMenu().setRedoText.set(
@@ -362,6 +367,12 @@ void EditX::storeBounds() const
     Preferences_Module::ED_WIN_T = y();
     Preferences_Module::ED_WIN_W = width();
     Preferences_Module::ED_WIN_H = height();
+}
+
+void EditX::splashEnded()
+{
+    if (!m_searchAsked)
+        m_timer1.setMode(platform::Timer::Mode::Single);
 }
 
 void EditX::Timer1_Action()

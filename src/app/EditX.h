@@ -45,6 +45,9 @@ public:
     // The splash and about panel, lying over the window's content while it is shown.
     IntroCon &IntroPanel() const;
     platform::Timer &Timer1() { return m_timer1; }
+    // The splash is gone: ask for the edit buffer through Timer1, unless the port search has
+    // asked already when it found the synthesizer (a first run asks once).
+    void splashEnded();
     platform::Timer &EdBufRequest() { return m_edBufRequest; }
     platform::Timer &TimerIntr() { return m_timerIntr; }
     platform::Timer &TimerExpectCopy() { return m_timerExpectCopy; }
@@ -156,6 +159,7 @@ private:
     Wood_Class *m_woodL = nullptr;
     Wood_Class *m_woodR = nullptr;
     platform::Timer m_timer1;
+    bool m_searchAsked = false;
     platform::Timer m_edBufRequest;
     platform::Timer m_timerIntr;
     platform::Timer m_timerExpectCopy;

@@ -55,7 +55,7 @@ QString supportAddress()
 void armTimer1()
 {
     if (EditX *window = EditX::existing())
-        window->Timer1().setMode(platform::Timer::Mode::Single);
+        window->splashEnded();
 }
 
 } // namespace

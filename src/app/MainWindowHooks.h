@@ -12,6 +12,9 @@ struct MainWindowHooks
     platform::Hook<void()> resizeAll;
     // A key typed at the window: true when it played or changed something.
     platform::Hook<bool(const std::string &key)> isShortcut;
+    // The sequencer editor's hidden "DEBUG" button: the sequencer debug window on the edit
+    // program, as the main window's Debug_Seq_Data command opens it.
+    platform::Hook<void()> showSequencerDebug;
 };
 
 MainWindowHooks &mainWindowHooks();

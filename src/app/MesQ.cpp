@@ -277,6 +277,7 @@ void MesQ::installUserNoticeHooks()
         [](const std::string &text) { return platform::askQuestion(text, true); });
     platform::userNotice().askYesNoDefaultNo.set(
         [](const std::string &text) { return platform::askQuestion(text, false); });
+    platform::userNotice().beep.set([] { QApplication::beep(); });
 }
 
 void MesQ::keyPressEvent(QKeyEvent *event)

@@ -23,7 +23,7 @@ void ShowSplash()
     try {
         window.IntroPanel().ShowIntro(size.width(), size.height());
     } catch (...) {
-        window.Timer1().setMode(platform::Timer::Mode::Single);
+        window.splashEnded();
         throw;
     }
 }

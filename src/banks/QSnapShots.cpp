@@ -1,6 +1,7 @@
 #include "banks/QSnapShots.h"
 
 #include "banks/LibraryHooks.h"
+#include "platform/core/UserNotice.h"
 
 namespace QSnapShots {
 
@@ -17,6 +18,8 @@ void AddSnapShot(const ULK_Program &program)
         return;
     SnapPrg.emplace_back().CopyFrom(program);
     libraryHooks().snapshotsChanged();
+    // One beep per snapshot: a file or a paste of n programs beeps n times.
+    platform::beep();
 }
 
 void Clear()

@@ -129,7 +129,7 @@ void DrawnScrollBar::writeCaption(QPainter &g, std::int64_t thumbOffset, int thu
     if (caption.isEmpty())
         return;
     g.setFont(rev_Module::systemFont(11));
-    g.setPen(Qt::white);
+    g.setPen(CaptionColour);
     const int width = QFontMetrics(g.font()).horizontalAdvance(caption);
     const auto x = thumbOffset + rev_Module::trunc((thumbLength - width) / 2.0);
     g.drawText(QPoint(static_cast<int>(x), 12), caption);

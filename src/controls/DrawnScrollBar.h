@@ -3,6 +3,7 @@
 #include "controls/ScrollBarGeometry.h"
 #include "platform/core/Hook.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QTableView>
@@ -28,6 +29,7 @@ public:
 
     // Raised on every paint of a horizontal bar; without a handler the caption is empty.
     platform::Hook<QString()> GetCaption;
+    QColor CaptionColour{Qt::white};
 
     bool horizontal() const { return Orient != 0; }
     // Length of the thumb along the bar.

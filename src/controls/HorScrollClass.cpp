@@ -18,21 +18,34 @@ HorScrollClass::HorScrollClass(QWidget *parent)
     : DrawnScrollBar(parent)
 {}
 
-void HorScrollClass::SetPosition(std::int64_t value, bool notify)
+std::optional<std::int64_t> HorScrollClass::changeTo(std::int64_t value) const
 {
     if (value == Value)
-        return;
+        return std::nullopt;
     value = ScrollBarGeometry::clamp(value, Max);
     if (value == Value)
-        return;
-    Value = value;
-    if (notify)
-        emit Changed();
+        return std::nullopt;
+    return value;
+}
+
+void HorScrollClass::showValue()
+{
     if (LSB) {
         SetMax(Max);
         scrollList();
     }
     reDraw(false);
+}
+
+void HorScrollClass::SetPosition(std::int64_t value, bool notify)
+{
+    const std::optional<std::int64_t> next = changeTo(value);
+    if (!next)
+        return;
+    Value = *next;
+    if (notify)
+        emit Changed();
+    showValue();
 }
 
 void HorScrollClass::SetMax(std::int64_t value)

@@ -2,6 +2,8 @@
 
 #include "controls/DrawnScrollBar.h"
 
+#include <optional>
+
 // The value scroller: like the list scroll bar but with a thumb of its own length (slidSize, 60
 // unless the owner sets it); horizontal, its face and thumb are stretched from a strip of the
 // button picture. It adds a silent SetValue, a notify switch on SetPosition and a SetMax that
@@ -20,7 +22,7 @@ public:
     int thumbLength() const override { return slidSize; }
 
     // As the list bar's, but raises Changed only when notify is true.
-    void SetPosition(std::int64_t value, bool notify);
+    virtual void SetPosition(std::int64_t value, bool notify);
     // With a bound list box as the list bar's (value ignored); otherwise Max := value. Value is
     // not re-clamped.
     void SetMax(std::int64_t value);
@@ -37,4 +39,8 @@ public:
 
 protected:
     void moveTo(std::int64_t value) override { SetPosition(value, true); }
+    // The value clamped to 0..Max when that differs from Value; nothing for no change.
+    std::optional<std::int64_t> changeTo(std::int64_t value) const;
+    // After Value changed: a bound list box follows, and the bar redraws.
+    void showValue();
 };

@@ -6,6 +6,7 @@
 #include "model/KnobArithmetic.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
+#include "model/newUpdateModule.h"
 
 namespace PanelControlMouse {
 
@@ -226,6 +227,9 @@ void MouseUp(UlKVirCont &control, std::int64_t, std::int64_t y)
     if (control.CntType == label && control.DownOn &&
         static_cast<double>(y) < 40 * static_cast<double>(control.ScaleVS)) {
         if (control.Min == 0 && control.Max == 1) {
+            // A click on the caption of an on/off switch is a gesture like one on the switch.
+            if (control.xIndex < firstPanelOnlyId)
+                newUpdateModule::undoHistory().Add_Param(control.xIndex);
             control.ToggleValue();
         } else {
             control.CallType = 99;

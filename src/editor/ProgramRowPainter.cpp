@@ -185,9 +185,13 @@ std::vector<RowText> libraryRowTexts(Style style, ULK_Program &program, bool sel
         // The last two texts are the effect types, A then B.
         texts[texts.size() - 2].x = w - 126;
         texts[texts.size() - 1].x = w - 154;
-        for (RowText &text : texts)
+        for (RowText &text : texts) {
             if (text.baseline == 30)
                 text.x = 90;
+            // Unlike a bank row's, the third line stays plain when the row is selected.
+            if (text.baseline == 42)
+                text.bold = false;
+        }
         keepThirdLineApart(texts);
     }
     return texts;

@@ -62,7 +62,8 @@ void ROW_DRAW_ncat(ULK_Program &program, bool selected, std::int64_t bank, std::
                    QPainter &g, const QRect &cell);
 
 // One row of the library list: as the bank rows, but numbered index + 1 without a bank, the
-// expanded row's category always at x 90 and its effect types at W - 126 (A) and W - 154 (B).
+// expanded row's category always at x 90, its effect types at W - 126 (A) and W - 154 (B) and
+// its third line never bold.
 std::vector<RowText> libraryRowTexts(Style style, ULK_Program &program, bool selected,
                                      std::int64_t index, int width);
 void drawLibraryRow(Style style, ULK_Program &program, bool selected, std::int64_t index,

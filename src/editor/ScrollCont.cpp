@@ -1,6 +1,6 @@
 #include "editor/ScrollCont.h"
 
-#include "controls/HorScrollClass.h"
+#include "controls/HorScroll_Class.h"
 #include "controls/UlKBut.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/VoicesCont.h"
@@ -14,7 +14,7 @@ ScrollCont::ScrollCont(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setGeometry(20, 20, 950, 16);
 
-    m_horEScr = new HorScrollClass(this);
+    m_horEScr = new HorScroll_Class(this);
     m_horEScr->setObjectName("HorEScr");
     m_horEScr->setGeometry(1, 0, 301, 15);
     m_horEScr->Orient = 1;
@@ -22,10 +22,10 @@ ScrollCont::ScrollCont(QWidget *parent)
     m_horEScr->LargeChange = 1;
     m_horEScr->slidSize = 120;
     m_horEScr->GetCaption.set([this] { return HorEScr_GetCaption(); });
-    connect(m_horEScr, &HorScrollClass::Changed, this,
-            [this] { HorEScr_Changed(m_horEScr->Value); });
+    connect(m_horEScr, &HorScroll_Class::ChangedTo, this,
+            [this](std::int64_t value) { HorEScr_Changed(value); });
 
-    m_horScale = new HorScrollClass(this);
+    m_horScale = new HorScroll_Class(this);
     m_horScale->setObjectName("HorScale");
     m_horScale->setGeometry(595, 0, ZoomWidth, 15);
     m_horScale->Orient = 1;
@@ -34,8 +34,8 @@ ScrollCont::ScrollCont(QWidget *parent)
     m_horScale->LargeChange = 1;
     m_horScale->slidSize = 40;
     m_horScale->GetCaption.set([this] { return HorScale_GetCaption(); });
-    connect(m_horScale, &HorScrollClass::Changed, this,
-            [this] { HorScale_Changed(m_horScale->Value); });
+    connect(m_horScale, &HorScroll_Class::ChangedTo, this,
+            [this](std::int64_t value) { HorScale_Changed(value); });
 
     m_toggle = new UlKBut(this);
     m_toggle->setObjectName("TOGGLE_HV");

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class HorScrollClass;
+class HorScroll_Class;
 class UlKBut;
 
 // The editor strip along the bottom of the program editor view: the section scroller, the
@@ -18,8 +18,8 @@ public:
 
     explicit ScrollCont(QWidget *parent = nullptr);
 
-    HorScrollClass *HorEScr() const { return m_horEScr; }
-    HorScrollClass *HorScale() const { return m_horScale; }
+    HorScroll_Class *HorEScr() const { return m_horEScr; }
+    HorScroll_Class *HorScale() const { return m_horScale; }
     UlKBut *TOGGLE_HV() const { return m_toggle; }
 
     // Lays the three controls out across the strip's width: the section scroller takes what
@@ -36,7 +36,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    HorScrollClass *m_horEScr = nullptr;
-    HorScrollClass *m_horScale = nullptr;
+    HorScroll_Class *m_horEScr = nullptr;
+    HorScroll_Class *m_horScale = nullptr;
     UlKBut *m_toggle = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "editor/VoicesCont.h"
 
 #include "app/ParametersGroupItems.h"
-#include "controls/HorScrollClass.h"
+#include "controls/HorScroll_Class.h"
 #include "controls/LscrollClass.h"
 #include "controls/UlKBut.h"
 #include "editor/EditA_Con.h"

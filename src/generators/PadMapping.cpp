@@ -31,13 +31,11 @@ Axis axisAt(std::int64_t parameter, std::int64_t position)
 
 } // namespace
 
-float PadMapping::factorFor(std::int64_t min, std::int64_t max)
+float PadMapping::factorFor(std::int64_t max)
 {
-    const std::int64_t span = max - min;
-    if (span <= 0)
-        return 0.0f;
-    const double divisor = span == 1 ? 85.0 : static_cast<double>(PadSize);
-    return static_cast<float>(static_cast<double>(span) / divisor);
+    // A switch (Max 1) turns on at the middle of the pad.
+    const double divisor = max == 1 ? 85.0 : static_cast<double>(PadSize);
+    return static_cast<float>(static_cast<double>(max) / divisor);
 }
 
 std::int64_t PadMapping::limit(std::int64_t position)
@@ -47,9 +45,10 @@ std::int64_t PadMapping::limit(std::int64_t position)
 
 std::int64_t PadMapping::valueAt(std::int64_t position, std::int64_t min, std::int64_t max)
 {
-    const double step = static_cast<double>(factorFor(min, max));
-    std::int64_t value =
-        min + static_cast<std::int64_t>(static_cast<double>(limit(position)) * step);
+    // The value counts from 0 at the edge, not from Min: a range above 0 (CLOCK BPM 30..250)
+    // stays at Min until the position reaches it.
+    const double step = static_cast<double>(factorFor(max));
+    std::int64_t value = static_cast<std::int64_t>(static_cast<double>(limit(position)) * step);
     if (value > max)
         value = max;
     if (value < min)

@@ -6,9 +6,9 @@
 class PadPresetClass;
 
 // Turns an XY pad position into parameter values. The horizontal position drives the axes
-// A-X and B-X, the vertical one (counted from the bottom) A-Y and B-Y. A parameter runs from
-// its Min at the left / bottom edge towards its Max at the right / top edge and never leaves
-// Min..Max. The B axis of a direction is sent only when the A value of that direction changed.
+// A-X and B-X, the vertical one (counted from the bottom) A-Y and B-Y. A position p gives
+// p * Max / 170 (Max / 85 for a switch of Max 1), clamped to Min..Max. The B axis of a
+// direction is sent only when the A value of that direction changed.
 class PadMapping
 {
 public:
@@ -21,8 +21,8 @@ public:
         bool operator==(const Change &) const = default;
     };
 
-    // The per-pixel step of a parameter, held in single precision as the pad always has.
-    static float factorFor(std::int64_t min, std::int64_t max);
+    // The per-pixel step of a parameter of that Max, in single precision as the pad always has.
+    static float factorFor(std::int64_t max);
     // The value at a position 0..170 (limited), clamped to Min..Max.
     static std::int64_t valueAt(std::int64_t position, std::int64_t min, std::int64_t max);
     static std::int64_t limit(std::int64_t position);

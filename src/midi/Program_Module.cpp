@@ -7,7 +7,6 @@
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
-#include "model/newUpdateModule.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/UserNotice.h"
 
@@ -62,8 +61,6 @@ void Sound_Dump(const platform::ByteBuffer &message)
     if (!Receive_ON) {
         Cur_SBn = bank;
         Cur_SPr = program;
-        // A whole program came into the edit buffer: undo no longer speaks of the last change.
-        newUpdateModule::undoHistory().ResetTotal();
         if (Declaration_Module::EVL_EDIT)
             Declaration_Module::EVL_EDIT->SetData(data);
         storeInSlot(bank, program, data);
@@ -84,8 +81,9 @@ void Panel_Dump(const platform::ByteBuffer &message)
         auto data = KVL_Zip::UnPackData(message);
         if (!edit || data.size() != KVL_Zip::ProgramSize)
             return;
+        // What the synthesizer holds comes back (every return to the main window asks for
+        // it): the undo history and its menu texts stay.
         edit->SetData(std::move(data));
-        newUpdateModule::undoHistory().ResetTotal();
         // One reply serves every pending purpose, in this order; each flag is cleared first.
         if (KVL_MIDI_Module::WRITE_ADD_toLIB) {
             KVL_MIDI_Module::WRITE_ADD_toLIB = false;

@@ -239,12 +239,18 @@ void UlKVirCont::Send_Change()
     if (xIndex == ULK_Program::ArpeggiatorOnByte || xIndex == ULK_Program::SequencerPlayByte ||
         xIndex == ULK_Program::SequencerRecordByte) {
         // The transport switches are exclusive, so they switch even to the value they show.
+        // Only the arpeggiator's switch is part of the sound, and so of its undo history.
+        if (xIndex == ULK_Program::ArpeggiatorOnByte && chValue != xValue)
+            newUpdateModule::undoHistory().Add_Param(xIndex);
         Q6_Select_Module::Turn_ArpSeq_OffOn(xIndex, chValue, true);
         return;
     }
     if (chValue == xValue)
         return;
     CallType = 1;
+    // The user's gesture: one undo step per run of changes to this control, its snapshot
+    // taken while the edit program still holds the old value.
+    newUpdateModule::undoHistory().Add_Param(xIndex);
     sendParameter(*this, chValue, true);
     if (xIndex == lfoSync) {
         // The frequency's display depends on the sync state: apply it again, without sending.

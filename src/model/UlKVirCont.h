@@ -58,7 +58,8 @@ public:
     void setValueWS(std::int64_t value);
     // Min when the value is not Min, else Max, sent.
     void ToggleValue();
-    // Sends the pending value chValue, clamped, when it differs from the current value.
+    // The road of the panel's gestures (drag, click, wheel): sends the pending value chValue,
+    // clamped, when it differs from the current value, after recording an undo step for it.
     // The arpeggiator and sequencer switches (102, 105, 106) switch even when it does not.
     void Send_Change();
     // Panel-only road: the value menu of a selector switch first, then the function.

@@ -1,6 +1,7 @@
 #include "ControlTestSupport.h"
 
 #include "controls/HorScrollClass.h"
+#include "controls/HorScroll_Class.h"
 #include "controls/List_BoxClass.h"
 #include "controls/LscrollClass.h"
 #include "controls/ScrollBarGeometry.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 // The thumb positions users see: the ratio is rounded to single precision before use.
 TEST(ScrollBarGeometry, ThumbOffsetRoundsTheRatioToSinglePrecision)
@@ -372,4 +375,43 @@ TEST(HorScroll, FullTravelThumbPositions)
     bank.resize(209, 15);
     bank.SetPosition(9, false);
     EXPECT_EQ(bank.CalculateTop(), 16 + 117);
+}
+
+// The editor strip's scroller announces a change with the new value while Value still holds
+// the old one, by every way in, and writes its caption in black on the thumb.
+TEST(HorScroll_Class, AnnouncesTheNewValueBeforeStoringItAndCaptionsInBlack)
+{
+    HorScroll_Class bar;
+    bar.Orient = 1;
+    bar.Max = 13;
+    bar.LargeChange = 1;
+    bar.slidSize = 120;
+    bar.resize(301, 15);
+    bar.show();
+    std::vector<std::pair<std::int64_t, std::int64_t>> seen; // (Value then, announced value)
+    QObject::connect(&bar, &HorScroll_Class::ChangedTo,
+                     [&](std::int64_t value) { seen.emplace_back(bar.Value, value); });
+    bar.SetPosition(3, true);
+    bar.SetPosition(3, true);  // no change
+    bar.SetPosition(99, true); // clamped to Max
+    bar.SetPosition(5, false); // silent
+    EXPECT_EQ(bar.Value, 5);
+    ControlTestSupport::wheel(bar, QPoint(150, 8), QPoint(0, -120)); // towards the user
+    bar.Event_MouseDown(300 - 4, 7); // the right end steps like an arrow
+    using Seen = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    EXPECT_EQ(seen, (Seen{{0, 3}, {3, 13}, {5, 4}, {4, 5}}));
+    EXPECT_EQ(bar.Value, 5);
+
+    bar.GetCaption.set([] { return QStringLiteral("OSCILLATORS"); });
+    const QImage image = ControlTestSupport::render(bar);
+    const int thumb = static_cast<int>(bar.CalculateTop());
+    int black = 0;
+    int white = 0;
+    for (int x = thumb; x < thumb + bar.slidSize; ++x)
+        for (int y = 0; y < 15; ++y) {
+            black += qGray(image.pixel(x, y)) < 20 ? 1 : 0;
+            white += qGray(image.pixel(x, y)) > 235 ? 1 : 0;
+        }
+    EXPECT_GT(black, 10);
+    EXPECT_EQ(white, 0);
 }

@@ -6,7 +6,7 @@
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/SNAP.h"
-#include "controls/HorScrollClass.h"
+#include "controls/HorScroll_Class.h"
 #include "controls/List_BoxClass.h"
 #include "controls/LscrollClass.h"
 #include "controls/UlKBut.h"
@@ -103,7 +103,7 @@ protected:
 
     void scrollTo(std::int64_t section, std::int64_t bar)
     {
-        HorScrollClass &scroller = *view->ScrollC()->HorEScr();
+        HorScroll_Class &scroller = *view->ScrollC()->HorEScr();
         scroller.SetPosition(section == 0 ? 1 : 0, true);
         scroller.SetPosition(section < 0 ? scroller.Max : section, true);
         Wood_Class &wood = *window->WoodR();

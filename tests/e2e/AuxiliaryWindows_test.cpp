@@ -3,6 +3,7 @@
 #include "app/CreditClass.h"
 #include "app/DebugSeq.h"
 #include "app/PrefWin.h"
+#include "sequencer/ui/SeqEditCon.h"
 #include "support/ManualClock.h"
 
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QWheelEvent>
 
 namespace {
 
@@ -42,17 +42,6 @@ protected:
                           target.mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(&target, &event);
-    }
-
-    static void wheel(QWidget &section, QPoint at, bool down)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), section.mapToGlobal(QPointF(at)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&section, &move);
-        QWheelEvent event(QPointF(at), QPointF(section.mapToGlobal(at)), QPoint(),
-                          QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&section, &event);
     }
 
     void TearDown() override
@@ -333,6 +322,14 @@ TEST_F(AuxiliaryWindows, TheSequencerDebugWindowListsBytesAndAsksForTheEditBuffe
     debug->resize(700, 500);
     EXPECT_EQ(list.height(), 500);
     EXPECT_EQ(list.width(), 525);
+
+    // The sequencer editor's hidden "DEBUG" button opens it the same way.
+    delete debug;
+    Declaration_Module::EVL_EDIT->Data[398] = 19;
+    SeqEditCon::SeqDeb_Changed();
+    ASSERT_NE(DebugSeq::openInstance(), nullptr);
+    EXPECT_TRUE(DebugSeq::openInstance()->isVisible());
+    EXPECT_EQ(DebugSeq::openInstance()->ListDS()->topLevelItem(0)->text(2), "19");
 }
 
 // The splash, the about box and the preferences window, saved for a look into

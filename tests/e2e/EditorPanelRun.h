@@ -16,6 +16,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 // The started editor with its panel in the main window's editor place, under the top frame.
 class EditorPanelRun : public AppRun
@@ -63,6 +64,18 @@ protected:
         for (int step = 1; step <= distance; step += 4)
             send(QEvent::MouseMove, from - QPoint(0, step), Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, from - QPoint(0, distance), Qt::LeftButton, Qt::NoButton);
+    }
+
+    // One notch of the wheel over a point of a section canvas (down: towards the user).
+    static void wheel(QWidget &section, QPoint at, bool down)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), section.mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&section, &move);
+        QWheelEvent event(QPointF(at), QPointF(section.mapToGlobal(at)), QPoint(),
+                          QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&section, &event);
     }
 
     VoicesCont *view = nullptr;

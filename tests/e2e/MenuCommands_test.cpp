@@ -272,7 +272,7 @@ TEST_F(MenuCommands, TheUndoHistoryNamesItsStepsInTheEditMenu)
     EXPECT_EQ(window->EditRedo()->text(), "Redo Delete Note");
 }
 
-TEST_F(MenuCommands, AWholeProgramIntoTheEditBufferSaysNothingIsLeftToUndoAndRedoKeepsTheTexts)
+TEST_F(MenuCommands, AWholeProgramSentIntoTheEditBufferSaysNothingIsLeftToUndoAndRedoKeepsTheTexts)
 {
     const auto texts = [&] {
         return window->EditUndo()->text().toStdString() + "|" +
@@ -282,15 +282,15 @@ TEST_F(MenuCommands, AWholeProgramIntoTheEditBufferSaysNothingIsLeftToUndoAndRed
     EXPECT_TRUE(choose("EditInitializeProgram"));
     EXPECT_EQ(texts(), "Can't Undo |Can't Redo ");
 
-    // A program received from the synthesizer replaces the edit program too.
+    // A program received from the synthesizer is no send: the texts stay.
     newUpdateModule::UNDO_PARAM->Add_Data("Delete Note");
     ULK_Program received;
     received.SetData(SimulatedSynth::makeProgram(1, 2));
     KVL_MIDI_Module::MIDIExclRec(SysexMessage::editBufferDump(received.Data));
-    EXPECT_EQ(texts(), "Can't Undo |Can't Redo ");
+    EXPECT_EQ(texts(), "Undo Delete Note|Can't Redo ");
     newUpdateModule::UNDO_PARAM->Add_Data("Move Note");
     KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(received.Data, 1, 2));
-    EXPECT_EQ(texts(), "Can't Undo |Can't Redo ");
+    EXPECT_EQ(texts(), "Undo Move Note|Can't Redo ");
 
     // Undo still goes back; a redo then leaves both texts as they are.
     EXPECT_TRUE(choose("EditUndo"));

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "support/DiskTrouble.h"
 
+#include "banks/FileH.h"
 #include "files/NewRejModule.h"
 #include "platform/core/SafeFile.h"
 #include "sequencer/Templates_Module.h"
@@ -250,6 +251,29 @@ TEST_F(QuitAfterFailedSave, AFullDiskAsksWhetherToQuitAndTheNextQuitSavesOnceThe
     trouble.end();
     expectQuitSavesEverything();
     trouble.unmount();
+}
+
+// The files are written in a fixed order, and the one question names every failure in it.
+TEST_F(QuitAfterFailedSave, TheQuestionNamesEveryFileInTheOrderTheyAreWritten)
+{
+    startEditor();
+    // Both read in this run, so both are written at quit.
+    ASSERT_NE(NewLibrary_Module::PLIB.get(), nullptr);
+    ASSERT_NE(FileH::PhC.get(), nullptr);
+    DiskTrouble trouble(platform::dataFolder());
+    trouble.inject(ENOSPC);
+    EditX::existing()->close();
+    ASSERT_EQ(anyway.size(), 1U);
+    const std::string &text = anyway[0];
+    std::vector<std::size_t> at;
+    for (const char *name : {"qv6_user.dat", "orvane6_lib.ini", "bank collection"}) {
+        at.push_back(text.find(name));
+        EXPECT_NE(at.back(), std::string::npos) << name << " in " << text;
+    }
+    EXPECT_LT(at[0], at[1]) << text;
+    EXPECT_LT(at[1], at[2]) << text;
+    expectStayed();
+    trouble.end();
 }
 
 TEST_F(QuitAfterFailedSave, QuittingAnywayEndsTheEditorAfterTheQuestion)

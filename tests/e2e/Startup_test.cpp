@@ -96,8 +96,8 @@ TEST_F(Startup, AFirstRunBuildsEverythingWithDefaultsAndFindsTheSynthesizerByNam
     // One second after MIDI opened, which was before the window showed.
     const auto startUp = std::chrono::duration_cast<std::chrono::milliseconds>(shownAt - startedAt);
     EXPECT_GE((sendTimes(GlobalRequest).front() + startUp).count(), 950);
-    // The splash's edit-buffer request came before the port was open: the search asks for
-    // the edit buffer once more, after its on-line test.
+    // The search asks for the edit buffer after its on-line test; the splash's end asks no
+    // second time.
     ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
     EXPECT_EQ(sendTimes(EditBufferRequest).size(), 1U);
     EXPECT_GE(sendTimes(EditBufferRequest).front(), sendTimes(GlobalRequest).front());
@@ -109,23 +109,42 @@ TEST_F(Startup, AFirstRunBuildsEverythingWithDefaultsAndFindsTheSynthesizerByNam
 class StartupSearch : public Startup
 {
 protected:
+    void TearDown() override
+    {
+        clock.reset();
+        Startup::TearDown();
+    }
+
     std::size_t editBufferRequestsAfterTheSearch(bool browserShown)
     {
         offerSynth("Orvane-6");
-        ManualClock clock;
+        clock = std::make_unique<ManualClock>();
         start();
         if (browserShown)
             EditX::existing()->PRBK()->show();
         EXPECT_TRUE(waitUntil([&] { return !sendTimes(GlobalRequest).empty(); }, Patience));
         EXPECT_TRUE(sendTimes(EditBufferRequest).empty());
-        clock.advance(100);
+        clock->advance(100);
         return sendTimes(EditBufferRequest).size();
     }
+
+    std::unique_ptr<ManualClock> clock;
 };
 
 TEST_F(StartupSearch, AsksForTheEditBufferOnceThroughTimer1)
 {
     EXPECT_EQ(editBufferRequestsAfterTheSearch(false), 1U);
+}
+
+// The splash's end asks no second time: a second dump would replace the panel again.
+TEST_F(StartupSearch, AFirstRunAsksForTheEditBufferOnceAlsoPastTheSplash)
+{
+    ASSERT_EQ(editBufferRequestsAfterTheSearch(false), 1U);
+    IntroCon &intro = EditX::existing()->IntroPanel();
+    ASSERT_TRUE(clock->runUntil([&] { return intro.g3 >= 6; }, 5000));
+    clock->runFor(2000);
+    EXPECT_FALSE(intro.isVisible());
+    EXPECT_EQ(sendTimes(EditBufferRequest).size(), 1U);
 }
 
 TEST_F(StartupSearch, AsksForNothingWhileTheBankBrowserIsShown)

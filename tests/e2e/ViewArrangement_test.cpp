@@ -1,6 +1,6 @@
 #include "EditorPanelRun.h"
 
-#include "controls/HorScrollClass.h"
+#include "controls/HorScroll_Class.h"
 #include "controls/LscrollClass.h"
 #include "controls/UlKBut.h"
 #include "editor/EditViewModule.h"

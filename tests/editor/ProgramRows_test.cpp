@@ -167,6 +167,19 @@ TEST_F(ProgramRowsTest, SelectedExpandedRowRightAlignsANarrowCategoryAndBoldsThe
     EXPECT_EQ(find(items, "CHO")->colour, QColor(0xFF, 0x00, 0x00));
 }
 
+// A selected library row keeps its third line plain, where a bank row's turns bold.
+TEST_F(ProgramRowsTest, SelectedLibraryRowKeepsItsThirdLinePlain)
+{
+    const auto items = ProgramRowPainter::libraryRowTexts(Style::Expanded, program, true, 4, 400);
+    ASSERT_TRUE(find(items, "5"));
+    for (const char *third : {"BPM 96", "CHO", "bbd"}) {
+        ASSERT_TRUE(find(items, third)) << third;
+        EXPECT_FALSE(find(items, third)->bold) << third;
+    }
+    EXPECT_EQ(find(items, "CHO")->x, 400 - 126);
+    EXPECT_EQ(find(items, "bbd")->x, 400 - 154);
+}
+
 TEST_F(ProgramRowsTest, NoBankMeansNoNumberButTheNameStaysPut)
 {
     for (const Style style : {Style::Expanded, Style::NamesOnly, Style::NamesAndCategories}) {

@@ -126,6 +126,8 @@ TEST_F(PadPresets, MenusGoThroughThePlatformLayer)
     (void)offered;
 }
 
+// A position x gives x * Max / 170 (Max / 85 for a switch, the factor in single precision),
+// clamped to Min..Max: CLOCK BPM (30..250) stays at 30 up to position 21.
 TEST_F(PadPresets, PositionsMapIntoTheParameterRange)
 {
     struct Case
@@ -135,7 +137,8 @@ TEST_F(PadPresets, PositionsMapIntoTheParameterRange)
     const Case cases[] = {{0, 1, 84, 0},      {0, 1, 85, 1},      {0, 127, 170, 126},
                           {0, 127, 169, 126}, {0, 100, 170, 100}, {0, 128, 170, 128},
                           {0, 255, 170, 255}, {0, 254, 170, 253}, {0, 127, -20, 0},
-                          {0, 127, 400, 126}, {30, 250, 0, 30},   {30, 250, 85, 140}};
+                          {0, 127, 400, 126}, {30, 250, 0, 30},   {30, 250, 10, 30},
+                          {30, 250, 21, 30},  {30, 250, 22, 32},  {30, 250, 85, 124}};
     for (const Case &c : cases)
         EXPECT_EQ(PadMapping::valueAt(c.position, c.min, c.max), c.expected)
             << c.min << ".." << c.max << " at " << c.position;

@@ -1,7 +1,8 @@
 #include "banks/ui/AddToWin.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
+#include "banks/ui/P_BANK.h"
 
 #include "app/Additions_Module.h"
-#include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "platform/gui/TextDialogs.h"
@@ -160,11 +161,9 @@ void AddToWin::PushButton2_Action()
         // 20 bytes.
         ATL.SetNameA(m_nameInField.toStore(m_name->text().toStdString()));
         ATL.SetCat(categX);
-        platform::ByteBuffer record = ATL.GetData();
-        Library_Class &library = *NewLibrary_Module::PLIB;
-        library.AddItem(record, categX);
-        library.Current_Cat = categX;
-        libraryHooks().libraryChanged();
+        // Through the bank manager's library list, which the user then sees open on the
+        // category that received the copy.
+        P_BANK::showBankManager().LibGrid()->fun_Add_Program(ATL.GetData(), categX);
     }
     close();
 }

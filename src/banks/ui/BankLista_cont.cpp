@@ -100,6 +100,17 @@ void BankLista_cont::resizeEvent(QResizeEvent *)
     setGridMode(Additions_Module::ED_Bank_Mode);
 }
 
+QString BankLista_cont::caption(std::int64_t bank)
+{
+    return bank < 5 ? QStringLiteral("USER %1").arg(bank) : QStringLiteral("FACTORY %1").arg(bank);
+}
+
+QPoint BankLista_cont::captionOrigin(std::int64_t bank) const
+{
+    const QRect list = PgGrid(bank) ? PgGrid(bank)->geometry() : QRect();
+    return {list.left() + 4, list.top() - 2};
+}
+
 void BankLista_cont::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
@@ -108,14 +119,10 @@ void BankLista_cont::paintEvent(QPaintEvent *)
     font.setPixelSize(12);
     font.setBold(true);
     g.setFont(font);
+    g.setPen(CaptionColour);
+    // The captions follow their lists wherever the arrangement put them.
     for (std::size_t bank = 0; bank < m_lists.size(); ++bank) {
-        const bool user = bank < 5;
-        const QString caption = user ? QStringLiteral("USER %1").arg(bank + 1)
-                                     : QStringLiteral("FACTORY %1").arg(bank - 4);
-        g.setPen(user ? QColor(236, 182, 19) : QColor(139, 181, 226));
-        // The caption follows its list wherever the arrangement put it.
-        const QRect list = m_lists[bank]->geometry();
-        g.drawText(QRect(list.left(), list.top() - ListTop, ListWidth, ListTop), Qt::AlignCenter,
-                   caption);
+        const auto index = static_cast<std::int64_t>(bank);
+        g.drawText(captionOrigin(index), caption(index));
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
@@ -26,6 +28,12 @@ public:
     // 0 one row of ten, 1 two rows of five; 2 or more is kept but moves nothing; a negative
     // mode is ignored. Every resize re-applies the kept mode.
     void setGridMode(std::int64_t mode);
+    // A list's caption names the bank by its own index ("USER 0", "FACTORY 9"), unlike the
+    // bank names elsewhere, which count from 1.
+    static QString caption(std::int64_t bank);
+    // Where a caption's text starts: 4 pixels into its list, its baseline 2 above the list.
+    QPoint captionOrigin(std::int64_t bank) const;
+    static inline const QColor CaptionColour{215, 215, 215};
 
 protected:
     void paintEvent(QPaintEvent *event) override;

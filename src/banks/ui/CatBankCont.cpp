@@ -1,8 +1,5 @@
 #include "banks/ui/CatBankCont.h"
 
-#include "banks/LibraryHooks.h"
-#include "model/Declaration_Module.h"
-
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/List_Box_Class.h"
@@ -61,17 +58,7 @@ CatBankCont::CatBankCont(QWidget *parent)
     connect(m_list, &List_Box_Class::ACTION, this, [](std::int64_t bank, std::int64_t program) {
         Q6_Select_Module::SelectBankProgram(bank, program, true);
     });
-    connect(m_list, &List_Box_Class::Pop_Menu, this,
-            [](std::int64_t bank, std::int64_t program, int, int) {
-                if (Declaration_Module::X_PROG.has(bank, program) &&
-                    Declaration_Module::X_PROG(bank, program).OK())
-                    libraryHooks().programRowMenu(
-                        Declaration_Module::X_PROG(bank, program).trimName(), bank, program);
-            });
-    connect(m_list, &List_Box_Class::Pop_Cat, this,
-            [](std::int64_t bank, std::int64_t program, int, int) {
-                Declaration_Module::PopCatMenu("BN", bank, program);
-            });
+    // The list only selects: neither a row's menu nor its category menu opens here.
 }
 
 UlKBut *CatBankCont::ButC(std::int64_t category) const

@@ -1,5 +1,6 @@
 #include "banks/ui/Phantom_control.h"
 
+#include "app/Additions_Module.h"
 #include "banks/FileH.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
@@ -211,6 +212,9 @@ std::string Phantom_control::factoryCaption() const
 
 void Phantom_control::paintEvent(QPaintEvent *)
 {
+    // In dark mode the window's own background shows through.
+    if (Additions_Module::isDarkMode())
+        return;
     QPainter g(this);
     g.fillRect(rect(), QColor(11, 11, 11));
 }

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -101,11 +102,9 @@ SNAP::SNAP(QWidget *parent)
 
     connect(m_grid, &QTableWidget::cellClicked, this,
             [this](int row, int column) { SnGrid_CellClick(row, column, false); });
+    m_grid->viewport()->installEventFilter(this);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        const int row = m_grid->rowAt(at.y());
-        if (row >= 0)
-            m_grid->selectRow(row);
-        SnGrid_CellClick(row, m_grid->columnAt(at.x()), true);
+        SnGrid_CellClick(m_grid->rowAt(at.y()), m_grid->columnAt(at.x()), true);
         showContextMenu();
     });
     connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -147,6 +146,14 @@ void SNAP::keyPressEvent(QKeyEvent *event)
 
 bool SNAP::eventFilter(QObject *watched, QEvent *event)
 {
+    // A right-click leaves the selection alone: its menu speaks of the clicked row, while
+    // "Copy" copies the selected one.
+    if (watched == m_grid->viewport() &&
+        (event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        return true;
     if (event->type() == QEvent::KeyPress &&
         Event_KeyDown(VirtualKeyboard::typedKey(static_cast<QKeyEvent &>(*event))))
         return true;
@@ -214,6 +221,8 @@ bool SNAP::SnGrid_CellClick(int row, int column, bool contextual)
         ZZZZZ::Send_Edit_Program(snapshot, Declaration_Module::LIVEEDIT);
         Declarations::GONOT = false;
     }
+    // Whatever the column, a click on a snapshot ends the notes still sounding.
+    Key_Piano_Module::Set_Silence();
     return false;
 }
 

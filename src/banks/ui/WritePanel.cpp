@@ -1,5 +1,6 @@
 #include "banks/ui/WritePanel.h"
 
+#include "app/Additions_Module.h"
 #include "controls/List_BoxClass.h"
 #include "model/Declaration_Module.h"
 
@@ -79,8 +80,10 @@ WritePanel::WritePanel(QWidget *parent, const Look &look)
     m_label1 = makeLabel(this, QStringLiteral("Destination:"), QRect(20, look.bankLabelTop, 72, 15),
                          labelText, false);
     m_label1->resize(std::max(72, m_label1->sizeHint().width()), 15);
-    m_categ =
-        makeLabel(this, QStringLiteral("Category"), QRect(155, 29, 155, 22), categoryText, true);
+    // In dark mode the category takes the colour of the other labels, which reads on the
+    // dark ground where the orange does not.
+    m_categ = makeLabel(this, QStringLiteral("Category"), QRect(155, 29, 155, 22),
+                        Additions_Module::isDarkMode() ? labelText : categoryText, true);
     m_categ->setCursor(Qt::PointingHandCursor);
     m_categ->installEventFilter(this);
     m_categ11 = makeLabel(this, QStringLiteral("Program Category:"), QRect(20, 29, 115, 22),

@@ -12,6 +12,7 @@
 #include "model/Q_6_Control_Module.h"
 #include "platform/gui/Pictures.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableWidget>
@@ -213,9 +214,31 @@ void GenFilters_cont::SetParGrid()
         auto *caption = new QTableWidgetItem(
             QString::fromStdString(m_engine->GenPar_Desc[static_cast<std::size_t>(row)]));
         caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        fitCaption(*caption);
         m_grid->setItem(row, 2, caption);
     }
     m_filling = false;
+}
+
+void GenFilters_cont::fitCaption(QTableWidgetItem &caption) const
+{
+    // The list shows only part of the caption column: a caption wider than that part is
+    // narrowed (not cut), so "FILTER DRIVE<>FEEDBACK" and its like read whole.
+    constexpr int cellMargins = 6;
+    const int shown = m_grid->width() - 2 * m_grid->frameWidth() - m_grid->columnWidth(0) -
+                      m_grid->columnWidth(1) - cellMargins;
+    const QFont font = m_grid->font();
+    const int needed = QFontMetrics(font).horizontalAdvance(caption.text());
+    if (needed <= shown || needed <= 0)
+        return;
+    // The font engine scales glyph advances in whole pixels: narrow on until it fits.
+    QFont narrowed = font;
+    for (int stretch = shown * 100 / needed; stretch >= 50; --stretch) {
+        narrowed.setStretch(stretch);
+        if (QFontMetrics(narrowed).horizontalAdvance(caption.text()) <= shown)
+            break;
+    }
+    caption.setFont(narrowed);
 }
 
 void GenFilters_cont::setTick(int row, bool on)

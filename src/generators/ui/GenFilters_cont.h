@@ -78,6 +78,7 @@ private:
     // Sizes the list to the pane and its columns and font so that every name shows whole.
     void fitNameColumn();
     void CreateControls();
+    void fitCaption(QTableWidgetItem &caption) const;
     void setTick(int row, bool on);
 
     std::unique_ptr<GeneratParClass> m_engine;

@@ -40,6 +40,11 @@ bool askUserYesNoDefaultNo(const std::string &text)
     return askUserYesNo(text);
 }
 
+void beep()
+{
+    userNotice().beep();
+}
+
 NoticeCollector::NoticeCollector()
     : m_outer(g_collector)
 {

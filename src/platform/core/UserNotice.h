@@ -16,6 +16,8 @@ struct UserNoticeHooks
     Hook<bool(const std::string &)> askYesNo;
     // A Yes/No question whose default answer is No (the safe one); unset, askYesNo asks it.
     Hook<bool(const std::string &)> askYesNoDefaultNo;
+    // The system's beep; unset, nothing sounds.
+    Hook<void()> beep;
 };
 
 UserNoticeHooks &userNotice();
@@ -23,6 +25,7 @@ UserNoticeHooks &userNotice();
 void tellUser(const std::string &text);
 bool askUserYesNo(const std::string &text);
 bool askUserYesNoDefaultNo(const std::string &text);
+void beep();
 
 // While one exists, what tellUser is given is kept here instead of shown, so that a sequence
 // of steps can report its failures together (the quit names every file it could not save in

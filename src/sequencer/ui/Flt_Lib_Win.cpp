@@ -32,7 +32,7 @@ Flt_Lib_Win::Flt_Lib_Win()
     : TemplateLibWin(
           Templates_Module::Kind::Filter,
           {"Filter Templates", 414, 86, 6, 246, 166, 339, 329, "Add current Filter Settings"},
-          new FltGridCont, Qt::Tool)
+          new FltGridCont, Qt::Window)
 {
     setObjectName(QStringLiteral("Flt_Lib_Win"));
     theWindow() = this;

@@ -144,6 +144,17 @@ void SeqEditCon::buildButtons()
     m_reqst->setToolTip(QStringLiteral("Request surrent program"));
     m_reqst->SetMe(QStringLiteral("REFRESH"), UlKBut::OwnCommand, 202);
     QObject::connect(m_reqst, &UlKBut::Changed, this, [this] { Reqst_Changed(); });
+    // A diagnostic opener for the developer: laid out hidden, and nothing shows it.
+    m_seqDeb = new UlKBut(this);
+    m_seqDeb->setGeometry(102, 3, 69, 17);
+    m_seqDeb->SetMe(QStringLiteral("DEBUG"), UlKBut::OwnCommand, 202);
+    m_seqDeb->hide();
+    QObject::connect(m_seqDeb, &UlKBut::Changed, this, [] { SeqDeb_Changed(); });
+}
+
+void SeqEditCon::SeqDeb_Changed()
+{
+    mainWindowHooks().showSequencerDebug();
 }
 
 void SeqEditCon::Event_Open()

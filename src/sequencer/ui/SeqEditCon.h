@@ -54,6 +54,7 @@ public:
     Scroll_Timer *Scroll_Tm() const { return m_scrollTm; }
     LedCheckClassLb *AutoNOTE() const { return m_autoNote; }
     UlKBut *Reqst() const { return m_reqst; }
+    UlKBut *SeqDeb() const { return m_seqDeb; }
     QTimer &Timer2() { return m_timer2; }
 
     void Event_Open();
@@ -82,6 +83,8 @@ public:
     void Slider_T_Changed();
     void SeqFunctions_Changed();
     void Reqst_Changed();
+    // Opens the sequencer debug window on the edit program.
+    static void SeqDeb_Changed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -124,6 +127,7 @@ private:
     Scroll_Timer *m_scrollTm = nullptr;
     LedCheckClassLb *m_autoNote = nullptr;
     UlKBut *m_reqst = nullptr;
+    UlKBut *m_seqDeb = nullptr;
 
     QImage m_buff;
     bool m_shown = false;

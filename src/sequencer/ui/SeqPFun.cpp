@@ -49,6 +49,9 @@ QListWidget *makeList(QWidget *parent, const QStringList &rows, QRect bounds)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Without the focus no row becomes current when the dialog opens: none is highlighted
+    // until the user clicks one.
+    list->setFocusPolicy(Qt::NoFocus);
     // Dark cells, white text, black text on the selected row. A row is 18 pixels with its grid
     // line, so the eleven riffs fit the 200-pixel list inside its one-pixel border.
     list->setFrameShape(QFrame::Box);

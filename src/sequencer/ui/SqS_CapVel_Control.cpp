@@ -46,7 +46,7 @@ QString SqS_CapVel_Control::captionOf(std::int64_t track, std::int64_t step) con
     if (seq->is_Tie(Layer_ID, track, step))
         return QStringLiteral(" ");
     const std::int64_t v = seq->get_Value_Vel(Layer_ID, track, step);
-    return v == 0 ? QStringLiteral("--") : QString::number(v);
+    return v == 0 ? QStringLiteral("RST") : QString::number(v);
 }
 
 void SqS_CapVel_Control::set_VelCaption(std::int64_t track, std::int64_t step, bool show)

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // The velocity caption strip: the velocity of every note start of the current track as a
-// number, "--" under a rest. A click inside the sequence reports the step (its note's first
+// number, "RST" under a rest. A click inside the sequence reports the step (its note's first
 // step) to the host, which mutes the note or gives a rest back its remembered velocity.
 class SqS_CapVel_Control final : public QWidget
 {

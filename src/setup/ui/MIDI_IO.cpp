@@ -134,8 +134,6 @@ void MIDI_IO::CreateControls()
                         Qt::AlignHCenter | Qt::AlignVCenter);
     m_statC->setWordWrap(true);
     setTimer(m_winMidiTimer, 100, [] {});
-    // The computer-keyboard player fills this one's action.
-    setTimer(m_timerNote, 10, [] {});
     m_chanCap = makeLabel(QStringLiteral("MIDI Global Channel:"), QRect(35, 167, 122, 20), 12,
                           Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     // It ends where the channel selector begins, as wide as its whole text.

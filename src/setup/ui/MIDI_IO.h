@@ -33,7 +33,6 @@ public:
     QPushButton *Gtt() const { return m_gtt; }
     QLabel *StatC() const { return m_statC; }
     platform::Timer &WinMIDITimer() { return m_winMidiTimer; }
-    platform::Timer &TimerNote() { return m_timerNote; }
     platform::Timer &PArMIDITimer() { return m_parMidiTimer; }
     platform::Timer &VolumeMIDITimer() { return m_volumeMidiTimer; }
     platform::Timer &TimerConn() { return m_timerConn; }
@@ -120,7 +119,6 @@ private:
     QLabel *m_cboLb = nullptr;
     QLabel *m_cbkLb = nullptr;
     platform::Timer m_winMidiTimer;
-    platform::Timer m_timerNote;
     platform::Timer m_parMidiTimer;
     platform::Timer m_timerConn;
     platform::Timer m_volumeMidiTimer;

@@ -8,8 +8,10 @@
 #include "banks/ui/AddToWin.h"
 #include "banks/ui/BankLista_cont.h"
 #include "banks/ui/CatBankCont.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/PRBK_cont.h"
+#include "banks/ui/P_BANK.h"
 #include "banks/ui/ProgSearch.h"
 #include "banks/ui/SNAP.h"
 #include "banks/ui/VIMSearchCombo.h"
@@ -20,14 +22,20 @@
 #include "files/FileHooks.h"
 #include "files/KVL_FileL_Module.h"
 #include "keyboard/Key_Play_Module.h"
+#include "midi/InProcessMidiBackend.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
+#include "platform/core/PopUpMenu.h"
 #include "platform/core/SafeFile.h"
+#include "platform/core/UserNotice.h"
 #include "platform/gui/ModalRun.h"
 #include "support/JoinedComputerKeyboard.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -88,6 +96,10 @@ protected:
     void TearDown() override
     {
         browser.reset();
+        P_BANK::destroy();
+        NewLibrary_Module::Win_Lib_prg = false;
+        platform::popUpMenuHook().reset();
+        platform::userNotice() = platform::UserNoticeHooks{};
         Additions_Module::ED_Bank_Mode = 0;
         delete SNAP::existing();
         QSnapShots::SnapPrg.clear();
@@ -218,6 +230,46 @@ TEST_F(BankBrowserTest, BankListsStandInOneRowOrTwoAndFollowTheHeight)
     EXPECT_EQ(pane.PgGrid(5)->geometry(), QRect(1200, 20, 230, pane.height() - 24));
 }
 
+// Each list's caption is its bank's own index in one colour, starting 4 pixels into the list
+// with its baseline 2 above it, in one row and in two.
+TEST_F(BankBrowserTest, CaptionsNameEachBankByItsIndexAtTheListsLeftEdge)
+{
+    BankLista_cont &pane = *browser->BankHolder();
+    const QStringList expected{"USER 0",    "USER 1",    "USER 2",    "USER 3",    "USER 4",
+                               "FACTORY 5", "FACTORY 6", "FACTORY 7", "FACTORY 8", "FACTORY 9"};
+    for (int bank = 0; bank < 10; ++bank)
+        EXPECT_EQ(BankLista_cont::caption(bank), expected[bank]);
+    for (const int mode : {0, 1}) {
+        pane.setGridMode(mode);
+        const QImage image = pane.grab().toImage();
+        for (int bank = 0; bank < 10; ++bank) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", bank " << bank);
+            const QRect list = pane.PgGrid(bank)->geometry();
+            EXPECT_EQ(pane.captionOrigin(bank), QPoint(list.left() + 4, list.top() - 2));
+            // The caption's ink in the strip above the list: where it starts and ends, and
+            // its fullest colour.
+            int left = list.right(), bottom = -1;
+            QColor brightest(Qt::black);
+            for (int y = list.top() - 20; y < list.top(); ++y)
+                for (int x = list.left(); x <= list.right(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.lightness() < 100)
+                        continue;
+                    left = std::min(left, x);
+                    bottom = std::max(bottom, y);
+                    if (pixel.lightness() > brightest.lightness())
+                        brightest = pixel;
+                }
+            EXPECT_GE(left, list.left() + 4);
+            EXPECT_LE(left, list.left() + 6);
+            // Ink sits on the baseline: its last row is the baseline's or just above.
+            EXPECT_GE(bottom, list.top() - 4);
+            EXPECT_LE(bottom, list.top() - 2);
+            EXPECT_EQ(brightest.rgb(), BankLista_cont::CaptionColour.rgb());
+        }
+    }
+}
+
 TEST_F(BankBrowserTest, ListClicksSelectOnceAndTheCategoryZoneAsksForItsMenu)
 {
     List_Box_Class *list = browser->BankHolder()->PgGrid(2);
@@ -300,6 +352,36 @@ TEST_F(BankBrowserTest, ArrowAndPageKeysMoveThroughTheBankListsAndTheCategoryLis
     }
 }
 
+// The category pane's list only selects: neither a right-click nor a click in a row's category
+// zone opens a menu there.
+TEST_F(BankBrowserTest, CategoryPaneListClicksOnlySelect)
+{
+    int rowMenus = 0;
+    int menus = 0;
+    libraryHooks().programRowMenu.set(
+        [&](const std::string &, std::int64_t, std::int64_t) { ++rowMenus; });
+    platform::popUpMenuHook().set([&](const platform::MenuItem &) {
+        ++menus;
+        return static_cast<const platform::MenuItem *>(nullptr);
+    });
+    CatBankCont *pane = browser->CatBank();
+    browser->BUT_CT_Changed();
+    pane->ButB_Changed(4);
+    List_Box_Class *list = pane->PrCat();
+    QSignalSpy actions(list, &List_Box_Class::ACTION);
+    const int h = list->rowHeight();
+    const int w = list->viewport()->width();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(10, 3 * h + 5));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(w - 60, 1 * h + 30));
+    EXPECT_EQ(rowMenus, 0);
+    EXPECT_EQ(menus, 0);
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0][1].toLongLong(), 3);
+    EXPECT_EQ(actions[1][0].toLongLong(), 4);
+    EXPECT_EQ(actions[1][1].toLongLong(), 1);
+    EXPECT_EQ(list->selectedRow(), 1);
+}
+
 TEST_F(BankBrowserTest, ViewModeReachesEveryList)
 {
     for (const auto &[mode, height] : {std::pair{1, 20}, {7, 32}, {0, 48}}) {
@@ -359,6 +441,71 @@ TEST_F(BankBrowserTest, SnapshotWindowPlaysTypedNotesWhileItsListKeepsTheArrows)
     EXPECT_TRUE(window.grab().save(folder + "/snapshots-keys.png"));
 }
 
+// A click on a snapshot row silences the synthesizer; every snapshot added beeps once; a
+// right-click leaves the selection where it was, while its menu speaks of the clicked row.
+TEST_F(BankBrowserTest, SnapshotClicksSilenceAdditionsBeepAndARightClickKeepsTheSelection)
+{
+    auto backend = std::make_unique<InProcessMidiBackend>();
+    InProcessMidiBackend *midi = backend.get();
+    MIDI_Port_Module::setBackend(std::move(backend));
+    midi->addDestination("Synth");
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_OUT_NUMBER = 0;
+    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    int beeps = 0;
+    platform::userNotice().beep.set([&] { ++beeps; });
+    std::vector<std::string> menuTexts;
+    platform::popUpMenuHook().set([&](const platform::MenuItem &root) {
+        for (const auto &item : root.children)
+            menuTexts.push_back(item.text);
+        return static_cast<const platform::MenuItem *>(nullptr);
+    });
+
+    QSnapShots::AddSnapShot(program(1, 2, "First")); // the window not yet opened
+    EXPECT_EQ(beeps, 1);
+    SNAP &window = SNAP::instance();
+    QSnapShots::AddSnapShot(program(2, 1, "Second"));
+    EXPECT_EQ(beeps, 2);
+    NewLibrary_Module::PLIB->copy_Add_ProgramsFromSnap({0, 1});
+    window.mnuPaste(); // two programs, two beeps
+    EXPECT_EQ(beeps, 4);
+    ASSERT_EQ(window.SnGrid()->rowCount(), 4);
+
+    std::vector<platform::ByteBuffer> silence;
+    for (int channel = 0; channel < 16; ++channel)
+        silence.push_back({static_cast<std::uint8_t>(0xB0 + channel), 123, 0});
+    QWidget *cells = window.SnGrid()->viewport();
+    const auto cellCentre = [&](int row, int column) {
+        return window.SnGrid()->visualRect(window.SnGrid()->model()->index(row, column)).center();
+    };
+    // The name column and the category column with its menu dismissed both silence.
+    for (const int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        midi->clearReceived();
+        QTest::mouseClick(cells, Qt::LeftButton, {}, cellCentre(0, column));
+        EXPECT_EQ(midi->received("Synth"), silence);
+    }
+    EXPECT_EQ(window.SnGrid()->firstSelectedRow(), 0);
+
+    // Right-click on row 1: the menu names it, the selection stays on row 0, and Copy copies
+    // the selected row.
+    menuTexts.clear();
+    midi->clearReceived();
+    const QPoint at = cellCentre(1, 1);
+    QTest::mousePress(cells, Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
+    QCoreApplication::sendEvent(cells, &menuEvent);
+    QTest::mouseRelease(cells, Qt::RightButton, {}, at);
+    EXPECT_EQ(window.SnGrid()->firstSelectedRow(), 0);
+    EXPECT_EQ(window.CurSnap, 1);
+    ASSERT_FALSE(menuTexts.empty());
+    EXPECT_EQ(menuTexts.front(), "Copy 001 Second");
+    EXPECT_TRUE(midi->received("Synth").empty());
+    window.mnuCopy();
+    EXPECT_EQ(NewLibrary_Module::PLIB->Copy_RangeString(true), "First");
+    MIDI_Port_Module::setBackend(nullptr);
+}
+
 TEST_F(BankBrowserTest, AddToLibraryDialogStoresANamedCopyAndLeavesTheSourceAlone)
 {
     ULK_Program source = program(5, 30, "Four");
@@ -380,6 +527,11 @@ TEST_F(BankBrowserTest, AddToLibraryDialogStoresANamedCopyAndLeavesTheSourceAlon
     EXPECT_EQ(library.get_Name(12, 0), "  Bright ? Horns    ");
     EXPECT_EQ(library.get_Cat(12, 0), 12);
     EXPECT_EQ(library.Current_Cat, 12);
+    // The bank manager opens on the receiving category.
+    ASSERT_NE(P_BANK::existing(), nullptr);
+    EXPECT_TRUE(P_BANK::existing()->isVisible());
+    EXPECT_EQ(P_BANK::existing()->LibGrid()->rowCount(), 1);
+    EXPECT_EQ(P_BANK::existing()->CurCLab()->text(), "Brass");
     EXPECT_EQ(source.trimName(), "Four");
     EXPECT_EQ(source.GetData()[115], 30);
 

@@ -1,3 +1,4 @@
+#include "app/Additions_Module.h"
 #include "app/MenuBuilder.h"
 #include "app/MenuDispatch.h"
 #include "banks/BankWriterHooks.h"
@@ -30,6 +31,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -153,6 +155,26 @@ TEST_F(PhantomWindow, ThePanelFollowsTheWindowsSize)
         EXPECT_EQ(programs->height(),
                   std::max(0, (expected.height() - programs->y() - 6) / 22) * 22 + 2);
     }
+}
+
+// The panel paints its near-black ground in light mode only; in dark mode the window's own
+// background shows through it.
+TEST_F(PhantomWindow, ThePanelPaintsNothingOfItsOwnInDarkMode)
+{
+    PhanSnd &window = open();
+    Phantom_control &panel = *window.PCON();
+    const QColor marker(200, 30, 160);
+    for (const int dark : {0, 1}) {
+        SCOPED_TRACE(dark);
+        Additions_Module::setDarkModeOverride(dark);
+        QImage image(panel.size(), QImage::Format_RGB32);
+        image.fill(marker);
+        panel.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        // A corner no control covers.
+        const QColor corner = image.pixelColor(panel.width() - 2, panel.height() - 2);
+        EXPECT_EQ(corner.rgb(), (dark ? marker : QColor(11, 11, 11)).rgb());
+    }
+    Additions_Module::setDarkModeOverride(-1);
 }
 
 TEST_F(PhantomWindow, FactoryModeShowsTheShippedBanksAndHidesTheCollectionItems)

@@ -1,3 +1,4 @@
+#include "app/Additions_Module.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/WritePhantomContainer.h"
@@ -189,6 +190,24 @@ TEST_F(WriteDialog, ComingBackFillsThePagesAgainFromTheEditProgramAndTheCurrentS
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(dialog.grab().save(folder + "/write-dialog-come-back.png"));
+}
+
+// The category reads orange in light mode; in dark mode it takes the other labels' colour.
+TEST_F(WriteDialog, TheCategoryTakesTheLabelColourInDarkMode)
+{
+    for (const int dark : {0, 1}) {
+        SCOPED_TRACE(dark);
+        Additions_Module::setDarkModeOverride(dark);
+        writesnd &dialog = open();
+        for (WritePanel *panel : {static_cast<WritePanel *>(dialog.WriteProg()),
+                                  static_cast<WritePanel *>(dialog.WritePhan())}) {
+            EXPECT_EQ(panel->Categ()->palette().color(QPalette::WindowText),
+                      dark ? panel->Categ11()->palette().color(QPalette::WindowText)
+                           : QColor(0xFF, 0x92, 0x00));
+        }
+        delete &dialog;
+    }
+    Additions_Module::setDarkModeOverride(-1);
 }
 
 TEST_F(WriteDialog, PagesFitTheHeightAfterOpeningAndOnEveryResize)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -52,6 +53,26 @@ TEST_F(ExclusionPane, OpensWithEveryRowListedAndNothingExcluded)
     EXPECT_EQ(pane.EXCLF(18), nullptr);
     EXPECT_EQ(pane.EXCLF(3)->GroupType, 11);
     EXPECT_FALSE(pane.EXCLF(0)->Value);
+}
+
+// Every caption shows whole in the part of its column that the list shows, the longest
+// ("FILTER DRIVE<>FEEDBACK") too.
+TEST_F(ExclusionPane, EveryCaptionFitsItsVisibleColumn)
+{
+    QTableWidget &grid = *pane.PPGrid();
+    const int visible = grid.viewport()->width() - grid.columnViewportPosition(2);
+    bool longestSeen = false;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const QTableWidgetItem &caption = *grid.item(row, 2);
+        const QFont font = caption.data(Qt::FontRole).isValid()
+                               ? caption.data(Qt::FontRole).value<QFont>()
+                               : grid.font();
+        // The cell keeps a few pixels of margin on each side.
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(caption.text()) + 6, visible)
+            << caption.text().toStdString();
+        longestSeen = longestSeen || caption.text() == "FILTER DRIVE<>FEEDBACK";
+    }
+    EXPECT_TRUE(longestSeen);
 }
 
 TEST_F(ExclusionPane, ALampSetsItsWholeGroupToItsOwnState)

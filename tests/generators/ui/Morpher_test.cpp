@@ -162,6 +162,27 @@ TEST_F(Morpher, TheFirstShowingSendsStepZeroThenFortyOneOfTheStartPair)
     EXPECT_EQ(m.GFT()->GEN_OBJ().mh_Width, 607);
 }
 
+// A slot's use flag flips between 0 and 1 and the steps are made anew; nothing is sent. An
+// index outside 0..10 changes nothing.
+TEST_F(Morpher, TheSlotFlagFlipsAndRebuildsTheStepsWithoutSending)
+{
+    MorpherCont &m = open();
+    const std::size_t sentBefore = sent.size();
+    const ULK_Program *before = &step(5);
+    const platform::ByteBuffer data = step(5).Data;
+    m.Q_A_Click(3);
+    EXPECT_EQ(MorpherCont::UseCurMph[3], 1);
+    EXPECT_NE(&step(5), before);
+    EXPECT_EQ(step(5).Data, data);
+    m.Q_A_Click(3);
+    EXPECT_EQ(MorpherCont::UseCurMph[3], 0);
+    for (const std::int64_t outside : {-1, 11}) {
+        const ULK_Program *current = &step(5);
+        m.Q_A_Click(outside);
+        EXPECT_EQ(&step(5), current);
+    }
+    EXPECT_EQ(sent.size(), sentBefore);
+}
 TEST_F(Morpher, StepsRunFromAToBAndKeepAsBytesOutsideTheIncludedRows)
 {
     open();

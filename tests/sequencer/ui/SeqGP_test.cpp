@@ -1,5 +1,6 @@
 #include "sequencer/ui/SequencerWindowFixture.h"
 
+#include "app/MainWindowHooks.h"
 #include "controls/UlKBut.h"
 #include "keyboard/Key_Play_Module.h"
 #include "midi/MIDI_Module.h"
@@ -97,6 +98,8 @@ TEST_F(SeqGPTest, OpeningLaysTheEditorOutAndFillsItFromTheEditProgram)
     EXPECT_EQ(editor().SqS_CapT()->captionOf(0, 7), QStringLiteral("--"));
     EXPECT_EQ(editor().SqS_CapT()->captionOf(0, 16), QString());
     EXPECT_EQ(editor().SqS_CapV()->captionOf(0, 4), QStringLiteral("100"));
+    EXPECT_EQ(editor().SqS_CapV()->captionOf(0, 5), QStringLiteral(" ")); // tied: plain
+    EXPECT_EQ(editor().SqS_CapV()->captionOf(0, 7), QStringLiteral("RST"));
 
     // Closing remembers the bounds and publishes the closed window.
     window.move(40, 50);
@@ -105,6 +108,20 @@ TEST_F(SeqGPTest, OpeningLaysTheEditorOutAndFillsItFromTheEditProgram)
     EXPECT_FALSE(Seqen_Module::SeqWin_ON);
     EXPECT_EQ(SeqGP::existing(), nullptr);
     EXPECT_EQ(newUpdateModule::SeqGP_Width, 920);
+}
+
+// The "DEBUG" button is laid out hidden; pressed, it asks the shell for the debug window.
+TEST_F(SeqGPTest, TheHiddenDebugButtonAsksTheShellForTheDebugWindow)
+{
+    open();
+    int opened = 0;
+    mainWindowHooks().showSequencerDebug.set([&] { ++opened; });
+    UlKBut &button = *editor().SeqDeb();
+    EXPECT_FALSE(button.isVisible());
+    EXPECT_EQ(button.Caption, "DEBUG");
+    emit button.Changed();
+    EXPECT_EQ(opened, 1);
+    mainWindowHooks().showSequencerDebug.reset();
 }
 
 TEST_F(SeqGPTest, ProgramChangesRefreshAnOpenWindowOnly)

@@ -6,8 +6,10 @@
 #include "controls/UlKBut.h"
 #include "midi/SysexMessage.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 
 class SeqPFunTest : public SequencerWindowFixture
 {
@@ -59,6 +61,18 @@ TEST_F(SeqPFunTest, FunctionsButtonOpensTheDialogOnTheWholeSequence)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(SeqPFun::existing(), nullptr);
     EXPECT_FALSE(newUpdateModule::SeqPFun_Win);
+}
+
+// The dialog opens with no row of either list highlighted, also once it is the active window.
+TEST_F(SeqPFunTest, TheDialogOpensWithNoRowHighlighted)
+{
+    dialog().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+    QApplication::processEvents();
+    for (QListWidget *list : {dialog().List2(), dialog().List11()}) {
+        EXPECT_EQ(list->currentRow(), -1);
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+    }
 }
 
 // Every row of both lists shows whole inside its list, and the headings read light on the

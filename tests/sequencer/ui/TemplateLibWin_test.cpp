@@ -184,6 +184,17 @@ TEST_F(TemplateWindows, TheGridIsSizedToWholeRowsAndSendSitsOnItsBottomEdge)
     }
 }
 
+// Both template windows are document windows, with minimise and maximise, not tool windows.
+TEST_F(TemplateWindows, BothAreDocumentWindows)
+{
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{&Seq_Lib_Win::instance(), &Flt_Lib_Win::instance()}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_EQ(window->windowType(), Qt::Window);
+        EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+}
+
 TEST_F(TemplateWindows, ScrollingAndSelectionFollowTheRowsThatFit)
 {
     Seq_Lib_Win &window = Seq_Lib_Win::instance();

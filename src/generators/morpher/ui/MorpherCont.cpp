@@ -291,6 +291,15 @@ void MorpherCont::SetPrograms(std::int64_t start)
     m_scr->SetPosition(start);
 }
 
+void MorpherCont::Q_A_Click(std::int64_t index)
+{
+    if (index < 0 || index >= static_cast<std::int64_t>(UseCurMph.size()))
+        return;
+    std::int64_t &flag = UseCurMph[static_cast<std::size_t>(index)];
+    flag = flag == 0 ? 1 : 0;
+    m_gft->GEN_OBJ().Morph_Function();
+}
+
 void MorpherCont::SCR_Changed()
 {
     const bool throttled = m_pressed && m_lastSendAt >= 0 &&

@@ -67,6 +67,10 @@ public:
     void SetMorphPreset(std::int64_t bankA, std::int64_t progA, std::int64_t bankB,
                         std::int64_t progB, std::int64_t percent, std::int64_t padPreset);
     void setBounds(int left, int top, int width, int height);
+    // Flips the use flag of slot index (0..10; others are ignored) and rebuilds the steps;
+    // sends and redraws nothing.
+    void Q_A_Click(std::int64_t index);
+    static inline std::array<std::int64_t, 11> UseCurMph{};
     // Fits the grids and the exclusion pane to the panel's height.
     void setSize();
 
