@@ -36,7 +36,7 @@
 
 namespace {
 
-PstLoader *openWindow = nullptr;
+PstLoader *openLoaderWindow = nullptr;
 
 constexpr int ButtonsLeft = 11;
 constexpr int CountsLeft = 100;
@@ -112,14 +112,14 @@ void setCell(QTableWidget *list, int row, int column, const QString &text)
 
 PstLoader &PstLoader::instance()
 {
-    if (!openWindow)
-        openWindow = new PstLoader;
-    return *openWindow;
+    if (!openLoaderWindow)
+        openLoaderWindow = new PstLoader;
+    return *openLoaderWindow;
 }
 
 PstLoader *PstLoader::openInstance()
 {
-    return openWindow;
+    return openLoaderWindow;
 }
 
 PstLoader::PstLoader()
@@ -140,8 +140,8 @@ PstLoader::PstLoader()
 
 PstLoader::~PstLoader()
 {
-    if (openWindow == this)
-        openWindow = nullptr;
+    if (openLoaderWindow == this)
+        openLoaderWindow = nullptr;
 }
 
 void PstLoader::AddMenuHandlers()
@@ -614,7 +614,7 @@ bool PstLoader::_FileQuit_Action()
 
 void PstLoader::closeEvent(QCloseEvent *event)
 {
-    if (openWindow == this)
-        openWindow = nullptr;
+    if (openLoaderWindow == this)
+        openLoaderWindow = nullptr;
     QMainWindow::closeEvent(event);
 }

@@ -35,7 +35,7 @@ QFont arial(int pixels)
     return font;
 }
 
-QString text(const std::string &s)
+QString debugText(const std::string &s)
 {
     return QString::fromStdString(s);
 }
@@ -201,7 +201,7 @@ std::string DebSeq::cellText(int row, int column) const
 void DebSeq::setCell(int row, int column, const std::string &s)
 {
     if (QTableWidgetItem *item = m_seq->item(row, column))
-        item->setText(text(s));
+        item->setText(debugText(s));
 }
 
 void DebSeq::Popolate()
@@ -263,12 +263,12 @@ void DebSeq::Set_Controls(std::int64_t, std::int64_t step)
     Nogo = true;
     const std::int64_t n = editByte(noteByte(Cur_Note, step));
     const std::int64_t v = editByte(velocityByte(Cur_Note, step));
-    m_noteName->setText(text(CaptionModule::KeyListCol(static_cast<int>(n % HighBit))));
-    m_noteFlag->setText(text(FlagOn(n)));
+    m_noteName->setText(debugText(CaptionModule::KeyListCol(static_cast<int>(n % HighBit))));
+    m_noteFlag->setText(debugText(FlagOn(n)));
     m_noteSlider->setValue(static_cast<int>(n % HighBit));
     m_velocity->setText(Cur_Note == 0 && v % HighBit == 0 ? QStringLiteral("Rest")
                                                           : QString::number(v % HighBit));
-    m_velocityFlag->setText(text(FlagOn(v)));
+    m_velocityFlag->setText(debugText(FlagOn(v)));
     m_velocitySlider->setValue(static_cast<int>(v % HighBit));
     Nogo = false;
 }
