@@ -15,12 +15,6 @@
 #include "platform/core/UserNotice.h"
 #include "sequencer/Templates_Module.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QPaintDevice>
-#include <QPainter>
-#include <QPalette>
-
 #include <exception>
 #include <functional>
 #include <string>
@@ -29,12 +23,6 @@
 namespace Additions_Module {
 
 namespace {
-
-int &darkOverride()
-{
-    static int mode = -1;
-    return mode;
-}
 
 // Runs one shutdown step; a failure is kept for the report instead of ending the sequence.
 void runStep(const char *what, const std::function<void()> &step,
@@ -47,31 +35,6 @@ void runStep(const char *what, const std::function<void()> &step,
     } catch (...) {
         keep(std::string(what) + ": unknown failure");
     }
-}
-
-void setPen(QPainter &graphics, QRgb colour)
-{
-    graphics.setPen(QColor::fromRgb(colour));
-}
-
-void cellText(QPainter &graphics, std::int64_t row, std::int64_t selectedRow, std::int64_t column,
-              QRgb lightColumn0)
-{
-    if (isDarkMode()) {
-        if (column == 0)
-            setPen(graphics, 0xB58B0F);
-        else if (column == 3)
-            setPen(graphics, 0x6098D7);
-        return;
-    }
-    if (row == selectedRow)
-        setPen(graphics, 0x000000);
-    else if (column == 0)
-        setPen(graphics, lightColumn0);
-    else if (column == 1)
-        setPen(graphics, 0xFFFFFF);
-    else if (column == 2)
-        setPen(graphics, 0x6098D7);
 }
 
 } // namespace
@@ -168,53 +131,6 @@ bool QuitApp()
     for (const std::string &failure : failures)
         platform::tellUser(failure);
     return false;
-}
-
-void FillBackColor(QPainter &graphics)
-{
-    const QPaintDevice *device = graphics.device();
-    if (!device)
-        return;
-    graphics.fillRect(0, 0, device->width(), device->height(), QColor::fromRgb(0x202124));
-}
-
-void Lib_CellBack(QPainter &graphics, std::int64_t width, std::int64_t height)
-{
-    const int w = static_cast<int>(width);
-    const int h = static_cast<int>(height);
-    if (!isDarkMode())
-        graphics.fillRect(0, 0, w, h, QColor::fromRgb(0x000000));
-    setPen(graphics, 0x7F7F7F);
-    graphics.drawLine(0, h - 1, w + 1, h - 1);
-}
-
-void Kid_CellText(QPainter &graphics, std::int64_t row, std::int64_t selectedRow,
-                  std::int64_t column)
-{
-    cellText(graphics, row, selectedRow, column, 0x8BBEF1);
-}
-
-void Top_CellText(QPainter &graphics, std::int64_t row, std::int64_t selectedRow,
-                  std::int64_t column)
-{
-    cellText(graphics, row, selectedRow, column, 0xFCD381);
-}
-
-bool isDarkMode()
-{
-    if (darkOverride() >= 0)
-        return darkOverride() == 1;
-    if (!qGuiApp)
-        return false;
-    // The window text is lighter than the window itself in a dark appearance.
-    const QPalette palette = QGuiApplication::palette();
-    return palette.color(QPalette::WindowText).lightness() >
-           palette.color(QPalette::Window).lightness();
-}
-
-void setDarkModeOverride(int mode)
-{
-    darkOverride() = mode;
 }
 
 } // namespace Additions_Module

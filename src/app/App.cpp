@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include "app/EditX.h"
-#include "app/MenuHandlers.h"
 #include "app/Splach_Support.h"
 #include "banks/FileH.h"
 #include "banks/Library_Class.h"
@@ -30,6 +29,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Folders.h"
 #include "platform/core/SafeFile.h"
+#include "platform/gui/MenuHandlers.h"
 #include "platform/gui/ModalRun.h"
 #include "sequencer/SeqX_Module.h"
 #include "sequencer/Templates_Module.h"

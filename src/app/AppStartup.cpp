@@ -1,11 +1,16 @@
 #include "app/AppStartup.h"
 
+#include "app/Additions_Module.h"
 #include "app/App.h"
 #include "app/ApplicationMenuBar.h"
 #include "app/EditX.h"
 #include "app/MenuBarApp.h"
-#include "app/MenuDispatch.h"
+#include "app/MenuPst.h"
+#include "app/Menu_Bank.h"
+#include "app/Menu_Phantom.h"
 #include "app/MesQ.h"
+#include "app/Splach_Support.h"
+#include "app/StatWin.h"
 #include "banks/Bank_Module.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/AddToWin.h"
@@ -28,6 +33,9 @@
 #include "midi/ZZZZZ.h"
 #include "model/ULK_Program.h"
 #include "platform/core/UserNotice.h"
+#include "platform/gui/AppShell.h"
+#include "platform/gui/MenuBuilder.h"
+#include "platform/gui/MenuDispatch.h"
 #include "platform/gui/PopUpMenu.h"
 #include "platform/gui/ScreenPlacement.h"
 #include "sequencer/ui/DebSeq.h"
@@ -92,13 +100,38 @@ void _ApplicationAddMenuHandlers()
     });
 }
 
+void _ConnectShell()
+{
+    AppShell &shell = appShell();
+    shell.installMenuBar.set([](QWidget *window, AppShell::Bar bar) -> QMenuBar * {
+        switch (bar) {
+        case AppShell::Bar::BankManager:
+            return MenuBuilder::install(window, Menu_Bank::instance());
+        case AppShell::Bar::PhantomBanks:
+            return MenuBuilder::install(window, Menu_Phantom::instance());
+        case AppShell::Bar::PresetLoader:
+            return MenuBuilder::install(window, MenuPst::instance());
+        }
+        return nullptr;
+    });
+    shell.windowGetsOwnBar.set(&ApplicationMenuBar::detachFrom);
+    shell.quitConfirmed.set([] { return Additions_Module::QUITED; });
+    shell.mainWindow.set([]() -> QWidget * { return &EditX::instance(); });
+    shell.existingMainWindow.set([]() -> QWidget * { return EditX::existing(); });
+    shell.showAbout.set(&Splach_Support::ShowAbout);
+    shell.showNotice.set(&StatWin::showNotice);
+}
+
 void _ConnectServices()
 {
+    _ConnectShell();
     MesQ::installUserNoticeHooks();
     platform::installPopUpMenu();
     ADOSUP::installHook();
     ZZZZZ::registerModelHooks();
     VirtualKeyboard::install();
+    // Keys typed while the status pop-up is active go on playing, without Command shortcuts.
+    StatWin::keyRoutine().set(&Key_Piano_Module::isShortcut);
     writesnd::connectHooks();
     PhanSnd::installHooks();
     BankWindowHooks::install();

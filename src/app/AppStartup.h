@@ -12,6 +12,9 @@ void _EarlyStartup();
 void _InitFileTypes();
 void _NewAppInstance();
 void _ApplicationAddMenuHandlers();
+// What the windows below the application reach of it (AppShell): its bars for their windows,
+// the quit state, the main window, the about box and the status pop-up.
+void _ConnectShell();
 // The GUI's answers to the core's hooks (message box, pop-up menus, file dialogs, program
 // sending), in place before anything may ask.
 void _ConnectServices();

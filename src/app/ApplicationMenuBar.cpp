@@ -1,8 +1,8 @@
 #include "app/ApplicationMenuBar.h"
 
 #include "app/MenuBarApp.h"
-#include "app/MenuBuilder.h"
 #include "platform/core/Errors.h"
+#include "platform/gui/MenuBuilder.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,8 +5,6 @@
 #include "app/ApplicationTexts.h"
 #include "app/DebugSeq.h"
 #include "app/IntroCon.h"
-#include "app/MainWindowHooks.h"
-#include "app/MenuBuilder.h"
 #include "app/MenuEdit.h"
 #include "app/ModPop.h"
 #include "app/Splach_Support.h"
@@ -30,6 +28,8 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Errors.h"
 #include "platform/core/UserNotice.h"
+#include "platform/gui/MainWindowHooks.h"
+#include "platform/gui/MenuBuilder.h"
 #include "setup/ui/Glob_Con.h"
 #include "setup/ui/MIDI_IO.h"
 

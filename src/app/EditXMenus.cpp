@@ -4,7 +4,6 @@
 
 #include "app/App.h"
 #include "app/DebugSeq.h"
-#include "app/MenuHandlers.h"
 #include "app/ModPop.h"
 #include "app/PrefWin.h"
 #include "app/Splach_Support.h"
@@ -35,6 +34,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
+#include "platform/gui/MenuHandlers.h"
 #include "sequencer/ui/Flt_Lib_Win.h"
 #include "sequencer/ui/SeqGP.h"
 #include "sequencer/ui/Seq_Lib_Win.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuBarDef.h"
+#include "platform/gui/MenuBarDef.h"
 
 // The application's default bar: what a window without a bar of its own offers (undo, redo,
 // the main views and the arpeggiator and sequencer switches).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuBarDef.h"
+#include "platform/gui/MenuBarDef.h"
 
 // The main editor window's bar: File, Edit, MIDI, Parameters, Snap Shots, Templates, Sound
 // Generators, View, Options and Help.

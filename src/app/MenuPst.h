@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuBarDef.h"
+#include "platform/gui/MenuBarDef.h"
 
 // The preset loader window's bar: the three ways of filling the loader, and closing it.
 class MenuPst final : public MenuBarDef

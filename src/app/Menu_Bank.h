@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuBarDef.h"
+#include "platform/gui/MenuBarDef.h"
 
 // The bank manager window's bar: File, Bank, Librarian, MIDI, Sound Generators, Options, View
 // and Help. The window rewrites the texts of seven items with instrument and bank names.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuBarDef.h"
+#include "platform/gui/MenuBarDef.h"
 
 // The phantom banks window's bar: File, Edit and MIDI. The window names the thirty bank items
 // when it opens; the definition holds placeholders.

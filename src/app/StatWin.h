@@ -28,7 +28,7 @@ public:
     static void showNotice(const std::string &text);
 
     // The computer-keyboard routine that typed keys go to (key text, whether its Command-key
-    // shortcuts apply); returns true when it used the key. The virtual keyboard fills it.
+    // shortcuts apply); returns true when it used the key. The start-up fills it.
     static platform::Hook<bool(const std::string &key, bool commandShortcuts)> &keyRoutine();
 
     QLabel *Stat() const { return m_stat; }

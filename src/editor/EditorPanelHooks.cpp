@@ -1,6 +1,5 @@
 #include "editor/EditorPanelHooks.h"
 
-#include "app/MainWindowHooks.h"
 #include "banks/LibraryHooks.h"
 #include "editor/Design_LT.h"
 #include "editor/EditA_Con.h"
@@ -16,6 +15,7 @@
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramDisplayHooks.h"
+#include "platform/gui/MainWindowHooks.h"
 
 #include <QLayout>
 

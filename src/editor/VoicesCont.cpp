@@ -1,6 +1,5 @@
 #include "editor/VoicesCont.h"
 
-#include "app/ParametersGroupItems.h"
 #include "controls/HorScroll_Class.h"
 #include "controls/LscrollClass.h"
 #include "controls/UlKBut.h"
@@ -8,6 +7,7 @@
 #include "editor/EditViewModule.h"
 #include "editor/Graph_Module.h"
 #include "editor/Group_Voice_Module.h"
+#include "editor/ParametersGroupItems.h"
 #include "editor/ScrollCont.h"
 #include "editor/Section_Class.h"
 #include "editor/WidgetBounds.h"

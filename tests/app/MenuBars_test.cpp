@@ -1,9 +1,9 @@
 #include "app/MenuBarApp.h"
-#include "app/MenuBuilder.h"
 #include "app/MenuEdit.h"
 #include "app/MenuPst.h"
 #include "app/Menu_Bank.h"
 #include "app/Menu_Phantom.h"
+#include "platform/gui/MenuBuilder.h"
 
 #include <gtest/gtest.h>
 

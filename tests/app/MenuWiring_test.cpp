@@ -1,14 +1,14 @@
 #include "app/ApplicationMenuBar.h"
-#include "app/MenuBuilder.h"
-#include "app/MenuDispatch.h"
 #include "app/MenuEdit.h"
-#include "app/MenuHandlers.h"
 #include "app/MenuPst.h"
-#include "app/MenuTexts.h"
-#include "app/Menu_Phantom.h"
-#include "app/ParametersGroupItems.h"
 #include "app/Menu_Bank.h"
+#include "app/Menu_Phantom.h"
+#include "banks/ui/MenuTexts.h"
+#include "editor/ParametersGroupItems.h"
 #include "platform/core/Errors.h"
+#include "platform/gui/MenuBuilder.h"
+#include "platform/gui/MenuDispatch.h"
+#include "platform/gui/MenuHandlers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "AppFixture.h"
 
-#include "app/MenuBuilder.h"
 #include "app/ModPop.h"
+#include "platform/gui/MenuBuilder.h"
 
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"

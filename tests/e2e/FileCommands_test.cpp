@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 
-#include "app/MenuBuilder.h"
-#include "app/MenuDispatch.h"
 #include "files/ui/FileDialogs.h"
 #include "midi/SysexMessage.h"
 #include "platform/core/SafeFile.h"
+#include "platform/gui/MenuBuilder.h"
+#include "platform/gui/MenuDispatch.h"
 
 #include <QAbstractItemModel>
 #include <QDialogButtonBox>

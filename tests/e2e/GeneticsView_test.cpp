@@ -1,6 +1,5 @@
 #include "AppFixture.h"
 
-#include "app/MenuDispatch.h"
 #include "controls/UlKBut.h"
 #include "editor/ParBar.h"
 #include "editor/Q6_FunctionsModuleView.h"
@@ -11,6 +10,7 @@
 #include "generators/ui/SndMutCont.h"
 #include "generators/ui/UlkGridCont.h"
 #include "platform/core/Folders.h"
+#include "platform/gui/MenuDispatch.h"
 #include "support/SimulatedSynth.h"
 
 #include <QAction>

@@ -8,6 +8,7 @@
 #include "banks/ui/PhanSnd.h"
 #include "banks/ui/SNAP.h"
 #include "controls/List_BoxClass.h"
+#include "platform/gui/Additions_Module_Windows.h"
 #include "sequencer/Templates_Module.h"
 #include "sequencer/ui/Flt_Lib_Win.h"
 

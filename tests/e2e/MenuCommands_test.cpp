@@ -1,7 +1,5 @@
 #include "AppFixture.h"
 
-#include "app/MenuBuilder.h"
-#include "app/MenuDispatch.h"
 #include "banks/ui/PRBK_cont.h"
 #include "editor/EditA_Con.h"
 #include "editor/Group_Voice_Module.h"
@@ -10,6 +8,8 @@
 #include "midi/SysexMessage.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
+#include "platform/gui/MenuBuilder.h"
+#include "platform/gui/MenuDispatch.h"
 #include "support/ManualClock.h"
 #include "support/SimulatedSynth.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/MainWindowHooks.h"
 #include "app/StatWin.h"
 #include "banks/BankWriterHooks.h"
 #include "keyboard/Key_Piano_Module.h"
@@ -8,6 +7,7 @@
 #include "keyboard/ui/KeyStateFilter.h"
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/MidiHooks.h"
+#include "platform/gui/MainWindowHooks.h"
 
 // The computer keyboard joined to the windows as start-up joins it (typed notes, the switch
 // keys, Ctrl with Z and Y through the key state filter), for one test; the hooks are emptied

@@ -2,9 +2,9 @@
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/P_BANK.h"
 
-#include "app/Additions_Module.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "platform/gui/Additions_Module_Windows.h"
 #include "platform/gui/TextDialogs.h"
 
 #include <QEvent>

@@ -1,6 +1,5 @@
 #include "banks/ui/BankBrowserMenus.h"
 
-#include "app/MenuHandlers.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/QSnapShots.h"
@@ -8,6 +7,7 @@
 #include "banks/ui/SNAP.h"
 #include "midi/Program_Module.h"
 #include "model/Declaration_Module.h"
+#include "platform/gui/MenuHandlers.h"
 
 namespace BankBrowserMenus {
 

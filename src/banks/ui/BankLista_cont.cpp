@@ -1,6 +1,5 @@
 #include "banks/ui/BankLista_cont.h"
 
-#include "app/Additions_Module.h"
 #include "banks/LibraryHooks.h"
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/drag_Class_Prg.h"
@@ -8,6 +7,7 @@
 #include "files/ui/FileDrop.h"
 #include "midi/Q6_Select_Module.h"
 #include "model/Declaration_Module.h"
+#include "platform/gui/Additions_Module_Windows.h"
 
 #include <QPainter>
 

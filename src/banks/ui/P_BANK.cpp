@@ -1,15 +1,12 @@
 #include "banks/ui/P_BANK.h"
 
-#include "app/Additions_Module.h"
-#include "app/MenuBuilder.h"
-#include "app/MenuTexts.h"
-#include "app/Menu_Bank.h"
 #include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
+#include "banks/ui/MenuTexts.h"
 #include "banks/ui/drag_Class_Prg.h"
 #include "controls/ArrowButton.h"
 #include "controls/LedCheckClassLb.h"
@@ -21,6 +18,8 @@
 #include "midi/ui/M_REC.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Timer.h"
+#include "platform/gui/AppShell.h"
+#include "platform/gui/MenuBuilder.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -174,7 +173,7 @@ P_BANK::~P_BANK()
 
 void P_BANK::Layout()
 {
-    MenuBuilder::install(this, Menu_Bank::instance());
+    appShell().installMenuBar(this, AppShell::Bar::BankManager);
     menuBar()->setVisible(true);
     setWindowTitle(QStringLiteral("Program Bank Manager"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -568,7 +567,7 @@ void P_BANK::showEvent(QShowEvent *event)
 
 void P_BANK::closeEvent(QCloseEvent *event)
 {
-    if (Event_CancelClose(Additions_Module::QUITED)) {
+    if (Event_CancelClose(appShell().quitConfirmed())) {
         event->ignore();
         return;
     }

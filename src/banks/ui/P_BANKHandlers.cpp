@@ -1,6 +1,5 @@
 #include "banks/ui/P_BANK.h"
 
-#include "app/EditX.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/CatBankCont.h"
@@ -17,6 +16,7 @@
 #include "model/Declaration_Module.h"
 #include "platform/core/MenuItem.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/gui/AppShell.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,10 +37,11 @@ Library_Class *theLibrary()
 void showEditorView()
 {
     Q6_FunctionsModule::OrganizeEdit(EditorView);
-    EditX &editor = EditX::instance();
-    editor.show();
-    editor.raise();
-    editor.activateWindow();
+    if (QWidget *editor = appShell().mainWindow()) {
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
+    }
 }
 
 } // namespace

@@ -1,10 +1,6 @@
 #include "banks/ui/P_BANK.h"
 #include "banks/ui/ProgSearch.h"
 
-#include "app/EditX.h"
-#include "app/MenuDispatch.h"
-#include "app/MenuHandlers.h"
-#include "app/Splach_Support.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/CatBox_Class.h"
@@ -23,6 +19,9 @@
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/UserNotice.h"
+#include "platform/gui/AppShell.h"
+#include "platform/gui/MenuDispatch.h"
+#include "platform/gui/MenuHandlers.h"
 
 namespace {
 
@@ -251,9 +250,10 @@ bool P_BANK::_Librarian_EditProgramFromLib_Action()
         return true;
     m_libGrid->SEND(row);
     hide();
-    EditX &editor = EditX::instance();
-    editor.show();
-    editor.raise();
+    if (QWidget *editor = appShell().mainWindow()) {
+        editor->show();
+        editor->raise();
+    }
     return true;
 }
 
@@ -415,20 +415,20 @@ bool P_BANK::_ViewNamesandCategory_Action()
 
 bool P_BANK::_Help_About_Action()
 {
-    Splach_Support::ShowAbout();
+    appShell().showAbout();
     return true;
 }
 
 bool P_BANK::_Help_HelpOnLine_Action()
 {
     // The main window knows where the user guide lies and what to say when it cannot open it.
-    MenuDispatch::choose(&EditX::instance(), "HelpHelpOnLine", -1, false);
+    MenuDispatch::choose(appShell().mainWindow(), "HelpHelpOnLine", -1, false);
     return true;
 }
 
 bool P_BANK::_HelpEditorHomePage_Action()
 {
-    MenuDispatch::choose(&EditX::instance(), "HelpEditorHomePage", -1, false);
+    MenuDispatch::choose(appShell().mainWindow(), "HelpEditorHomePage", -1, false);
     return true;
 }
 

@@ -1,18 +1,17 @@
 #include "banks/ui/PhanSnd.h"
 
-#include "app/EditX.h"
-#include "app/MenuBuilder.h"
-#include "app/MenuHandlers.h"
-#include "app/MenuTexts.h"
-#include "app/Menu_Phantom.h"
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
 #include "banks/PhantomHooks.h"
+#include "banks/ui/MenuTexts.h"
 #include "banks/ui/PhantomBankListClass.h"
 #include "banks/ui/PhantomProgListClass.h"
 #include "banks/ui/Phantom_control.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/ui/VirtualKeyboard.h"
+#include "platform/gui/AppShell.h"
+#include "platform/gui/MenuBuilder.h"
+#include "platform/gui/MenuHandlers.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -56,7 +55,7 @@ void PhanSnd::installHooks()
 {
     FileH::installHooks();
     phantomHooks().showEditor.set([] {
-        if (EditX *editor = EditX::existing()) {
+        if (QWidget *editor = appShell().existingMainWindow()) {
             editor->show();
             editor->raise();
             editor->activateWindow();
@@ -82,7 +81,7 @@ PhanSnd::PhanSnd()
     m_pcon = new Phantom_control(this);
     setCentralWidget(m_pcon);
     AddMenuHandlers();
-    MenuBuilder::install(this, Menu_Phantom::instance());
+    appShell().installMenuBar(this, AppShell::Bar::PhantomBanks);
     MenuTexts::showPhantomBankNames(this);
     connect(m_pcon, &Phantom_control::Switch_Panels, this, &PhanSnd::PCON_Switch_Panels);
     connect(m_pcon, &Phantom_control::getParentLeft, this,

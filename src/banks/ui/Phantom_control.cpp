@@ -1,6 +1,5 @@
 #include "banks/ui/Phantom_control.h"
 
-#include "app/Additions_Module.h"
 #include "banks/FileH.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
@@ -9,6 +8,7 @@
 #include "banks/ui/drag_Class_Prg.h"
 #include "controls/UlKBut.h"
 #include "controls/rev_Module.h"
+#include "platform/gui/Additions_Module_Windows.h"
 
 #include <QLabel>
 #include <QPainter>

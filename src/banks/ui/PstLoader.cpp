@@ -1,8 +1,5 @@
 #include "banks/ui/PstLoader.h"
 
-#include "app/MenuBuilder.h"
-#include "app/MenuHandlers.h"
-#include "app/MenuPst.h"
 #include "banks/BankWriterHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
@@ -18,6 +15,8 @@
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
+#include "platform/gui/AppShell.h"
+#include "platform/gui/MenuHandlers.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -133,7 +132,7 @@ PstLoader::PstLoader()
     m_content->installEventFilter(this);
     setCentralWidget(m_content);
     AddMenuHandlers();
-    MenuBuilder::install(this, MenuPst::instance());
+    appShell().installMenuBar(this, AppShell::Bar::PresetLoader);
     CreateControls();
     resize(Width, Height + (menuBar() ? menuBar()->sizeHint().height() : 0));
 }

@@ -1,7 +1,6 @@
 #include "banks/ui/SNAP.h"
 #include "banks/ui/renwin.h"
 
-#include "app/Additions_Module.h"
 #include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
@@ -14,6 +13,7 @@
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/gui/Additions_Module_Windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>

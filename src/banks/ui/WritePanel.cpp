@@ -1,8 +1,8 @@
 #include "banks/ui/WritePanel.h"
 
-#include "app/Additions_Module.h"
 #include "controls/List_BoxClass.h"
 #include "model/Declaration_Module.h"
+#include "platform/gui/Additions_Module_Windows.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "generators/ui/GeneticsListBox.h"
 
-#include "app/Additions_Module.h"
 #include "banks/ui/drag_Class_Prg.h"
+#include "platform/gui/Additions_Module_Windows.h"
 
 #include <QDropEvent>
 #include <QHeaderView>

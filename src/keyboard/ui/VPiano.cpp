@@ -1,12 +1,12 @@
 #include "keyboard/ui/VPiano.h"
 
-#include "app/Additions_Module.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/ui/GrandPiano_Class.h"
 #include "keyboard/ui/ParameterP.h"
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/CaptionModule.h"
 #include "midi/MIDI_Module.h"
+#include "platform/gui/AppShell.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -344,7 +344,7 @@ void VPiano::changeEvent(QEvent *event)
 
 void VPiano::closeEvent(QCloseEvent *event)
 {
-    if (Event_CancelClose(Additions_Module::QUITED))
+    if (Event_CancelClose(appShell().quitConfirmed()))
         event->ignore();
     else
         event->accept();

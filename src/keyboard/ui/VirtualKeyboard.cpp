@@ -1,7 +1,5 @@
 #include "keyboard/ui/VirtualKeyboard.h"
 
-#include "app/MainWindowHooks.h"
-#include "app/StatWin.h"
 #include "banks/BankWriterHooks.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/Key_Play_Module.h"
@@ -9,6 +7,8 @@
 #include "keyboard/ui/KeyStateFilter.h"
 #include "keyboard/ui/VPiano.h"
 #include "midi/MidiHooks.h"
+#include "platform/gui/AppShell.h"
+#include "platform/gui/MainWindowHooks.h"
 
 #include <QKeyEvent>
 
@@ -36,13 +36,12 @@ void install()
     auto &keys = keyboardHooks();
     keys.keyIsDown.set([](int code) { return KeyStateFilter::instance().keyIsDown(code); });
     keys.commandDown.set([] { return KeyStateFilter::instance().commandDown(); });
-    keys.showStatus.set([](const std::string &text) { StatWin::showNotice(text); });
+    keys.showStatus.set([](const std::string &text) { appShell().showNotice(text); });
     keys.pianoNoteOn.set([](int note) { lightKey(note, true, false); });
     keys.pianoNoteOff.set([](int note) { lightKey(note, false, false); });
 
     mainWindowHooks().isShortcut.set(
         [](const std::string &key) { return Key_Piano_Module::isShortcut(key, true); });
-    StatWin::keyRoutine().set(&Key_Piano_Module::isShortcut);
     // The preset loader auditions notes but has no shortcut keys.
     bankWriterHooks().playNoteOn.set(&Key_Play_Module::PlayNoteON);
 

@@ -1,10 +1,10 @@
 #include "sequencer/ui/SeqEditCon.h"
 
-#include "app/MainWindowHooks.h"
 #include "controls/LedCheckClassLb.h"
 #include "controls/UlKBut.h"
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "model/Declaration_Module.h"
+#include "platform/gui/MainWindowHooks.h"
 #include "sequencer/PolySeqClass.h"
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/SeqX_Module.h"

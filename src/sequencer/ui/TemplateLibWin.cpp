@@ -1,6 +1,5 @@
 #include "sequencer/ui/TemplateLibWin.h"
 
-#include "app/Additions_Module.h"
 #include "controls/UlKBut.h"
 #include "controls/rev_Module.h"
 #include "files/FileHooks.h"
@@ -9,6 +8,7 @@
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
+#include "platform/gui/Additions_Module_Windows.h"
 #include "sequencer/ui/FltGridCont.h"
 #include "sequencer/ui/Flt_Lib_Win.h"
 #include "sequencer/ui/SeqGridCont.h"

@@ -1,6 +1,5 @@
 // The bank browser, its program lists and the snapshot window, offscreen.
 
-#include "app/Additions_Module.h"
 #include "banks/LibraryHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
@@ -31,6 +30,7 @@
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
+#include "platform/gui/Additions_Module_Windows.h"
 #include "platform/gui/ModalRun.h"
 #include "support/JoinedComputerKeyboard.h"
 

@@ -1,9 +1,6 @@
 // The bank manager window offscreen: its frame, bar, opening arrangement, displays, menu
 // commands and the handlers of its buttons, options and category tabs.
 
-#include "app/MenuBuilder.h"
-#include "app/MenuDispatch.h"
-#include "app/MenuHandlers.h"
 #include "app/ModPop.h"
 #include "banks/BankWriterHooks.h"
 #include "banks/LibraryHooks.h"
@@ -33,6 +30,9 @@
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
+#include "platform/gui/MenuBuilder.h"
+#include "platform/gui/MenuDispatch.h"
+#include "platform/gui/MenuHandlers.h"
 #include "platform/gui/ModalRun.h"
 #include "platform/gui/PopUpMenu.h"
 #include "support/MidiTestPeer.h"

@@ -1,6 +1,3 @@
-#include "app/Additions_Module.h"
-#include "app/MenuBuilder.h"
-#include "app/MenuDispatch.h"
 #include "banks/BankWriterHooks.h"
 #include "banks/FileH.h"
 #include "banks/Library_Class.h"
@@ -26,6 +23,9 @@
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
+#include "platform/gui/Additions_Module_Windows.h"
+#include "platform/gui/MenuBuilder.h"
+#include "platform/gui/MenuDispatch.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 

@@ -1,4 +1,3 @@
-#include "app/Additions_Module.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/WritePhantomContainer.h"
@@ -15,6 +14,7 @@
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/Timer.h"
+#include "platform/gui/Additions_Module_Windows.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 

@@ -1,4 +1,3 @@
-#include "app/MainWindowHooks.h"
 #include "app/StatWin.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/Key_Play_Module.h"
@@ -9,6 +8,7 @@
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/MIDI_Module.h"
 #include "platform/core/Timer.h"
+#include "platform/gui/MainWindowHooks.h"
 
 #include "midi/MidiFixture.h"
 

@@ -1,10 +1,10 @@
 #include "sequencer/ui/SequencerWindowFixture.h"
 
-#include "app/MainWindowHooks.h"
 #include "controls/UlKBut.h"
 #include "keyboard/Key_Play_Module.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiHooks.h"
+#include "platform/gui/MainWindowHooks.h"
 #include "platform/gui/Pictures.h"
 #include "sequencer/ui/SQ_ScrollClass.h"
 #include "sequencer/ui/Scroll_Timer.h"

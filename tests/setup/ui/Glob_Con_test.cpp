@@ -1,11 +1,11 @@
 #include "keyboard/Key_Piano_Module.h"
 #include "setup/ui/Glob_Con.h"
 
-#include "app/MainWindowHooks.h"
 #include "controls/SimpleLabel.h"
 #include "files/Pref_Module.h"
 #include "midi/MidiFixture.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/gui/MainWindowHooks.h"
 #include "setup/Global_Module_06.h"
 #include "setup/PGlobals_Module_G6.h"
 #include "setup/VirMainCont.h"

@@ -1,4 +1,4 @@
-#include "app/MenuBarDef.h"
+#include "platform/gui/MenuBarDef.h"
 
 #include "platform/core/Errors.h"
 

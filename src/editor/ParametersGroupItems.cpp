@@ -1,7 +1,7 @@
-#include "app/ParametersGroupItems.h"
+#include "editor/ParametersGroupItems.h"
 
-#include "app/MenuBuilder.h"
 #include "model/Q6_Scale_Module.h"
+#include "platform/gui/MenuBuilder.h"
 
 #include <QAction>
 #include <QString>
@@ -28,8 +28,7 @@ void apply(QWidget *window, bool vertical)
             item->setVisible(false);
             continue;
         }
-        const std::int64_t section =
-            vertical ? verticalSections[index] : horizontalSections[index];
+        const std::int64_t section = vertical ? verticalSections[index] : horizontalSections[index];
         item->setText(QString::fromStdString(Q6_Scale_Module::SectionName(section)));
         item->setVisible(true);
     }

@@ -1,4 +1,4 @@
-#include "app/MainWindowHooks.h"
+#include "platform/gui/MainWindowHooks.h"
 
 MainWindowHooks &mainWindowHooks()
 {

@@ -1,4 +1,4 @@
-#include "app/MenuItemDef.h"
+#include "platform/gui/MenuItemDef.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/Additions_Module.h"
+#include "platform/gui/Additions_Module_Windows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuItemDef.h"
+#include "platform/gui/MenuItemDef.h"
 
 #include <functional>
 #include <initializer_list>

@@ -1,6 +1,6 @@
-#include "app/MenuTexts.h"
+#include "banks/ui/MenuTexts.h"
 
-#include "app/MenuBuilder.h"
+#include "platform/gui/MenuBuilder.h"
 
 #include <QAction>
 #include <QString>
@@ -9,7 +9,7 @@ namespace MenuTexts {
 
 namespace {
 
-void setText(QWidget *window, const std::string &name, const std::string &text)
+void setBarItemText(QWidget *window, const std::string &name, const std::string &text)
 {
     MenuBuilder::item(window, name)->setText(QString::fromStdString(text));
 }
@@ -18,17 +18,17 @@ void setText(QWidget *window, const std::string &name, const std::string &text)
 
 void showInstrumentName(QWidget *window, const std::string &instrument)
 {
-    setText(window, "File_LoadAll", "Load All " + instrument + " Data");
-    setText(window, "File_SaveAll", "Save All " + instrument + " Data");
-    setText(window, "Librarian_LoadFile", "Load " + instrument + " File");
+    setBarItemText(window, "File_LoadAll", "Load All " + instrument + " Data");
+    setBarItemText(window, "File_SaveAll", "Save All " + instrument + " Data");
+    setBarItemText(window, "Librarian_LoadFile", "Load " + instrument + " File");
 }
 
 void showBankName(QWidget *window, const std::string &bankName)
 {
-    setText(window, "Bank_LoadUserBank", "Load to Bank " + bankName);
-    setText(window, "Bank_SaveUserBank", "Save Bank " + bankName);
-    setText(window, "MIDI_TransmitUserBank", "Transmit Bank " + bankName);
-    setText(window, "MIDI_ReceiveUserBank", "Receive Bank " + bankName);
+    setBarItemText(window, "Bank_LoadUserBank", "Load to Bank " + bankName);
+    setBarItemText(window, "Bank_SaveUserBank", "Save Bank " + bankName);
+    setBarItemText(window, "MIDI_TransmitUserBank", "Transmit Bank " + bankName);
+    setBarItemText(window, "MIDI_ReceiveUserBank", "Receive Bank " + bankName);
 }
 
 void showPhantomBankNames(QWidget *window)

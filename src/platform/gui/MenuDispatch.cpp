@@ -1,6 +1,6 @@
-#include "app/MenuDispatch.h"
+#include "platform/gui/MenuDispatch.h"
 
-#include "app/MenuHandlers.h"
+#include "platform/gui/MenuHandlers.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -13,27 +13,27 @@ namespace MenuDispatch {
 
 namespace {
 
-std::function<void()> &quitAction()
+std::function<void()> &unhandledQuitAction()
 {
     static std::function<void()> action = [] { QApplication::closeAllWindows(); };
     return action;
 }
 
-void toStandardError(const std::string &text)
+void menuFailureToStandardError(const std::string &text)
 {
     std::cerr << text << '\n';
 }
 
-std::function<void(const std::string &)> &failureReporter()
+std::function<void(const std::string &)> &menuFailureReporter()
 {
-    static std::function<void(const std::string &)> reporter = toStandardError;
+    static std::function<void(const std::string &)> reporter = menuFailureToStandardError;
     return reporter;
 }
 
-void report(const std::string &text)
+void reportMenuFailure(const std::string &text)
 {
-    if (failureReporter())
-        failureReporter()(text);
+    if (menuFailureReporter())
+        menuFailureReporter()(text);
 }
 
 } // namespace
@@ -58,27 +58,27 @@ bool choose(QWidget *window, const std::string &name, int index, bool quitItem)
         if (const std::optional<bool> application = MenuHandlers::application().call(name, index))
             return *application;
         if (!result && quitItem) {
-            if (quitAction())
-                quitAction()();
+            if (unhandledQuitAction())
+                unhandledQuitAction()();
             return true;
         }
         return false;
     } catch (const std::exception &failure) {
-        report("Menu item " + name + " failed: " + failure.what());
+        reportMenuFailure("Menu item " + name + " failed: " + failure.what());
     } catch (...) {
-        report("Menu item " + name + " failed.");
+        reportMenuFailure("Menu item " + name + " failed.");
     }
     return true;
 }
 
 void setFailureReporter(std::function<void(const std::string &text)> reporter)
 {
-    failureReporter() = reporter ? std::move(reporter) : toStandardError;
+    menuFailureReporter() = reporter ? std::move(reporter) : menuFailureToStandardError;
 }
 
 void setQuitAction(std::function<void()> action)
 {
-    quitAction() = std::move(action);
+    unhandledQuitAction() = std::move(action);
 }
 
 } // namespace MenuDispatch

@@ -1,10 +1,10 @@
-#include "app/MenuBuilder.h"
+#include "platform/gui/MenuBuilder.h"
 
-#include "app/ApplicationMenuBar.h"
-#include "app/MenuBarDef.h"
-#include "app/MenuDispatch.h"
-#include "app/MenuHandlers.h"
 #include "platform/core/Errors.h"
+#include "platform/gui/AppShell.h"
+#include "platform/gui/MenuBarDef.h"
+#include "platform/gui/MenuDispatch.h"
+#include "platform/gui/MenuHandlers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +72,7 @@ QAction::MenuRole roleOf(const MenuItemDef &item)
     return QAction::NoRole;
 }
 
-QWidget *chooser(const QPointer<QWidget> &owner, bool owned)
+QWidget *choosingWindow(const QPointer<QWidget> &owner, bool owned)
 {
     if (owned)
         return owner.data();
@@ -111,7 +111,8 @@ void addItems(QMenu *menu, const MenuItemDef &parent, QWidget *owner, bool owned
             const bool quit = item.kind == MenuItemDef::Kind::Quit;
             QObject::connect(action, &QAction::triggered, action,
                              [window, owned, name = item.Name, index = item.Index, quit] {
-                                 MenuDispatch::choose(chooser(window, owned), name, index, quit);
+                                 MenuDispatch::choose(choosingWindow(window, owned), name, index,
+                                                      quit);
                              });
         }
     }
@@ -247,7 +248,7 @@ QMenuBar *install(QWidget *window, const MenuBarDef &definition)
             window->layout()->setMenuBar(bar);
     }
     // The window now offers its own items; the application's default ones would clash.
-    ApplicationMenuBar::detachFrom(window);
+    appShell().windowGetsOwnBar(window);
     return bar;
 }
 

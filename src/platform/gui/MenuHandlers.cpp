@@ -1,4 +1,4 @@
-#include "app/MenuHandlers.h"
+#include "platform/gui/MenuHandlers.h"
 
 #include <QWidget>
 

@@ -1,0 +1,7 @@
+#include "platform/gui/AppShell.h"
+
+AppShell &appShell()
+{
+    static AppShell shell;
+    return shell;
+}
