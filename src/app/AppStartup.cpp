@@ -116,8 +116,14 @@ void _ConnectShell()
     });
     shell.windowGetsOwnBar.set(&ApplicationMenuBar::detachFrom);
     shell.quitConfirmed.set([] { return Additions_Module::QUITED; });
-    shell.mainWindow.set([]() -> QWidget * { return &EditX::instance(); });
-    shell.existingMainWindow.set([]() -> QWidget * { return EditX::existing(); });
+    shell.mainWindow.set([]() -> QWidget * { return EditX::existing(); });
+    shell.showMainWindow.set([] {
+        if (EditX *editor = EditX::existing()) {
+            editor->show();
+            editor->raise();
+            editor->activateWindow();
+        }
+    });
     shell.showAbout.set(&Splach_Support::ShowAbout);
     shell.showNotice.set(&StatWin::showNotice);
 }

@@ -6,12 +6,14 @@
 #include "app/ModPop.h"
 #include "platform/gui/MenuBuilder.h"
 
+#include "banks/QSnapShots.h"
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/PhanSnd.h"
 #include "banks/ui/SNAP.h"
+#include "controls/List_BoxClass.h"
 #include "controls/UlKBut.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "midi/Declarations.h"
@@ -20,7 +22,12 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -194,6 +201,74 @@ TEST_F(BankManagerInTheEditor, TheWindowDispatcherOpensEachWindowAndViewByItsCod
     EXPECT_EQ(Q6_FunctionsModule::Display_Type, 4);
     ModPop::EditorsListMenu("Morpher");
     EXPECT_EQ(Q6_FunctionsModule::Display_Type, 3);
+}
+
+// Every jump to the program editor (the snapshot window's Edit button by mouse and by the space
+// key, the bank manager's bank-side Edit button and its Edit Program From Lib item) hides the
+// window it starts from and brings up the main window, also when that one was hidden.
+TEST_F(BankManagerInTheEditor, EveryJumpToTheEditorBringsUpTheMainWindowEvenWhenItWasHidden)
+{
+    for (int slot = 0; slot < 3; ++slot) {
+        Declaration_Module::X_PROG(2, slot).SetData(SimulatedSynth::makeProgram(2, slot));
+        QSnapShots::AddSnapShot(Declaration_Module::X_PROG(2, slot));
+    }
+    P_BANK &bank = openFromTheMainBar();
+    ULK_Program record;
+    record.SetData(SimulatedSynth::makeProgram(7, 7));
+    NewLibrary_Module::PLIB->AddItem(record.Data, 0);
+    NewLibrary_Module::PLIB->Current_Cat = 0;
+    bank.DISPLAY_CATS();
+    SNAP &snapshots = SNAP::instance();
+    EditX &editor = *EditX::existing();
+
+    struct Jump
+    {
+        const char *name;
+        QWidget *from;
+        std::function<void()> go;
+        std::string editedName;
+    };
+    const Jump jumps[] = {
+        {"snapshot Edit by mouse", &snapshots,
+         [&] {
+             snapshots.SnGrid()->selectRow(1);
+             QTest::mouseClick(snapshots.PushEdit(), Qt::LeftButton);
+         },
+         Declaration_Module::X_PROG(2, 1).trimName()},
+        {"snapshot Edit by space", &snapshots,
+         [&] {
+             snapshots.SnGrid()->selectRow(2);
+             QTest::keyClick(snapshots.PushEdit(), Qt::Key_Space);
+         },
+         Declaration_Module::X_PROG(2, 2).trimName()},
+        {"bank-side Edit button", &bank,
+         [&] {
+             Program_Module::Cur_SBn = 2;
+             Program_Module::Cur_SPr = 0;
+             bank.PushEdB()->Changed();
+         },
+         Declaration_Module::X_PROG(2, 0).trimName()},
+        {"Edit Program From Lib", &bank,
+         [&] {
+             Declarations::GONOT = 1;
+             bank.LibGrid()->setListIndex(0);
+             Declarations::GONOT = 0;
+             ASSERT_TRUE(MenuDispatch::choose(&bank, "Librarian_EditProgramFromLib", -1, false));
+         },
+         record.trimName()},
+    };
+    for (const Jump &jump : jumps) {
+        SCOPED_TRACE(jump.name);
+        jump.from->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(jump.from));
+        editor.hide();
+        jump.go();
+        EXPECT_FALSE(jump.from->isVisible());
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), jump.editedName);
+    }
+    delete SNAP::existing();
+    QSnapShots::SnapPrg.clear();
 }
 
 } // namespace

@@ -37,11 +37,7 @@ Library_Class *theLibrary()
 void showEditorView()
 {
     Q6_FunctionsModule::OrganizeEdit(EditorView);
-    if (QWidget *editor = appShell().mainWindow()) {
-        editor->show();
-        editor->raise();
-        editor->activateWindow();
-    }
+    appShell().showMainWindow();
 }
 
 } // namespace

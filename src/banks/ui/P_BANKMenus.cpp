@@ -250,10 +250,7 @@ bool P_BANK::_Librarian_EditProgramFromLib_Action()
         return true;
     m_libGrid->SEND(row);
     hide();
-    if (QWidget *editor = appShell().mainWindow()) {
-        editor->show();
-        editor->raise();
-    }
+    appShell().showMainWindow();
     return true;
 }
 

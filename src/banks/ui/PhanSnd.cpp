@@ -54,13 +54,7 @@ void PhanSnd::showWindow()
 void PhanSnd::installHooks()
 {
     FileH::installHooks();
-    phantomHooks().showEditor.set([] {
-        if (QWidget *editor = appShell().existingMainWindow()) {
-            editor->show();
-            editor->raise();
-            editor->activateWindow();
-        }
-    });
+    phantomHooks().showEditor.set([] { appShell().showMainWindow(); });
     phantomHooks().factoryCaption.set([]() -> std::string {
         const PhanSnd *window = existing();
         return window ? window->m_pcon->factoryCaption() : std::string();

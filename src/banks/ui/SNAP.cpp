@@ -14,8 +14,8 @@
 #include "model/Declaration_Module.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/gui/Additions_Module_Windows.h"
+#include "platform/gui/AppShell.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -246,9 +246,7 @@ void SNAP::PushEdit_Action()
         return;
     ZZZZZ::Send_Edit_Program(QSnapShots::SnapPrg[static_cast<std::size_t>(row)], true);
     hide();
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->objectName() == QStringLiteral("EditX"))
-            window->raise();
+    appShell().showMainWindow();
 }
 
 void SNAP::PushFile_Action()

@@ -23,9 +23,11 @@ struct AppShell
     platform::Hook<void(QWidget *window)> windowGetsOwnBar;
     // True once the user confirmed quitting: windows' close requests then pass without asking.
     platform::Hook<bool()> quitConfirmed;
-    // The main editor window, made on first use; and the one that exists, made never.
+    // The main editor window, or nullptr before it exists.
     platform::Hook<QWidget *()> mainWindow;
-    platform::Hook<QWidget *()> existingMainWindow;
+    // Brings the main editor window up (shown, raised, active) after a jump to the program
+    // editor from another window, also when it was hidden.
+    platform::Hook<void()> showMainWindow;
     // The about box, shown in the main window.
     platform::Hook<void()> showAbout;
     // The status pop-up with one line of text.
