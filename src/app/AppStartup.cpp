@@ -117,12 +117,10 @@ void _ConnectShell()
     shell.windowGetsOwnBar.set(&ApplicationMenuBar::detachFrom);
     shell.quitConfirmed.set([] { return Additions_Module::QUITED; });
     shell.mainWindow.set([]() -> QWidget * { return EditX::existing(); });
+    // A window alone in a test has no main window to bring up; the editor always has one.
     shell.showMainWindow.set([] {
-        if (EditX *editor = EditX::existing()) {
-            editor->show();
-            editor->raise();
-            editor->activateWindow();
-        }
+        if (EditX::existing())
+            EditX::bringUp();
     });
     shell.showAbout.set(&Splach_Support::ShowAbout);
     shell.showNotice.set(&StatWin::showNotice);

@@ -86,6 +86,14 @@ EditX *EditX::existing()
     return theWindow().data();
 }
 
+void EditX::bringUp()
+{
+    EditX &window = instance();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 EditX::EditX()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -28,6 +28,9 @@ public:
     static EditX &instance();
     // The window if it exists, else nullptr (never creates it).
     static EditX *existing();
+    // The window, made on first use, shown (also when it was hidden), raised and active: where a
+    // jump to the program editor or one of its views ends.
+    static void bringUp();
 
     ~EditX() override;
 

@@ -125,10 +125,9 @@ void EditorsListMenu(const std::string &command)
         AccessPRO(800);
     else if (command == "Write")
         KVL_MIDI_Module::req_DUMP_toWRITE();
-    else if (command == "Layer A") {
-        EditX::instance().show();
-        EditX::instance().raise();
-    } else if (command == "Global")
+    else if (command == "Layer A")
+        EditX::bringUp();
+    else if (command == "Global")
         Q6_FunctionsModule::OrganizeEdit(globalView);
     else if (command == "Piano")
         VPiano::showPiano();
@@ -159,15 +158,12 @@ void AccessPRO(std::int64_t code, std::int64_t, std::int64_t)
     case 503:
         // The genetics view lives in the main window; bring the window forward with it.
         Q6_FunctionsModule::OrganizeEdit(geneticsView);
-        EditX::instance().show();
-        EditX::instance().raise();
-        EditX::instance().activateWindow();
+        EditX::bringUp();
         break;
     case 505:
         // The morpher is a view of the main window too.
         Q6_FunctionsModule::OrganizeEdit(morpherView);
-        EditX::instance().show();
-        EditX::instance().raise();
+        EditX::bringUp();
         break;
     case 506:
         SNAP::instance().show();

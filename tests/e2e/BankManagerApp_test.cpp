@@ -175,8 +175,9 @@ TEST_F(BankManagerInTheEditor, EveryItemOfItsBarIsEnabledAndThePhantomItemOpensI
     EXPECT_TRUE(PhanSnd::existing()->isVisible());
 }
 
-// The window dispatcher reaches every window and view by its code; the editors list's
-// "Morpher" goes through it.
+// The window dispatcher reaches every window and view by its code, bringing up the main window
+// (also a hidden one) for the views that live in it; the editors list's "Morpher" goes through it
+// and its "Layer A" brings up the main window too.
 TEST_F(BankManagerInTheEditor, TheWindowDispatcherOpensEachWindowAndViewByItsCode)
 {
     const struct
@@ -186,14 +187,17 @@ TEST_F(BankManagerInTheEditor, TheWindowDispatcherOpensEachWindowAndViewByItsCod
         std::function<bool()> shown;
     } cases[] = {
         {501, "bank manager", [] { return P_BANK::existing() && P_BANK::existing()->isVisible(); }},
-        {503, "genetics view", [] { return Q6_FunctionsModule::Display_Type == 4; }},
-        {505, "morpher view", [] { return Q6_FunctionsModule::Display_Type == 3; }},
+        {503, "genetics view",
+         [] { return Q6_FunctionsModule::Display_Type == 4 && EditX::existing()->isVisible(); }},
+        {505, "morpher view",
+         [] { return Q6_FunctionsModule::Display_Type == 3 && EditX::existing()->isVisible(); }},
         {506, "snapshot list", [] { return SNAP::existing() && SNAP::existing()->isVisible(); }},
         {508, "phantom banks",
          [] { return PhanSnd::existing() && PhanSnd::existing()->isVisible(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        EditX::existing()->hide();
         ModPop::AccessPRO(c.code);
         EXPECT_TRUE(c.shown());
     }
@@ -201,6 +205,9 @@ TEST_F(BankManagerInTheEditor, TheWindowDispatcherOpensEachWindowAndViewByItsCod
     EXPECT_EQ(Q6_FunctionsModule::Display_Type, 4);
     ModPop::EditorsListMenu("Morpher");
     EXPECT_EQ(Q6_FunctionsModule::Display_Type, 3);
+    EditX::existing()->hide();
+    ModPop::EditorsListMenu("Layer A");
+    EXPECT_TRUE(EditX::existing()->isVisible());
 }
 
 // Every jump to the program editor (the snapshot window's Edit button by mouse and by the space
