@@ -29,7 +29,7 @@ bool writesnd::WRITE_TYPE = false;
 
 namespace {
 
-QPointer<writesnd> &current()
+QPointer<writesnd> &theWriteWindow()
 {
     static QPointer<writesnd> dialog;
     return dialog;
@@ -62,16 +62,16 @@ std::string categoryName(std::int64_t category)
 
 writesnd &writesnd::instance()
 {
-    if (!current()) {
-        current() = new writesnd;
-        current()->show();
+    if (!theWriteWindow()) {
+        theWriteWindow() = new writesnd;
+        theWriteWindow()->show();
     }
-    return *current();
+    return *theWriteWindow();
 }
 
 writesnd *writesnd::existing()
 {
-    return current().data();
+    return theWriteWindow().data();
 }
 
 void writesnd::connectHooks()

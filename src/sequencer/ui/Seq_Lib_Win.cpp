@@ -8,7 +8,7 @@
 
 namespace {
 
-QPointer<Seq_Lib_Win> &theWindow()
+QPointer<Seq_Lib_Win> &theSequenceLibraryWindow()
 {
     static QPointer<Seq_Lib_Win> window;
     return window;
@@ -18,18 +18,18 @@ QPointer<Seq_Lib_Win> &theWindow()
 
 Seq_Lib_Win &Seq_Lib_Win::instance()
 {
-    if (!theWindow()) {
+    if (!theSequenceLibraryWindow()) {
         // The pointer is set by the constructor before the library is read, so the readers
         // that come back here find the window being made.
         new Seq_Lib_Win();
-        theWindow()->show();
+        theSequenceLibraryWindow()->show();
     }
-    return *theWindow();
+    return *theSequenceLibraryWindow();
 }
 
 Seq_Lib_Win *Seq_Lib_Win::existing()
 {
-    return theWindow();
+    return theSequenceLibraryWindow();
 }
 
 Seq_Lib_Win::Seq_Lib_Win()
@@ -39,7 +39,7 @@ Seq_Lib_Win::Seq_Lib_Win()
           new SeqGridCont, Qt::Window)
 {
     setObjectName(QStringLiteral("Seq_Lib_Win"));
-    theWindow() = this;
+    theSequenceLibraryWindow() = this;
     m_loadG6 = new UlKBut(this);
     m_loadG6->setBounds(86, 2, 78, 18);
     m_loadG6->setToolTip(QStringLiteral("Load from Galevor~6 data"));
