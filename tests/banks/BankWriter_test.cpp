@@ -4,6 +4,7 @@
 #include "midi/SysexMessage.h"
 #include "model/ULK_Program.h"
 #include "platform/core/UserNotice.h"
+#include "support/MidiTestPeer.h"
 
 namespace {
 
@@ -221,11 +222,49 @@ TEST_F(BankWriterTest, PhantomBankGoesSlotForSlotIntoTheDestination)
     EXPECT_EQ(link.synth.banks[6][5], phantom.Data);
 }
 
-TEST(TransmitTimers, ArePrecise)
+// The writer on its own timers and the system clock, as the transmit window runs it: every dump
+// reaches the synthesizer at least the delay after the one before it, and the next bank's first
+// dump at least the pause after the last bank's, however early or late the timers wake.
+TEST(BankWriterPacing, DumpsNeverArriveCloserThanTheDelayNorBanksCloserThanThePause)
 {
-    BankTransmit run(0, {0}, {0});
-    EXPECT_EQ(run.TimerFire().timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(run.TimerClose().timerType(), Qt::PreciseTimer);
+    constexpr int DelayMs = 10;
+    SynthLink link;
+    for (auto &bank : Transmit_Support::G5_Bank)
+        bank.reset();
+    WinPrgSend_supportModule::TimerSpoolPeriod = DelayMs;
+    for (int bank : {1, 2})
+        for (int program = 0; program < 100; ++program) {
+            ULK_Program record;
+            record.SetData(SimulatedSynth::makeProgram(bank, program));
+            Declaration_Module::X_PROG.put(bank, program, record);
+        }
+    bankWriterHooks().showAndSend.set([](std::int64_t kind,
+                                         const std::vector<std::int64_t> &sources,
+                                         const std::vector<std::int64_t> &destinations, bool) {
+        BankTransmit run(kind, sources, destinations);
+        bool closed = false;
+        run.finished.set([&closed] { closed = true; });
+        run.StartSending();
+        EXPECT_TRUE(waitUntil([&closed] { return closed; }, 60000));
+    });
+    Transmit_Support::New_Bank(1).CopyFromBank(1);
+    Transmit_Support::New_Bank(2).CopyFromBank(2);
+    Transmit_Support::Bank(1).Send_Selected({1, 2}, {1, 2}, true);
+    bankWriterHooks() = BankWriterHooks{};
+    WinPrgSend_supportModule::TimerSpoolPeriod = 0;
+    for (auto &bank : Transmit_Support::G5_Bank)
+        bank.reset();
+
+    const std::vector<std::int64_t> at = link.programDumpArrivals();
+    ASSERT_EQ(at.size(), 200u);
+    std::string tooClose;
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        const std::int64_t least = i == 100 ? BankTransmit::PauseAfterBankMs : DelayMs;
+        if (at[i] - at[i - 1] < least)
+            tooClose += " dump " + std::to_string(i) + " after " +
+                        std::to_string(at[i] - at[i - 1]) + " ms;";
+    }
+    EXPECT_EQ(tooClose, "");
 }
 
 TEST(SharedDelay, TheFirstWindowSetsItAndLaterWindowsTakeIt)

@@ -5,6 +5,7 @@
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
+#include "support/MidiTestPeer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -307,7 +308,32 @@ TEST_F(ProgramSpoolTest, OneMessageClosesAtOnceAndOkRestartsARun)
     again.Transmit_Start_PRG();
     EXPECT_EQ(list.size(), 1u);
     EXPECT_EQ(again.DATA_INCR, 1);
-    EXPECT_EQ(again.TimerSpool.timerType(), Qt::PreciseTimer);
+}
+
+// The spool on its own timer and the system clock: every program reaches the synthesizer at
+// least the delay after the one before it, however early or late the timer wakes.
+TEST(ProgramSpoolPacing, ProgramsNeverArriveCloserThanTheDelay)
+{
+    constexpr int DelayMs = 100;
+    SynthLink link;
+    WinPrgSend_supportModule::TimerSpoolPeriod = DelayMs;
+    ProgramSpool spool;
+    bool closed = false;
+    spool.closeRequested.set([&closed] { closed = true; });
+    for (int slot = 0; slot < 12; ++slot)
+        ASSERT_TRUE(spool.queue(programOf(4, slot), 2, slot));
+    spool.Transmit_Start_PRG();
+    EXPECT_TRUE(waitUntil([&closed] { return closed; }, 60000));
+    WinPrgSend_supportModule::TimerSpoolPeriod = 0;
+
+    const std::vector<std::int64_t> at = link.programDumpArrivals();
+    ASSERT_EQ(at.size(), 12u);
+    std::string tooClose;
+    for (std::size_t i = 1; i < at.size(); ++i)
+        if (at[i] - at[i - 1] < DelayMs)
+            tooClose += " program " + std::to_string(i) + " after " +
+                        std::to_string(at[i] - at[i - 1]) + " ms;";
+    EXPECT_EQ(tooClose, "");
 }
 
 TEST_F(ProgramSpoolTest, AnEmptyQueueSendsNothing)

@@ -16,6 +16,7 @@
 #include "editor/Wood_Class.h"
 #include "setup/ui/Glob_Con.h"
 #include "setup/ui/MIDI_IO.h"
+#include "support/WindowLook.h"
 
 #include <QAction>
 #include <QDir>
@@ -44,6 +45,7 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
+        WindowLook::expectWhole(top, name.toStdString());
         QPixmap picture;
         if (QGuiApplication::platformName() == "xcb")
             picture = QGuiApplication::primaryScreen()->grabWindow(0);

@@ -11,12 +11,18 @@
 #include "generators/ui/PadControl.h"
 #include "generators/ui/UlkGridCont.h"
 #include "generators/xypad/ui/MousePad.h"
+#include "platform/core/Folders.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/core/SafeFile.h"
 #include "support/JackServer.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QAction>
 #include <QLabel>
+
+#include <array>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -161,10 +167,33 @@ TEST_F(GeneratorsOverJack, TheXYPadWindowSendsItsAxesAsParameterChanges)
         },
         Patience));
 
+    // A preset chosen from the "Presets" button's menu: the fifth, whose B-Y axis is unassigned.
+    platform::popUpMenuHook().set([](const platform::MenuItem &root) { return &root.children[4]; });
+    QTest::mouseClick(pad.Presets(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+    platform::popUpMenuHook().reset();
+
     // Closing hides; quitting writes the pad's record.
     window.close();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(MousePad::existing(), &window);
+    const std::filesystem::path file = platform::dataFolder() / MousePad::FileName;
+    std::filesystem::remove(file);
+    EditX::existing()->close();
+    ASSERT_EQ(quits, 1);
+    const std::optional<Bytes> record = platform::readWholeFile(file);
+    ASSERT_TRUE(record.has_value()) << "no pad record at quit";
+    // 100 bytes: the name, zero-filled to 60, then the rows A-X, A-Y, B-X, B-Y, high byte first,
+    // ten bytes apart; FF FF for none.
+    Bytes expected(100, 0);
+    const std::string name = "LPF Cutoff / Resonance";
+    std::copy(name.begin(), name.end(), expected.begin());
+    const std::pair<std::size_t, std::array<std::uint8_t, 2>> rows[] = {
+        {60, {0, 79}}, {70, {0, 80}}, {80, {0, 84}}, {90, {0xFF, 0xFF}}};
+    for (const auto &[offset, row] : rows) {
+        expected[offset] = row[0];
+        expected[offset + 1] = row[1];
+    }
+    EXPECT_EQ(*record, expected);
 
     MIDI_Port_Module::KillMIDI();
 }

@@ -12,10 +12,13 @@
 #include "platform/core/Folders.h"
 #include "platform/gui/MenuDispatch.h"
 #include "support/SimulatedSynth.h"
+#include "support/WindowLook.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 #include <QTest>
 
@@ -110,9 +113,26 @@ TEST_F(GeneticsInTheMainWindow, ScreenshotAfterABreed)
     genetics.AButton_Action();
     genetics.GFT()->ExcludeParameters(GenFilters_cont::lampOf(100), 100, true);
     QApplication::processEvents();
+    WindowLook::expectWhole(*window, "genetics view");
+    const QPixmap picture = window->grab();
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(window->grab().save(folder + "/genetics-view.png"));
+    EXPECT_TRUE(picture.save(folder + "/genetics-view.png"));
+    // The kids in sight show their names: the name cell of each of the first rows holds text,
+    // pixels apart from its background.
+    const QImage image = picture.toImage();
+    GeneticsListBox &kids = *genetics.List_Kids();
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        const QRect cell = kids.visualRect(kids.model()->index(row, 1));
+        ASSERT_FALSE(cell.isEmpty());
+        const QRect inWindow(kids.viewport()->mapTo(window, cell.topLeft()), cell.size());
+        ASSERT_TRUE(window->rect().contains(inWindow));
+        const QColor background = image.pixelColor(inWindow.bottomRight() - QPoint(2, 2));
+        const int area = inWindow.width() * inWindow.height();
+        EXPECT_GT(area - WindowLook::pixelsOfColour(image, inWindow, background, 8), 20)
+            << kids.item(row, 1)->text().toStdString();
+    }
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
         EXPECT_TRUE(
             QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/screen-genetics.png"));

@@ -1,6 +1,9 @@
 #include "AppFixture.h"
 
 #include "banks/ui/PRBK_cont.h"
+#include "banks/ui/PhanSnd.h"
+#include "banks/ui/PstLoader.h"
+#include "banks/ui/SNAP.h"
 #include "editor/EditA_Con.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/Section_Class.h"
@@ -8,16 +11,22 @@
 #include "midi/SysexMessage.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
+#include "platform/core/PopUpMenu.h"
 #include "platform/gui/MenuBuilder.h"
 #include "platform/gui/MenuDispatch.h"
 #include "support/ManualClock.h"
 #include "support/SimulatedSynth.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -57,27 +66,142 @@ protected:
     EditX *window = nullptr;
 };
 
-TEST_F(MenuCommands, OnlyCommandsWhoseFeatureExistsAreEnabled)
+namespace {
+
+// Everything a person could notice after choosing a menu item: the windows shown and what they
+// show, the texts and states of the menu items, the questions, notices, dialogs and file
+// choosers put up, addresses opened, MIDI sent, and the program and copy buffers the edit
+// commands work on.
+struct MenuItemLook
 {
-    const QMenuBar *bar = MenuBuilder::menuBarOf(window);
-    for (const char *name :
-         {"FileSaveAllPyx2Data", "ProgramLoadSingleProgram", "FileQuit", "EditUndo",
-          "EditInitializeProgram", "MIDITransmitCurrentProgram", "ReceiveBankProgramBankF1",
-          "ParametersArpAOnOff", "DisplayFullScreen", "HelpHelpOnLine", "FileLoadAllPyx2Data",
-          "FileLoadSysexFile", "TransmitBankProgramBankU1", "TransmitBankProgramBankF9",
-          "TransmitBankAllBanks", "meuMIDISet", "AppleAbout", "FilePreferences", "EditCopyProgram",
-          "EditPasteProgram", "SnapShotAddSnapshot", "SnapShotViewSnapShots",
-          "FilePyx208BankManagerLibrarian", "FileProgramBankNames", "EditSearch",
-          "EditRenameProgram"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
+    std::vector<std::pair<const QWidget *, QImage>> windows;
+    std::vector<std::string> items;
+    std::vector<std::size_t> counts;
+    std::vector<Bytes> buffers;
+    QByteArray clipboard;
+
+    bool operator==(const MenuItemLook &other) const
+    {
+        if (windows.size() != other.windows.size() || items != other.items ||
+            counts != other.counts || buffers != other.buffers || clipboard != other.clipboard)
+            return false;
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            if (windows[i].first != other.windows[i].first ||
+                windows[i].second != other.windows[i].second)
+                return false;
+        return true;
     }
-    for (const char *name : {"OptionsXYPad", "OptionsMorpher", "SoundGeneratorsPatchMaker"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(MenuBuilder::findItem(bar, name)->isEnabled());
+};
+
+// The command items of a menu tree, enabled and shown, with their paths.
+void collectMenuItems(const QList<QAction *> &actions, const std::string &path,
+                      std::vector<std::pair<std::string, QAction *>> &items)
+{
+    for (QAction *action : actions) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+            continue;
+        const std::string here = path + " > " + action->text().remove('&').toStdString();
+        if (action->menu())
+            collectMenuItems(action->menu()->actions(), here, items);
+        else
+            items.emplace_back(here, action);
     }
-    EXPECT_TRUE(MenuBuilder::findItem(bar, "SaveProgramBankProgramBank", 7)->isEnabled());
-    EXPECT_TRUE(MenuBuilder::findItem(bar, "LoadProgramBankToProgramBank", 0)->isEnabled());
+}
+
+} // namespace
+
+// Every enabled item of every menu bar, chosen in a running editor, shows something: a window,
+// a question or a notice (answered No or Cancel), a dialog, a file chooser (cancelled), a change
+// in what a window or a menu shows, a change of the edit program or a copy buffer, or MIDI sent.
+// An item that shows nothing is named with its menu path.
+TEST_F(MenuCommands, EveryEnabledItemOfEveryMenuBarDoesSomethingVisible)
+{
+    answerYes = false;
+    answer = platform::UserAnswer::Cancel;
+    std::size_t fileChoosers = 0;
+    std::size_t popUps = 0;
+    files::fileHooks().chooseFileToOpen.set(
+        [&](const std::string &, const std::string &, const std::string &) {
+            ++fileChoosers;
+            return std::string();
+        });
+    files::fileHooks().chooseFileToSave.set(
+        [&](const std::string &, const std::string &, const std::string &) {
+            ++fileChoosers;
+            return std::string();
+        });
+    platform::popUpMenuHook().set([&](const platform::MenuItem &) -> const platform::MenuItem * {
+        ++popUps;
+        return nullptr;
+    });
+    const auto look = [&] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        MenuItemLook seen;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || qobject_cast<QMenu *>(top))
+                continue;
+            seen.windows.emplace_back(top, top->grab().toImage());
+            for (const QAction *action : top->findChildren<QAction *>())
+                seen.items.push_back(
+                    action->text().toStdString() + "|" + std::to_string(action->isEnabled()) +
+                    std::to_string(action->isChecked()) + std::to_string(action->isVisible()));
+        }
+        std::sort(seen.windows.begin(), seen.windows.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        seen.counts = {asked.size(),      told.size(),     dialogs.size(),
+                       openedUrls.size(), failures.size(), static_cast<std::size_t>(quits),
+                       fileChoosers,      popUps,          sentToSynth().size()};
+        for (const ULK_Program *program :
+             {Declaration_Module::EVL_EDIT.get(), Declaration_Module::SEQ_COPY.get(),
+              Declaration_Module::ARP_COPY.get(), Declaration_Module::FLT_COPY.get()})
+            seen.buffers.push_back(program ? program->Data : Bytes{0xFF});
+        seen.buffers.push_back(Declaration_Module::COPY_Layer);
+        if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
+            for (const QString &format : data->formats())
+                seen.clipboard += format.toUtf8() + data->data(format);
+        return seen;
+    };
+
+    // Each item from the same start: its bar's window shown and active, with the main window
+    // behind it and nothing else open.
+    const auto walk = [&](const std::string &bar, QWidget &owner, const QList<QAction *> &top) {
+        std::vector<std::pair<std::string, QAction *>> items;
+        collectMenuItems(top, bar, items);
+        EXPECT_FALSE(items.empty()) << bar;
+        for (const auto &[path, action] : items) {
+            if (window->isFullScreen())
+                window->showNormal();
+            for (QWidget *other : QApplication::topLevelWidgets())
+                if (other->isVisible() && other != window && other != &owner &&
+                    !qobject_cast<QMenu *>(other))
+                    other->hide();
+            window->show();
+            owner.show();
+            owner.raise();
+            QApplication::setActiveWindow(&owner);
+            const MenuItemLook before = look();
+            action->trigger();
+            if (look() == before)
+                ADD_FAILURE() << path << " shows nothing";
+        }
+    };
+
+    walk("main window", *window, MenuBuilder::menuBarOf(window)->actions());
+    P_BANK &manager = P_BANK::showBankManager();
+    walk("bank manager", manager, MenuBuilder::menuBarOf(&manager)->actions());
+    PhanSnd::showWindow();
+    PhanSnd &phantom = *PhanSnd::existing();
+    walk("phantom banks", phantom, MenuBuilder::menuBarOf(&phantom)->actions());
+    PstLoader::instance().show();
+    PstLoader &loader = *PstLoader::openInstance();
+    walk("bank loader", loader, MenuBuilder::menuBarOf(&loader)->actions());
+    // A window without a bar of its own takes the application's items.
+    SNAP &snapshots = SNAP::instance();
+    snapshots.show();
+    ApplicationMenuBar::attachTo(&snapshots);
+    walk("application", snapshots, ApplicationMenuBar::instance()->commands());
+    platform::popUpMenuHook().reset();
 }
 
 TEST_F(MenuCommands, TheWatchdogReportsUnansweredRequestsAndClearsEveryFlag)

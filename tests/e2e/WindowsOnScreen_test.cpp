@@ -2,6 +2,7 @@
 
 #include "support/JackServer.h"
 #include "support/SimulatedSynthPorts.h"
+#include "support/WindowLook.h"
 
 #include "app/DebugSeq.h"
 #include "app/PrefWin.h"
@@ -16,7 +17,6 @@
 #include "banks/ui/WinPrgSend.h"
 #include "banks/ui/renwin.h"
 #include "controls/ControlMenu.h"
-#include "controls/SimpleLabel.h"
 #include "midi/ui/DebugWin.h"
 #include "midi/ui/M_REC.h"
 #include "model/newUpdateModule.h"
@@ -32,14 +32,9 @@
 #include "update/ui/ADOSUP.h"
 #include "update/ui/M_UP.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
@@ -47,75 +42,10 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
 constexpr char ChildVariable[] = "ORVANE_WINDOWS_ON_SCREEN_CHILD";
-
-// Why a text does not fit the rectangle it is drawn in, or "" when it does.
-std::string misfit(const QWidget &widget, const QString &text, const QFont &font, QRect room,
-                   bool wraps)
-{
-    if (text.trimmed().isEmpty())
-        return {};
-    const QFontMetrics metrics(font);
-    const QRect needed =
-        wraps ? metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text)
-              : metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, text);
-    const int height =
-        wraps || text.contains('\n') ? needed.height() : metrics.ascent() + metrics.descent();
-    if (needed.width() <= room.width() && height <= room.height() + 1)
-        return {};
-    std::ostringstream out;
-    out << widget.metaObject()->className() << " \"" << text.toStdString() << "\" needs "
-        << needed.width() << "x" << height << " in " << room.width() << "x" << room.height();
-    return out.str();
-}
-
-// Every caption and label shown in the window, and why it does not fit its rectangle.
-std::vector<std::string> textsThatDoNotFit(QWidget &window)
-{
-    std::vector<std::string> faults;
-    const auto note = [&](const std::string &fault) {
-        if (!fault.empty())
-            faults.push_back(fault);
-    };
-    for (QWidget *child : window.findChildren<QWidget *>()) {
-        if (!child->isVisibleTo(&window) || child->width() <= 0)
-            continue;
-        // The part of the widget its parents leave in sight; a widget out of sight is not seen.
-        QRect seen = child->rect();
-        QPoint origin; // the child's top left corner in the coordinates of w's parent
-        for (const QWidget *w = child; w != &window; w = w->parentWidget()) {
-            origin += w->pos();
-            seen = seen.intersected(w->parentWidget()->rect().translated(-origin));
-        }
-        if (seen.isEmpty())
-            continue;
-        if (auto *label = qobject_cast<QLabel *>(child); label && label->pixmap().isNull()) {
-            if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
-                continue;
-            const int inset = 2 * label->margin() + std::max(label->indent(), 0);
-            note(misfit(*label, label->text(), label->font(),
-                        label->contentsRect().intersected(seen).adjusted(0, 0, -inset, 0),
-                        label->wordWrap()));
-        } else if (auto *button = qobject_cast<QPushButton *>(child)) {
-            note(misfit(*button, button->text().remove('&'), button->font(),
-                        button->rect().adjusted(2, 0, -2, 0), false));
-        } else if (qobject_cast<QCheckBox *>(child) || qobject_cast<QRadioButton *>(child)) {
-            auto *box = static_cast<QAbstractButton *>(child);
-            if (!box->text().isEmpty() && box->sizeHint().width() > box->width())
-                faults.push_back("check box \"" + box->text().toStdString() + "\" needs " +
-                                 std::to_string(box->sizeHint().width()) + " in " +
-                                 std::to_string(box->width()));
-        } else if (auto *simple = qobject_cast<SimpleLabel *>(child)) {
-            note(misfit(*simple, simple->xCaption, simple->textFont(),
-                        simple->rect().adjusted(simple->Transp ? 2 : 0, 0, 0, 0), false));
-        }
-    }
-    return faults;
-}
 
 // The window's frame, title bar included: from its position, which is its frame's (Qt's rule
 // for a window), as large as the inside and the frame around it.
@@ -296,7 +226,7 @@ protected:
             const QRect frame = frameOf(*window);
             EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " "
                                               << frame.width() << "x" << frame.height();
-            for (const std::string &fault : textsThatDoNotFit(*window))
+            for (const std::string &fault : WindowLook::textsThatDoNotFit(*window))
                 ADD_FAILURE() << fault;
             // For a look: ORVANE_WINDOW_SHOTS names a folder that takes a picture of each.
             if (const QString folder = qEnvironmentVariable("ORVANE_WINDOW_SHOTS");

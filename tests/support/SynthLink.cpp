@@ -8,6 +8,7 @@
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
+#include "platform/core/Timer.h"
 #include "platform/core/UserQuestion.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ SynthLink::SynthLink()
         if (!outputOpen)
             return false;
         sent.push_back(message);
+        arrivals.push_back(platform::Timer::nowMilliseconds());
         synth.receive(message);
         return true;
     });
@@ -65,12 +67,14 @@ SynthLink::SynthLink()
                                            static_cast<std::uint8_t>(data1),
                                            static_cast<std::uint8_t>(data2)};
         sent.push_back(message);
+        arrivals.push_back(platform::Timer::nowMilliseconds());
         synth.receive(message);
     });
     services.sendProgramChange.set([this](int status, int program) {
         const platform::ByteBuffer message{static_cast<std::uint8_t>(status),
                                            static_cast<std::uint8_t>(program)};
         sent.push_back(message);
+        arrivals.push_back(platform::Timer::nowMilliseconds());
         synth.receive(message);
     });
     synth.setReplySink([this](const platform::ByteBuffer &reply) {
@@ -91,4 +95,15 @@ bool SynthLink::waitForReplies(int count, int timeoutMs)
     while (dispatched < count && clock.elapsed() < timeoutMs)
         QTest::qWait(5);
     return dispatched >= count;
+}
+
+std::vector<std::int64_t> SynthLink::programDumpArrivals() const
+{
+    // A test may have cleared sent: its messages are the last ones that arrived.
+    const std::size_t cleared = arrivals.size() - sent.size();
+    std::vector<std::int64_t> times;
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        if (sent[i].size() == 1178 && sent[i][3] == 0x02)
+            times.push_back(arrivals[cleared + i]);
+    return times;
 }

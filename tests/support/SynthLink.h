@@ -3,6 +3,7 @@
 #include "platform/core/ByteBuffer.h"
 #include "support/SimulatedSynth.h"
 
+#include <cstdint>
 #include <vector>
 
 // Connects the editor's program transfer to a simulated synthesizer inside the test process:
@@ -27,6 +28,10 @@ public:
 
     SimulatedSynth synth;
     std::vector<platform::ByteBuffer> sent;
+    // When each message of sent reached the synthesizer, on the timers' clock (ms).
+    std::vector<std::int64_t> arrivals;
+    // The arrival times of the program dumps among them, in order.
+    std::vector<std::int64_t> programDumpArrivals() const;
     // False stands for an output that is closed (no MIDI, or the synthesizer unplugged): SysEx
     // reaches neither sent nor the synthesizer.
     bool outputOpen = true;

@@ -171,8 +171,12 @@ TEST_F(UpdateOverJack, TheLargestMessageAJackPortCarriesArrivesAndALargerOneIsRe
         EXPECT_FALSE(transferOpened);
         EXPECT_EQ(told.size(), 1U);
     }
-    waitUntil([] { return false; }, 300);
-    EXPECT_TRUE(peer->received().empty());
+    // A fence sent after them on the same port arrives after anything they might have sent:
+    // once it is in, whatever came before it is all there is.
+    const Bytes fence{0xB0, 0x7B, 0x00};
+    MIDI_Module::Send_CC(fence[0], fence[1], fence[2]);
+    ASSERT_TRUE(peer->waitForMessages(1, 10000));
+    EXPECT_EQ(peer->received(), std::vector<Bytes>{fence});
 }
 
 } // namespace

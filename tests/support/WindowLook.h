@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+#include <string>
+#include <vector>
+
+class QImage;
+class QWidget;
+
+// What a person looking at a window would notice, as faults a test can list: a caption cut off
+// by its rectangle, a part of the window lying outside it, a region left without its drawing.
+namespace WindowLook {
+
+// Every caption and label shown in the window (the part its parents leave in sight), and why it
+// does not fit its rectangle in the widget's own font.
+std::vector<std::string> textsThatDoNotFit(QWidget &window);
+
+// Every shown section of the window (its children, and for a main window the children of its
+// central widget) that does not lie whole inside it.
+std::vector<std::string> sectionsOutside(QWidget &window);
+
+// Both of the above: empty when the window shows every section and every text whole.
+std::vector<std::string> faultsOf(QWidget &window);
+// A test failure for each of them, named after the picture.
+void expectWhole(QWidget &window, const std::string &picture);
+
+// How many pixels of the region have the colour, each channel within the tolerance.
+int pixelsOfColour(const QImage &picture, QRect region, QColor colour, int tolerance = 0);
+
+} // namespace WindowLook
