@@ -9,6 +9,7 @@
 #include "banks/ui/PhantomProgListClass.h"
 #include "banks/ui/Phantom_control.h"
 #include "platform/core/UserNotice.h"
+#include "support/WindowLook.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -76,6 +77,7 @@ TEST_F(BankManagerScreenshots, BankManagerInEachViewMode)
         window.raise();
         window.activateWindow();
         waitUntil([] { return false; }, 300);
+        WindowLook::expectWhole(window, mode.name);
         const QPixmap picture = window.grab();
         EXPECT_TRUE(picture.save(folder + "/bank-manager-" + mode.name + ".png"));
         if (realScreen) {
@@ -134,6 +136,7 @@ TEST_F(BankManagerScreenshots, PhantomWindowWithDroppedPrograms)
     window.raise();
     window.activateWindow();
     waitUntil([] { return false; }, 300);
+    WindowLook::expectWhole(window, "phantom banks");
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(window.grab().save(folder + "/phantom-dropped-programs.png"));

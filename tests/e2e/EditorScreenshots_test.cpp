@@ -1,6 +1,7 @@
 #include "EditorPanelRun.h"
 
 #include "editor/Group_Voice_Module.h"
+#include "support/WindowLook.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -39,6 +40,7 @@ TEST_F(EditorScreenshots, MainWindowInBothLayoutsAtTwoZooms)
         sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
         QApplication::processEvents();
         EXPECT_TRUE(view->EdPA()->SECTOR_02_afterT()->isVisible);
+        WindowLook::expectWhole(window, shot.name);
         const QPixmap picture = window.grab();
         EXPECT_EQ(picture.size(), QSize(2560, 1440));
         EXPECT_TRUE(picture.save(folder + "/main-window-" + shot.name + ".png"));

@@ -5,6 +5,7 @@
 #include "generators/patchmaker/ui/PatchMaker.h"
 #include "generators/xypad/ui/MousePad.h"
 #include "platform/core/PopUpMenu.h"
+#include "support/WindowLook.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -40,6 +41,8 @@ TEST_F(GeneratorScreenshots, MorpherPatchMakerAndPadWindow)
     ASSERT_TRUE(MenuDispatch::choose(&window, "OptionsMorpher", -1, false));
     MorpherCont &morpher = *MorpherCont::current();
     QApplication::processEvents();
+    EXPECT_TRUE(morpher.isVisible());
+    WindowLook::expectWhole(window, "morpher view");
     EXPECT_TRUE(window.grab().save(folder + "/morpher-view.png"));
     screen("morpher");
 
@@ -54,12 +57,14 @@ TEST_F(GeneratorScreenshots, MorpherPatchMakerAndPadWindow)
     maker.GroupPrgA(11)->PopUp_gMenu();
     platform::popUpMenuHook().reset();
     QApplication::processEvents();
+    WindowLook::expectWhole(maker, "patch maker");
     EXPECT_TRUE(maker.grab().save(folder + "/patch-maker.png"));
     screen("patch-maker");
 
     ASSERT_TRUE(MenuDispatch::choose(&window, "OptionsXYPad", -1, false));
     MousePad &pad = *MousePad::existing();
     QApplication::processEvents();
+    WindowLook::expectWhole(pad, "X-Y pad");
     EXPECT_TRUE(pad.grab().save(folder + "/xy-pad.png"));
     screen("xy-pad");
     EXPECT_TRUE(morpher.isVisible());

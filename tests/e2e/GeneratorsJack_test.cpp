@@ -2,6 +2,7 @@
 
 #include "controls/LedCheckClass.h"
 #include "controls/LscrollClass.h"
+#include "controls/UlKBut.h"
 #include "generators/GeneratParClass.h"
 #include "generators/PadPresetClass.h"
 #include "generators/morpher/ui/MorpherCont.h"
@@ -187,9 +188,9 @@ TEST_F(GeneratorsOverJack, TheXYPadWindowSendsItsAxesAsParameterChanges)
     Bytes expected(100, 0);
     const std::string name = "LPF Cutoff / Resonance";
     std::copy(name.begin(), name.end(), expected.begin());
-    const std::pair<std::size_t, std::array<std::uint8_t, 2>> rows[] = {
+    const std::pair<std::size_t, std::array<std::uint8_t, 2>> recordRows[] = {
         {60, {0, 79}}, {70, {0, 80}}, {80, {0, 84}}, {90, {0xFF, 0xFF}}};
-    for (const auto &[offset, row] : rows) {
+    for (const auto &[offset, row] : recordRows) {
         expected[offset] = row[0];
         expected[offset + 1] = row[1];
     }

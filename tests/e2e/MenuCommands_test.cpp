@@ -1,7 +1,14 @@
 #include "AppFixture.h"
 
+#include "banks/FileH.h"
+#include "banks/PhantomClass.h"
+#include "banks/QSnapShots.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/PhanSnd.h"
+#include "banks/ui/PhantomBankListClass.h"
+#include "banks/ui/PhantomProgListClass.h"
+#include "banks/ui/Phantom_control.h"
 #include "banks/ui/PstLoader.h"
 #include "banks/ui/SNAP.h"
 #include "editor/EditA_Con.h"
@@ -29,6 +36,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 class MenuCommands : public AppRun
@@ -77,7 +85,7 @@ struct MenuItemLook
     std::vector<std::pair<const QWidget *, QImage>> windows;
     std::vector<std::string> items;
     std::vector<std::size_t> counts;
-    std::vector<Bytes> buffers;
+    std::vector<platform::ByteBuffer> buffers;
     QByteArray clipboard;
 
     bool operator==(const MenuItemLook &other) const
@@ -157,6 +165,11 @@ TEST_F(MenuCommands, EveryEnabledItemOfEveryMenuBarDoesSomethingVisible)
               Declaration_Module::ARP_COPY.get(), Declaration_Module::FLT_COPY.get()})
             seen.buffers.push_back(program ? program->Data : Bytes{0xFF});
         seen.buffers.push_back(Declaration_Module::COPY_Layer);
+        for (const ULK_Program &snapshot : QSnapShots::SnapPrg)
+            seen.buffers.push_back(snapshot.Data);
+        if (const Library_Class *library = NewLibrary_Module::PLIB.get())
+            for (std::int64_t i = 0; i < library->COPY_COUNT; ++i)
+                seen.buffers.push_back(library->COPY[static_cast<std::size_t>(i)].Data);
         if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
             for (const QString &format : data->formats())
                 seen.clipboard += format.toUtf8() + data->data(format);
@@ -165,42 +178,109 @@ TEST_F(MenuCommands, EveryEnabledItemOfEveryMenuBarDoesSomethingVisible)
 
     // Each item from the same start: its bar's window shown and active, with the main window
     // behind it and nothing else open.
-    const auto walk = [&](const std::string &bar, QWidget &owner, const QList<QAction *> &top) {
+    // Where each bar's items start from: the bar's window shown and active, the main window
+    // behind it (hidden for the application's items, which serve windows without a bar),
+    // nothing else open, and the selection that the bar's commands work on.
+    struct Bar
+    {
+        std::string name;
+        QWidget *owner;
+        QList<QAction *> items;
+        bool mainBehind;
+        std::function<void(const QAction &)> select;
+    };
+    const auto ready = [&](const Bar &bar, const QAction &item) {
+        if (window->isFullScreen())
+            window->showNormal();
+        for (QWidget *other : QApplication::topLevelWidgets())
+            if (other->isVisible() && other != window && other != bar.owner &&
+                !qobject_cast<QMenu *>(other))
+                other->hide();
+        window->setVisible(bar.mainBehind);
+        bar.owner->show();
+        bar.owner->raise();
+        QApplication::setActiveWindow(bar.owner);
+        if (bar.select)
+            bar.select(item);
+    };
+    const auto showsSomething = [&](const Bar &bar, QAction *action) {
+        ready(bar, *action);
+        const MenuItemLook before = look();
+        action->trigger();
+        return !(look() == before);
+    };
+    const auto walk = [&](const Bar &bar) {
         std::vector<std::pair<std::string, QAction *>> items;
-        collectMenuItems(top, bar, items);
-        EXPECT_FALSE(items.empty()) << bar;
-        for (const auto &[path, action] : items) {
-            if (window->isFullScreen())
-                window->showNormal();
-            for (QWidget *other : QApplication::topLevelWidgets())
-                if (other->isVisible() && other != window && other != &owner &&
-                    !qobject_cast<QMenu *>(other))
-                    other->hide();
-            window->show();
-            owner.show();
-            owner.raise();
-            QApplication::setActiveWindow(&owner);
-            const MenuItemLook before = look();
-            action->trigger();
-            if (look() == before)
-                ADD_FAILURE() << path << " shows nothing";
+        collectMenuItems(bar.items, bar.name, items);
+        EXPECT_FALSE(items.empty()) << bar.name;
+        std::vector<std::size_t> silent;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!showsSomething(bar, items[i].second))
+                silent.push_back(i);
+        // An item that goes where the editor already is (a view shown, a group in sight, a
+        // setting made) is tried again after a neighbour in its menu took the editor elsewhere.
+        for (const std::size_t i : silent) {
+            QAction *action = items[i].second;
+            bool shown = false;
+            for (std::size_t n = 0; n < items.size() && !shown; ++n) {
+                QAction *neighbour = items[n].second;
+                if (n == i || neighbour->parent() != action->parent())
+                    continue;
+                ready(bar, *neighbour);
+                neighbour->trigger();
+                shown = showsSomething(bar, action);
+            }
+            if (!shown)
+                ADD_FAILURE() << items[i].first << " shows nothing";
         }
     };
+    // A step to undo, so that Undo and then Redo have something to do.
+    newUpdateModule::UNDO_PARAM->Add_Data("Create a Note");
+    walk({"main window", window, MenuBuilder::menuBarOf(window)->actions(), true, {}});
 
-    walk("main window", *window, MenuBuilder::menuBarOf(window)->actions());
+    // The bank and library commands work on what is selected: a bank of programs with its
+    // fourth slot chosen, and a library category of programs with its first chosen (filled
+    // again where an earlier item emptied it).
+    for (int program = 0; program < 100; ++program)
+        Declaration_Module::X_PROG(1, program).SetData(SimulatedSynth::makeProgram(1, program));
+    Program_Module::Cur_SBn = 1;
+    Program_Module::Cur_SPr = 3;
     P_BANK &manager = P_BANK::showBankManager();
-    walk("bank manager", manager, MenuBuilder::menuBarOf(&manager)->actions());
+    walk({"bank manager", &manager, MenuBuilder::menuBarOf(&manager)->actions(), true,
+          [&](const QAction &) {
+              Library_Class &library = *NewLibrary_Module::PLIB;
+              for (int program = static_cast<int>(library.getCatSize(4)); program < 12; ++program) {
+                  ULK_Program record;
+                  record.SetData(SimulatedSynth::makeProgram(2, program));
+                  library.AddItem(record.Data, 4);
+              }
+              library.Current_Cat = 4;
+              manager.LibGrid_ChangeCategory();
+              manager.LibGrid()->setListIndex(0);
+          }});
+    // A program of its own in the third slot of a phantom bank is copied, and pasted onto the
+    // sixth.
     PhanSnd::showWindow();
     PhanSnd &phantom = *PhanSnd::existing();
-    walk("phantom banks", phantom, MenuBuilder::menuBarOf(&phantom)->actions());
+    walk({"phantom banks", &phantom, MenuBuilder::menuBarOf(&phantom)->actions(), true,
+          [&](const QAction &item) {
+              phantom.PCON()->Combo_Bank()->list().SetListIndex(0);
+              PhantomClass &collection = *FileH::PhC;
+              const ULK_Program &own = Declaration_Module::X_PROG(1, 3);
+              if (collection.PHAN_P.size() > 2 && collection.PHAN_P[2].Data != own.Data) {
+                  collection.PHAN_P[2].CopyFrom(own);
+                  collection.Update_Row(2);
+              }
+              phantom.PCON()->Combo_Prog()->list().SetListIndex(
+                  item.objectName() == QStringLiteral("EditPaste") ? 5 : 2);
+          }});
     PstLoader::instance().show();
     PstLoader &loader = *PstLoader::openInstance();
-    walk("bank loader", loader, MenuBuilder::menuBarOf(&loader)->actions());
-    // A window without a bar of its own takes the application's items.
+    walk({"bank loader", &loader, MenuBuilder::menuBarOf(&loader)->actions(), true, {}});
     SNAP &snapshots = SNAP::instance();
     snapshots.show();
     ApplicationMenuBar::attachTo(&snapshots);
-    walk("application", snapshots, ApplicationMenuBar::instance()->commands());
+    walk({"application", &snapshots, ApplicationMenuBar::instance()->commands(), false, {}});
     platform::popUpMenuHook().reset();
 }
 

@@ -87,11 +87,11 @@ std::vector<std::string> textsThatDoNotFit(QWidget &window)
 std::vector<std::string> sectionsOutside(QWidget &window)
 {
     std::vector<std::string> faults;
-    std::vector<QWidget *> sections = window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QList<QWidget *> sections = window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     if (auto *main = qobject_cast<QMainWindow *>(&window); main && main->centralWidget()) {
         const auto inner =
             main->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-        sections.insert(sections.end(), inner.begin(), inner.end());
+        sections += inner;
     }
     for (QWidget *section : sections) {
         if (!section->isVisibleTo(&window) || section->isWindow() || section->size().isEmpty())

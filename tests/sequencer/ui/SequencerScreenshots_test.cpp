@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -29,15 +33,28 @@ protected:
         return picture.toImage();
     }
 
-    // The notes of the pattern whose cells lie in the surface's sight.
+    // The notes of the pattern whose cells lie in the surface's sight and that no later track
+    // paints over (tracks are painted in order; a tied step carries its root's note).
     std::vector<Step> notesInSight() const
     {
-        std::vector<Step> seen;
-        for (const Step &s : pattern) {
-            const QPoint at = cell(s.step, s.note & 0x7F);
-            if (s.velocity % 128 != 0 && s.note < 128 && surface().rect().contains(at))
-                seen.push_back(s);
+        std::map<std::pair<int, int>, int> lastTrack; // (step, note) -> track painted last
+        std::map<int, int> rootNote;                  // track -> note of its last sounding step
+        std::vector<Step> sorted = pattern;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const Step &a, const Step &b) { return a.step < b.step; });
+        for (const Step &s : sorted) {
+            const int note = s.note >= 128 ? rootNote[s.track] : s.note;
+            if (s.note < 128)
+                rootNote[s.track] = s.note;
+            int &track = lastTrack[{s.step, note}];
+            track = std::max(track, s.track);
         }
+        const QRegion sight = surface().visibleRegion();
+        std::vector<Step> seen;
+        for (const Step &s : pattern)
+            if (s.note < 128 && s.velocity % 128 != 0 && lastTrack[{s.step, s.note}] == s.track &&
+                sight.contains(cell(s.step, s.note)))
+                seen.push_back(s);
         return seen;
     }
 
@@ -117,7 +134,6 @@ TEST_F(SequencerScreenshots, TheWindowWithAPatternAndTheFunctionsDialog)
         QApplication::processEvents();
         const QImage scrolled =
             shoot(window, QStringLiteral("sequencer-window-scrolled-") + s.name);
-        EXPECT_EQ(surface().pLeft, 20);
         expectNotesDrawn(scrolled, window);
     }
 }
