@@ -59,6 +59,8 @@ TEST_F(BankManagerScreenshots, BankManagerInEachViewMode)
     ASSERT_TRUE(MenuDispatch::choose(&main, "FilePyx208BankManagerLibrarian", -1, false));
     P_BANK &window = *P_BANK::existing();
     window.move(20, 20);
+    // Its full size: the offscreen screen (800 pixels wide) narrows it at opening.
+    window.resize(P_BANK::Width, window.height());
     QApplication::processEvents();
 
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";

@@ -94,10 +94,14 @@ std::vector<std::string> sectionsOutside(QWidget &window)
         sections += inner;
     }
     for (QWidget *section : sections) {
-        if (!section->isVisibleTo(&window) || section->isWindow() || section->size().isEmpty())
+        // A label's box may run past the edge; whether its text is cut is the texts' check.
+        if (!section->isVisibleTo(&window) || section->isWindow() || section->size().isEmpty() ||
+            qobject_cast<QLabel *>(section))
             continue;
+        // One wholly outside is out of sight on purpose (a control kept for its key); one
+        // partly outside is cut off by the window's edge.
         const QRect at(section->mapTo(&window, QPoint()), section->size());
-        if (window.rect().contains(at))
+        if (window.rect().contains(at) || !window.rect().intersects(at))
             continue;
         std::ostringstream out;
         out << section->metaObject()->className() << " \"" << section->objectName().toStdString()

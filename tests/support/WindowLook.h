@@ -18,7 +18,7 @@ namespace WindowLook {
 std::vector<std::string> textsThatDoNotFit(QWidget &window);
 
 // Every shown section of the window (its children, and for a main window the children of its
-// central widget) that does not lie whole inside it.
+// central widget) that the window's edge cuts off: partly inside, partly outside.
 std::vector<std::string> sectionsOutside(QWidget &window);
 
 // Both of the above: empty when the window shows every section and every text whole.
