@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -86,13 +85,20 @@ std::vector<std::string> textsThatDoNotFit(QWidget &window)
 
 std::vector<std::string> sectionsOutside(QWidget &window)
 {
-    std::vector<std::string> faults;
-    QList<QWidget *> sections = window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    if (auto *main = qobject_cast<QMainWindow *>(&window); main && main->centralWidget()) {
-        const auto inner =
-            main->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-        sections += inner;
+    // The sections are the window's children, and the children of any child that fills the
+    // window's whole area (a main window's central widget, a view laid over all of it).
+    QList<QWidget *> sections;
+    QList<QWidget *> frames{&window};
+    while (!frames.isEmpty()) {
+        const QWidget *frame = frames.takeFirst();
+        for (QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            sections.push_back(child);
+            const QRect at(child->mapTo(&window, QPoint()), child->size());
+            if (child->isVisibleTo(&window) && at == window.rect())
+                frames.push_back(child);
+        }
     }
+    std::vector<std::string> faults;
     for (QWidget *section : sections) {
         // A label's box may run past the edge; whether its text is cut is the texts' check.
         if (!section->isVisibleTo(&window) || section->isWindow() || section->size().isEmpty() ||

@@ -17,8 +17,9 @@ namespace WindowLook {
 // does not fit its rectangle in the widget's own font.
 std::vector<std::string> textsThatDoNotFit(QWidget &window);
 
-// Every shown section of the window (its children, and for a main window the children of its
-// central widget) that the window's edge cuts off: partly inside, partly outside.
+// Every shown section of the window (its children, and those of a child that fills it, such as
+// a main window's central widget) that the window's edge cuts off: partly inside, partly
+// outside.
 std::vector<std::string> sectionsOutside(QWidget &window);
 
 // Both of the above: empty when the window shows every section and every text whole.
