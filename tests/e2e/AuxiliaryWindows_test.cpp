@@ -5,6 +5,7 @@
 #include "app/PrefWin.h"
 #include "sequencer/ui/SeqEditCon.h"
 #include "support/ManualClock.h"
+#include "support/WindowLook.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -346,14 +347,17 @@ TEST_F(AuxiliaryWindows, Screenshots)
     intro->ShowIntro(content.width(), content.height());
     for (int i = 0; i < 8; ++i)
         intro->TimerCredit_Action();
+    WindowLook::expectWhole(*window, "splash");
     EXPECT_TRUE(window->grab().save(folder + "/splash.png"));
     endSplash();
     ASSERT_TRUE(choose("AppleAbout"));
     for (int i = 0; i < 20; ++i)
         intro->TimerCredit_Action();
+    WindowLook::expectWhole(*window, "about");
     EXPECT_TRUE(window->grab().save(folder + "/about.png"));
     intro->HideMe();
     ASSERT_TRUE(choose("FilePreferences"));
+    WindowLook::expectWhole(*PrefWin::openInstance(), "preferences");
     EXPECT_TRUE(PrefWin::openInstance()->grab().save(folder + "/preferences.png"));
 }
 

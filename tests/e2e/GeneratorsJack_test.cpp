@@ -194,7 +194,13 @@ TEST_F(GeneratorsOverJack, TheXYPadWindowSendsItsAxesAsParameterChanges)
         expected[offset] = row[0];
         expected[offset + 1] = row[1];
     }
-    EXPECT_EQ(*record, expected);
+    ASSERT_EQ(record->size(), expected.size());
+    EXPECT_EQ(Bytes(record->begin(), record->begin() + 60),
+              Bytes(expected.begin(), expected.begin() + 60))
+        << "the name";
+    EXPECT_EQ(Bytes(record->begin() + 60, record->end()),
+              Bytes(expected.begin() + 60, expected.end()))
+        << "the rows";
 
     MIDI_Port_Module::KillMIDI();
 }

@@ -118,20 +118,19 @@ TEST_F(GeneticsInTheMainWindow, ScreenshotAfterABreed)
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(picture.save(folder + "/genetics-view.png"));
-    // The kids in sight show their names: the name cell of each of the first rows holds text,
-    // pixels apart from its background.
+    // The kids in sight show their names: the name cells of the first rows, alike in all but
+    // their texts, differ from each other.
     const QImage image = picture.toImage();
     GeneticsListBox &kids = *genetics.List_Kids();
+    std::vector<QImage> names;
     for (int row = 0; row < 5; ++row) {
-        SCOPED_TRACE(row);
         const QRect cell = kids.visualRect(kids.model()->index(row, 1));
-        ASSERT_FALSE(cell.isEmpty());
         const QRect inWindow(kids.viewport()->mapTo(window, cell.topLeft()), cell.size());
-        ASSERT_TRUE(window->rect().contains(inWindow));
-        const QColor background = image.pixelColor(inWindow.bottomRight() - QPoint(2, 2));
-        const int area = inWindow.width() * inWindow.height();
-        EXPECT_GT(area - WindowLook::pixelsOfColour(image, inWindow, background, 8), 20)
-            << kids.item(row, 1)->text().toStdString();
+        ASSERT_TRUE(window->rect().contains(inWindow)) << row;
+        names.push_back(image.copy(inWindow));
+        for (int before = 0; before < row; ++before)
+            EXPECT_NE(names[static_cast<std::size_t>(before)], names.back())
+                << "rows " << before << " and " << row << " look the same";
     }
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
         EXPECT_TRUE(

@@ -11,10 +11,15 @@
 #include "platform/gui/Additions_Module_Windows.h"
 #include "sequencer/Templates_Module.h"
 #include "sequencer/ui/Flt_Lib_Win.h"
+#include "support/WindowLook.h"
 
 #include <QDir>
+#include <QImage>
 #include <QPalette>
 #include <QPixmap>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -77,6 +82,8 @@ TEST_F(LightAndDarkScreenshots, BankBrowserSnapshotsFilterTemplatesAndPhantomBan
 
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
+    // Each window's texts whole in both looks, and its dark picture not its light one.
+    std::map<std::string, QImage> light;
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkPalette() : m_light);
         ASSERT_EQ(Additions_Module::isDarkMode(), dark);
@@ -93,7 +100,16 @@ TEST_F(LightAndDarkScreenshots, BankBrowserSnapshotsFilterTemplatesAndPhantomBan
             SCOPED_TRACE(shot.name);
             shot.window->update();
             QApplication::processEvents();
-            EXPECT_TRUE(shot.window->grab().save(folder + "/" + shot.name + look + ".png"));
+            // The browser's bank strip runs past its edge on purpose, scrolled in sight: the
+            // texts are what the look can cut.
+            for (const std::string &fault : WindowLook::textsThatDoNotFit(*shot.window))
+                ADD_FAILURE() << shot.name << look.toStdString() << ": " << fault;
+            const QPixmap picture = shot.window->grab();
+            EXPECT_TRUE(picture.save(folder + "/" + shot.name + look + ".png"));
+            if (dark)
+                EXPECT_NE(picture.toImage(), light[shot.name]) << "the same in both looks";
+            else
+                light[shot.name] = picture.toImage();
         }
     }
 }

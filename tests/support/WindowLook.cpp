@@ -48,7 +48,8 @@ std::vector<std::string> textsThatDoNotFit(QWidget &window)
             faults.push_back(fault);
     };
     for (QWidget *child : window.findChildren<QWidget *>()) {
-        if (!child->isVisibleTo(&window) || child->width() <= 0)
+        // A child window (a dialog over this one) is a picture of its own.
+        if (!child->isVisibleTo(&window) || child->width() <= 0 || child->window() != &window)
             continue;
         // The part of the widget its parents leave in sight; a widget out of sight is not seen.
         QRect seen = child->rect();

@@ -65,7 +65,12 @@ protected:
         const std::vector<Step> seen = notesInSight();
         for (const Step &s : seen) {
             const QPoint centre = surface().mapTo(&window, cell(s.step, s.note));
-            const QColor colour = SqS_Surface_Control::Track_Color(s.track, s.velocity % 128);
+            // The current track in red to violet by velocity, the others in blue.
+            const int v = s.velocity % 128;
+            const int half = 64 - v / 2;
+            const QColor colour = s.track == Sequen_Module::Cur_Track
+                                      ? QColor(v + 128, half, 255 - 2 * v)
+                                      : QColor(half, half, v + 128);
             EXPECT_GT(WindowLook::pixelsOfColour(picture, QRect(centre - QPoint(3, 1), QSize(7, 3)),
                                                  colour),
                       10)

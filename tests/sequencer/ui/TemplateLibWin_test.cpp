@@ -10,6 +10,7 @@
 #include "sequencer/ui/Flt_Lib_Win.h"
 #include "sequencer/ui/SeqGridCont.h"
 #include "sequencer/ui/Seq_Lib_Win.h"
+#include "support/WindowLook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -300,6 +301,8 @@ TEST_F(TemplateWindows, Screenshots)
     QApplication::processEvents();
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
+    WindowLook::expectWhole(sequencer, "sequencer templates");
+    WindowLook::expectWhole(filter, "filter templates");
     EXPECT_TRUE(sequencer.grab().save(folder + "/sequencer-templates.png"));
     EXPECT_TRUE(filter.grab().save(folder + "/filter-templates.png"));
     const QByteArray screenFile = qgetenv("ORVANE_TEMPLATE_SHOT");
