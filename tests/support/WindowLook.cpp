@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -86,8 +87,8 @@ std::vector<std::string> textsThatDoNotFit(QWidget &window)
 
 std::vector<std::string> sectionsOutside(QWidget &window)
 {
-    // The sections are the window's children, and the children of any child that fills the
-    // window's whole area (a main window's central widget, a view laid over all of it).
+    // The sections are the window's children, and the children of a main window's central
+    // widget or of any child that fills the window's whole area (a view laid over all of it).
     QList<QWidget *> sections;
     QList<QWidget *> frames{&window};
     while (!frames.isEmpty()) {
@@ -95,7 +96,9 @@ std::vector<std::string> sectionsOutside(QWidget &window)
         for (QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             sections.push_back(child);
             const QRect at(child->mapTo(&window, QPoint()), child->size());
-            if (child->isVisibleTo(&window) && at == window.rect())
+            const auto *main = qobject_cast<const QMainWindow *>(frame);
+            if (child->isVisibleTo(&window) &&
+                (at == window.rect() || (main && child == main->centralWidget())))
                 frames.push_back(child);
         }
     }
