@@ -4,6 +4,7 @@
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
+#include "platform/gui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -14,22 +15,14 @@
 
 #include <set>
 
-namespace {
-
-M_TRN *openWindow = nullptr;
-
-} // namespace
-
 M_TRN &M_TRN::instance()
 {
-    if (!openWindow)
-        openWindow = new M_TRN;
-    return *openWindow;
+    return platform::SingleWindow<M_TRN>::openOr([] { return new M_TRN; });
 }
 
 M_TRN *M_TRN::openInstance()
 {
-    return openWindow;
+    return platform::SingleWindow<M_TRN>::open();
 }
 
 M_TRN::M_TRN()
@@ -48,8 +41,7 @@ M_TRN::M_TRN()
 
 M_TRN::~M_TRN()
 {
-    if (openWindow == this)
-        openWindow = nullptr;
+    platform::SingleWindow<M_TRN>::release(this);
 }
 
 void M_TRN::CreateControls()
@@ -155,8 +147,7 @@ void M_TRN::closeEvent(QCloseEvent *event)
 void M_TRN::Event_Close()
 {
     m_closed = true;
-    if (openWindow == this)
-        openWindow = nullptr;
+    platform::SingleWindow<M_TRN>::release(this);
     std::set<std::int64_t> banks{0, 1, 2, 3, 4};
     if (m_run) {
         m_run->close();

@@ -17,6 +17,7 @@
 #include "platform/core/UserNotice.h"
 #include "platform/gui/AppShell.h"
 #include "platform/gui/MenuHandlers.h"
+#include "platform/gui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -34,8 +35,6 @@
 #include <algorithm>
 
 namespace {
-
-PstLoader *openLoaderWindow = nullptr;
 
 constexpr int ButtonsLeft = 11;
 constexpr int CountsLeft = 100;
@@ -111,14 +110,12 @@ void setCell(QTableWidget *list, int row, int column, const QString &text)
 
 PstLoader &PstLoader::instance()
 {
-    if (!openLoaderWindow)
-        openLoaderWindow = new PstLoader;
-    return *openLoaderWindow;
+    return platform::SingleWindow<PstLoader>::openOr([] { return new PstLoader; });
 }
 
 PstLoader *PstLoader::openInstance()
 {
-    return openLoaderWindow;
+    return platform::SingleWindow<PstLoader>::open();
 }
 
 PstLoader::PstLoader()
@@ -139,8 +136,7 @@ PstLoader::PstLoader()
 
 PstLoader::~PstLoader()
 {
-    if (openLoaderWindow == this)
-        openLoaderWindow = nullptr;
+    platform::SingleWindow<PstLoader>::release(this);
 }
 
 void PstLoader::AddMenuHandlers()
@@ -613,7 +609,6 @@ bool PstLoader::_FileQuit_Action()
 
 void PstLoader::closeEvent(QCloseEvent *event)
 {
-    if (openLoaderWindow == this)
-        openLoaderWindow = nullptr;
+    platform::SingleWindow<PstLoader>::release(this);
     QMainWindow::closeEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
+#include "platform/gui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -10,22 +11,14 @@
 #include <QPushButton>
 #include <QSlider>
 
-namespace {
-
-M_REC *openWindow = nullptr;
-
-} // namespace
-
 M_REC &M_REC::instance()
 {
-    if (!openWindow)
-        openWindow = new M_REC;
-    return *openWindow;
+    return platform::SingleWindow<M_REC>::openOr([] { return new M_REC; });
 }
 
 M_REC *M_REC::openInstance()
 {
-    return openWindow;
+    return platform::SingleWindow<M_REC>::open();
 }
 
 M_REC::M_REC()
@@ -44,8 +37,7 @@ M_REC::M_REC()
 
 M_REC::~M_REC()
 {
-    if (openWindow == this)
-        openWindow = nullptr;
+    platform::SingleWindow<M_REC>::release(this);
 }
 
 void M_REC::CreateControls()
