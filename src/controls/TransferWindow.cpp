@@ -77,9 +77,7 @@ void TransferWindow::runModal()
 
 QFont TransferWindow::lineFont()
 {
-    QFont font("Helvetica");
-    font.setPixelSize(12);
-    return font;
+    return rev_Module::pixelFont("Helvetica", 12);
 }
 
 void TransferWindow::keyPressEvent(QKeyEvent *event)

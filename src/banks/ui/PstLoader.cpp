@@ -45,13 +45,6 @@ constexpr int RowStep = 24;
 
 using rev_Module::systemFont;
 
-QFont arial12()
-{
-    QFont font("Arial");
-    font.setPixelSize(12);
-    return font;
-}
-
 // The summary list paints every cell black; selected and current rows keep the selection
 // highlight with black text, the others show gold, cyan and blue text by column.
 class SummaryCells final : public QStyledItemDelegate
@@ -243,7 +236,7 @@ void PstLoader::createLists()
     m_summary->verticalHeader()->setDefaultSectionSize(18);
     m_summary->setShowGrid(false);
     m_summary->setSortingEnabled(false);
-    m_summary->setFont(arial12());
+    m_summary->setFont(rev_Module::pixelFont("Arial", 12));
     m_summary->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_summary->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_summary->setEditTriggers(QAbstractItemView::NoEditTriggers);
