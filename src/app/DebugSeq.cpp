@@ -6,6 +6,7 @@
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
 #include "model/UlKVirCont.h"
+#include "platform/gui/SingleWindow.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -13,8 +14,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-DebugSeq *openWindow = nullptr;
 
 using rev_Module::systemFont;
 
@@ -37,16 +36,16 @@ QString number(std::int64_t value)
 
 DebugSeq &DebugSeq::instance()
 {
-    if (!openWindow) {
-        openWindow = new DebugSeq;
-        openWindow->show();
-    }
-    return *openWindow;
+    const bool made = !openInstance();
+    DebugSeq &window = platform::SingleWindow<DebugSeq>::openOr([] { return new DebugSeq; });
+    if (made)
+        window.show();
+    return window;
 }
 
 DebugSeq *DebugSeq::openInstance()
 {
-    return openWindow;
+    return platform::SingleWindow<DebugSeq>::open();
 }
 
 void DebugSeq::Open_With_Edit_Program()
@@ -74,8 +73,7 @@ DebugSeq::DebugSeq()
 
 DebugSeq::~DebugSeq()
 {
-    if (openWindow == this)
-        openWindow = nullptr;
+    platform::SingleWindow<DebugSeq>::release(this);
 }
 
 void DebugSeq::CreateControls()

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/CreditClass.h"
 #include "app/EditX.h"
+#include "controls/rev_Module.h"
 #include "platform/gui/Pictures.h"
 
 #include <QCursor>
@@ -20,14 +21,6 @@ namespace {
 // A mask colour 808040 over a black layer: the mean of its channels is how transparent the
 // veil is (white would be clear).
 constexpr int VeilAlpha = 255 - (0x80 + 0x80 + 0x40) / 3;
-
-QFont arial(int size, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel *caption(QWidget *parent, const QString &text, const QFont &font, QRgb colour)
 {
@@ -78,11 +71,11 @@ void IntroCon::CreateControls()
     m_splImg->setAttribute(Qt::WA_TranslucentBackground);
 
     m_softSupCap = caption(m_splImg, QStringLiteral("For software support and updates visit:"),
-                           arial(12, false), 0xFFFFFF);
+                           rev_Module::pixelFont("Arial", 12), 0xFFFFFF);
     m_softSupCap->setObjectName("SoftSupCap");
     m_softSupCap->setGeometry(149 - 135, 160 - 130, 299, 21);
 
-    QFont link = arial(14, true);
+    QFont link = rev_Module::pixelFont("Arial", 14, true);
     link.setUnderline(true);
     m_urlCap = caption(m_splImg, QString(), link, 0x8CC6FF);
     m_urlCap->setObjectName("URLCAP");

@@ -18,7 +18,8 @@ const MenuEdit &MenuEdit::instance()
     return bar;
 }
 
-MenuEdit::MenuEdit() : MenuBarDef("MenuEdit")
+MenuEdit::MenuEdit()
+    : MenuBarDef("MenuEdit")
 {
     Untitled0();
     Untitled1();
@@ -34,174 +35,180 @@ MenuEdit::MenuEdit() : MenuBarDef("MenuEdit")
 
 void MenuEdit::Untitled0()
 {
-    const std::initializer_list<std::string> file{"FileMenu"};
-    AddMenu(topMenu("FileMenu", "&File"));
-    AddMenu(file, command("FileLoadAllPyx2Data", "Load All Orvane-6 Data"));
-    AddMenu(file, command("FileSaveAllPyx2Data", "Save All Orvane-6 Data"));
-    AddMenu(file, separator("UntitledSeparator5"));
-    AddMenu(file, command("FileLoadSysexFile", "Load Sysex File"));
-    AddMenu(file, command("FileSaveAllDataasSysexfile", "Save All Data as Sysex file"));
-    AddMenu(file, separator("UntitledSeparator8"));
-    // The digit zero, not the letter O.
-    AddMenu(file, command("ProgramLoadSingleProgram", "Load Single Program", "Cmd+0"));
-    AddMenu(file, command("ProgramSaveSingleProgram", "Save Single Program", "Cmd+S"));
-    AddMenu(file, separator("UntitledSeparator"));
-    AddMenu(file, holder("FileLoadProgramBankTo", "Load Program Bank To"));
-    for (int bank = 0; bank < 10; ++bank)
-        AddMenu({"FileMenu", "FileLoadProgramBankTo"},
-                member("LoadProgramBankToProgramBank", bank, programBankText(bank)));
-    AddMenu(file, holder("FileSaveProgramBank", "Save Program Bank"));
-    for (int bank = 0; bank < 10; ++bank)
-        AddMenu({"FileMenu", "FileSaveProgramBank"},
-                member("SaveProgramBankProgramBank", bank, programBankText(bank)));
-    AddMenu(file, separator("UntitledSeparator3"));
-    AddMenu(file, command("FileProgramBanks", "Program Banks", "Cmd+B"));
-    AddMenu(file,
-            command("FilePyx208BankManagerLibrarian", "Orvane-6 Bank Manager/Librarian", "Cmd+L"));
-    AddMenu(file, command("FilePhantomBanks", "Phantom Program Banks", "Cmd+Shift+Option+L"));
-    AddMenu(file, separator("UntitledSeparator12"));
-    AddMenu(file, command("FileProgramBankNames", "Program Bank Names"));
-    AddMenu(file, applicationItem("FilePreferences", "Preferences", "Cmd+'"));
-    AddMenu(file, separator("UntitledSeparator4"));
-    AddMenu(file, quitItem("FileQuit", "Quit", "Cmd+Q"));
+    AddMenu(
+        topMenu("FileMenu", "&File"),
+        {
+            command("FileLoadAllPyx2Data", "Load All Orvane-6 Data"),
+            command("FileSaveAllPyx2Data", "Save All Orvane-6 Data"),
+            separator("UntitledSeparator5"),
+            command("FileLoadSysexFile", "Load Sysex File"),
+            command("FileSaveAllDataasSysexfile", "Save All Data as Sysex file"),
+            separator("UntitledSeparator8"),
+            // The digit zero, not the letter O.
+            command("ProgramLoadSingleProgram", "Load Single Program", "Cmd+0"),
+            command("ProgramSaveSingleProgram", "Save Single Program", "Cmd+S"),
+            separator("UntitledSeparator"),
+            holder("FileLoadProgramBankTo", "Load Program Bank To",
+                   members("LoadProgramBankToProgramBank", 0, 9, programBankText)),
+            holder("FileSaveProgramBank", "Save Program Bank",
+                   members("SaveProgramBankProgramBank", 0, 9, programBankText)),
+            separator("UntitledSeparator3"),
+            command("FileProgramBanks", "Program Banks", "Cmd+B"),
+            command("FilePyx208BankManagerLibrarian", "Orvane-6 Bank Manager/Librarian", "Cmd+L"),
+            command("FilePhantomBanks", "Phantom Program Banks", "Cmd+Shift+Option+L"),
+            separator("UntitledSeparator12"),
+            command("FileProgramBankNames", "Program Bank Names"),
+            applicationItem("FilePreferences", "Preferences", "Cmd+'"),
+            separator("UntitledSeparator4"),
+            quitItem("FileQuit", "Quit", "Cmd+Q"),
+        });
 }
 
 void MenuEdit::Untitled1()
 {
-    const std::initializer_list<std::string> edit{"EditMenu"};
-    AddMenu(topMenu("EditMenu", "&Edit"));
-    AddMenu(edit, command("EditPasteProgram", "Paste Program", "Cmd+V"));
-    AddMenu(edit, command("EditCopyProgram", "Copy Program", "Cmd+C"));
-    AddMenu(edit, command("EditWriteProgram", "Write Program", "Cmd+W"));
-    AddMenu(edit, separator("UntitledSeparator6"));
-    AddMenu(edit, command("EditUndo", "Undo", "Cmd+Z"));
-    AddMenu(edit, command("EditRedo", "Redo", "Cmd+Y"));
-    AddMenu(edit, separator("UntitledSeparator15"));
-    AddMenu(edit, command("EditCopyArp", "Copy Arp"));
-    AddMenu(edit, command("EditPasteArp", "Paste Arp"));
-    AddMenu(edit, separator("UntitledSeparator10"));
-    AddMenu(edit, command("EditCopySequencer", "Copy Sequencer"));
-    AddMenu(edit, command("EditPasteSequencer", "Paste Sequencer"));
-    AddMenu(edit, separator("UntitledSeparator7"));
-    AddMenu(edit, command("EditRenameProgram", "Rename Program", "Cmd+N"));
-    AddMenu(edit, command("EditInitializeProgram", "Initialize Program", "Cmd+I"));
-    AddMenu(edit, separator("UntitledSeparator17"));
-    AddMenu(edit, command("EditSearch", "Search", "Cmd+F"));
+    AddMenu(topMenu("EditMenu", "&Edit"),
+            {
+                command("EditPasteProgram", "Paste Program", "Cmd+V"),
+                command("EditCopyProgram", "Copy Program", "Cmd+C"),
+                command("EditWriteProgram", "Write Program", "Cmd+W"),
+                separator("UntitledSeparator6"),
+                command("EditUndo", "Undo", "Cmd+Z"),
+                command("EditRedo", "Redo", "Cmd+Y"),
+                separator("UntitledSeparator15"),
+                command("EditCopyArp", "Copy Arp"),
+                command("EditPasteArp", "Paste Arp"),
+                separator("UntitledSeparator10"),
+                command("EditCopySequencer", "Copy Sequencer"),
+                command("EditPasteSequencer", "Paste Sequencer"),
+                separator("UntitledSeparator7"),
+                command("EditRenameProgram", "Rename Program", "Cmd+N"),
+                command("EditInitializeProgram", "Initialize Program", "Cmd+I"),
+                separator("UntitledSeparator17"),
+                command("EditSearch", "Search", "Cmd+F"),
+            });
 }
 
 void MenuEdit::Untitled2()
 {
-    const std::initializer_list<std::string> midi{"MIDImnu"};
-    const std::initializer_list<std::string> receive{"MIDImnu", "MIDIReceiveBank"};
-    const std::initializer_list<std::string> transmit{"MIDImnu", "MIDITransmitBank"};
-    AddMenu(topMenu("MIDImnu", "MIDI"));
-    AddMenu(midi, command("meuMIDISet", "MIDI Setup", "Cmd+M"));
-    AddMenu(midi, command("mueMainSet", "Global Settings", "Cmd+G"));
-    AddMenu(midi, separator("UntitledMenu14"));
-    AddMenu(midi, command("MIDIReceiveCurrentProgram", "Receive Current Program", "Cmd+R"));
-    AddMenu(midi, command("MIDITransmitCurrentProgram", "Transmit Current Program", "Cmd+T"));
-    AddMenu(midi, separator("UntitledMenu13"));
-
-    AddMenu(midi, holder("MIDIReceiveBank", "Receive Bank"));
-    // The user-bank items count 1 to 5 in their names for the banks 0 to 4.
-    for (int bank = 0; bank < 5; ++bank)
-        AddMenu(receive, command("ReceiveBankProgramBankU" + std::to_string(bank + 1),
-                                 programBankText(bank)));
-    AddMenu(receive, separator("UntitledSeparator0"));
-    AddMenu(receive, command("ReceiveBankAllBanks", "All User Banks"));
-    AddMenu(receive, separator("UntitledSeparator9"));
-    // Here the factory-bank items count 1 to 5 as well, for the banks 5 to 9.
-    for (int bank = 5; bank < 10; ++bank)
-        AddMenu(receive, command("ReceiveBankProgramBankF" + std::to_string(bank - 4),
-                                 programBankText(bank)));
-
-    AddMenu(midi, holder("MIDITransmitBank", "Transmit Bank"));
-    for (int bank = 0; bank < 5; ++bank)
-        AddMenu(transmit, command("TransmitBankProgramBankU" + std::to_string(bank + 1),
-                                  programBankText(bank)));
-    AddMenu(transmit, separator("UntitledSeparator1"));
-    AddMenu(transmit, command("TransmitBankAllBanks", "All User Banks"));
-    AddMenu(transmit, separator("UntitledSeparator13"));
-    // The factory-bank transmit items carry the bank number itself.
-    for (int bank = 5; bank < 10; ++bank)
-        AddMenu(transmit, command("TransmitBankProgramBankF" + std::to_string(bank),
-                                  programBankText(bank)));
-    AddMenu(transmit, separator("UntitledSeparator14"));
-    AddMenu(transmit, command("TransmitBankAllFactoryBanksCategorized",
-                              "All Factory Presets (Categorized)"));
+    // Five bank items for the banks first to first + 4, named by the prefix and a number that
+    // counts from numberOfFirst: the user-bank items count 1 to 5 for the banks 0 to 4, and so
+    // do the factory items of Receive; those of Transmit carry the bank number itself.
+    const auto fiveBanks = [](const std::string &prefix, int first, int numberOfFirst) {
+        std::vector<MenuItemDef> items;
+        for (int bank = first; bank < first + 5; ++bank)
+            items.push_back(command(prefix + std::to_string(numberOfFirst + bank - first),
+                                    programBankText(bank)));
+        return items;
+    };
+    AddMenu(topMenu("MIDImnu", "MIDI"),
+            {
+                command("meuMIDISet", "MIDI Setup", "Cmd+M"),
+                command("mueMainSet", "Global Settings", "Cmd+G"),
+                separator("UntitledMenu14"),
+                command("MIDIReceiveCurrentProgram", "Receive Current Program", "Cmd+R"),
+                command("MIDITransmitCurrentProgram", "Transmit Current Program", "Cmd+T"),
+                separator("UntitledMenu13"),
+                holder("MIDIReceiveBank", "Receive Bank",
+                       joined({
+                           fiveBanks("ReceiveBankProgramBankU", 0, 1),
+                           {separator("UntitledSeparator0"),
+                            command("ReceiveBankAllBanks", "All User Banks"),
+                            separator("UntitledSeparator9")},
+                           fiveBanks("ReceiveBankProgramBankF", 5, 1),
+                       })),
+                holder("MIDITransmitBank", "Transmit Bank",
+                       joined({fiveBanks("TransmitBankProgramBankU", 0, 1),
+                               {separator("UntitledSeparator1"),
+                                command("TransmitBankAllBanks", "All User Banks"),
+                                separator("UntitledSeparator13")},
+                               fiveBanks("TransmitBankProgramBankF", 5, 5),
+                               {separator("UntitledSeparator14"),
+                                command("TransmitBankAllFactoryBanksCategorized",
+                                        "All Factory Presets (Categorized)")}})),
+            });
 }
 
 void MenuEdit::Untitled3()
 {
-    const std::initializer_list<std::string> parameters{"ParametersMenu"};
-    AddMenu(topMenu("ParametersMenu", "Parameters"));
-    AddMenu(parameters, command("ParametersOscillators", "Voices", "Control+O"));
-    AddMenu(parameters, command("ParametersSequencerA", "Sequencer", "Control+S"));
-    AddMenu(parameters, separator("UntitledSeparator16"));
-    AddMenu(parameters, command("ParametersSequencerOnOff", "Sequencer On/Off", "F9"));
-    AddMenu(parameters, command("ParametersArpAOnOff", "Arp On/Off", "F10"));
+    AddMenu(topMenu("ParametersMenu", "Parameters"),
+            {
+                command("ParametersOscillators", "Voices", "Control+O"),
+                command("ParametersSequencerA", "Sequencer", "Control+S"),
+                separator("UntitledSeparator16"),
+                command("ParametersSequencerOnOff", "Sequencer On/Off", "F9"),
+                command("ParametersArpAOnOff", "Arp On/Off", "F10"),
+            });
 }
 
 void MenuEdit::Untitled4()
 {
-    AddMenu(topMenu("SnapShotMenu", "Snap Shots"));
-    AddMenu({"SnapShotMenu"}, command("SnapShotAddSnapshot", "Add Snapshot", "Cmd+A"));
-    AddMenu({"SnapShotMenu"},
-            command("SnapShotViewSnapShots", "View Snap Shots", "Cmd+Shift+Option+A"));
+    AddMenu(topMenu("SnapShotMenu", "Snap Shots"),
+            {
+                command("SnapShotAddSnapshot", "Add Snapshot", "Cmd+A"),
+                command("SnapShotViewSnapShots", "View Snap Shots", "Cmd+Shift+Option+A"),
+            });
 }
 
 void MenuEdit::Untitled5()
 {
-    AddMenu(topMenu("TemplatesMenu", "Templates"));
-    AddMenu({"TemplatesMenu"}, command("FileSequencerTemplates", "Sequencer Templates"));
-    AddMenu({"TemplatesMenu"}, command("FileFilterTemplates", "Filter Templates"));
+    AddMenu(topMenu("TemplatesMenu", "Templates"),
+            {
+                command("FileSequencerTemplates", "Sequencer Templates"),
+                command("FileFilterTemplates", "Filter Templates"),
+            });
 }
 
 void MenuEdit::Untitled6()
 {
-    const std::initializer_list<std::string> generators{"SoundGeneratorsMenu"};
-    AddMenu(topMenu("SoundGeneratorsMenu", "Sound Generators"));
-    AddMenu(generators, command("OptionsProgramGenetics", "Program Genetics", "Cmd+Shift+G"));
-    AddMenu(generators, command("OptionsMorpher", "Morpher", "Cmd+Shift+M"));
-    AddMenu(generators, separator("UntitledSeparator11"));
-    AddMenu(generators,
-            command("SoundGeneratorsPatchMaker", "Patch Maker", "Cmd+Shift+Control+P"));
+    AddMenu(topMenu("SoundGeneratorsMenu", "Sound Generators"),
+            {
+                command("OptionsProgramGenetics", "Program Genetics", "Cmd+Shift+G"),
+                command("OptionsMorpher", "Morpher", "Cmd+Shift+M"),
+                separator("UntitledSeparator11"),
+                command("SoundGeneratorsPatchMaker", "Patch Maker", "Cmd+Shift+Control+P"),
+            });
 }
 
 void MenuEdit::Untitled7()
 {
-    const std::initializer_list<std::string> view{"ViewMenu"};
-    AddMenu(topMenu("ViewMenu", "View"));
-    AddMenu(view, command("ViewHorizontal", "Horizontal", "Cmd+H"));
-    AddMenu(view, command("ViewVertical", "Vertical", "Cmd+J"));
-    AddMenu(view, separator("UntitledSeparator18"));
-    AddMenu(view, holder("ParametersParameters", "Parameters"));
     // Placeholder texts: the editor view puts the names of its panel sections here.
-    const char *const placeholders[8] = {"group 1",  "Untitled", "Untitled", "F",
-                                         "Untitled", "Untitled", "Untitled", "Untitled"};
-    for (int group = 0; group < 8; ++group)
-        AddMenu({"ViewMenu", "ParametersParameters"},
-                member("ParametersGroup", group, placeholders[group],
-                       "F" + std::to_string(group + 1)));
-    AddMenu(view, separator("UntitledSeparator19"));
-    AddMenu(view, holder("ViewScale", "Scale"));
-    AddMenu({"ViewMenu", "ViewScale"}, command("Scalex1", "50%"));
-    AddMenu({"ViewMenu", "ViewScale"}, command("Scalex15", "75%"));
-    AddMenu({"ViewMenu", "ViewScale"}, command("Scale20", "100%"));
-    AddMenu(view, command("DisplayFullScreen", "Full Screen (Esc Key to exit)"));
+    const auto placeholder = [](int group) -> std::string {
+        static const char *const texts[8] = {"group 1",  "Untitled", "Untitled", "F",
+                                             "Untitled", "Untitled", "Untitled", "Untitled"};
+        return texts[group];
+    };
+    const auto functionKey = [](int group) { return "F" + std::to_string(group + 1); };
+    AddMenu(topMenu("ViewMenu", "View"),
+            {
+                command("ViewHorizontal", "Horizontal", "Cmd+H"),
+                command("ViewVertical", "Vertical", "Cmd+J"),
+                separator("UntitledSeparator18"),
+                holder("ParametersParameters", "Parameters",
+                       members("ParametersGroup", 0, 7, placeholder, functionKey)),
+                separator("UntitledSeparator19"),
+                holder("ViewScale", "Scale",
+                       {
+                           command("Scalex1", "50%"),
+                           command("Scalex15", "75%"),
+                           command("Scale20", "100%"),
+                       }),
+                command("DisplayFullScreen", "Full Screen (Esc Key to exit)"),
+            });
 }
 
 void MenuEdit::Untitled8()
 {
-    AddMenu(topMenu("OptionMenu", "Options"));
-    AddMenu({"OptionMenu"}, command("OptionsVPiano", "V-Piano", "Cmd+P"));
-    AddMenu({"OptionMenu"}, command("OptionsXYPad", "X-Y Pad", "Cmd+Shift+P"));
+    AddMenu(topMenu("OptionMenu", "Options"), {
+                                                  command("OptionsVPiano", "V-Piano", "Cmd+P"),
+                                                  command("OptionsXYPad", "X-Y Pad", "Cmd+Shift+P"),
+                                              });
 }
 
 void MenuEdit::Untitled9()
 {
-    AddMenu(topMenu("HelpMenu", "Help"));
-    AddMenu({"HelpMenu"}, applicationItem("AppleAbout", "About"));
-    AddMenu({"HelpMenu"}, command("HelpHelpOnLine", "User Guide"));
-    AddMenu({"HelpMenu"}, command("HelpEditorHomePage", "Editor Home Page"));
+    AddMenu(topMenu("HelpMenu", "Help"), {
+                                             applicationItem("AppleAbout", "About"),
+                                             command("HelpHelpOnLine", "User Guide"),
+                                             command("HelpEditorHomePage", "Editor Home Page"),
+                                         });
 }

@@ -6,17 +6,19 @@ const MenuPst &MenuPst::instance()
     return bar;
 }
 
-MenuPst::MenuPst() : MenuBarDef("MenuPst")
+MenuPst::MenuPst()
+    : MenuBarDef("MenuPst")
 {
     Untitled0();
 }
 
 void MenuPst::Untitled0()
 {
-    AddMenu(topMenu("FileMenu", "&File"));
-    AddMenu({"FileMenu"}, command("FileLoadAllData", "Load All Orvane-6 Data"));
-    AddMenu({"FileMenu"}, command("FileLoadProgramBank", "Load Program Bank"));
-    AddMenu({"FileMenu"}, command("FileLoadSysexFile", "Load Sysex File"));
-    AddMenu({"FileMenu"}, separator("UntitledSeparator"));
-    AddMenu({"FileMenu"}, quitItem("FileQuit", "&Quit", "Cmd+Q"));
+    AddMenu(topMenu("FileMenu", "&File"), {
+                                              command("FileLoadAllData", "Load All Orvane-6 Data"),
+                                              command("FileLoadProgramBank", "Load Program Bank"),
+                                              command("FileLoadSysexFile", "Load Sysex File"),
+                                              separator("UntitledSeparator"),
+                                              quitItem("FileQuit", "&Quit", "Cmd+Q"),
+                                          });
 }

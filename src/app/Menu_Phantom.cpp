@@ -21,7 +21,8 @@ const Menu_Phantom &Menu_Phantom::instance()
     return bar;
 }
 
-Menu_Phantom::Menu_Phantom() : MenuBarDef("Menu_Phantom")
+Menu_Phantom::Menu_Phantom()
+    : MenuBarDef("Menu_Phantom")
 {
     Untitled0();
     Untitled1();
@@ -30,71 +31,64 @@ Menu_Phantom::Menu_Phantom() : MenuBarDef("Menu_Phantom")
 
 void Menu_Phantom::Untitled0()
 {
-    const std::initializer_list<std::string> file{"FileMenu"};
-    const std::initializer_list<std::string> loadFrom{"FileMenu", "FileLoadBankFrom"};
-    const std::initializer_list<std::string> exportAs{"FileMenu", "FileExportBankasSysExFile"};
-    AddMenu(topMenu("FileMenu", "&File"));
-    AddMenu(file, command("EditNewCollection", "New Collection"));
-    AddMenu(file, command("FileLoadBankCollectionFile", "Load Bank Collection File", "Cmd+L"));
-    AddMenu(file,
-            command("FileSaveBankCollectionFile", "Save Bank Collection File As", "Cmd+S"));
-    AddMenu(file, separator("sepMenu0"));
-
-    AddMenu(file, holder("FileLoadBankFrom", "Load Banks From"));
-    AddMenu(loadFrom, command("LoadBankFromFromFile", "From File..."));
-    AddMenu(loadFrom, separator("UntitledSeparator0"));
+    const auto bankPlaceholder = [](int bank) { return placeholder(bank, "Bank 0", "Untitled"); };
+    const auto exportPlaceholder = [](int bank) { return placeholder(bank, "Bank", "9"); };
     // The one holder with an index although no other item shares its name.
-    MenuItemDef userBank = holder("LoadFromProgramBank", "User Bank");
+    MenuItemDef userBank =
+        holder("LoadFromProgramBank", "User Bank", members("UserBankBank", 0, 4, bankPlaceholder));
     userBank.Index = 1;
-    AddMenu(loadFrom, userBank);
-    for (int bank = 0; bank < 5; ++bank)
-        AddMenu({"FileMenu", "FileLoadBankFrom", "LoadFromProgramBank"},
-                member("UserBankBank", bank, placeholder(bank, "Bank 0", "Untitled")));
-    AddMenu(loadFrom, holder("LoadBanksFromFactoryBank", "Factory Bank"));
-    for (int bank = 5; bank < 10; ++bank)
-        AddMenu({"FileMenu", "FileLoadBankFrom", "LoadBanksFromFactoryBank"},
-                member("UserBankBank", bank, placeholder(bank, "Bank 0", "Untitled")));
-    AddMenu(loadFrom, separator("UntitledMenu1"));
-    AddMenu(loadFrom,
-            command("LoadFromGeneticsTopOffSpring", "Genetics Top OffSpring", "Cmd+G"));
-
-    // The text ends in a blank.
-    AddMenu(file, holder("FileExportBankasSysExFile", "Export Bank as SysEx File "));
-    AddMenu(exportAs, holder("ExportBankasSysExFileUserBank", "User Bank"));
-    for (int bank = 0; bank < 5; ++bank)
-        AddMenu({"FileMenu", "FileExportBankasSysExFile", "ExportBankasSysExFileUserBank"},
-                member("ExportBankSyx", bank, placeholder(bank, "Bank", "9")));
-    AddMenu(exportAs, holder("ExportBankasSysExFileFactoryBank", "Factory Bank"));
-    for (int bank = 5; bank < 10; ++bank)
-        AddMenu({"FileMenu", "FileExportBankasSysExFile", "ExportBankasSysExFileFactoryBank"},
-                member("ExportBankSyx", bank, placeholder(bank, "Bank", "9")));
-
-    AddMenu(file, separator("UntitledSeparator"));
-    AddMenu(file, command("FileClose", "Close", "Cmd+W"));
+    AddMenu(
+        topMenu("FileMenu", "&File"),
+        {
+            command("EditNewCollection", "New Collection"),
+            command("FileLoadBankCollectionFile", "Load Bank Collection File", "Cmd+L"),
+            command("FileSaveBankCollectionFile", "Save Bank Collection File As", "Cmd+S"),
+            separator("sepMenu0"),
+            holder("FileLoadBankFrom", "Load Banks From",
+                   {
+                       command("LoadBankFromFromFile", "From File..."),
+                       separator("UntitledSeparator0"),
+                       userBank,
+                       holder("LoadBanksFromFactoryBank", "Factory Bank",
+                              members("UserBankBank", 5, 9, bankPlaceholder)),
+                       separator("UntitledMenu1"),
+                       command("LoadFromGeneticsTopOffSpring", "Genetics Top OffSpring", "Cmd+G"),
+                   }),
+            // The text ends in a blank.
+            holder("FileExportBankasSysExFile", "Export Bank as SysEx File ",
+                   {
+                       holder("ExportBankasSysExFileUserBank", "User Bank",
+                              members("ExportBankSyx", 0, 4, exportPlaceholder)),
+                       holder("ExportBankasSysExFileFactoryBank", "Factory Bank",
+                              members("ExportBankSyx", 5, 9, exportPlaceholder)),
+                   }),
+            separator("UntitledSeparator"),
+            command("FileClose", "Close", "Cmd+W"),
+        });
 }
 
 void Menu_Phantom::Untitled1()
 {
-    const std::initializer_list<std::string> edit{"EditMenu"};
-    AddMenu(topMenu("EditMenu", "&Edit"));
-    AddMenu(edit, command("EditCopyX", "Copy Program", "Cmd+C"));
-    AddMenu(edit, command("EditPaste", "Paste Program", "Cmd+V"));
-    AddMenu(edit, command("EditAddCurrentProgram", "Add Current Program", "Cmd+A"));
-    AddMenu(edit, command("EditInitialize", "Initialize", "Cmd+I"));
-    AddMenu(edit, separator("sepMenu1"));
-    AddMenu(edit, command("EditClearBank", "Remove Bank"));
-    AddMenu(edit, command("EditAddIntializedbank", "Add Intialized bank"));
+    AddMenu(topMenu("EditMenu", "&Edit"),
+            {
+                command("EditCopyX", "Copy Program", "Cmd+C"),
+                command("EditPaste", "Paste Program", "Cmd+V"),
+                command("EditAddCurrentProgram", "Add Current Program", "Cmd+A"),
+                command("EditInitialize", "Initialize", "Cmd+I"),
+                separator("sepMenu1"),
+                command("EditClearBank", "Remove Bank"),
+                command("EditAddIntializedbank", "Add Intialized bank"),
+            });
 }
 
 void Menu_Phantom::Untitled2()
 {
-    AddMenu(topMenu("MIDIMenu", "MIDI"));
-    AddMenu({"MIDIMenu"}, holder("MIDIDumptoUser", "Dump to User"));
-    for (int bank = 0; bank < 5; ++bank)
-        AddMenu({"MIDIMenu", "MIDIDumptoUser"},
-                member("DumptoUserBank", bank, placeholder(bank, "Bank", "Untitled")));
-    AddMenu({"MIDIMenu"}, holder("MIDIDumptoFactory", "Dump to Factory"));
-    for (int bank = 5; bank < 10; ++bank)
-        AddMenu({"MIDIMenu", "MIDIDumptoFactory"},
-                member("DumptoUserBank", bank, placeholder(bank, "Bank", "Untitled")));
+    const auto dumpPlaceholder = [](int bank) { return placeholder(bank, "Bank", "Untitled"); };
+    AddMenu(topMenu("MIDIMenu", "MIDI"),
+            {
+                holder("MIDIDumptoUser", "Dump to User",
+                       members("DumptoUserBank", 0, 4, dumpPlaceholder)),
+                holder("MIDIDumptoFactory", "Dump to Factory",
+                       members("DumptoUserBank", 5, 9, dumpPlaceholder)),
+            });
 }

@@ -3,6 +3,7 @@
 #include "controls/rev_Module.h"
 #include "files/Pref_Module.h"
 #include "platform/core/Errors.h"
+#include "platform/gui/SingleWindow.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace {
-
-PrefWin *openWindow = nullptr;
 
 using rev_Module::systemFont;
 
@@ -48,16 +47,16 @@ QComboBox *comboBox(QWidget *parent, QStringList rows, QRect place)
 
 PrefWin &PrefWin::instance()
 {
-    if (!openWindow) {
-        openWindow = new PrefWin;
-        openWindow->show();
-    }
-    return *openWindow;
+    const bool made = !openInstance();
+    PrefWin &window = platform::SingleWindow<PrefWin>::openOr([] { return new PrefWin; });
+    if (made)
+        window.show();
+    return window;
 }
 
 PrefWin *PrefWin::openInstance()
 {
-    return openWindow;
+    return platform::SingleWindow<PrefWin>::open();
 }
 
 PrefWin::PrefWin()
@@ -73,8 +72,7 @@ PrefWin::PrefWin()
 
 PrefWin::~PrefWin()
 {
-    if (openWindow == this)
-        openWindow = nullptr;
+    platform::SingleWindow<PrefWin>::release(this);
 }
 
 void PrefWin::CreateControls()

@@ -2,7 +2,6 @@
 
 #include "controls/ListNavigation.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -13,17 +12,8 @@
 #include <algorithm>
 
 ProgramListBox::ProgramListBox(QWidget *parent)
-    : QAbstractScrollArea(parent)
-{
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    // The list takes the focus for its arrow keys; the keys it does not use go on to its window.
-    setFocusPolicy(Qt::StrongFocus);
-    setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
-}
+    : ProgramRowList(parent, 20, QFrame::NoFrame)
+{}
 
 void ProgramListBox::addRow()
 {
@@ -45,9 +35,7 @@ void ProgramListBox::removeAllRows()
 
 void ProgramListBox::setDefaultRowHeight(int height)
 {
-    m_rowHeight = std::max(1, height);
-    updateScrollBar();
-    viewport()->update();
+    setRowPitch(height);
 }
 
 int ProgramListBox::ListIndex() const
@@ -87,29 +75,14 @@ int ProgramListBox::SelCount() const
     return static_cast<int>(std::count(m_selected.begin(), m_selected.end(), true));
 }
 
-int ProgramListBox::rowAt(QPoint at) const
-{
-    if (at.y() < 0 || at.x() < 0 || at.x() >= viewport()->width())
-        return -1;
-    const int row = (at.y() + verticalScrollBar()->value()) / m_rowHeight;
-    return row < rowCount() ? row : -1;
-}
-
 int ProgramListBox::scrollPosition() const
 {
-    return verticalScrollBar()->value() / m_rowHeight;
+    return firstVisibleRow();
 }
 
 void ProgramListBox::setScrollPosition(int row)
 {
-    verticalScrollBar()->setValue(std::max(0, row) * m_rowHeight);
-}
-
-void ProgramListBox::showRow(int row)
-{
-    QScrollBar *bar = verticalScrollBar();
-    bar->setValue(ListNavigation::scrollShowing(row * m_rowHeight, m_rowHeight, bar->value(),
-                                                viewport()->height()));
+    verticalScrollBar()->setValue(std::max(0, row) * rowPitch());
 }
 
 void ProgramListBox::keyPressEvent(QKeyEvent *event)
@@ -117,7 +90,7 @@ void ProgramListBox::keyPressEvent(QKeyEvent *event)
     // The moving end of a Shift selection is the row last reached, the anchor stays.
     const int from = m_keyRow >= 0 && Selected(m_keyRow) ? m_keyRow : ListIndex();
     const auto row = ListNavigation::rowForKey(event->key(), from, rowCount(),
-                                               viewport()->height() / m_rowHeight);
+                                               viewport()->height() / rowPitch());
     if (!row) {
         event->ignore();
         return;
@@ -163,25 +136,16 @@ void ProgramListBox::selectionChanged()
     Event_Change();
 }
 
-void ProgramListBox::updateScrollBar()
-{
-    const int total = rowCount() * m_rowHeight;
-    QScrollBar *bar = verticalScrollBar();
-    bar->setRange(0, std::max(0, total - viewport()->height()));
-    bar->setPageStep(std::max(1, viewport()->height()));
-    bar->setSingleStep(m_rowHeight);
-}
-
 void ProgramListBox::paintEvent(QPaintEvent *)
 {
     QPainter g(viewport());
     const int width = viewport()->width();
     const int height = viewport()->height();
-    const int offset = verticalScrollBar()->value();
-    const int first = offset / m_rowHeight;
-    int y = first * m_rowHeight - offset;
-    for (int row = first; row < rowCount() && y < height; ++row, y += m_rowHeight) {
-        const QSize cell(width, m_rowHeight);
+    const int pitch = rowPitch();
+    const int first = firstVisibleRow();
+    int y = topOfRow(first);
+    for (int row = first; row < rowCount() && y < height; ++row, y += pitch) {
+        const QSize cell(width, pitch);
         g.save();
         g.translate(0, y);
         g.setClipRect(QRect(QPoint(0, 0), cell));
@@ -208,7 +172,7 @@ void ProgramListBox::mousePressEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     m_contextual = event->button() == Qt::RightButton;
     m_reduceOnRelease = false;
-    m_pressRow = -1;
+    pressedForDrag(-1, at);
     const bool consumed = Event_MouseDown(at.x(), at.y());
     m_contextual = false;
     if (consumed || event->button() != Qt::LeftButton)
@@ -216,11 +180,10 @@ void ProgramListBox::mousePressEvent(QMouseEvent *event)
     const int row = rowAt(at);
     if (row < 0)
         return;
-    const int cellY = at.y() + verticalScrollBar()->value() - row * m_rowHeight;
+    const int cellY = at.y() + verticalScrollBar()->value() - row * rowPitch();
     if (Event_CellClick(row, 0, at.x(), cellY))
         return;
-    m_pressRow = row;
-    m_pressAt = at;
+    pressedForDrag(row, at);
     m_keyRow = row;
     const auto modifiers = event->modifiers();
     if (modifiers & Qt::ControlModifier) {
@@ -241,25 +204,12 @@ void ProgramListBox::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void ProgramListBox::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_pressRow < 0 || !(event->buttons() & Qt::LeftButton))
-        return;
-    if ((event->position().toPoint() - m_pressAt).manhattanLength() <
-        QApplication::startDragDistance())
-        return;
-    const int row = m_pressRow;
-    m_pressRow = -1;
-    m_reduceOnRelease = false;
-    dragRow(this, row);
-}
-
 void ProgramListBox::mouseReleaseEvent(QMouseEvent *)
 {
-    if (m_reduceOnRelease && m_pressRow >= 0)
-        setListIndex(m_pressRow);
+    if (m_reduceOnRelease && rowPressedForDrag() >= 0)
+        setListIndex(rowPressedForDrag());
     m_reduceOnRelease = false;
-    m_pressRow = -1;
+    pressedForDrag(-1, {});
 }
 
 void ProgramListBox::mouseDoubleClickEvent(QMouseEvent *event)
@@ -273,30 +223,4 @@ void ProgramListBox::enterEvent(QEnterEvent *event)
     QAbstractScrollArea::enterEvent(event);
     if (MouseEnter)
         MouseEnter();
-}
-
-void ProgramListBox::resizeEvent(QResizeEvent *event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollBar();
-}
-
-void ProgramListBox::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
-
-void ProgramListBox::dragEnterEvent(QDragEnterEvent *event)
-{
-    dragEntered(event, acceptsDrop(*event->mimeData()));
-}
-
-void ProgramListBox::dragMoveEvent(QDragMoveEvent *event)
-{
-    draggedOver(event, acceptsDrop(*event->mimeData()));
-}
-
-void ProgramListBox::dropEvent(QDropEvent *event)
-{
-    dropped(event, acceptsDrop(*event->mimeData()));
 }

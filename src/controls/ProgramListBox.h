@@ -1,8 +1,7 @@
 #pragma once
 
-#include "controls/ProgramDragEnds.h"
+#include "controls/ProgramRowList.h"
 
-#include <QAbstractScrollArea>
 #include <QPoint>
 #include <QStringList>
 
@@ -19,7 +18,7 @@ class QPainter;
 // kinds. A subclass answers the cell paint, click, mouse-down, double-click and selection
 // events; the events it does not answer (mouse enter, row drag, drag over, drop) go to the
 // owner through the std::function members.
-class ProgramListBox : public QAbstractScrollArea, public ProgramDragEnds
+class ProgramListBox : public ProgramRowList
 {
     Q_OBJECT
 public:
@@ -31,7 +30,7 @@ public:
     int rowCount() const { return static_cast<int>(m_selected.size()); }
     void addRow();
     void removeAllRows();
-    int defaultRowHeight() const { return m_rowHeight; }
+    int defaultRowHeight() const { return rowPitch(); }
     void setDefaultRowHeight(int height);
 
     // The first selected row, or -1. Setting it selects that row alone (-1 clears).
@@ -40,13 +39,9 @@ public:
     bool Selected(int row) const;
     void setSelected(int row, bool selected);
     int SelCount() const;
-    // The row under a viewport point, or -1.
-    int rowAt(QPoint at) const;
     // The first visible row, and scrolling so that a row is the first visible one.
     int scrollPosition() const;
     void setScrollPosition(int row);
-    // Scrolls as little as needed for the whole row to show.
-    void showRow(int row);
     void setScrollBarVisible(bool on);
     bool scrollBarVisible() const { return m_scrollBarOn; }
 
@@ -70,23 +65,18 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+    int rowsInList() const override { return rowCount(); }
+    bool takesDrop(const QMimeData &item) const override { return acceptsDrop(item); }
+    void dragBegins() override { m_reduceOnRelease = false; }
 
 private:
     void selectionChanged();
-    void updateScrollBar();
 
     std::vector<bool> m_selected;
-    int m_rowHeight = 20;
     int m_anchor = -1;
     // The row the last arrow key moved to.
     int m_keyRow = -1;
@@ -96,7 +86,5 @@ private:
     bool m_contextual = false;
     // A press on a row that was already selected keeps a several-row selection for a drag;
     // the release without a drag then selects that row alone.
-    int m_pressRow = -1;
-    QPoint m_pressAt;
     bool m_reduceOnRelease = false;
 };

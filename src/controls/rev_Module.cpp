@@ -30,4 +30,12 @@ QFont systemFont(double pixelSize, bool bold)
     return font;
 }
 
+QFont pixelFont(const QString &family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace rev_Module

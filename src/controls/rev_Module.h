@@ -17,6 +17,8 @@ void draw_picture(QPainter &g, const QImage &picture, std::int64_t x, std::int64
 // caption's baseline sits FontSize pixels below its top). A size of 0 or less keeps the
 // default size.
 QFont systemFont(double pixelSize, bool bold = false);
+// A font of the named family at a size in pixels.
+QFont pixelFont(const QString &family, int pixelSize, bool bold = false);
 
 // Truncation toward zero of a real drawing position.
 inline std::int64_t trunc(double value)

@@ -3,6 +3,7 @@
 #include "banks/LibraryHooks.h"
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/drag_Class_Prg.h"
+#include "controls/rev_Module.h"
 #include "files/File_Manager.h"
 #include "files/ui/FileDrop.h"
 #include "midi/Q6_Select_Module.h"
@@ -115,10 +116,7 @@ void BankLista_cont::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     g.fillRect(rect(), QColor::fromRgb(0x202124));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    font.setBold(true);
-    g.setFont(font);
+    g.setFont(rev_Module::pixelFont("Arial", 12, true));
     g.setPen(CaptionColour);
     // The captions follow their lists wherever the arrangement put them.
     for (std::size_t bank = 0; bank < m_lists.size(); ++bank) {

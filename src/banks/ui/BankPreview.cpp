@@ -35,13 +35,6 @@ QFont courier()
     return font;
 }
 
-QFont arial()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    return font;
-}
-
 } // namespace
 
 BankPreview &BankPreview::instance()
@@ -78,14 +71,14 @@ BankPreview::BankPreview(QWidget *parent)
         auto *button = new QPushButton(
             QString::fromStdString(Q_6_Control_Module::Get_Bank_Name_sp(bank)), this);
         button->setGeometry(lefts[static_cast<std::size_t>(bank)], bank < 5 ? 10 : 37, 78, 22);
-        button->setFont(arial());
+        button->setFont(rev_Module::pixelFont("Arial", 12));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, bank] { UlKBut_Action(bank); });
         m_banks[static_cast<std::size_t>(bank)] = button;
     }
     m_all = new QPushButton(QStringLiteral("All Banks"), this);
     m_all->setGeometry(529, 10, 115, 22);
-    m_all->setFont(arial());
+    m_all->setFont(rev_Module::pixelFont("Arial", 12));
     m_all->setAutoDefault(false);
     connect(m_all, &QPushButton::clicked, this, [this] { UlKButU_Action(); });
 
@@ -110,12 +103,12 @@ BankPreview::BankPreview(QWidget *parent)
 
     m_copy = new QPushButton(QStringLiteral("Copy to clipboard"), this);
     m_copy->setGeometry(539, 285, 117, 22);
-    m_copy->setFont(arial());
+    m_copy->setFont(rev_Module::pixelFont("Arial", 12));
     m_copy->setAutoDefault(false);
     connect(m_copy, &QPushButton::clicked, this, [this] { scl_Action(); });
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setGeometry(601, 343, 55, 22);
-    m_ok->setFont(arial());
+    m_ok->setFont(rev_Module::pixelFont("Arial", 12));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { close(); });
 }

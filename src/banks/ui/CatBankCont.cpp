@@ -4,6 +4,7 @@
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/List_Box_Class.h"
 #include "controls/UlKBut.h"
+#include "controls/rev_Module.h"
 #include "midi/Q6_Select_Module.h"
 
 #include <QLabel>
@@ -48,9 +49,7 @@ CatBankCont::CatBankCont(QWidget *parent)
     m_stat = new QLabel(QStringLiteral("-"), this);
     m_stat->setObjectName(QStringLiteral("Stat"));
     m_stat->setGeometry(25, 3, 245, 16);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    m_stat->setFont(font);
+    m_stat->setFont(rev_Module::pixelFont("Arial", 12));
     m_stat->setStyleSheet(QStringLiteral("color: #E1E1E1; background: transparent;"));
     m_list = new List_Box_Class(this);
     m_list->setObjectName(QStringLiteral("PrCat"));
@@ -122,9 +121,7 @@ void CatBankCont::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     g.fillRect(rect(), QColor::fromRgb(0x202124));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    g.setFont(font);
+    g.setFont(rev_Module::pixelFont("Arial", 12));
     g.setPen(QColor::fromRgb(0xE1E1E1));
     g.drawText(290, 17, QStringLiteral("User Banks:"));
     g.drawText(290, 59, QStringLiteral("Factory Banks:"));

@@ -559,18 +559,24 @@ bool ListBox_ProgLib_Class::Load_LibraryPrgSysex_File(const platform::ByteBuffer
     return took;
 }
 
+bool ListBox_ProgLib_Class::loadLibraryFile(Library_Class &lib, const platform::ByteBuffer &data)
+{
+    if (!lib.file_Load(data))
+        return false;
+    if (DisplayCats)
+        DisplayCats();
+    if (DisplayBank)
+        DisplayBank();
+    return true;
+}
+
 bool ListBox_ProgLib_Class::Import_Data(const platform::ByteBuffer &data)
 {
     Library_Class *lib = library();
     if (!lib)
         return false;
-    if (lib->file_Load(data)) {
-        if (DisplayCats)
-            DisplayCats();
-        if (DisplayBank)
-            DisplayBank();
+    if (loadLibraryFile(*lib, data))
         return true;
-    }
     if (Load_Program_Single_to_Lib(data))
         return true;
     if (!Load_LibraryPrgSysex_File(data))
@@ -600,13 +606,8 @@ bool ListBox_ProgLib_Class::Load_LibraryPrg_As(const std::string &)
     const platform::ByteBuffer data = File_Manager::File_Load_As(title, filter, "");
     if (data.size() < SmallestDialogFile || !lib)
         return true;
-    if (lib->file_Load(data)) {
-        if (DisplayCats)
-            DisplayCats();
-        if (DisplayBank)
-            DisplayBank();
+    if (loadLibraryFile(*lib, data))
         return true;
-    }
     const SysexClass probe = [&data] {
         SysexClass s;
         s.Extract(data);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class Library_Class;
+
 // The bank manager's library list: row i stands for record i of the library's current
 // category and is painted from the library at every redraw. It auditions records (when the
 // owner's "Auto Audition" is on, or by the send icon drawn in each row while it is off),
@@ -94,6 +96,9 @@ protected:
 private:
     bool autoAudition() const { return isAUTO && isAUTO(); }
     void raiseChangeCategory();
+    // Reads the data as a whole library file into the library and shows it; false when the
+    // data is not one.
+    bool loadLibraryFile(Library_Class &lib, const platform::ByteBuffer &data);
     void drawRow(QPainter &g, QSize cell, int row, bool selected);
     std::string rowText(std::int64_t row) const;
     void playRow(std::int64_t row);

@@ -6,7 +6,6 @@
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -14,18 +13,8 @@
 #include <QScrollBar>
 
 List_Box_Class::List_Box_Class(QWidget *parent)
-    : QAbstractScrollArea(parent)
-    , m_rowHeight(static_cast<int>(NewLibrary_Module::RowsHeight))
-{
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFrameShape(QFrame::Box);
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    // The list takes the focus for its arrow keys; the keys it does not use go on to its window.
-    setFocusPolicy(Qt::StrongFocus);
-    setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
-}
+    : ProgramRowList(parent, static_cast<int>(NewLibrary_Module::RowsHeight), QFrame::Box)
+{}
 
 std::int64_t List_Box_Class::bankOf(std::int64_t row) const
 {
@@ -92,9 +81,7 @@ void List_Box_Class::Populate_Unison()
 
 void List_Box_Class::Change_View(std::int64_t mode)
 {
-    m_rowHeight = static_cast<int>(NewLibrary_Module::Row_Height_Of_Mode(mode));
-    updateScrollBar();
-    RefreshMe();
+    setRowPitch(static_cast<int>(NewLibrary_Module::Row_Height_Of_Mode(mode)));
 }
 
 void List_Box_Class::setListindex(std::int64_t row)
@@ -119,21 +106,14 @@ void List_Box_Class::RefreshMe()
 
 void List_Box_Class::scrollToRow(std::int64_t row)
 {
-    verticalScrollBar()->setValue(static_cast<int>(row * m_rowHeight));
-}
-
-void List_Box_Class::showRow(std::int64_t row)
-{
-    QScrollBar *bar = verticalScrollBar();
-    bar->setValue(ListNavigation::scrollShowing(static_cast<int>(row * m_rowHeight), m_rowHeight,
-                                                bar->value(), viewport()->height()));
+    verticalScrollBar()->setValue(static_cast<int>(row * rowPitch()));
 }
 
 void List_Box_Class::keyPressEvent(QKeyEvent *event)
 {
     const auto row =
         ListNavigation::rowForKey(event->key(), static_cast<int>(m_selected),
-                                  static_cast<int>(rowCount()), viewport()->height() / m_rowHeight);
+                                  static_cast<int>(rowCount()), viewport()->height() / rowPitch());
     if (!row) {
         event->ignore();
         return;
@@ -143,27 +123,18 @@ void List_Box_Class::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void List_Box_Class::updateScrollBar()
-{
-    const int total = static_cast<int>(rowCount()) * m_rowHeight;
-    QScrollBar *bar = verticalScrollBar();
-    bar->setRange(0, std::max(0, total - viewport()->height()));
-    bar->setPageStep(viewport()->height());
-    bar->setSingleStep(m_rowHeight);
-}
-
 void List_Box_Class::paintRows(QPainter &g)
 {
     const int width = viewport()->width();
     const int height = viewport()->height();
-    const int offset = verticalScrollBar()->value();
-    const auto style = ProgramRowPainter::styleForHeight(m_rowHeight);
-    const std::int64_t first = offset / m_rowHeight;
-    int y = static_cast<int>(first * m_rowHeight) - offset;
-    for (std::int64_t row = first; row < rowCount() && y < height; ++row, y += m_rowHeight) {
+    const int pitch = rowPitch();
+    const auto style = ProgramRowPainter::styleForHeight(pitch);
+    const std::int64_t first = firstVisibleRow();
+    int y = topOfRow(static_cast<int>(first));
+    for (std::int64_t row = first; row < rowCount() && y < height; ++row, y += pitch) {
         const std::int64_t bank = bankOf(row);
         const std::int64_t program = programOf(row);
-        const QRect cell(0, y, width, m_rowHeight);
+        const QRect cell(0, y, width, pitch);
         if (!Declaration_Module::X_PROG.has(bank, program)) {
             g.fillRect(cell, Qt::black);
             continue;
@@ -187,66 +158,24 @@ void List_Box_Class::paintEvent(QPaintEvent *)
 void List_Box_Class::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    // A row pressed earlier is no longer the one a drag would take.
+    pressedForDrag(-1, at);
     const int content = at.y() + verticalScrollBar()->value();
-    const std::int64_t row = content / m_rowHeight;
+    const std::int64_t row = content / rowPitch();
     if (row < 0 || row >= rowCount())
         return;
     selectRow(row);
-    if (event->button() == Qt::LeftButton) {
-        m_pressRow = static_cast<int>(row);
-        m_pressAt = at;
-    }
+    if (event->button() == Qt::LeftButton)
+        pressedForDrag(static_cast<int>(row), at);
     const int x = at.x();
-    const int y = content - static_cast<int>(row * m_rowHeight);
+    const int y = content - static_cast<int>(row * rowPitch());
     if (event->button() == Qt::RightButton)
         emit Pop_Menu(bankOf(row), programOf(row), x, y);
     else if (x > viewport()->width() - 70 && y > 20)
         emit Pop_Cat(bankOf(row), programOf(row), x, y);
 }
 
-int List_Box_Class::rowAt(QPoint at) const
+bool List_Box_Class::takesDrop(const QMimeData &item) const
 {
-    if (at.y() < 0 || at.x() < 0 || at.x() >= viewport()->width())
-        return -1;
-    const std::int64_t row = (at.y() + verticalScrollBar()->value()) / m_rowHeight;
-    return row < rowCount() ? static_cast<int>(row) : -1;
-}
-
-void List_Box_Class::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_pressRow < 0 || !(event->buttons() & Qt::LeftButton))
-        return;
-    if ((event->position().toPoint() - m_pressAt).manhattanLength() <
-        QApplication::startDragDistance())
-        return;
-    const int row = m_pressRow;
-    m_pressRow = -1;
-    dragRow(this, row);
-}
-
-// Program rows carry their tag as text.
-void List_Box_Class::dragEnterEvent(QDragEnterEvent *event)
-{
-    dragEntered(event, event->mimeData()->hasText());
-}
-
-void List_Box_Class::dragMoveEvent(QDragMoveEvent *event)
-{
-    draggedOver(event, event->mimeData()->hasText());
-}
-
-void List_Box_Class::dropEvent(QDropEvent *event)
-{
-    dropped(event, event->mimeData()->hasText());
-}
-
-void List_Box_Class::resizeEvent(QResizeEvent *event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollBar();
-}
-
-void List_Box_Class::scrollContentsBy(int, int)
-{
-    viewport()->update();
+    return item.hasText();
 }

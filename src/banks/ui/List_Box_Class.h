@@ -1,8 +1,6 @@
 #pragma once
 
-#include "controls/ProgramDragEnds.h"
-
-#include <QAbstractScrollArea>
+#include "controls/ProgramRowList.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +14,7 @@ class QPainter;
 // from the program store whenever it paints, in the style of the list's row height (48
 // expanded, 20 names only, other names and category). The owner decides what a selection
 // means (ACTION) and may answer a row's bank and program itself.
-class List_Box_Class : public QAbstractScrollArea, public ProgramDragEnds
+class List_Box_Class : public ProgramRowList
 {
     Q_OBJECT
 public:
@@ -28,7 +26,7 @@ public:
 
     std::int64_t rowCount() const { return static_cast<std::int64_t>(m_bank.size()); }
     std::int64_t selectedRow() const { return m_selected; }
-    int rowHeight() const { return m_rowHeight; }
+    int rowHeight() const { return rowPitch(); }
 
     void Add_Row(std::int64_t bank, std::int64_t program);
     void removeAllRows();
@@ -43,14 +41,10 @@ public:
     void RefreshMe();
     // Scrolls so the row is the first visible one (as far as the list allows).
     void scrollToRow(std::int64_t row);
-    // Scrolls as little as needed for the whole row to show.
-    void showRow(std::int64_t row);
     // Draws the visible rows into g, which covers the list's viewport.
     void paintRows(QPainter &g);
     // Selects a row as a click would: ACTION when the selection changes.
     void selectRow(std::int64_t row);
-    // The row under a viewport point, or -1.
-    int rowAt(QPoint at) const;
 
 signals:
     void ACTION(std::int64_t bank, std::int64_t program);
@@ -61,23 +55,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
+    int rowsInList() const override { return static_cast<int>(rowCount()); }
+    // Program rows carry their tag as text.
+    bool takesDrop(const QMimeData &item) const override;
 
 private:
     std::int64_t bankOf(std::int64_t row) const;
     std::int64_t programOf(std::int64_t row) const;
-    void updateScrollBar();
     template <typename Keep> void populate(Keep keep);
 
     std::vector<std::int64_t> m_bank;
     std::vector<std::int64_t> m_prog;
     std::int64_t m_selected = -1;
-    int m_rowHeight = 48;
-    int m_pressRow = -1;
-    QPoint m_pressAt;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "banks/BankTransmit.h"
-
-#include <QDialog>
+#include "controls/TransferWindow.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +16,7 @@ class QSlider;
 // bar for the bank being written, the program just written, the shared delay slider, Start and
 // Close. The run itself is the BankTransmit object it owns. Closing the window ends the run
 // and discards the window; the next transfer gets a fresh one.
-class M_TRN final : public QDialog
+class M_TRN final : public TransferWindow
 {
 public:
     ~M_TRN() override;
@@ -33,12 +32,12 @@ public:
     void prepare(std::int64_t kind, const std::vector<std::int64_t> &sources,
                  const std::vector<std::int64_t> &destinations, bool start);
 
-    QPushButton *StartCom() const { return m_start; }
-    QLabel *Stat() const { return m_status; }
-    QProgressBar *PBar() const { return m_progress; }
-    QPushButton *PushClose() const { return m_close; }
-    QLabel *SType() const { return m_caption; }
-    QSlider *TM() const { return m_delay; }
+    QPushButton *StartCom() const { return startButton(); }
+    QLabel *Stat() const { return statusLine(); }
+    QProgressBar *PBar() const { return progressBar(); }
+    QPushButton *PushClose() const { return closeButton(); }
+    QLabel *SType() const { return captionLine(); }
+    QSlider *TM() const { return delaySlider(); }
     QPushButton *ButTM() const { return m_delayReadout; }
     BankTransmit *transmit() const { return m_run.get(); }
 
@@ -50,21 +49,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void startPressed() override { StartCom_Action(); }
+    void closePressed() override { PushClose_Action(); }
+    void delayMoved() override { TM_ValueChanged(); }
 
 private:
     M_TRN();
 
     void CreateControls();
     void connectRun();
-    void fitCaption();
     void showDelay();
 
-    QPushButton *m_start = nullptr;
-    QLabel *m_status = nullptr;
-    QProgressBar *m_progress = nullptr;
-    QPushButton *m_close = nullptr;
-    QLabel *m_caption = nullptr;
-    QSlider *m_delay = nullptr;
     QPushButton *m_delayReadout = nullptr;
     std::unique_ptr<BankTransmit> m_run;
     bool m_closed = false;

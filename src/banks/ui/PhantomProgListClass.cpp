@@ -3,6 +3,7 @@
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
 #include "controls/ControlKey.h"
+#include "controls/rev_Module.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "midi/Declarations.h"
 #include "midi/ZZZZZ.h"
@@ -108,9 +109,7 @@ PhantomProgListClass::PhantomProgListClass(QWidget *parent)
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(rev_Module::pixelFont("Helvetica", 11));
     QPalette colours = palette();
     colours.setColor(QPalette::Base, QColor::fromRgb(EvenRow));
     colours.setColor(QPalette::Window, QColor::fromRgb(EvenRow));

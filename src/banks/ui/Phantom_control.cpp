@@ -22,9 +22,7 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &place)
 {
     auto *shown = new QLabel(text, parent);
     shown->setGeometry(place);
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(12);
-    shown->setFont(font);
+    shown->setFont(rev_Module::pixelFont("Helvetica", 12));
     shown->setStyleSheet(QStringLiteral("color: #f7f7f7; background: transparent;"));
     return shown;
 }

@@ -17,6 +17,7 @@
 #include "platform/core/UserNotice.h"
 #include "platform/gui/AppShell.h"
 #include "platform/gui/MenuHandlers.h"
+#include "platform/gui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -35,8 +36,6 @@
 
 namespace {
 
-PstLoader *openLoaderWindow = nullptr;
-
 constexpr int ButtonsLeft = 11;
 constexpr int CountsLeft = 100;
 constexpr int DestinationsLeft = 511;
@@ -45,13 +44,6 @@ constexpr int FirstRowTop = 60;
 constexpr int RowStep = 24;
 
 using rev_Module::systemFont;
-
-QFont arial12()
-{
-    QFont font("Arial");
-    font.setPixelSize(12);
-    return font;
-}
 
 // The summary list paints every cell black; selected and current rows keep the selection
 // highlight with black text, the others show gold, cyan and blue text by column.
@@ -111,14 +103,12 @@ void setCell(QTableWidget *list, int row, int column, const QString &text)
 
 PstLoader &PstLoader::instance()
 {
-    if (!openLoaderWindow)
-        openLoaderWindow = new PstLoader;
-    return *openLoaderWindow;
+    return platform::SingleWindow<PstLoader>::openOr([] { return new PstLoader; });
 }
 
 PstLoader *PstLoader::openInstance()
 {
-    return openLoaderWindow;
+    return platform::SingleWindow<PstLoader>::open();
 }
 
 PstLoader::PstLoader()
@@ -139,8 +129,7 @@ PstLoader::PstLoader()
 
 PstLoader::~PstLoader()
 {
-    if (openLoaderWindow == this)
-        openLoaderWindow = nullptr;
+    platform::SingleWindow<PstLoader>::release(this);
 }
 
 void PstLoader::AddMenuHandlers()
@@ -247,7 +236,7 @@ void PstLoader::createLists()
     m_summary->verticalHeader()->setDefaultSectionSize(18);
     m_summary->setShowGrid(false);
     m_summary->setSortingEnabled(false);
-    m_summary->setFont(arial12());
+    m_summary->setFont(rev_Module::pixelFont("Arial", 12));
     m_summary->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_summary->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_summary->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -613,7 +602,6 @@ bool PstLoader::_FileQuit_Action()
 
 void PstLoader::closeEvent(QCloseEvent *event)
 {
-    if (openLoaderWindow == this)
-        openLoaderWindow = nullptr;
+    platform::SingleWindow<PstLoader>::release(this);
     QMainWindow::closeEvent(event);
 }

@@ -33,35 +33,30 @@ bool sameLetters(const std::string &a, const std::string &b)
     return true;
 }
 
+// The classic one-byte codes of the control keys the search box tests.
+constexpr struct
+{
+    Qt::Key key;
+    int code;
+} ClassicKeyCodes[] = {{Qt::Key_Enter, 3},
+                       {Qt::Key_Backspace, Backspace},
+                       {Qt::Key_Tab, 9},
+                       {Qt::Key_Backtab, 9},
+                       {Qt::Key_Return, 13},
+                       {Qt::Key_Escape, 27},
+                       {Qt::Key_Left, 28},
+                       {Qt::Key_Right, 29},
+                       {Qt::Key_Up, 30},
+                       {Qt::Key_Down, 31},
+                       {Qt::Key_Delete, ForwardDelete}};
+
 // The key as the one-byte code the search box tests: control keys by their classic codes,
 // any other key by the first byte of its text.
 int keyCode(const QKeyEvent &key)
 {
-    switch (key.key()) {
-    case Qt::Key_Enter:
-        return 3;
-    case Qt::Key_Backspace:
-        return Backspace;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Return:
-        return 13;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Left:
-        return 28;
-    case Qt::Key_Right:
-        return 29;
-    case Qt::Key_Up:
-        return 30;
-    case Qt::Key_Down:
-        return 31;
-    case Qt::Key_Delete:
-        return ForwardDelete;
-    default:
-        break;
-    }
+    for (const auto &classic : ClassicKeyCodes)
+        if (key.key() == classic.key)
+            return classic.code;
     const QByteArray text = key.text().toUtf8();
     return text.isEmpty() ? -1 : static_cast<unsigned char>(text.front());
 }
@@ -149,13 +144,7 @@ void VIMSearchCombo::Event_Change()
     const std::int64_t row = currentIndex();
     if (m_filling || row < 0)
         return;
-    if (Changing)
-        Changing(row);
-    if (SearchMode.empty())
-        return;
-    SEARCH(row);
-    if (CHANGED)
-        CHANGED();
+    pick(row);
 }
 
 void VIMSearchCombo::Event_TextChanged()
@@ -171,6 +160,11 @@ void VIMSearchCombo::Event_TextChanged()
     const std::int64_t picked = currentIndex();
     if (picked >= 0 && picked == m_searchedRow && ITEMZ[static_cast<std::size_t>(picked)] == text)
         return;
+    pick(row);
+}
+
+void VIMSearchCombo::pick(std::int64_t row)
+{
     if (Changing)
         Changing(row);
     if (SearchMode.empty())

@@ -43,6 +43,9 @@ protected:
 private:
     void Event_Change();
     void Event_TextChanged();
+    // A row was chosen, from the list or by its typed name: the owner hears of it and, in a
+    // search mode, the row's program becomes current.
+    void pick(std::int64_t row);
 
     bool m_filling = false;
     std::int64_t m_searchedRow = -1;

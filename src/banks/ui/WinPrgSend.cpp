@@ -9,6 +9,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -19,8 +20,6 @@
 #include <QSlider>
 
 namespace {
-
-WinPrgSend *theSendWindow = nullptr;
 
 using rev_Module::systemFont;
 
@@ -33,14 +32,12 @@ QString qText(const std::string &text)
 
 WinPrgSend &WinPrgSend::instance()
 {
-    if (!theSendWindow)
-        theSendWindow = new WinPrgSend;
-    return *theSendWindow;
+    return platform::SingleWindow<WinPrgSend>::openOr([] { return new WinPrgSend; });
 }
 
 WinPrgSend *WinPrgSend::openInstance()
 {
-    return theSendWindow;
+    return platform::SingleWindow<WinPrgSend>::open();
 }
 
 WinPrgSend::WinPrgSend()
@@ -56,8 +53,7 @@ WinPrgSend::WinPrgSend()
 
 WinPrgSend::~WinPrgSend()
 {
-    if (theSendWindow == this)
-        theSendWindow = nullptr;
+    platform::SingleWindow<WinPrgSend>::release(this);
 }
 
 void WinPrgSend::CreateControls()
@@ -292,8 +288,7 @@ void WinPrgSend::closeEvent(QCloseEvent *event)
 void WinPrgSend::Event_Close()
 {
     m_closed = true;
-    if (theSendWindow == this)
-        theSendWindow = nullptr;
+    platform::SingleWindow<WinPrgSend>::release(this);
     m_spool.close();
     sysexHooks().updateProgramBanks(Program_Module::Cur_SBn);
 }

@@ -1,6 +1,7 @@
 #include "banks/ui/WritePanel.h"
 
 #include "controls/List_BoxClass.h"
+#include "controls/rev_Module.h"
 #include "model/Declaration_Module.h"
 #include "platform/gui/Additions_Module_Windows.h"
 
@@ -19,19 +20,11 @@ constexpr QRgb categoryText = 0xFF9200;
 constexpr int visibleBanks = 4;
 constexpr int spareBelow = 6;
 
-QFont helvetica(int pixelSize, bool bold)
-{
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &place, QRgb colour, bool bold)
 {
     auto *label = new QLabel(text, parent);
     label->setGeometry(place);
-    label->setFont(helvetica(12, bold));
+    label->setFont(rev_Module::pixelFont("Helvetica", 12, bold));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
     label->setPalette(palette);
@@ -71,7 +64,7 @@ WritePanel::WritePanel(QWidget *parent, const Look &look)
 
     m_sper = new QLineEdit(this);
     m_sper->setGeometry(100, 0, 288, 24);
-    m_sper->setFont(helvetica(14, true));
+    m_sper->setFont(rev_Module::pixelFont("Helvetica", 14, true));
     m_sper->setToolTip(QStringLiteral("Enter new patch name here"));
     m_sper->setStyleSheet(QStringLiteral("QLineEdit { color: #%1; background: #%2; }")
                               .arg(look.nameText, 6, 16, QLatin1Char('0'))

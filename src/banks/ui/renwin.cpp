@@ -82,8 +82,7 @@ renwin::renwin(QWidget *parent)
     m_categoryCaption->installEventFilter(this);
     m_category->installEventFilter(this);
 
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(11);
+    const QFont arial = rev_Module::pixelFont("Arial", 11);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setGeometry(71, 68, 69, 22);
     m_cancel->setFont(arial);

@@ -7,6 +7,7 @@
 #include "banks/ui/WritePhantomContainer.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
+#include "controls/rev_Module.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/Program_Module.h"
@@ -43,9 +44,7 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, const QRect &pl
 {
     auto *button = new QPushButton(caption, parent);
     button->setGeometry(place);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    button->setFont(font);
+    button->setFont(rev_Module::pixelFont("Arial", 12));
     button->setAutoDefault(false);
     return button;
 }

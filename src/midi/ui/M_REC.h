@@ -1,8 +1,7 @@
 #pragma once
 
+#include "controls/TransferWindow.h"
 #include "midi/BankReceive.h"
-
-#include <QDialog>
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +15,7 @@ class QSlider;
 // store, with an adjustable pause between a reply and the next request. The exchange itself
 // is the BankReceive object it owns; the window shows its status and progress and offers
 // Start, Close and the delay.
-class M_REC final : public QDialog
+class M_REC final : public TransferWindow
 {
 public:
     // The open window, or a new one from the layout (so every opening starts afresh).
@@ -30,13 +29,13 @@ public:
     // The same without the modal run: the window is prepared and shown (tests drive it).
     bool prepare(std::int64_t type);
 
-    QPushButton *StartCom() const { return m_start; }
-    QLabel *Stat() const { return m_status; }
+    QPushButton *StartCom() const { return startButton(); }
+    QLabel *Stat() const { return statusLine(); }
     QLabel *SSPanel1() const { return m_delayReadout; }
-    QProgressBar *PBar() const { return m_progress; }
-    QPushButton *PushButton1() const { return m_close; }
-    QSlider *HScroll1() const { return m_delay; }
-    QLabel *SType() const { return m_title; }
+    QProgressBar *PBar() const { return progressBar(); }
+    QPushButton *PushButton1() const { return closeButton(); }
+    QSlider *HScroll1() const { return delaySlider(); }
+    QLabel *SType() const { return captionLine(); }
     BankReceive *receive() const { return m_receive.get(); }
 
     void StartCom_Action();
@@ -50,6 +49,9 @@ public:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void startPressed() override { StartCom_Action(); }
+    void closePressed() override { PushButton1_Action(); }
+    void delayMoved() override { HScroll1_ValueChanged(); }
 
 private:
     M_REC();
@@ -58,13 +60,7 @@ private:
     void CreateControls();
     void connectReceive();
 
-    QPushButton *m_start = nullptr;
-    QLabel *m_status = nullptr;
     QLabel *m_delayReadout = nullptr;
-    QProgressBar *m_progress = nullptr;
-    QPushButton *m_close = nullptr;
-    QSlider *m_delay = nullptr;
-    QLabel *m_title = nullptr;
     std::unique_ptr<BankReceive> m_receive;
     std::int64_t m_type = 0;
 };

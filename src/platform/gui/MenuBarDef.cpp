@@ -6,8 +6,8 @@
 
 namespace {
 
-const MenuItemDef *findIn(const std::vector<MenuItemDef> &items, const std::string &name,
-                          int index, bool anyIndex)
+const MenuItemDef *findIn(const std::vector<MenuItemDef> &items, const std::string &name, int index,
+                          bool anyIndex)
 {
     for (const MenuItemDef &item : items) {
         if (item.Name == name && (anyIndex || item.Index == index))
@@ -29,7 +29,9 @@ void visitAll(const std::vector<MenuItemDef> &items, int depth,
 
 } // namespace
 
-MenuBarDef::MenuBarDef(std::string className) : m_className(std::move(className)) {}
+MenuBarDef::MenuBarDef(std::string className)
+    : m_className(std::move(className))
+{}
 
 const MenuItemDef *MenuBarDef::find(const std::string &name) const
 {
@@ -49,6 +51,14 @@ void MenuBarDef::forEachItem(const std::function<void(const MenuItemDef &, int)>
 void MenuBarDef::AddMenu(MenuItemDef topMenu)
 {
     m_menus.push_back(std::move(topMenu));
+}
+
+void MenuBarDef::AddMenu(MenuItemDef topMenu, std::vector<MenuItemDef> items)
+{
+    const std::string name = topMenu.Name;
+    AddMenu(std::move(topMenu));
+    for (MenuItemDef &item : items)
+        AddMenu({name}, std::move(item));
 }
 
 void MenuBarDef::AddMenu(std::initializer_list<std::string> path, MenuItemDef item)
@@ -86,8 +96,7 @@ MenuItemDef MenuBarDef::command(std::string name, std::string text, std::string 
     return item;
 }
 
-MenuItemDef MenuBarDef::member(std::string name, int index, std::string text,
-                               std::string shortcut)
+MenuItemDef MenuBarDef::member(std::string name, int index, std::string text, std::string shortcut)
 {
     MenuItemDef item = command(std::move(name), std::move(text), std::move(shortcut));
     item.Index = index;
@@ -106,6 +115,31 @@ MenuItemDef MenuBarDef::holder(std::string name, std::string text)
     return item;
 }
 
+MenuItemDef MenuBarDef::holder(std::string name, std::string text, std::vector<MenuItemDef> items)
+{
+    MenuItemDef item = holder(std::move(name), std::move(text));
+    item.children = std::move(items);
+    return item;
+}
+
+std::vector<MenuItemDef> MenuBarDef::members(const std::string &name, int first, int last,
+                                             const std::function<std::string(int)> &textOf,
+                                             const std::function<std::string(int)> &shortcutOf)
+{
+    std::vector<MenuItemDef> items;
+    for (int index = first; index <= last; ++index)
+        items.push_back(member(name, index, textOf(index), shortcutOf ? shortcutOf(index) : ""));
+    return items;
+}
+
+std::vector<MenuItemDef> MenuBarDef::joined(std::initializer_list<std::vector<MenuItemDef>> tables)
+{
+    std::vector<MenuItemDef> items;
+    for (const std::vector<MenuItemDef> &table : tables)
+        items.insert(items.end(), table.begin(), table.end());
+    return items;
+}
+
 MenuItemDef MenuBarDef::quitItem(std::string name, std::string text, std::string shortcut)
 {
     MenuItemDef item = command(std::move(name), std::move(text), std::move(shortcut));
@@ -113,8 +147,7 @@ MenuItemDef MenuBarDef::quitItem(std::string name, std::string text, std::string
     return item;
 }
 
-MenuItemDef MenuBarDef::applicationItem(std::string name, std::string text,
-                                        std::string shortcut)
+MenuItemDef MenuBarDef::applicationItem(std::string name, std::string text, std::string shortcut)
 {
     MenuItemDef item = command(std::move(name), std::move(text), std::move(shortcut));
     item.kind = MenuItemDef::Kind::ApplicationMenu;

@@ -33,6 +33,9 @@ protected:
 
     // Appends a top menu to the bar.
     void AddMenu(MenuItemDef topMenu);
+    // Appends a top menu and then its items from the table, top to bottom, each under the top
+    // menu found afresh by its name; a holder in the table brings its own items along.
+    void AddMenu(MenuItemDef topMenu, std::vector<MenuItemDef> items);
     // Appends the item under the parent reached from the bar through the names of the path
     // (top menu first, then submenu holders), found afresh for every item. A missing parent
     // raises NilObjectError.
@@ -45,6 +48,14 @@ protected:
                               std::string shortcut = "");
     static MenuItemDef separator(std::string name);
     static MenuItemDef holder(std::string name, std::string text);
+    static MenuItemDef holder(std::string name, std::string text, std::vector<MenuItemDef> items);
+    // The members first to last of an indexed item, each with its text (and shortcut) by index.
+    static std::vector<MenuItemDef>
+    members(const std::string &name, int first, int last,
+            const std::function<std::string(int index)> &textOf,
+            const std::function<std::string(int index)> &shortcutOf = nullptr);
+    // The tables one after the other, as one table.
+    static std::vector<MenuItemDef> joined(std::initializer_list<std::vector<MenuItemDef>> tables);
     static MenuItemDef quitItem(std::string name, std::string text, std::string shortcut);
     static MenuItemDef applicationItem(std::string name, std::string text,
                                        std::string shortcut = "");

@@ -12,6 +12,7 @@
 #include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/SingleWindow.h"
 #include "update/OS_Update_Module.h"
 #include "update/ui/M_UP.h"
 
@@ -22,8 +23,6 @@
 #include <filesystem>
 
 namespace {
-
-ADOSUP *openWindow = nullptr;
 
 constexpr int UpdateButtonIndex = 2;
 
@@ -43,14 +42,12 @@ void refuse(const std::string &reason)
 
 ADOSUP &ADOSUP::instance()
 {
-    if (!openWindow)
-        openWindow = new ADOSUP;
-    return *openWindow;
+    return platform::SingleWindow<ADOSUP>::openOr([] { return new ADOSUP; });
 }
 
 ADOSUP *ADOSUP::openInstance()
 {
-    return openWindow;
+    return platform::SingleWindow<ADOSUP>::open();
 }
 
 void ADOSUP::showChooser()
@@ -80,8 +77,7 @@ ADOSUP::ADOSUP()
 
 ADOSUP::~ADOSUP()
 {
-    if (openWindow == this)
-        openWindow = nullptr;
+    platform::SingleWindow<ADOSUP>::release(this);
 }
 
 void ADOSUP::CreateControls()

@@ -4,6 +4,7 @@
 #include "midi/MIDI_Module.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/SingleWindow.h"
 #include "update/OS_Update_Module.h"
 
 #include <QKeyEvent>
@@ -13,8 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-M_UP *theUpdateWindow = nullptr;
 
 using rev_Module::systemFont;
 
@@ -37,14 +36,12 @@ M_UP::Waits &M_UP::waits()
 
 M_UP &M_UP::instance()
 {
-    if (!theUpdateWindow)
-        theUpdateWindow = new M_UP;
-    return *theUpdateWindow;
+    return platform::SingleWindow<M_UP>::openOr([] { return new M_UP; });
 }
 
 M_UP *M_UP::openInstance()
 {
-    return theUpdateWindow;
+    return platform::SingleWindow<M_UP>::open();
 }
 
 M_UP::M_UP()
@@ -64,8 +61,7 @@ M_UP::M_UP()
 M_UP::~M_UP()
 {
     m_transfer.stop();
-    if (theUpdateWindow == this)
-        theUpdateWindow = nullptr;
+    platform::SingleWindow<M_UP>::release(this);
 }
 
 void M_UP::CreateControls()

@@ -89,7 +89,7 @@ TEST_F(ProgSearchTest, TypingAndPickingMakeTheProgramCurrentAndShowIt)
 
 TEST_F(ProgSearchTest, ControlKeysAndOKClose)
 {
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Escape}) {
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Enter, Qt::Key_Delete}) {
         SCOPED_TRACE(key);
         bool closed = false;
         platform::ModalRun::setRunner([&](QDialog &dialog) {

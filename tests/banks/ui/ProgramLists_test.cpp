@@ -625,6 +625,21 @@ TEST_F(LibraryListTest, LoadEntryAsksForOneDumpAndCancelImportsNothing)
     answers = {platform::UserAnswer::OK};
     list->Load_LibraryPrg_As("");
     EXPECT_EQ(names(6), (std::vector<std::string>{"Single"}));
+
+    // A library file is read in without a question, and both lists are drawn again.
+    Library_Class other;
+    Bytes r = record(8, "Whole");
+    other.AddItem(r, 8);
+    openPath = writeFile("lib.q6_l", other.file_Collect());
+    int cats = 0, banks = 0;
+    list->DisplayCats = [&] { ++cats; };
+    list->DisplayBank = [&] { ++banks; };
+    questions.clear();
+    list->Load_LibraryPrg_As("");
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(names(8).back(), "Whole");
+    EXPECT_EQ(cats, 1);
+    EXPECT_EQ(banks, 1);
 }
 
 TEST_F(LibraryListTest, AFileDroppedOnTheListIsImported)
