@@ -11,10 +11,8 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QWheelEvent>
 
 namespace {
 
@@ -40,7 +38,7 @@ QString qText(const std::string &text)
 } // namespace
 
 Glob_Con::Glob_Con(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setObjectName(QStringLiteral("GlbC"));
     // Designer size; the view switch gives the page its real place.
@@ -186,6 +184,8 @@ std::int64_t Glob_Con::FindControl(int x, int y) const
 
 bool Glob_Con::Event_MouseDown(int x, int y)
 {
+    if (isContextualClick())
+        return false;
     const std::int64_t k = FindControl(x, y);
     if (k < 0)
         return false;
@@ -274,10 +274,9 @@ void Glob_Con::PrintLabels(QPainter &g) const
     }
 }
 
-void Glob_Con::paintEvent(QPaintEvent *)
+void Glob_Con::Event_Paint(QPainter &g)
 {
     PaintBUFF();
-    QPainter g(this);
     g.drawImage(QPoint(0, 0), m_buff);
 }
 
@@ -291,42 +290,6 @@ void Glob_Con::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     Event_Activate();
-}
-
-void Glob_Con::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    m_pressClaimed = event->button() == Qt::LeftButton && Event_MouseDown(at.x(), at.y());
-    event->accept();
-}
-
-void Glob_Con::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (event->buttons() == Qt::NoButton) {
-        Event_MouseMove(at.x(), at.y());
-        return;
-    }
-    if (m_pressClaimed)
-        Event_MouseDrag(at.x(), at.y());
-}
-
-void Glob_Con::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (m_pressClaimed) {
-        m_pressClaimed = false;
-        Event_MouseUp(at.x(), at.y());
-    }
-    event->accept();
-}
-
-void Glob_Con::wheelEvent(QWheelEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    // Qt counts a roll away from the user as positive; here a downward scroll is.
-    event->setAccepted(
-        Event_MouseWheel(at.x(), at.y(), -event->angleDelta().x(), -event->angleDelta().y()));
 }
 
 void Glob_Con::keyPressEvent(QKeyEvent *event)

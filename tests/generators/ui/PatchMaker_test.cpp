@@ -2,6 +2,7 @@
 #include "banks/NewLibrary_Module.h"
 #include "controls/UlKBut.h"
 #include "editor/OLEDClass.h"
+#include "files/Pref_Module.h"
 #include "generators/patchmaker/ui/GroupPrgClass.h"
 #include "generators/patchmaker/ui/PM_lock_Class.h"
 #include "generators/patchmaker/ui/PatchMaker.h"
@@ -392,6 +393,34 @@ TEST_F(PatchMakerWindow, KnobsAndLocks)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(sequencer.Event_MouseWheel(0, 0, 0, 120));
     EXPECT_EQ(changed.count(), 1);
+
+    // Worked with the mouse: a drag up raises the parameter pixel by pixel from the value the
+    // knob shows, and the wheel steps it both ways.
+    const auto savedPreferences = Pref_Module::Pref_Control;
+    Pref_Module::Pref_Control[Pref_Module::WheelStep] = 1;
+    Pref_Module::Pref_Control[Pref_Module::KnobDragMode] = 1; // linear, vertical
+    Q_6_Control_Module::ParV(34).setValueNS(40);
+    knob.Par_SetValueNS(0, 40);
+    knob.show();
+    QSignalSpy knobChanged(&knob, &Single_Class::Changed);
+    const QPoint centre(34, 20 + 34);
+    QTest::mousePress(&knob, Qt::LeftButton, {}, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre - QPoint(0, 5)),
+                     knob.mapToGlobal(QPointF(centre - QPoint(0, 5))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&knob, &move);
+    QTest::mouseRelease(&knob, Qt::LeftButton, {}, centre - QPoint(0, 5));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data[34], 45);
+    EXPECT_EQ(knobChanged.count(), 3) << "press, drag and release";
+    for (const auto &[delta, step] : {std::pair{-120, 1}, std::pair{120, -1}}) {
+        const std::int64_t shown = knob.XarV->xValue;
+        QWheelEvent wheel(QPointF(centre), knob.mapToGlobal(QPointF(centre)), {}, {0, delta},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&knob, &wheel);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data[34], shown + step);
+    }
+    EXPECT_EQ(knobChanged.count(), 3) << "a wheel step is never reported as consumed";
+    Pref_Module::Pref_Control = savedPreferences;
 
     PM_lock_Class lock;
     EXPECT_FALSE(lock.ON());

@@ -175,6 +175,47 @@ TEST_F(SeqGPTest, DrawingANoteThroughTheMenuWithUndo)
         << "undo shows at once in the open window";
 }
 
+// The note menus open from the secondary button and from Ctrl with the primary one, as every
+// contextual click of the editor does; the wheel on a scroll bar itself steps it both ways (back
+// when rolled toward the user, as every drawn scroll bar of the editor does).
+TEST_F(SeqGPTest, CtrlClickOpensTheNoteMenusAndTheBarsTakeTheWheel)
+{
+    pattern();
+    open();
+    const struct
+    {
+        const char *name;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+    } contextual[] = {{"secondary", Qt::RightButton, Qt::NoModifier},
+                      {"Ctrl with primary", Qt::LeftButton, Qt::ControlModifier}};
+    answerMenus = false;
+    for (const auto &c : contextual) {
+        SCOPED_TRACE(c.name);
+        menus.clear();
+        QTest::mousePress(&surface(), c.button, c.modifiers, cell(2, 64));
+        QTest::mouseRelease(&surface(), c.button, c.modifiers, cell(2, 64));
+        EXPECT_EQ(menus, std::vector<std::string>{"Create note E5 on Step 3"});
+        menus.clear();
+        QTest::mousePress(&surface(), c.button, c.modifiers, cell(5, 60));
+        QTest::mouseRelease(&surface(), c.button, c.modifiers, cell(5, 60));
+        EXPECT_EQ(menus, std::vector<std::string>{"Delete note C5 on Step 6"});
+    }
+    EXPECT_EQ(velocityAt(0, 2) % 128, 0) << "a dismissed menu creates nothing";
+
+    for (SQ_ScrollClass *bar : {editor().Slider_L(), editor().Slider_T()}) {
+        SCOPED_TRACE(bar->horizontal() ? "horizontal" : "vertical");
+        bar->SetPosition(3, true);
+        const QPoint middle(bar->width() / 2, bar->height() / 2);
+        for (const auto &[delta, expected] : {std::pair{-120, 2}, std::pair{120, 3}}) {
+            QWheelEvent wheel(QPointF(middle), bar->mapToGlobal(QPointF(middle)), {}, {0, delta},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+            EXPECT_EQ(bar->Value, expected);
+        }
+    }
+}
+
 TEST_F(SeqGPTest, MovingANoteDragsItsTiedStepsAlongWithinRange)
 {
     pattern();
