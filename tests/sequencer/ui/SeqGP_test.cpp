@@ -216,6 +216,42 @@ TEST_F(SeqGPTest, CtrlClickOpensTheNoteMenusAndTheBarsTakeTheWheel)
     }
 }
 
+// Both caption strips write their text in light grey centred in the step's cell on near-black;
+// the tie strip closes every cell inside the sequence with a divider, the velocity strip only
+// the last step of a note, so a tied note reads as one cell.
+TEST_F(SeqGPTest, CaptionStripsDrawTheirTextsAndDividers)
+{
+    pattern();
+    open();
+    const QImage ties = editor().SqS_CapT()->grab().toImage();
+    const QImage velocities = editor().SqS_CapV()->grab().toImage();
+    const auto hasText = [](const QImage &strip, int step) {
+        for (int x = step * 30 + 2; x < step * 30 + 28; ++x)
+            for (int y = 2; y < 16; ++y)
+                if (qGray(strip.pixel(x, y)) > 0x80)
+                    return true;
+        return false;
+    };
+    constexpr QRgb divider = 0x4E4E4E;
+    const struct
+    {
+        int step;
+        bool tieText, tieDivider, velocityText, velocityDivider;
+    } cases[] = {{4, true, true, true, false},  // "." and "100": the note goes on
+                 {5, true, true, false, false}, // "ON" and blank
+                 {6, true, true, false, true},  // the note's last step
+                 {7, true, true, true, true},   // "--" and "RST"
+                 {16, false, false, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        EXPECT_EQ(hasText(ties, c.step), c.tieText);
+        EXPECT_EQ(pixel(ties, {c.step * 30 + 29, 10}) == divider, c.tieDivider);
+        EXPECT_EQ(hasText(velocities, c.step), c.velocityText);
+        EXPECT_EQ(pixel(velocities, {c.step * 30 + 29, 10}) == divider, c.velocityDivider);
+        EXPECT_EQ(pixel(ties, {c.step * 30 + 1, 1}), 0x0C0C0Cu);
+    }
+}
+
 TEST_F(SeqGPTest, MovingANoteDragsItsTiedStepsAlongWithinRange)
 {
     pattern();
