@@ -6,7 +6,6 @@
 #include "sequencer/Sequen_Module.h"
 #include "sequencer/ui/EditSequence.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -18,7 +17,7 @@ using EditSequence::model;
 } // namespace
 
 SqS_Velocity_Control::SqS_Velocity_Control(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_background = QImage(64 * StepWidth, 127, QImage::Format_RGB32);
@@ -143,6 +142,8 @@ void SqS_Velocity_Control::unSelectRange()
 
 bool SqS_Velocity_Control::Event_MouseDown(int x, int y)
 {
+    if (isContextualClick())
+        return false;
     SeqPolyClass *seq = model();
     std::int64_t step = getCol(x);
     const std::int64_t track = Sequen_Module::Cur_Track;
@@ -177,22 +178,7 @@ void SqS_Velocity_Control::Event_MouseDrag(int x, int y)
     Set_Vel_Value(track, step, v, true);
 }
 
-void SqS_Velocity_Control::paintEvent(QPaintEvent *)
+void SqS_Velocity_Control::Event_Paint(QPainter &g)
 {
-    QPainter p(this);
-    p.drawImage(0, 0, m_background);
-}
-
-void SqS_Velocity_Control::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint p = event->position().toPoint();
-    m_pressTaken = event->button() == Qt::LeftButton && Event_MouseDown(p.x(), p.y());
-}
-
-void SqS_Velocity_Control::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_pressTaken && event->buttons() != Qt::NoButton) {
-        const QPoint p = event->position().toPoint();
-        Event_MouseDrag(p.x(), p.y());
-    }
+    g.drawImage(0, 0, m_background);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/DrawnControl.h"
 #include "platform/core/Hook.h"
 
 #include <QImage>
-#include <QWidget>
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@
 // inside the sequence records "Note Velocity" and sets its note's velocity from the pointer's
 // height; dragging keeps setting it (pen mode 0: the pressed note; other modes: the note under
 // the pointer).
-class SqS_Velocity_Control final : public QWidget
+class SqS_Velocity_Control final : public DrawnControl
 {
 public:
     static constexpr int StepWidth = 30;
@@ -40,19 +40,17 @@ public:
     std::int64_t getValue(int y) const;
     std::int64_t Max_HOR() const;
 
-    bool Event_MouseDown(int x, int y);
-    void Event_MouseDrag(int x, int y);
+    // A contextual click takes no gesture.
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_Paint(QPainter &g) override;
     const QImage &picture() const { return m_background; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void PAINT_STEP(std::int64_t track, std::int64_t step);
 
     QImage m_background;
-    bool m_pressTaken = false;
 };
