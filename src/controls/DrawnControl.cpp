@@ -32,6 +32,10 @@ void DrawnControl::Event_MouseUp(int, int) {}
 
 void DrawnControl::Event_MouseMove(int, int) {}
 
+void DrawnControl::Event_MouseEnter() {}
+
+void DrawnControl::Event_MouseExit() {}
+
 bool DrawnControl::Event_MouseWheel(int, int, int, int)
 {
     return false;
@@ -83,4 +87,16 @@ void DrawnControl::wheelEvent(QWheelEvent *event)
     const QPoint delta = event->angleDelta();
     const QPoint at = drawnControlPixel(event->position());
     event->setAccepted(Event_MouseWheel(at.x(), at.y(), -delta.x(), -delta.y()));
+}
+
+void DrawnControl::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    Event_MouseEnter();
+}
+
+void DrawnControl::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    Event_MouseExit();
 }

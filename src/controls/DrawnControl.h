@@ -10,7 +10,8 @@ class QPainter;
 // A press of the primary button, or a contextual click (the secondary button, or the primary one
 // with the Control key held, see ControlKey), reaches Event_MouseDown, which answers whether it
 // claims the gesture; other buttons reach nothing. Only a claimed press is followed by drags and
-// a release. Moves with no button held are hover (Event_MouseMove). The wheel's deltas are
+// a release. Moves with no button held are hover (Event_MouseMove), between Event_MouseEnter and
+// Event_MouseExit. The wheel's deltas are
 // positive when rolled toward the user (a downward scroll) and the answer says whether the turn
 // was consumed: one that is not goes on to the parent.
 class DrawnControl : public QWidget
@@ -24,6 +25,8 @@ public:
     virtual void Event_MouseDrag(int x, int y);
     virtual void Event_MouseUp(int x, int y);
     virtual void Event_MouseMove(int x, int y);
+    virtual void Event_MouseEnter();
+    virtual void Event_MouseExit();
     virtual bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
     virtual void Event_Paint(QPainter &g);
 
@@ -38,6 +41,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     bool m_pressClaimed = false;

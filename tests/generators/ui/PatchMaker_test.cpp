@@ -326,23 +326,44 @@ TEST_F(PatchMakerWindow, SelectorsStepAcrossBanksAndStopAtTheEnds)
     }
     EXPECT_EQ(changed.count(), 4);
     // Down at the last program: nothing.
-    EXPECT_TRUE(selector.Event_MouseWheel(0, 120));
+    EXPECT_TRUE(selector.Event_MouseWheel(0, 0, 0, 120));
     EXPECT_EQ(changed.count(), 4);
     selector.SelectItem(0, 99);
-    selector.Event_MouseWheel(0, 120);
+    selector.Event_MouseWheel(0, 0, 0, 120);
     EXPECT_EQ(selector.gBank, 1);
     EXPECT_EQ(selector.gProg, 0);
-    selector.Event_MouseWheel(0, -120);
+    selector.Event_MouseWheel(0, 0, 0, -120);
     EXPECT_EQ(selector.gBank, 0);
     EXPECT_EQ(selector.gProg, 99);
     EXPECT_EQ(changed.count(), 7);
     selector.SelectItem(0, 0);
-    selector.Event_MouseWheel(0, -120);
-    EXPECT_TRUE(selector.Event_MouseWheel(120, 0));
+    selector.Event_MouseWheel(0, 0, 0, -120);
+    EXPECT_TRUE(selector.Event_MouseWheel(0, 0, 120, 0));
     EXPECT_EQ(changed.count(), 8);
     // The same program again still notifies.
     selector.SelectItem(0, 0);
     EXPECT_EQ(changed.count(), 9);
+
+    // The real wheel: toward the user steps forward, away steps back, and the turn is taken;
+    // the pointer coming and going is reported.
+    selector.SelectItem(3, 50);
+    for (const auto &[delta, program] : {std::pair{-120, 51}, std::pair{120, 50}}) {
+        QWheelEvent wheel(QPointF(5, 5), selector.mapToGlobal(QPointF(5, 5)), {}, {0, delta},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&selector, &wheel);
+        EXPECT_TRUE(wheel.isAccepted());
+        EXPECT_EQ(selector.gProg, program);
+    }
+    QSignalSpy entered(&selector, &GroupPrgClass::MouseEnter);
+    QSignalSpy left(&selector, &GroupPrgClass::MouseExit);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), selector.mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(&selector, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&selector, &leave);
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(left.count(), 1);
+    selector.SelectItem(0, 0);
+    changed.clear();
 
     // The menu: ten banks of a hundred, names trimmed; a dismissal does nothing.
     std::vector<std::string> seen;
@@ -353,14 +374,14 @@ TEST_F(PatchMakerWindow, SelectorsStepAcrossBanksAndStopAtTheEnds)
             return nullptr;
         });
     QTest::mouseClick(&selector, Qt::RightButton);
-    EXPECT_EQ(changed.count(), 9);
+    EXPECT_EQ(changed.count(), 0);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "Bank F7 ");
     EXPECT_EQ(seen[1], "742  " + Declaration_Module::X_PROG(7, 42).trimName());
     choose(selector, 742);
     EXPECT_EQ(selector.gBank, 7);
     EXPECT_EQ(selector.gProg, 42);
-    EXPECT_EQ(changed.count(), 10);
+    EXPECT_EQ(changed.count(), 1);
     selector.gLayer = -1;
     EXPECT_EQ(selector.get_LayerName(), "B");
 }
