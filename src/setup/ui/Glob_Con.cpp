@@ -182,20 +182,29 @@ std::int64_t Glob_Con::FindControl(int x, int y) const
     return -1;
 }
 
+VirMainCont *Glob_Con::changeableControlAt(int x, int y, std::int64_t &index)
+{
+    index = FindControl(x, y);
+    if (index < 0)
+        return nullptr;
+    VirMainCont *c = entry(index);
+    if (c->DontChange) {
+        TurnOnStat(lockedWarning(c->Caption));
+        return nullptr;
+    }
+    return c;
+}
+
 bool Glob_Con::Event_MouseDown(int x, int y)
 {
     if (isContextualClick())
         return false;
-    const std::int64_t k = FindControl(x, y);
-    if (k < 0)
+    std::int64_t k = -1;
+    VirMainCont *c = changeableControlAt(x, y, k);
+    if (!c)
         return false;
-    VirMainCont &c = *entry(k);
-    if (c.DontChange) {
-        TurnOnStat(lockedWarning(c.Caption));
-        return false;
-    }
     CurControl = k;
-    return c.MouseDown(x - c.Left, y - c.Top);
+    return c->MouseDown(x - c->Left, y - c->Top);
 }
 
 void Glob_Con::Event_MouseDrag(int x, int y)
@@ -215,15 +224,9 @@ void Glob_Con::Event_MouseUp(int x, int y)
 bool Glob_Con::Event_MouseWheel(int, int, int, int deltaY)
 {
     // The wheel acts where the pointer last hovered, not where the wheel event says.
-    const std::int64_t k = FindControl(static_cast<int>(msX), static_cast<int>(msY));
-    if (k < 0)
-        return false;
-    VirMainCont &c = *entry(k);
-    if (c.DontChange) {
-        TurnOnStat(lockedWarning(c.Caption));
-        return false;
-    }
-    return c.MouseWheel(deltaY);
+    std::int64_t k = -1;
+    VirMainCont *c = changeableControlAt(static_cast<int>(msX), static_cast<int>(msY), k);
+    return c && c->MouseWheel(deltaY);
 }
 
 void Glob_Con::Event_MouseMove(int x, int y)

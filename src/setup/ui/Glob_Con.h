@@ -10,6 +10,7 @@
 #include <vector>
 
 class SimpleLabel;
+class VirMainCont;
 
 // The global settings page: the main window's view of the synthesizer's global settings. It
 // shows the controls of the global table (Global_Module_06) that belong to the page, with their
@@ -82,6 +83,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The control under a page point (its table index in index), or nullptr when there is none
+    // or it is locked; a locked one shows its warning line.
+    VirMainCont *changeableControlAt(int x, int y, std::int64_t &index);
     void CreateControls();
     void InitializeMe();
     void newBuffer();
