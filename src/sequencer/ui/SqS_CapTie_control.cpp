@@ -2,6 +2,7 @@
 
 #include "model/newUpdateModule.h"
 #include "sequencer/SeqPolyClass.h"
+#include "sequencer/Sequen_Module.h"
 #include "sequencer/ui/EditSequence.h"
 
 SqS_CapTie_control::SqS_CapTie_control(QWidget *parent)
@@ -32,7 +33,7 @@ void SqS_CapTie_control::Set_TieCaption(std::int64_t track, std::int64_t step, b
 
 void SqS_CapTie_control::PaintMe(std::int64_t)
 {
-    paintCells();
+    paintCells(Sequen_Module::Cur_Track);
 }
 
 void SqS_CapTie_control::Set_TieValue(std::int64_t track, std::int64_t step, std::int64_t value,

@@ -1,6 +1,7 @@
 #include "sequencer/ui/SqS_CapVel_Control.h"
 
 #include "sequencer/SeqPolyClass.h"
+#include "sequencer/Sequen_Module.h"
 #include "sequencer/ui/EditSequence.h"
 
 SqS_CapVel_Control::SqS_CapVel_Control(QWidget *parent)
@@ -31,7 +32,7 @@ void SqS_CapVel_Control::set_VelCaption(std::int64_t track, std::int64_t step, b
 
 void SqS_CapVel_Control::PaintMe()
 {
-    paintCells();
+    paintCells(Sequen_Module::Cur_Track);
 }
 
 void SqS_CapVel_Control::clickStep(std::int64_t track, std::int64_t step)
