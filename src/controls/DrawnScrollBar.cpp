@@ -5,14 +5,11 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QWheelEvent>
-#include <QtMath>
 
 DrawnScrollBar::DrawnScrollBar(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -87,9 +84,9 @@ void DrawnScrollBar::deriveFromList()
     Max = LSB->model() ? LSB->model()->rowCount() - 1 : -1;
     const int rowHeight = LSB->verticalHeader()->defaultSectionSize();
     // A list without a row height counts as showing no rows at all.
-    const std::int64_t rows
-        = rowHeight > 0 ? static_cast<std::int64_t>(static_cast<double>(LSB->height()) / rowHeight)
-                        : 0;
+    const std::int64_t rows =
+        rowHeight > 0 ? static_cast<std::int64_t>(static_cast<double>(LSB->height()) / rowHeight)
+                      : 0;
     setVisible(Max >= rows);
     Max = Max + 2 - rows;
     resize(width(), LSB->height());
@@ -168,40 +165,4 @@ QImage DrawnScrollBar::horizontalTrack(const QImage &thumb)
 QImage DrawnScrollBar::horizontalTrack(const QPixmap &thumb)
 {
     return horizontalTrackWith(thumb);
-}
-
-void DrawnScrollBar::paintEvent(QPaintEvent *)
-{
-    QPainter g(this);
-    Event_Paint(g);
-}
-
-void DrawnScrollBar::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-    m_dragging = Event_MouseDown(qFloor(event->position().x()), qFloor(event->position().y()));
-}
-
-void DrawnScrollBar::mouseMoveEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (m_dragging)
-        Event_MouseDrag(qFloor(event->position().x()), qFloor(event->position().y()));
-}
-
-void DrawnScrollBar::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    m_dragging = false;
-}
-
-void DrawnScrollBar::wheelEvent(QWheelEvent *event)
-{
-    // Qt counts a roll away from the user as positive; the framework the other way round.
-    const QPoint delta = event->angleDelta();
-    const QPoint at = event->position().toPoint();
-    if (Event_MouseWheel(at.x(), at.y(), -delta.x(), -delta.y()))
-        event->accept();
-    else
-        event->ignore();
 }

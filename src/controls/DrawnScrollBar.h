@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/DrawnControl.h"
 #include "controls/ScrollBarGeometry.h"
 #include "platform/core/Hook.h"
 
@@ -7,14 +8,13 @@
 #include <QImage>
 #include <QPointer>
 #include <QTableView>
-#include <QWidget>
 
 #include <cstdint>
 
 // What the list scroll bar and the value scroller share: the position model (Value in
 // 0..Max), the orientation, the optional bound list box, and the press, drag and wheel
 // arithmetic. The two classes differ in thumb length, face, and when they notify.
-class DrawnScrollBar : public QWidget
+class DrawnScrollBar : public DrawnControl
 {
     Q_OBJECT
 public:
@@ -40,13 +40,6 @@ public:
     std::int64_t CalculateTop() const;
 
     void reDraw(bool erase);
-
-    // The framework's events; the Qt overrides call them. The wheel deltas follow the
-    // framework's sign: a positive vertical delta scrolls down (toward the user).
-    virtual bool Event_MouseDown(int x, int y) = 0;
-    virtual void Event_MouseDrag(int x, int y) = 0;
-    virtual bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) = 0;
-    virtual void Event_Paint(QPainter &g) = 0;
 
 signals:
     void Changed();
@@ -74,14 +67,6 @@ protected:
     QImage horizontalTrack(const QImage &thumb);
     QImage horizontalTrack(const QPixmap &thumb);
 
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-
 private:
     template <typename Picture> QImage horizontalTrackWith(const Picture &thumb);
-
-    bool m_dragging = false;
 };

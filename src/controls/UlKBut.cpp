@@ -1,15 +1,12 @@
 #include "controls/UlKBut.h"
 
 #include "controls/ControlHooks.h"
-#include "controls/ControlKey.h"
 #include "controls/ControlMenu.h"
 #include "controls/rev_Module.h"
 #include "platform/gui/Pictures.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QtMath>
 
 namespace {
 
@@ -28,7 +25,7 @@ void drawBevel(QPainter &g, int w, int h, const QColor &topLeft, const QColor &b
 } // namespace
 
 UlKBut::UlKBut(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);
@@ -57,7 +54,7 @@ bool UlKBut::Event_MouseDown(int x, int y)
         PopUp_Menu(x, y);
         return false;
     }
-    if (m_contextualClick && Pop_right())
+    if (isContextualClick() && Pop_right())
         return false;
     Down = true;
     reDraw(false);
@@ -73,34 +70,10 @@ void UlKBut::Event_MouseUp(int x, int y)
         Clicked();
 }
 
-void UlKBut::mousePressEvent(QMouseEvent *event)
-{
-    m_contextualClick = ControlKey::isContextualClick(*event);
-    const QPoint at(qFloor(event->position().x()), qFloor(event->position().y()));
-    m_pressTaken = Event_MouseDown(at.x(), at.y());
-    event->accept();
-}
-
-void UlKBut::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (!m_pressTaken)
-        return;
-    m_pressTaken = false;
-    Event_MouseUp(qFloor(event->position().x()), qFloor(event->position().y()));
-}
-
-void UlKBut::paintEvent(QPaintEvent *)
-{
-    QPainter g(this);
-    // A button whose target does not exist yet is shown faded, never live and silent.
-    if (!isEnabled())
-        g.setOpacity(0.35);
-    Event_Paint(g);
-}
-
 void UlKBut::Event_Paint(QPainter &g)
 {
+    if (!isEnabled())
+        g.setOpacity(0.35);
     PaintMe(g);
 }
 

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "controls/DrawnControl.h"
 #include "platform/core/Hook.h"
 
 #include <QColor>
 #include <QList>
 #include <QPixmap>
 #include <QStringList>
-#include <QWidget>
 
 #include <cstdint>
 
 // The owner-drawn push button of the tool windows: five looks chosen by a style code, a
 // one-line caption, a command code handed to the command dispatcher on a click (9999 raises
 // Changed instead), an optional pop-up menu and an on-state that the owner sets.
-class UlKBut : public QWidget
+class UlKBut : public DrawnControl
 {
     Q_OBJECT
 public:
@@ -53,9 +53,10 @@ public:
     platform::Hook<bool()> Pop_right;
 
     void Event_Open();
-    bool Event_MouseDown(int x, int y);
-    void Event_MouseUp(int x, int y);
-    void Event_Paint(QPainter &g);
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    // A button whose target does not exist yet is shown faded, never live and silent.
+    void Event_Paint(QPainter &g) override;
     void SetCaption(const QString &caption);
     void PaintMe(QPainter &g);
     void SetValue(bool value, QColor onFace, QColor onCaption);
@@ -79,10 +80,7 @@ signals:
     void MenuStatus();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void paintFramed(QPainter &g, int x);
@@ -90,6 +88,4 @@ private:
     int captionStart() const;
 
     bool m_opened = false;
-    bool m_pressTaken = false;
-    bool m_contextualClick = false;
 };

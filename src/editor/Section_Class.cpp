@@ -18,9 +18,7 @@
 #include "platform/gui/Pictures.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <functional>
 
@@ -39,7 +37,7 @@ const ULK_Program *editProgram()
 } // namespace
 
 Section_Class::Section_Class(std::int64_t groupType, QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
     , GroupType(groupType)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -63,11 +61,11 @@ UlKVirCont &Section_Class::control(std::int64_t index) const
 
 // ---- Mouse --------------------------------------------------------------------------------
 
-bool Section_Class::Event_MouseDown(int x, int y, bool contextual)
+bool Section_Class::Event_MouseDown(int x, int y)
 {
     if (GroupType > lastKnownType)
         return false;
-    if (contextual) {
+    if (isContextualClick()) {
         PopParMenu(0, 0);
         return false;
     }
@@ -136,48 +134,6 @@ std::int64_t Section_Class::FindControl(int x, int y) const
             return index;
     }
     return -1;
-}
-
-void Section_Class::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    bool contextual = event->button() == Qt::RightButton;
-#ifdef Q_OS_MACOS
-    contextual = contextual ||
-                 (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
-#endif
-    m_pressClaimed = Event_MouseDown(at.x(), at.y(), contextual);
-    event->accept();
-}
-
-void Section_Class::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (event->buttons() == Qt::NoButton) {
-        Event_MouseMove(at.x(), at.y());
-        return;
-    }
-    if (m_pressClaimed)
-        Event_MouseDrag(at.x(), at.y());
-}
-
-void Section_Class::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (m_pressClaimed) {
-        m_pressClaimed = false;
-        Event_MouseUp(at.x(), at.y());
-    }
-    event->accept();
-}
-
-void Section_Class::wheelEvent(QWheelEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    // Qt counts a roll away from the user as positive; here a downward scroll is.
-    const bool consumed =
-        Event_MouseWheel(at.x(), at.y(), -event->angleDelta().x(), -event->angleDelta().y());
-    event->setAccepted(consumed);
 }
 
 void Section_Class::keyPressEvent(QKeyEvent *event)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "controls/DrawnControl.h"
+
 #include <QPixmap>
-#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -22,20 +23,20 @@ class UlKVirCont;
 // created hidden; its container scales it (Scale_Sector), places it (setPosition) and shows
 // it (ShowMe). The latest section created for a type is the one the edit program's
 // parameter changes reach (PanelSections).
-class Section_Class : public QWidget
+class Section_Class : public DrawnControl
 {
 public:
     explicit Section_Class(std::int64_t groupType, QWidget *parent = nullptr);
     ~Section_Class() override;
 
     // Canvas events in canvas coordinates. A press answers whether it claims the gesture.
-    bool Event_MouseDown(int x, int y, bool contextual);
-    void Event_MouseDrag(int x, int y);
-    void Event_MouseUp(int x, int y);
-    // deltaY > 0 is a downward scroll; answers whether it was consumed (never).
-    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
-    void Event_MouseMove(int x, int y);
-    void Event_Paint(QPainter &g);
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    // Never consumed.
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
+    void Event_MouseMove(int x, int y) override;
+    void Event_Paint(QPainter &g) override;
     bool Event_KeyDown(int key);
 
     // The parameter index of the first visible control strictly containing the point, or -1.
@@ -109,11 +110,6 @@ public:
     float ScaleSEC = 0.75f;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -127,8 +123,6 @@ private:
                     const std::function<void(QPainter &, const QRectF &)> &drawSource);
     void printControlCaptions(QPainter &g);
     void effectRefresh(QPainter &g, std::initializer_list<std::int64_t> indices);
-
-    bool m_pressClaimed = false;
     // The section's background at its zoom with the control captions over it, and the key of
     // what it was made from.
     QPixmap m_background;

@@ -96,12 +96,6 @@ void Section_Class::reDraw_Rect(std::int64_t index)
         update(PanelGeometry::repaintRect(*c, ScaleSEC));
 }
 
-void Section_Class::paintEvent(QPaintEvent *)
-{
-    QPainter g(this);
-    Event_Paint(g);
-}
-
 void Section_Class::Event_Paint(QPainter &g)
 {
     g.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -37,7 +37,7 @@ Wood_Class *Wood_Class::panel(bool right)
 }
 
 Wood_Class::Wood_Class(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     livePanels().push_back(this);
     setFocusPolicy(Qt::NoFocus);
@@ -108,24 +108,7 @@ void Wood_Class::LS_Changed()
         view->set_EDIT_TOP(m_ls->Value);
 }
 
-void Wood_Class::paintEvent(QPaintEvent *)
-{
-    QPainter g(this);
-    Event_Paint(g);
-}
-
 void Wood_Class::resizeEvent(QResizeEvent *)
 {
     Event_Resized();
-}
-
-void Wood_Class::enterEvent(QEnterEvent *)
-{
-    Event_MouseEnter();
-}
-
-void Wood_Class::leaveEvent(QEvent *)
-{
-    // Qt sends the panel no leave when the pointer moves onto its own bar, so the bar stays.
-    Event_MouseExit();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "controls/DrawnControl.h"
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@ class LscrollClass;
 // The wood-look panel at each side of the main window, full height. The right one carries a
 // vertical bar that shows while the pointer is over the panel and the program editor view is
 // too short for its panel; each step of the bar moves the editor panel up by 20 pixels.
-class Wood_Class : public QWidget
+class Wood_Class : public DrawnControl
 {
 public:
     explicit Wood_Class(QWidget *parent = nullptr);
@@ -28,16 +28,14 @@ public:
     void reDraw(bool erase);
 
     void Event_Resized();
-    void Event_Paint(QPainter &g);
-    void Event_MouseEnter();
-    void Event_MouseExit();
+    void Event_Paint(QPainter &g) override;
+    void Event_MouseEnter() override;
+    // Qt sends the panel no leave when the pointer moves onto its own bar, so the bar stays.
+    void Event_MouseExit() override;
     void LS_Changed();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     LscrollClass *m_ls = nullptr;

@@ -225,4 +225,44 @@ TEST_F(PanelMouseTest, ValueLabelOpensTheValueMenuOnlyFromItsTopPart)
     EXPECT_EQ(mode.xValue, 2);
 }
 
+// The buttons a user presses on a section: the primary one works the knob under the pointer; the
+// secondary one, or the primary one with Ctrl held, opens the section menu and leaves the knob
+// alone; any other button does nothing at all.
+TEST_F(PanelMouseTest, OnlyThePrimaryButtonWorksAKnobAndCtrlClickIsContextual)
+{
+    const struct
+    {
+        const char *name;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        bool menu;
+        bool knobMoves;
+    } cases[] = {{"primary", Qt::LeftButton, Qt::NoModifier, false, true},
+                 {"secondary", Qt::RightButton, Qt::NoModifier, true, false},
+                 {"Ctrl with primary", Qt::LeftButton, Qt::ControlModifier, true, false},
+                 {"middle", Qt::MiddleButton, Qt::NoModifier, false, false}};
+    auto filter = makeSection(8);
+    const QPoint start = centreOf(40);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        par(40).setValue(0, false);
+        bool menuShown = false;
+        platform::popUpMenuHook().set([&](const platform::MenuItem &) {
+            menuShown = true;
+            return static_cast<const platform::MenuItem *>(nullptr);
+        });
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(filter->mapToGlobal(at)), button, buttons,
+                              c.modifiers);
+            QApplication::sendEvent(filter.get(), &event);
+        };
+        send(QEvent::MouseButtonPress, start, c.button, c.button);
+        send(QEvent::MouseMove, start - QPoint(0, 5), Qt::NoButton, c.button);
+        send(QEvent::MouseButtonRelease, start - QPoint(0, 5), c.button, Qt::NoButton);
+        EXPECT_EQ(menuShown, c.menu);
+        EXPECT_EQ(par(40).xValue, c.knobMoves ? 5 : 0);
+    }
+}
+
 } // namespace

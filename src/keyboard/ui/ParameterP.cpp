@@ -3,9 +3,7 @@
 #include "platform/gui/Pictures.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -28,7 +26,7 @@ constexpr std::int64_t pitchCentre = 64;
 } // namespace
 
 ParameterP::ParameterP(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -78,12 +76,12 @@ void ParameterP::Increment(std::int64_t d)
     emit ValueChanged();
 }
 
-bool ParameterP::Event_MouseDown(std::int64_t /*x*/, std::int64_t /*y*/)
+bool ParameterP::Event_MouseDown(int, int)
 {
-    return isWheel();
+    return isWheel() && !isContextualClick();
 }
 
-void ParameterP::Event_MouseDrag(std::int64_t /*x*/, std::int64_t y)
+void ParameterP::Event_MouseDrag(int, int y)
 {
     if (!isWheel())
         return;
@@ -116,37 +114,15 @@ void ParameterP::reDraw(bool /*erase*/)
     update();
 }
 
-void ParameterP::paintEvent(QPaintEvent * /*event*/)
+void ParameterP::Event_Paint(QPainter &g)
 {
     PaintBUFF();
-    QPainter g(this);
     g.drawImage(0, 0, BUFF);
 }
 
-void ParameterP::mousePressEvent(QMouseEvent *event)
+void ParameterP::Event_MouseUp(int, int)
 {
-    const QPoint at = event->position().toPoint();
-    m_gesture = event->button() == Qt::LeftButton && Event_MouseDown(at.x(), at.y());
-    event->setAccepted(m_gesture);
-}
-
-void ParameterP::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_gesture)
-        Event_MouseDrag(event->position().toPoint().x(), event->position().toPoint().y());
-}
-
-void ParameterP::mouseReleaseEvent(QMouseEvent * /*event*/)
-{
-    if (!m_gesture)
-        return;
-    m_gesture = false;
     emit MouseUp();
-}
-
-void ParameterP::wheelEvent(QWheelEvent *event)
-{
-    event->ignore();
 }
 
 void ParameterP::keyPressEvent(QKeyEvent *event)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "controls/DrawnControl.h"
+
 #include <QImage>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@
 // window's modulation wheel (type 30, starts at Min) and pitch wheel (type 31, starts at 64).
 // A vertical drag sets the value (top = Max) and raises ValueChanged for every change; it sends
 // nothing itself. Other types draw nothing and take no mouse.
-class ParameterP final : public QWidget
+class ParameterP final : public DrawnControl
 {
     Q_OBJECT
 public:
@@ -34,8 +35,11 @@ public:
     QImage BUFF;
 
     void Event_Open();
-    bool Event_MouseDown(std::int64_t x, std::int64_t y);
-    void Event_MouseDrag(std::int64_t x, std::int64_t y);
+    // Only a wheel takes a press, and only a primary one.
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    void Event_Paint(QPainter &g) override;
     void SetMinMax(std::int64_t min, std::int64_t max);
     void PaintBUFF();
     void SetValue(std::int64_t v);
@@ -48,15 +52,8 @@ signals:
     void MouseUp();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool isWheel() const { return CntType == ModulationWheel || CntType == PitchWheel; }
-
-    bool m_gesture = false;
 };

@@ -2,14 +2,12 @@
 
 #include "platform/gui/Pictures.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <cmath>
 
 SQ_ScrollClass::SQ_ScrollClass(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -120,13 +118,13 @@ void SQ_ScrollClass::Paint_Me()
     update();
 }
 
-bool SQ_ScrollClass::Event_MouseDown(int x, int y, bool contextual)
+bool SQ_ScrollClass::Event_MouseDown(int x, int y)
 {
     DragON = false;
     Down_DEC = 0;
     Down_INC = 0;
     m_gesture = false;
-    if (contextual)
+    if (isContextualClick())
         return false;
     On_mouseDown();
     const std::int64_t top = CalculateTop();
@@ -175,7 +173,7 @@ void SQ_ScrollClass::Event_MouseDrag(int x, int y)
     SetPosition(gDrag, true);
 }
 
-void SQ_ScrollClass::Event_MouseUp()
+void SQ_ScrollClass::Event_MouseUp(int, int)
 {
     const bool gesture = m_gesture;
     m_gesture = false;
@@ -190,7 +188,7 @@ void SQ_ScrollClass::Event_MouseUp()
         Gesture_End();
 }
 
-bool SQ_ScrollClass::Event_MouseWheel(int deltaY)
+bool SQ_ScrollClass::Event_MouseWheel(int, int, int, int deltaY)
 {
     On_mouseWheel();
     if (deltaY < 0)
@@ -200,37 +198,7 @@ bool SQ_ScrollClass::Event_MouseWheel(int deltaY)
     return false;
 }
 
-void SQ_ScrollClass::paintEvent(QPaintEvent *)
+void SQ_ScrollClass::Event_Paint(QPainter &g)
 {
-    QPainter p(this);
-    p.drawImage(0, 0, m_picture);
-}
-
-void SQ_ScrollClass::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint p = event->position().toPoint();
-    m_pressTaken = Event_MouseDown(p.x(), p.y(), event->button() == Qt::RightButton);
-}
-
-void SQ_ScrollClass::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_pressTaken) {
-        const QPoint p = event->position().toPoint();
-        Event_MouseDrag(p.x(), p.y());
-    }
-}
-
-void SQ_ScrollClass::mouseReleaseEvent(QMouseEvent *)
-{
-    if (!m_pressTaken)
-        return;
-    m_pressTaken = false;
-    Event_MouseUp();
-}
-
-void SQ_ScrollClass::wheelEvent(QWheelEvent *event)
-{
-    // The framework's sign: a positive delta scrolls down, toward the user.
-    Event_MouseWheel(-event->angleDelta().y());
-    event->accept();
+    g.drawImage(0, 0, m_picture);
 }

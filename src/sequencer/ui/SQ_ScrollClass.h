@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/DrawnControl.h"
 #include "platform/core/Hook.h"
 
 #include <QImage>
-#include <QWidget>
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@
 // caption on the thumb. Value runs over 0..Max; every change the user makes raises Changed.
 // Holding an arrow repeats through the host's Scroll_Timer, between Arrow_Start and
 // Arrow_Stop.
-class SQ_ScrollClass final : public QWidget
+class SQ_ScrollClass final : public DrawnControl
 {
 public:
     static constexpr int EndLength = 18;
@@ -52,17 +52,15 @@ public:
     void Paint_Me();
     const QImage &picture() const { return m_picture; }
 
-    bool Event_MouseDown(int x, int y, bool contextual);
-    void Event_MouseDrag(int x, int y);
-    void Event_MouseUp();
-    bool Event_MouseWheel(int deltaY);
+    // A contextual click does nothing.
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    // Only the vertical delta counts, by horizontal bars too; never consumed.
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
+    void Event_Paint(QPainter &g) override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -73,6 +71,5 @@ private:
     QImage f_Scroll_Ver() const;
 
     QImage m_picture;
-    bool m_pressTaken = false;
     bool m_gesture = false;
 };

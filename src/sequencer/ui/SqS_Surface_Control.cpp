@@ -7,9 +7,7 @@
 #include "sequencer/Sequen_Module.h"
 #include "sequencer/ui/EditSequence.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -23,7 +21,7 @@ using EditSequence::model;
 } // namespace
 
 SqS_Surface_Control::SqS_Surface_Control(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -219,8 +217,7 @@ void SqS_Surface_Control::Draw_Step(std::int64_t step, bool redraw)
         D_R_A_W();
 }
 
-void SqS_Surface_Control::paintEvent(QPaintEvent *)
+void SqS_Surface_Control::Event_Paint(QPainter &g)
 {
-    QPainter p(this);
-    p.drawImage(0, 0, m_surface);
+    g.drawImage(0, 0, m_surface);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/DrawnControl.h"
 #include "platform/core/Hook.h"
 
 #include <QImage>
-#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -18,7 +18,7 @@
 // lengthens or shortens it (through TieHasChanged, which the host hands to the tie strip), a
 // contextual click offers "Create note ..." on an empty cell and "Delete note ..." on a note.
 // Each gesture records one undo step before its first change.
-class SqS_Surface_Control final : public QWidget
+class SqS_Surface_Control final : public DrawnControl
 {
 public:
     static constexpr int StepWidth = 30;
@@ -63,23 +63,18 @@ public:
     // RGB of a bar: violet to red on the current track, grey to blue on the others.
     static QColor Track_Color(std::int64_t track, std::int64_t velocity);
 
-    // The framework's mouse events; the Qt overrides call them. The press answers whether
-    // the drag and release that follow belong to it.
-    void Event_MouseMove(int x, int y);
-    bool Event_MouseDown(int x, int y, bool contextual);
-    void Event_MouseDrag(int x, int y);
-    void Event_MouseUp(int x, int y);
-    bool Event_MouseWheel(int deltaY);
+    // The framework's mouse events. The press answers whether the drag and release that
+    // follow belong to it.
+    void Event_MouseMove(int x, int y) override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    // Raises WheelScroll with the vertical direction; never consumed.
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
+    void Event_Paint(QPainter &g) override;
 
     const QImage &surfacePicture() const { return m_surface; }
     std::int64_t dragType() const { return m_dragType; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void Make_Surface();
@@ -121,5 +116,4 @@ private:
     std::int64_t m_noteLength = 0;
     std::int64_t m_tieReach = 0;
     bool m_tieChanged = false;
-    bool m_pressTaken = false;
 };

@@ -12,9 +12,6 @@
 #include "sequencer/Sequen_Module.h"
 #include "sequencer/ui/EditSequence.h"
 
-#include <QMouseEvent>
-#include <QWheelEvent>
-
 namespace {
 
 constexpr std::int64_t MenuTag = 100;
@@ -116,8 +113,9 @@ void SqS_Surface_Control::Event_MouseMove(int x, int y)
     setCursor(Qt::ArrowCursor);
 }
 
-bool SqS_Surface_Control::Event_MouseDown(int x, int y, bool contextual)
+bool SqS_Surface_Control::Event_MouseDown(int x, int y)
 {
+    const bool contextual = isContextualClick();
     m_dragType = 0;
     m_curStep = getCol(x);
     m_curRow = getRow(y);
@@ -172,7 +170,7 @@ void SqS_Surface_Control::Event_MouseUp(int x, int)
         Set_Ties(x);
 }
 
-bool SqS_Surface_Control::Event_MouseWheel(int deltaY)
+bool SqS_Surface_Control::Event_MouseWheel(int, int, int, int deltaY)
 {
     WheelScroll(deltaY < 0 ? -1 : (deltaY > 0 ? 1 : 0));
     return false;
@@ -308,38 +306,4 @@ void SqS_Surface_Control::Note_Delete(std::int64_t track, std::int64_t step)
     for (std::int64_t i = s + 1; i <= 63 && seq->is_Tie(Layer_ID, track, i); ++i)
         seq->Send_Sequencer_Tie(Layer_ID, track, i, 0);
     Update(Layer_ID, track);
-}
-
-void SqS_Surface_Control::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint p = event->position().toPoint();
-    const bool contextual = event->button() == Qt::RightButton;
-    m_pressTaken = Event_MouseDown(p.x(), p.y(), contextual);
-}
-
-void SqS_Surface_Control::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint p = event->position().toPoint();
-    if (event->buttons() != Qt::NoButton) {
-        if (m_pressTaken)
-            Event_MouseDrag(p.x(), p.y());
-        return;
-    }
-    Event_MouseMove(p.x(), p.y());
-}
-
-void SqS_Surface_Control::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_pressTaken)
-        return;
-    m_pressTaken = false;
-    const QPoint p = event->position().toPoint();
-    Event_MouseUp(p.x(), p.y());
-}
-
-void SqS_Surface_Control::wheelEvent(QWheelEvent *event)
-{
-    // The framework's sign: a positive delta scrolls down, toward the user.
-    Event_MouseWheel(-event->angleDelta().y());
-    event->accept();
 }

@@ -6,7 +6,6 @@
 #include "sequencer/Sequen_Module.h"
 #include "sequencer/ui/EditSequence.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -18,25 +17,8 @@ using EditSequence::model;
 } // namespace
 
 SqS_Velocity_Control::SqS_Velocity_Control(QWidget *parent)
-    : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    m_background = QImage(64 * StepWidth, 127, QImage::Format_RGB32);
-    m_background.fill(QColor(0x0C0C0C));
-}
-
-void SqS_Velocity_Control::resizeEvent(QResizeEvent *)
-{
-    if (m_background.height() != height() && height() > 0) {
-        m_background = QImage(64 * StepWidth, height(), QImage::Format_RGB32);
-        PaintMe(Sequen_Module::Cur_Track);
-    }
-}
-
-std::int64_t SqS_Velocity_Control::getCol(int x) const
-{
-    return static_cast<std::int64_t>(std::trunc(x / double(StepWidth))) + pLeft;
-}
+    : SqS_StepStrip(127, parent)
+{}
 
 std::int64_t SqS_Velocity_Control::getValue(int y) const
 {
@@ -47,18 +29,9 @@ std::int64_t SqS_Velocity_Control::getValue(int y) const
     return std::max(0, 127 - y);
 }
 
-std::int64_t SqS_Velocity_Control::Max_HOR() const
+void SqS_Velocity_Control::drawCell(QPainter &p, std::int64_t track, std::int64_t step, int h)
 {
-    return 64 - width() / StepWidth;
-}
-
-void SqS_Velocity_Control::PAINT_STEP(std::int64_t track, std::int64_t step)
-{
-    const int h = m_background.height();
-    QImage cell(StepWidth, h, QImage::Format_RGB32);
-    cell.fill(QColor(0x0C0C0C));
     SeqPolyClass *seq = model();
-    QPainter p(&cell);
     if (seq && step <= seq->SequencerLen(Layer_ID, 0)) {
         const bool tied = seq->is_Tie(Layer_ID, track, step);
         const std::int64_t v = seq->get_Value_Vel(
@@ -78,16 +51,11 @@ void SqS_Velocity_Control::PAINT_STEP(std::int64_t track, std::int64_t step)
     }
     if (step >= 0 && step <= 64 && Sequen_Module::step_Selected[static_cast<std::size_t>(step)])
         p.fillRect(0, 0, StepWidth, h, QColor(0x3E, 0xBA, 0xE3, 40));
-    p.end();
-    QPainter b(&m_background);
-    b.drawImage(static_cast<int>((step - pLeft) * StepWidth), 0, cell);
 }
 
 void SqS_Velocity_Control::PaintMe(std::int64_t track)
 {
-    for (std::int64_t s = 0; s < 64; ++s)
-        PAINT_STEP(track, s);
-    update();
+    paintCells(track);
 }
 
 void SqS_Velocity_Control::Set_Vel_Value(std::int64_t track, std::int64_t step,
@@ -102,24 +70,15 @@ void SqS_Velocity_Control::Set_Vel_Value(std::int64_t track, std::int64_t step,
         seq->Send_Sequencer_Velocity(Layer_ID, track, step, velocity);
     }
     ValueChanged(track, step, velocity);
-    PAINT_STEP(track, step);
+    paintCell(track, step, false);
     for (std::int64_t s = step + 1; s <= 63 && seq->is_Tie(Layer_ID, track, s); ++s)
-        PAINT_STEP(track, s);
+        paintCell(track, s, false);
     update();
 }
 
 void SqS_Velocity_Control::SetPosition(std::int64_t left)
 {
-    pLeft = std::max<std::int64_t>(0, std::min(left, Max_HOR()));
-    PaintMe(Sequen_Module::Cur_Track);
-}
-
-void SqS_Velocity_Control::upDateLen(std::int64_t length)
-{
-    if (length == pLen)
-        return;
-    pLen = length;
-    PaintMe(Sequen_Module::Cur_Track);
+    scrollTo(left);
 }
 
 void SqS_Velocity_Control::SelectRange(std::int64_t first, std::int64_t last)
@@ -143,6 +102,8 @@ void SqS_Velocity_Control::unSelectRange()
 
 bool SqS_Velocity_Control::Event_MouseDown(int x, int y)
 {
+    if (isContextualClick())
+        return false;
     SeqPolyClass *seq = model();
     std::int64_t step = getCol(x);
     const std::int64_t track = Sequen_Module::Cur_Track;
@@ -175,24 +136,4 @@ void SqS_Velocity_Control::Event_MouseDrag(int x, int y)
     mC = step;
     mR = v;
     Set_Vel_Value(track, step, v, true);
-}
-
-void SqS_Velocity_Control::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.drawImage(0, 0, m_background);
-}
-
-void SqS_Velocity_Control::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint p = event->position().toPoint();
-    m_pressTaken = event->button() == Qt::LeftButton && Event_MouseDown(p.x(), p.y());
-}
-
-void SqS_Velocity_Control::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_pressTaken && event->buttons() != Qt::NoButton) {
-        const QPoint p = event->position().toPoint();
-        Event_MouseDrag(p.x(), p.y());
-    }
 }

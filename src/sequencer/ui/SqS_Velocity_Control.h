@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/core/Hook.h"
-
-#include <QImage>
-#include <QWidget>
+#include "sequencer/ui/SqS_StepStrip.h"
 
 #include <cstdint>
 
@@ -12,17 +10,13 @@
 // inside the sequence records "Note Velocity" and sets its note's velocity from the pointer's
 // height; dragging keeps setting it (pen mode 0: the pressed note; other modes: the note under
 // the pointer).
-class SqS_Velocity_Control final : public QWidget
+class SqS_Velocity_Control final : public SqS_StepStrip
 {
+    Q_OBJECT
 public:
-    static constexpr int StepWidth = 30;
-
     explicit SqS_Velocity_Control(QWidget *parent = nullptr);
 
     std::int64_t Draw_Mode = 0;
-    std::int64_t Layer_ID = 0;
-    std::int64_t pLeft = 0;
-    std::int64_t pLen = 0;
     std::int64_t CurStep = 0;
     std::int64_t mC = -1;
     std::int64_t mR = -1;
@@ -33,26 +27,16 @@ public:
     void Set_Vel_Value(std::int64_t track, std::int64_t step, std::int64_t velocity, bool send);
     void SetPosition(std::int64_t left);
     void Seq_SelectPenMode(std::int64_t mode) { Draw_Mode = mode; }
-    void upDateLen(std::int64_t length);
     void SelectRange(std::int64_t first, std::int64_t last);
     void unSelectRange();
-    std::int64_t getCol(int x) const;
     std::int64_t getValue(int y) const;
-    std::int64_t Max_HOR() const;
 
-    bool Event_MouseDown(int x, int y);
-    void Event_MouseDrag(int x, int y);
-    const QImage &picture() const { return m_background; }
+    // A contextual click takes no gesture.
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void PAINT_STEP(std::int64_t track, std::int64_t step);
-
-    QImage m_background;
-    bool m_pressTaken = false;
+    // A bar as tall as the velocity of the note the step belongs to; a divider and narrower
+    // ends where the note ends; the selection's tint over it.
+    void drawCell(QPainter &p, std::int64_t track, std::int64_t step, int height) override;
 };

@@ -11,10 +11,8 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QWheelEvent>
 
 namespace {
 
@@ -40,7 +38,7 @@ QString qText(const std::string &text)
 } // namespace
 
 Glob_Con::Glob_Con(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setObjectName(QStringLiteral("GlbC"));
     // Designer size; the view switch gives the page its real place.
@@ -184,18 +182,29 @@ std::int64_t Glob_Con::FindControl(int x, int y) const
     return -1;
 }
 
+VirMainCont *Glob_Con::changeableControlAt(int x, int y, std::int64_t &index)
+{
+    index = FindControl(x, y);
+    if (index < 0)
+        return nullptr;
+    VirMainCont *c = entry(index);
+    if (c->DontChange) {
+        TurnOnStat(lockedWarning(c->Caption));
+        return nullptr;
+    }
+    return c;
+}
+
 bool Glob_Con::Event_MouseDown(int x, int y)
 {
-    const std::int64_t k = FindControl(x, y);
-    if (k < 0)
+    if (isContextualClick())
         return false;
-    VirMainCont &c = *entry(k);
-    if (c.DontChange) {
-        TurnOnStat(lockedWarning(c.Caption));
+    std::int64_t k = -1;
+    VirMainCont *c = changeableControlAt(x, y, k);
+    if (!c)
         return false;
-    }
     CurControl = k;
-    return c.MouseDown(x - c.Left, y - c.Top);
+    return c->MouseDown(x - c->Left, y - c->Top);
 }
 
 void Glob_Con::Event_MouseDrag(int x, int y)
@@ -215,15 +224,9 @@ void Glob_Con::Event_MouseUp(int x, int y)
 bool Glob_Con::Event_MouseWheel(int, int, int, int deltaY)
 {
     // The wheel acts where the pointer last hovered, not where the wheel event says.
-    const std::int64_t k = FindControl(static_cast<int>(msX), static_cast<int>(msY));
-    if (k < 0)
-        return false;
-    VirMainCont &c = *entry(k);
-    if (c.DontChange) {
-        TurnOnStat(lockedWarning(c.Caption));
-        return false;
-    }
-    return c.MouseWheel(deltaY);
+    std::int64_t k = -1;
+    VirMainCont *c = changeableControlAt(static_cast<int>(msX), static_cast<int>(msY), k);
+    return c && c->MouseWheel(deltaY);
 }
 
 void Glob_Con::Event_MouseMove(int x, int y)
@@ -274,10 +277,9 @@ void Glob_Con::PrintLabels(QPainter &g) const
     }
 }
 
-void Glob_Con::paintEvent(QPaintEvent *)
+void Glob_Con::Event_Paint(QPainter &g)
 {
     PaintBUFF();
-    QPainter g(this);
     g.drawImage(QPoint(0, 0), m_buff);
 }
 
@@ -291,42 +293,6 @@ void Glob_Con::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     Event_Activate();
-}
-
-void Glob_Con::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    m_pressClaimed = event->button() == Qt::LeftButton && Event_MouseDown(at.x(), at.y());
-    event->accept();
-}
-
-void Glob_Con::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (event->buttons() == Qt::NoButton) {
-        Event_MouseMove(at.x(), at.y());
-        return;
-    }
-    if (m_pressClaimed)
-        Event_MouseDrag(at.x(), at.y());
-}
-
-void Glob_Con::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (m_pressClaimed) {
-        m_pressClaimed = false;
-        Event_MouseUp(at.x(), at.y());
-    }
-    event->accept();
-}
-
-void Glob_Con::wheelEvent(QWheelEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    // Qt counts a roll away from the user as positive; here a downward scroll is.
-    event->setAccepted(
-        Event_MouseWheel(at.x(), at.y(), -event->angleDelta().x(), -event->angleDelta().y()));
 }
 
 void Glob_Con::keyPressEvent(QKeyEvent *event)

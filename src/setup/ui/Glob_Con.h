@@ -1,15 +1,16 @@
 #pragma once
 
+#include "controls/DrawnControl.h"
 #include "platform/core/Timer.h"
 
 #include <QImage>
-#include <QWidget>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class SimpleLabel;
+class VirMainCont;
 
 // The global settings page: the main window's view of the synthesizer's global settings. It
 // shows the controls of the global table (Global_Module_06) that belong to the page, with their
@@ -19,7 +20,7 @@ class SimpleLabel;
 // are the table's; the page only refers to them by table index.
 //
 // The main window embeds one instance (EditX::GlbC), hidden until the view switch shows it.
-class Glob_Con final : public QWidget
+class Glob_Con final : public DrawnControl
 {
     Q_OBJECT
 public:
@@ -50,11 +51,13 @@ public:
     // The framework's events, called from the Qt overrides; tests may call them directly.
     // Coordinates are page pixels; deltaY of the wheel is positive when scrolled down.
     void Event_Activate();
-    bool Event_MouseDown(int x, int y);
-    void Event_MouseDrag(int x, int y);
-    void Event_MouseUp(int x, int y);
-    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
-    void Event_MouseMove(int x, int y);
+    // A contextual click does nothing.
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
+    void Event_MouseMove(int x, int y) override;
+    void Event_Paint(QPainter &g) override;
     bool Event_KeyDown(const std::string &key);
     void Event_Open();
     void Event_Resized();
@@ -75,16 +78,14 @@ public:
     int resizeCount() const { return m_resizes; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The control under a page point (its table index in index), or nullptr when there is none
+    // or it is locked; a locked one shows its warning line.
+    VirMainCont *changeableControlAt(int x, int y, std::int64_t &index);
     void CreateControls();
     void InitializeMe();
     void newBuffer();
@@ -97,6 +98,5 @@ private:
     platform::Timer m_timerStat;
     std::vector<std::int64_t> m_cntNo{0};
     QImage m_buff;
-    bool m_pressClaimed = false;
     int m_resizes = 0;
 };

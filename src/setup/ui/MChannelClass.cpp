@@ -4,11 +4,10 @@
 #include "controls/rev_Module.h"
 
 #include <QCursor>
-#include <QMouseEvent>
 #include <QPainter>
 
 MChannelClass::MChannelClass(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     resize(100, 16);
@@ -22,6 +21,8 @@ void MChannelClass::Event_Open()
 
 bool MChannelClass::Event_MouseDown(int, int)
 {
+    if (isContextualClick())
+        return false;
     PopChan();
     return false;
 }
@@ -74,14 +75,7 @@ void MChannelClass::PaintMe(QPainter &g)
     DrawArrDown(g, 96, 7);
 }
 
-void MChannelClass::paintEvent(QPaintEvent *)
+void MChannelClass::Event_Paint(QPainter &g)
 {
-    QPainter g(this);
     PaintMe(g);
-}
-
-void MChannelClass::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        Event_MouseDown(qFloor(event->position().x()), qFloor(event->position().y()));
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "controls/DrawnControl.h"
 
 #include <cstdint>
 
 // The MIDI setup window's channel selector: "All Channels" or "Channel n" in white on black
 // with a small down arrow; a press pops up the 17 choices, and a choice raises Changed with
 // the channel (0 for all) before the field shows it.
-class MChannelClass : public QWidget
+class MChannelClass : public DrawnControl
 {
     Q_OBJECT
 public:
@@ -16,7 +16,8 @@ public:
     QString Cap;
 
     void Event_Open();
-    bool Event_MouseDown(int x, int y);
+    // A contextual click does nothing.
+    bool Event_MouseDown(int x, int y) override;
     // Shows the channel (0 all channels); raises nothing.
     void SetChannel(std::int64_t channel);
     void PopChan();
@@ -31,6 +32,5 @@ signals:
     void Changed(std::int64_t channel);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
+    void Event_Paint(QPainter &g) override;
 };

@@ -3,13 +3,12 @@
 #include "controls/rev_Module.h"
 #include "platform/gui/Pictures.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
 
 MSButton::MSButton(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -25,6 +24,8 @@ void MSButton::Event_Open()
 
 bool MSButton::Event_MouseDown(int, int)
 {
+    if (isContextualClick())
+        return false;
     Down = true;
     reDraw(false);
     return true;
@@ -80,20 +81,7 @@ void MSButton::reDraw(bool)
     update();
 }
 
-void MSButton::paintEvent(QPaintEvent *)
+void MSButton::Event_Paint(QPainter &g)
 {
-    QPainter g(this);
     PaintMe(g);
-}
-
-void MSButton::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        Event_MouseDown(qFloor(event->position().x()), qFloor(event->position().y()));
-}
-
-void MSButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && Down)
-        Event_MouseUp(qFloor(event->position().x()), qFloor(event->position().y()));
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "controls/DrawnControl.h"
+
 #include <QColor>
 #include <QPixmap>
-#include <QWidget>
 
 #include <cstdint>
 
 // The MIDI setup window's tab button: a face of two pictures, darker while held, the caption
 // centred on it; a release over the button raises Changed. It keeps no selected state.
-class MSButton : public QWidget
+class MSButton : public DrawnControl
 {
     Q_OBJECT
 public:
@@ -26,8 +27,9 @@ public:
     std::int64_t topOffset = 2;
 
     void Event_Open();
-    bool Event_MouseDown(int x, int y);
-    void Event_MouseUp(int x, int y);
+    // A contextual click does nothing.
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
     void SetCaption(const QString &caption);
     void PaintMe(QPainter &g);
     void Clicked();
@@ -38,7 +40,5 @@ signals:
     void Changed();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void Event_Paint(QPainter &g) override;
 };

@@ -2,6 +2,7 @@
 #include "banks/NewLibrary_Module.h"
 #include "controls/UlKBut.h"
 #include "editor/OLEDClass.h"
+#include "files/Pref_Module.h"
 #include "generators/patchmaker/ui/GroupPrgClass.h"
 #include "generators/patchmaker/ui/PM_lock_Class.h"
 #include "generators/patchmaker/ui/PatchMaker.h"
@@ -325,23 +326,44 @@ TEST_F(PatchMakerWindow, SelectorsStepAcrossBanksAndStopAtTheEnds)
     }
     EXPECT_EQ(changed.count(), 4);
     // Down at the last program: nothing.
-    EXPECT_TRUE(selector.Event_MouseWheel(0, 120));
+    EXPECT_TRUE(selector.Event_MouseWheel(0, 0, 0, 120));
     EXPECT_EQ(changed.count(), 4);
     selector.SelectItem(0, 99);
-    selector.Event_MouseWheel(0, 120);
+    selector.Event_MouseWheel(0, 0, 0, 120);
     EXPECT_EQ(selector.gBank, 1);
     EXPECT_EQ(selector.gProg, 0);
-    selector.Event_MouseWheel(0, -120);
+    selector.Event_MouseWheel(0, 0, 0, -120);
     EXPECT_EQ(selector.gBank, 0);
     EXPECT_EQ(selector.gProg, 99);
     EXPECT_EQ(changed.count(), 7);
     selector.SelectItem(0, 0);
-    selector.Event_MouseWheel(0, -120);
-    EXPECT_TRUE(selector.Event_MouseWheel(120, 0));
+    selector.Event_MouseWheel(0, 0, 0, -120);
+    EXPECT_TRUE(selector.Event_MouseWheel(0, 0, 120, 0));
     EXPECT_EQ(changed.count(), 8);
     // The same program again still notifies.
     selector.SelectItem(0, 0);
     EXPECT_EQ(changed.count(), 9);
+
+    // The real wheel: toward the user steps forward, away steps back, and the turn is taken;
+    // the pointer coming and going is reported.
+    selector.SelectItem(3, 50);
+    for (const auto &[delta, program] : {std::pair{-120, 51}, std::pair{120, 50}}) {
+        QWheelEvent wheel(QPointF(5, 5), selector.mapToGlobal(QPointF(5, 5)), {}, {0, delta},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&selector, &wheel);
+        EXPECT_TRUE(wheel.isAccepted());
+        EXPECT_EQ(selector.gProg, program);
+    }
+    QSignalSpy entered(&selector, &GroupPrgClass::MouseEnter);
+    QSignalSpy left(&selector, &GroupPrgClass::MouseExit);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), selector.mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(&selector, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&selector, &leave);
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(left.count(), 1);
+    selector.SelectItem(0, 0);
+    changed.clear();
 
     // The menu: ten banks of a hundred, names trimmed; a dismissal does nothing.
     std::vector<std::string> seen;
@@ -352,14 +374,14 @@ TEST_F(PatchMakerWindow, SelectorsStepAcrossBanksAndStopAtTheEnds)
             return nullptr;
         });
     QTest::mouseClick(&selector, Qt::RightButton);
-    EXPECT_EQ(changed.count(), 9);
+    EXPECT_EQ(changed.count(), 0);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "Bank F7 ");
     EXPECT_EQ(seen[1], "742  " + Declaration_Module::X_PROG(7, 42).trimName());
     choose(selector, 742);
     EXPECT_EQ(selector.gBank, 7);
     EXPECT_EQ(selector.gProg, 42);
-    EXPECT_EQ(changed.count(), 10);
+    EXPECT_EQ(changed.count(), 1);
     selector.gLayer = -1;
     EXPECT_EQ(selector.get_LayerName(), "B");
 }
@@ -392,6 +414,34 @@ TEST_F(PatchMakerWindow, KnobsAndLocks)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(sequencer.Event_MouseWheel(0, 0, 0, 120));
     EXPECT_EQ(changed.count(), 1);
+
+    // Worked with the mouse: a drag up raises the parameter pixel by pixel from the value the
+    // knob shows, and the wheel steps it both ways.
+    const auto savedPreferences = Pref_Module::Pref_Control;
+    Pref_Module::Pref_Control[Pref_Module::WheelStep] = 1;
+    Pref_Module::Pref_Control[Pref_Module::KnobDragMode] = 1; // linear, vertical
+    Q_6_Control_Module::ParV(34).setValueNS(40);
+    knob.Par_SetValueNS(0, 40);
+    knob.show();
+    QSignalSpy knobChanged(&knob, &Single_Class::Changed);
+    const QPoint centre(34, 20 + 34);
+    QTest::mousePress(&knob, Qt::LeftButton, {}, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre - QPoint(0, 5)),
+                     knob.mapToGlobal(QPointF(centre - QPoint(0, 5))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&knob, &move);
+    QTest::mouseRelease(&knob, Qt::LeftButton, {}, centre - QPoint(0, 5));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data[34], 45);
+    EXPECT_EQ(knobChanged.count(), 3) << "press, drag and release";
+    for (const auto &[delta, step] : {std::pair{-120, 1}, std::pair{120, -1}}) {
+        const std::int64_t shown = knob.XarV->xValue;
+        QWheelEvent wheel(QPointF(centre), knob.mapToGlobal(QPointF(centre)), {}, {0, delta},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&knob, &wheel);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data[34], shown + step);
+    }
+    EXPECT_EQ(knobChanged.count(), 3) << "a wheel step is never reported as consumed";
+    Pref_Module::Pref_Control = savedPreferences;
 
     PM_lock_Class lock;
     EXPECT_FALSE(lock.ON());

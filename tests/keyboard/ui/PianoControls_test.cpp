@@ -150,6 +150,12 @@ TEST_P(Wheel, DragsSetTheValueWithinItsRangeAndReportEachChangeOnce)
     EXPECT_EQ(changed.count(), 3);
     QTest::mouseRelease(&wheel, Qt::LeftButton, {}, QPoint(10, 46));
     EXPECT_EQ(released.count(), 1);
+    // A secondary press takes no gesture: the drag after it moves nothing.
+    QTest::mousePress(&wheel, Qt::RightButton, {}, QPoint(10, 50));
+    move(10, 5);
+    QTest::mouseRelease(&wheel, Qt::RightButton, {}, QPoint(10, 5));
+    EXPECT_EQ(wheel.Value, 127 - 63);
+    EXPECT_EQ(released.count(), 1);
 
     wheel.SetValue(64);
     EXPECT_EQ(changed.count(), 3) << "SetValue never reports";

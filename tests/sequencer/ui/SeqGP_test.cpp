@@ -175,6 +175,83 @@ TEST_F(SeqGPTest, DrawingANoteThroughTheMenuWithUndo)
         << "undo shows at once in the open window";
 }
 
+// The note menus open from the secondary button and from Ctrl with the primary one, as every
+// contextual click of the editor does; the wheel on a scroll bar itself steps it both ways (back
+// when rolled toward the user, as every drawn scroll bar of the editor does).
+TEST_F(SeqGPTest, CtrlClickOpensTheNoteMenusAndTheBarsTakeTheWheel)
+{
+    pattern();
+    open();
+    const struct
+    {
+        const char *name;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+    } contextual[] = {{"secondary", Qt::RightButton, Qt::NoModifier},
+                      {"Ctrl with primary", Qt::LeftButton, Qt::ControlModifier}};
+    answerMenus = false;
+    for (const auto &c : contextual) {
+        SCOPED_TRACE(c.name);
+        menus.clear();
+        QTest::mousePress(&surface(), c.button, c.modifiers, cell(2, 64));
+        QTest::mouseRelease(&surface(), c.button, c.modifiers, cell(2, 64));
+        EXPECT_EQ(menus, std::vector<std::string>{"Create note E5 on Step 3"});
+        menus.clear();
+        QTest::mousePress(&surface(), c.button, c.modifiers, cell(5, 60));
+        QTest::mouseRelease(&surface(), c.button, c.modifiers, cell(5, 60));
+        EXPECT_EQ(menus, std::vector<std::string>{"Delete note C5 on Step 6"});
+    }
+    EXPECT_EQ(velocityAt(0, 2) % 128, 0) << "a dismissed menu creates nothing";
+
+    for (SQ_ScrollClass *bar : {editor().Slider_L(), editor().Slider_T()}) {
+        SCOPED_TRACE(bar->horizontal() ? "horizontal" : "vertical");
+        bar->SetPosition(3, true);
+        const QPoint middle(bar->width() / 2, bar->height() / 2);
+        for (const auto &[delta, expected] : {std::pair{-120, 2}, std::pair{120, 3}}) {
+            QWheelEvent wheel(QPointF(middle), bar->mapToGlobal(QPointF(middle)), {}, {0, delta},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+            EXPECT_EQ(bar->Value, expected);
+        }
+    }
+}
+
+// Both caption strips write their text in light grey centred in the step's cell on near-black;
+// the tie strip closes every cell inside the sequence with a divider, the velocity strip only
+// the last step of a note, so a tied note reads as one cell.
+TEST_F(SeqGPTest, CaptionStripsDrawTheirTextsAndDividers)
+{
+    pattern();
+    open();
+    const QImage ties = editor().SqS_CapT()->grab().toImage();
+    const QImage velocities = editor().SqS_CapV()->grab().toImage();
+    const auto hasText = [](const QImage &strip, int step) {
+        for (int x = step * 30 + 2; x < step * 30 + 28; ++x)
+            for (int y = 2; y < 16; ++y)
+                if (qGray(strip.pixel(x, y)) > 0x80)
+                    return true;
+        return false;
+    };
+    constexpr QRgb divider = 0x4E4E4E;
+    const struct
+    {
+        int step;
+        bool tieText, tieDivider, velocityText, velocityDivider;
+    } cases[] = {{4, true, true, true, false},  // "." and "100": the note goes on
+                 {5, true, true, false, false}, // "ON" and blank
+                 {6, true, true, false, true},  // the note's last step
+                 {7, true, true, true, true},   // "--" and "RST"
+                 {16, false, false, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        EXPECT_EQ(hasText(ties, c.step), c.tieText);
+        EXPECT_EQ(pixel(ties, {c.step * 30 + 29, 10}) == divider, c.tieDivider);
+        EXPECT_EQ(hasText(velocities, c.step), c.velocityText);
+        EXPECT_EQ(pixel(velocities, {c.step * 30 + 29, 10}) == divider, c.velocityDivider);
+        EXPECT_EQ(pixel(ties, {c.step * 30 + 1, 1}), 0x0C0C0Cu);
+    }
+}
+
 TEST_F(SeqGPTest, MovingANoteDragsItsTiedStepsAlongWithinRange)
 {
     pattern();

@@ -239,6 +239,10 @@ TEST_F(GlobalPage, WarningLineClearsItself1500MsAfterTheLatestRefusal)
     EXPECT_TRUE(page->Stat()->isVisible());
     clock.advance(1);
     EXPECT_FALSE(page->Stat()->isVisible());
+    // The wheel over the locked control is refused the same way.
+    page->Event_MouseMove(static_cast<int>(recv.Left + 5), static_cast<int>(recv.Top + 5));
+    EXPECT_FALSE(page->Event_MouseWheel(0, 0, 0, 120));
+    EXPECT_TRUE(page->Stat()->isVisible());
     EXPECT_TRUE(nrpns().empty());
 }
 

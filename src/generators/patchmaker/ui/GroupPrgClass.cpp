@@ -4,9 +4,7 @@
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <cstdio>
 
@@ -32,7 +30,7 @@ std::string storedName(std::int64_t bank, std::int64_t program, bool trimmed)
 } // namespace
 
 GroupPrgClass::GroupPrgClass(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -113,7 +111,7 @@ void GroupPrgClass::reDraw(bool)
     update();
 }
 
-bool GroupPrgClass::Event_MouseWheel(int, int deltaY)
+bool GroupPrgClass::Event_MouseWheel(int, int, int, int deltaY)
 {
     if (deltaY < 0)
         Increment(-1);
@@ -122,35 +120,24 @@ bool GroupPrgClass::Event_MouseWheel(int, int deltaY)
     return true;
 }
 
-void GroupPrgClass::paintEvent(QPaintEvent *)
+bool GroupPrgClass::Event_MouseDown(int, int)
 {
-    Paint_Me();
-    QPainter g(this);
-    g.drawImage(0, 0, BUFF);
-}
-
-void GroupPrgClass::mousePressEvent(QMouseEvent *event)
-{
-    // Any button opens the menu, the contextual click too.
-    event->accept();
     PopUp_gMenu();
+    return false;
 }
 
-void GroupPrgClass::wheelEvent(QWheelEvent *event)
+void GroupPrgClass::Event_MouseEnter()
 {
-    // Qt counts scrolling toward the user as negative.
-    Event_MouseWheel(-event->angleDelta().x(), -event->angleDelta().y());
-    event->accept();
-}
-
-void GroupPrgClass::enterEvent(QEnterEvent *event)
-{
-    QWidget::enterEvent(event);
     emit MouseEnter();
 }
 
-void GroupPrgClass::leaveEvent(QEvent *event)
+void GroupPrgClass::Event_MouseExit()
 {
-    QWidget::leaveEvent(event);
     emit MouseExit();
+}
+
+void GroupPrgClass::Event_Paint(QPainter &g)
+{
+    Paint_Me();
+    g.drawImage(0, 0, BUFF);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "controls/DrawnControl.h"
+
 #include <QImage>
-#include <QWidget>
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 // and lets the user pick another from a menu of all 1,000 or step through them with the wheel.
 // It changes nothing itself: every selection, also by code and also of the same program,
 // raises Changed and the window does the replacing.
-class GroupPrgClass : public QWidget
+class GroupPrgClass : public DrawnControl
 {
     Q_OBJECT
 public:
@@ -35,20 +36,18 @@ public:
     void PopUp_gMenu();
     void Paint_Me();
     void reDraw(bool erase);
-    // The framework's wheel: a positive vertical amount scrolls down. Always handled.
-    bool Event_MouseWheel(int deltaX, int deltaY);
+    // A press of either kind opens the menu and takes no gesture.
+    bool Event_MouseDown(int x, int y) override;
+    // A positive vertical amount (toward the user) steps forward. Always handled.
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
+    void Event_MouseEnter() override;
+    void Event_MouseExit() override;
+    void Event_Paint(QPainter &g) override;
 
 signals:
     void Changed();
     void MouseEnter();
     void MouseExit();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QImage BUFF;

@@ -6,12 +6,10 @@
 #include "model/UlKVirCont.h"
 #include "platform/core/Errors.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 Single_Class::Single_Class(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -95,43 +93,8 @@ bool Single_Class::Event_MouseWheel(int, int, int, int deltaY)
     return handled;
 }
 
-void Single_Class::paintEvent(QPaintEvent *)
+void Single_Class::Event_Paint(QPainter &g)
 {
-    if (!XarV)
-        return;
-    QPainter g(this);
-    PanelControlPainter::GetImage(g, *XarV);
-}
-
-void Single_Class::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    m_pressTaken = Event_MouseDown(at.x(), at.y());
-    event->accept();
-}
-
-void Single_Class::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_pressTaken)
-        return;
-    const QPoint at = event->position().toPoint();
-    Event_MouseDrag(at.x(), at.y());
-}
-
-void Single_Class::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_pressTaken)
-        return;
-    m_pressTaken = false;
-    const QPoint at = event->position().toPoint();
-    Event_MouseUp(at.x(), at.y());
-}
-
-void Single_Class::wheelEvent(QWheelEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (Event_MouseWheel(at.x(), at.y(), -event->angleDelta().x(), -event->angleDelta().y()))
-        event->accept();
-    else
-        event->ignore();
+    if (XarV)
+        PanelControlPainter::GetImage(g, *XarV);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "controls/DrawnControl.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +11,7 @@ class UlKVirCont;
 // One panel control on its own canvas, for one program parameter. It owns its control, apart
 // from the parameter table's: mouse and wheel go to that control, which sends as a panel
 // control does, and the knob then takes the parameter's current value back from the table.
-class Single_Class : public QWidget
+class Single_Class : public DrawnControl
 {
     Q_OBJECT
 public:
@@ -34,23 +34,17 @@ public:
     void Par_SetValueWS(std::int64_t unused, std::int64_t value);
     void reDraw(bool erase);
 
-    bool Event_MouseDown(int x, int y);
-    void Event_MouseDrag(int x, int y);
-    void Event_MouseUp(int x, int y);
-    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
+    // Any press goes to the control, a contextual one too.
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
+    void Event_Paint(QPainter &g) override;
 
 signals:
     void Changed();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-
 private:
     UlKVirCont &control() const;
     void resync();
-    bool m_pressTaken = false;
 };
