@@ -31,7 +31,7 @@
 
 namespace {
 
-QPointer<PatchMaker> theWindow;
+QPointer<PatchMaker> thePatchMakerWindow;
 
 constexpr const char *PatchMakerUndoLabel = "Patch Maker";
 // The strip's place in the window and its piece of the panel background.
@@ -85,14 +85,14 @@ std::string storedTrimName(const GroupPrgClass &selector)
 
 PatchMaker &PatchMaker::instance()
 {
-    if (!theWindow)
-        theWindow = new PatchMaker;
-    return *theWindow;
+    if (!thePatchMakerWindow)
+        thePatchMakerWindow = new PatchMaker;
+    return *thePatchMakerWindow;
 }
 
 PatchMaker *PatchMaker::existing()
 {
-    return theWindow;
+    return thePatchMakerWindow;
 }
 
 PatchMaker::PatchMaker()
