@@ -207,8 +207,9 @@ void App::StartMeUp()
     Preferences_Module::ReadWriteIni("R");
     Preferences_Module::ReadWrite_PREF(true);
     Declaration_Module::LIVEEDIT = true;
-    // The panel background for the layout just read.
-    Graph_Module::set_Surface();
+    // The panel's layout just read; its background is composed when first drawn, after the main
+    // window has shown.
+    Graph_Module::set_Surface_OnFirstDraw();
 }
 
 bool App::Event_CancelClose()

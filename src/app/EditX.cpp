@@ -19,7 +19,6 @@
 #include "editor/VoicesCont.h"
 #include "editor/Wood_Class.h"
 #include "files/Preferences_Module.h"
-#include "generators/ui/SndMutCont.h"
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MidiHooks.h"
@@ -30,7 +29,6 @@
 #include "platform/core/UserNotice.h"
 #include "platform/gui/MainWindowHooks.h"
 #include "platform/gui/MenuBuilder.h"
-#include "setup/ui/Glob_Con.h"
 #include "setup/ui/MIDI_IO.h"
 
 #include <QAction>
@@ -154,18 +152,11 @@ void EditX::CreateControls()
     vocLayout->setContentsMargins(0, 0, 0, 0);
     m_voc->installEventFilter(this);
     layout->addWidget(m_voc, 1);
-    // The global settings view shares the editor's place and starts hidden.
-    m_glbC = new Glob_Con(m_voc);
-    m_glbC->hide();
-    vocLayout->addWidget(m_glbC);
-    // The bank browser view shares it too.
+    // The bank browser view shares the editor's place and starts hidden. The global settings
+    // page, the genetics view and the morpher share it too; they are built when first shown.
     auto *browser = new PRBK_cont(m_voc);
     browser->hide();
     vocLayout->addWidget(browser);
-    // So does the genetics view.
-    auto *genetics = new SndMutCont(m_voc);
-    genetics->hide();
-    vocLayout->addWidget(genetics);
 
     m_woodL = new Wood_Class(background);
     m_woodL->setObjectName("WoodL");
@@ -224,6 +215,11 @@ void EditX::connectHooks()
     // The setup window exists, hidden, from here on and carries the receive timers.
     MIDI_IO::installHooks();
     enableViewButtons();
+}
+
+Glob_Con *EditX::GlbC() const
+{
+    return Q6_FunctionsModule::globalPage();
 }
 
 QWidget *EditX::PRBK() const

@@ -42,7 +42,8 @@ public:
     Wood_Class *WoodL() const { return m_woodL; }
     Wood_Class *WoodR() const { return m_woodR; }
     // The global settings view, hidden until the view switch shows it.
-    Glob_Con *GlbC() const { return m_glbC; }
+    // The global settings page, built on this first ask if the user has not shown it yet.
+    Glob_Con *GlbC() const;
     // The bank browser view, once it exists (nullptr until then).
     QWidget *PRBK() const;
     // The splash and about panel, lying over the window's content while it is shown.
@@ -158,7 +159,6 @@ private:
 
     QWidget *m_voc = nullptr;
     TopFrame *m_dspl = nullptr;
-    Glob_Con *m_glbC = nullptr;
     Wood_Class *m_woodL = nullptr;
     Wood_Class *m_woodR = nullptr;
     platform::Timer m_timer1;

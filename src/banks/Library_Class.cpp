@@ -14,6 +14,8 @@
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FreshMemory.h"
+#include "platform/core/MappedFile.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
@@ -39,7 +41,7 @@ std::string header(std::int64_t category)
     return text;
 }
 
-bool matchesAt(const platform::ByteBuffer &data, std::size_t at, std::string_view text)
+bool matchesAt(std::span<const std::uint8_t> data, std::size_t at, std::string_view text)
 {
     return at + text.size() <= data.size() &&
            std::memcmp(data.data() + at, text.data(), text.size()) == 0;
@@ -47,7 +49,7 @@ bool matchesAt(const platform::ByteBuffer &data, std::size_t at, std::string_vie
 
 // Where the closing tag stands: only right after a whole number of records. Where record bytes
 // happen to hold the tag too, the place followed by the name section (or by the end) wins.
-std::optional<std::size_t> findCloseTag(const platform::ByteBuffer &image)
+std::optional<std::size_t> findCloseTag(std::span<const std::uint8_t> image)
 {
     if (!matchesAt(image, 0, Library_Class::OpenTag))
         return std::nullopt;
@@ -304,7 +306,7 @@ namespace {
 
 // The writer puts all 31 headers after the closing tag; a section that begins but lacks one
 // of them in order was cut short, and reading it would reset the names it lost.
-bool nameSectionWhole(const platform::ByteBuffer &image, std::size_t namesAt)
+bool nameSectionWhole(std::span<const std::uint8_t> image, std::size_t namesAt)
 {
     if (namesAt == image.size())
         return true; // a library without names keeps the default names
@@ -323,7 +325,7 @@ bool nameSectionWhole(const platform::ByteBuffer &image, std::size_t namesAt)
 
 } // namespace
 
-Library_Class::ImageCheck Library_Class::checkImage(const platform::ByteBuffer &image)
+Library_Class::ImageCheck Library_Class::checkImage(std::span<const std::uint8_t> image)
 {
     const auto closeAt = findCloseTag(image);
     if (!closeAt || !nameSectionWhole(image, *closeAt + TagSize))
@@ -331,7 +333,7 @@ Library_Class::ImageCheck Library_Class::checkImage(const platform::ByteBuffer &
     return ImageCheck::Readable;
 }
 
-bool Library_Class::file_Load(const platform::ByteBuffer &image)
+bool Library_Class::file_Load(std::span<const std::uint8_t> image)
 {
     m_remapped = 0;
     const auto closeAt = findCloseTag(image);
@@ -342,7 +344,7 @@ bool Library_Class::file_Load(const platform::ByteBuffer &image)
     return loaded;
 }
 
-bool Library_Class::file_Load_Data(const platform::ByteBuffer &image, std::size_t closeAt)
+bool Library_Class::file_Load_Data(std::span<const std::uint8_t> image, std::size_t closeAt)
 {
     const std::size_t count = (closeAt - TagSize) / RecordSize;
     if (count == 0)
@@ -353,8 +355,11 @@ bool Library_Class::file_Load_Data(const platform::ByteBuffer &image, std::size_
         const std::uint8_t category = image[TagSize + k * RecordSize + ULK_Program::CategoryOffset];
         ++adding[category < Categories ? category : 0];
     }
-    for (std::size_t category = 0; category < adding.size(); ++category)
-        DATAS[category].reserve(DATAS[category].size() + adding[category] * RecordSize);
+    for (std::size_t category = 0; category < adding.size(); ++category) {
+        auto &block = DATAS[category];
+        block.reserve(block.size() + adding[category] * RecordSize);
+        platform::prepareForWriting(block.data() + block.size(), adding[category] * RecordSize);
+    }
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint8_t *record = image.data() + TagSize + k * RecordSize;
         std::int64_t category = record[ULK_Program::CategoryOffset];
@@ -371,7 +376,7 @@ bool Library_Class::file_Load_Data(const platform::ByteBuffer &image, std::size_
     return true;
 }
 
-void Library_Class::file_Load_LibCaps(const platform::ByteBuffer &image, std::size_t namesAt)
+void Library_Class::file_Load_LibCaps(std::span<const std::uint8_t> image, std::size_t namesAt)
 {
     // The names follow the closing tag as "CATEGORYnn" + name, nn = 00..30. Each name reaches
     // to the next header, searched from where the name begins, so a name holding another
@@ -455,7 +460,14 @@ std::string Library_Class::tooLargeText(std::size_t bytes)
 
 void Library_Class::PreLoad_Lib()
 {
-    const platform::ByteBuffer image = NewRejModule::Load_PREFER(AutoFileName, LargestFile);
+    // Read in place from the file cache, so each record is copied once, into its category. A
+    // file that cannot be mapped is read the usual way, which keeps a bad one aside.
+    const platform::MappedFile mapped(NewRejModule::PREFER_FOLDER() + AutoFileName, LargestFile);
+    platform::ByteBuffer read;
+    if (mapped.empty())
+        read = NewRejModule::Load_PREFER(AutoFileName, LargestFile);
+    const std::span<const std::uint8_t> image =
+        mapped.empty() ? std::span<const std::uint8_t>(read) : mapped.bytes();
     if (image.empty())
         return;
     if (checkImage(image) == ImageCheck::Damaged) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,13 +92,13 @@ public:
                   // starts with "CATEGORY00" but lacks a later header): never read, never
                   // saved over
     };
-    static ImageCheck checkImage(const platform::ByteBuffer &image);
+    static ImageCheck checkImage(std::span<const std::uint8_t> image);
 
     // Merges an image: each record is appended to the category of its byte 115 (one above 30
     // goes to category 0 with byte 115 set to 0 and is counted in remapped); the names of
     // categories 0..25 are read whenever the name section is there. True when records were
     // added. A damaged image adds nothing.
-    bool file_Load(const platform::ByteBuffer &image);
+    bool file_Load(std::span<const std::uint8_t> image);
     std::int64_t lastRemapped() const { return m_remapped; }
 
     bool file_Save_Library_As(const std::string &suggested);
@@ -140,8 +141,8 @@ private:
     // Why an image of that many bytes is not written; empty when it may be.
     static std::string tooLargeText(std::size_t bytes);
     std::int64_t recordCount(std::int64_t category) const;
-    bool file_Load_Data(const platform::ByteBuffer &image, std::size_t closeAt);
-    void file_Load_LibCaps(const platform::ByteBuffer &image, std::size_t namesAt);
+    bool file_Load_Data(std::span<const std::uint8_t> image, std::size_t closeAt);
+    void file_Load_LibCaps(std::span<const std::uint8_t> image, std::size_t namesAt);
     bool copyHasRoomFor(std::size_t adding, bool restart) const;
     void copyRestart(bool restart);
 

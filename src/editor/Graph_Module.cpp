@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <exception>
 #include <initializer_list>
 
 namespace Graph_Module {
@@ -15,6 +16,7 @@ const QPixmap *KnobFilmImage = nullptr;
 namespace {
 
 std::uint64_t compositions = 0;
+bool compositionWaits = false;
 
 const QColor fillColour(0x23, 0x23, 0x23);
 const QColor barColour(0xD1, 0xD1, 0xD1);
@@ -48,6 +50,7 @@ double W(std::size_t n)
 // Steps 2 to 8 of a composition, once the section rectangles are set.
 void compose(int width, int height, std::initializer_list<Bar> bars)
 {
+    compositionWaits = false;
     Back_Grd = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     ++compositions;
     QPainter p(&Back_Grd);
@@ -121,6 +124,27 @@ void set_Surface_V()
                 {L(4) - 3, T(4) - 4, W(4) + 6, 2},
                 {L(9) - 3, T(9) - 5, W(9) + 1500, 2},
             });
+}
+
+void set_Surface_OnFirstDraw()
+{
+    Group_Voice_Module::set_Group_LTWH();
+    // The one picture the composition needs besides the sections, whose sizes the layout read.
+    platform::Pictures::requireSize(QStringLiteral("Orvane6LogoH60"));
+    compositionWaits = true;
+}
+
+const QImage &background()
+{
+    if (compositionWaits) {
+        compositionWaits = false;
+        try {
+            set_Surface();
+        } catch (const std::exception &) {
+            // Checked at start-up: only a picture removed since then gets here.
+        }
+    }
+    return Back_Grd;
 }
 
 std::uint64_t generation()

@@ -33,6 +33,14 @@ void set_Surface();
 void set_Surface_H();
 void set_Surface_V();
 
+// Start-up: lays the panel out for the layout is_HOR names, as set_Surface does, but leaves
+// the composition to the first draw (background()), after the main window has shown. Missing
+// pictures throw platform::FileError here all the same.
+void set_Surface_OnFirstDraw();
+// Back_Grd, composed first when a composition waits for it; a composition that fails there
+// leaves it as it was.
+const QImage &background();
+
 // Counts compositions, so that painters holding scaled copies of Back_Grd know when to renew
 // them.
 std::uint64_t generation();

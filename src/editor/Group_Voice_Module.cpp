@@ -44,14 +44,15 @@ double H(std::size_t n)
     return GR_H[n];
 }
 
-// Every editor section is as large as its picture.
+// Every editor section is as large as its picture (read from the file's header: laying out
+// the panel decodes no picture).
 void takePictureSizes()
 {
     for (const std::size_t section : {2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 11}) {
-        const QPixmap &picture =
-            platform::Pictures::require(QStringLiteral("section_%1").arg(section));
-        GR_W[section] = static_cast<float>(picture.width());
-        GR_H[section] = static_cast<float>(picture.height());
+        const QSize size =
+            platform::Pictures::requireSize(QStringLiteral("section_%1").arg(section));
+        GR_W[section] = static_cast<float>(size.width());
+        GR_H[section] = static_cast<float>(size.height());
     }
 }
 

@@ -71,20 +71,48 @@ void hideMorpher()
         morpher->hideMorpher();
 }
 
+// The place the editor view fills, which the other views take in turn.
+QWidget *viewPlace()
+{
+    VoicesCont *view = VoicesCont::current();
+    return view ? view->parentWidget() : nullptr;
+}
+
+// A view made on its first showing joins the place's layout, hidden until it is shown.
+void addToPlace(QWidget &view, QWidget &place)
+{
+    view.hide();
+    if (place.layout())
+        place.layout()->addWidget(&view);
+}
+
 // The morpher takes the editor's place; it is made on its first showing.
 void ShowMorpher()
 {
-    VoicesCont *view = VoicesCont::current();
-    QWidget *place = view ? view->parentWidget() : nullptr;
+    QWidget *place = viewPlace();
     if (!place)
         return;
     MorpherCont *morpher = MorpherCont::current();
     if (!morpher) {
         morpher = &MorpherCont::create(place);
-        if (place->layout())
-            place->layout()->addWidget(morpher);
+        addToPlace(*morpher, *place);
     }
     morpher->ShowMorpher();
+}
+
+// So does the genetics view: building it costs the start-up more than anything the first
+// window shows.
+void ShowGenetics()
+{
+    SndMutCont *genetics = SndMutCont::current();
+    if (!genetics) {
+        QWidget *place = viewPlace();
+        if (!place)
+            return;
+        genetics = new SndMutCont(place);
+        addToPlace(*genetics, *place);
+    }
+    genetics->ShowGenerator();
 }
 
 } // namespace
@@ -112,17 +140,29 @@ void OrganizeEdit(std::int64_t mode)
         ShowVoice(*view);
     if (mode == bankView)
         ShowBank();
-    if (SndMutCont *genetics = SndMutCont::current(); genetics && mode == geneticsView)
-        genetics->ShowGenerator();
+    if (mode == geneticsView)
+        ShowGenetics();
     if (mode == globalView)
         Show_Global();
     if (mode == morpherView)
         ShowMorpher();
 }
 
+Glob_Con *globalPage()
+{
+    if (Glob_Con *page = Glob_Con::current())
+        return page;
+    QWidget *place = viewPlace();
+    if (!place)
+        return nullptr;
+    auto *page = new Glob_Con(place);
+    addToPlace(*page, *place);
+    return page;
+}
+
 void Show_Global()
 {
-    Glob_Con *page = Glob_Con::current();
+    Glob_Con *page = globalPage();
     if (!page)
         return;
     // The main window's layout gives the page the view's place.

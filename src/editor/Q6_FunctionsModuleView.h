@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class Glob_Con;
+
 // The main window's switching between its central views and its layout pass, as far as the
 // program editor view takes part (the other views join as they are built). The group value
 // lists of the same module live with the program record (model/Q6_FunctionsModule.h).
@@ -18,6 +20,9 @@ void Show_Global();
 // Hides the global settings page; leaving it while it was shown brings up the global-mode
 // notice, unless the user turned that off in this run.
 void hide_Global();
+// The global settings page, built hidden in the editor view's place when first asked for;
+// nullptr while there is no editor view.
+Glob_Con *globalPage();
 // Lays the visible views out again for the main window's size; the first pass also applies
 // the stored editor orientation and zoom.
 void ResizeAll();

@@ -250,7 +250,7 @@ void Section_Class::print_Sector_labels(QPainter &g)
 void Section_Class::drawComposedBackground(QPainter &g)
 {
     const auto s = static_cast<std::size_t>(GroupType);
-    const QImage &composite = Graph_Module::Back_Grd;
+    const QImage &composite = Graph_Module::background();
     if (composite.isNull())
         return;
     const QRectF source(Group_Voice_Module::GR_L[s], Group_Voice_Module::GR_T[s],

@@ -205,7 +205,8 @@ void PreLoad_User()
                                    static_cast<std::size_t>(bank) * BankLength
                                    + static_cast<std::size_t>(program) * ULK_Program::Size);
             auto record = std::make_unique<ULK_Program>();
-            record->SetData(platform::ByteBuffer(start, start + ULK_Program::Size));
+            // Straight into the record: a thousand records at start-up, each copied once.
+            record->Data.assign(start, start + ULK_Program::Size);
             Declaration_Module::X_PROG.set(bank, program, std::move(record));
         }
 }

@@ -50,12 +50,12 @@ protected:
 
 TEST_F(GeneticsInTheMainWindow, ProgramGeneticsTakesTheEditorsPlaceAndAnAuditionCanBeUndone)
 {
+    // Built on its first showing, in the main window.
+    EXPECT_EQ(SndMutCont::current(), nullptr);
+    ASSERT_TRUE(choose("OptionsProgramGenetics"));
     SndMutCont *genetics = SndMutCont::current();
     ASSERT_NE(genetics, nullptr);
     EXPECT_EQ(genetics->window(), window);
-    EXPECT_FALSE(genetics->isVisible());
-
-    ASSERT_TRUE(choose("OptionsProgramGenetics"));
     EXPECT_EQ(Q6_FunctionsModule::Display_Type, 4);
     EXPECT_TRUE(genetics->isVisible());
     EXPECT_FALSE(VoicesCont::current()->isVisible());

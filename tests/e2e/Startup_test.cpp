@@ -4,18 +4,26 @@
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
 #include "banks/ui/PhanSnd.h"
+#include "controls/UlKBut.h"
+#include "editor/Graph_Module.h"
+#include "editor/ParBar.h"
 #include "editor/TopFrame.h"
+#include "editor/VoicesCont.h"
 #include "files/NewRejModule.h"
+#include "generators/GeneratParClass.h"
+#include "generators/ui/SndMutCont.h"
 #include "midi/ColClass.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/gui/Pictures.h"
+#include "setup/ui/Glob_Con.h"
 #include "support/ManualClock.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -401,4 +409,92 @@ TEST_F(Startup, ALibraryAndCollectionNeverReachedAreLeftAsTheyWereAtQuit)
     EXPECT_FALSE(std::filesystem::exists(PhantomClass::Path_PhantomData()));
     // Reached after all, the library holds what the file holds.
     EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(2), 1);
+}
+
+// The global settings page and the genetics view share the editor's place and are built when
+// the user first reaches them, not before the main window shows. Each works when first reached
+// and comes back the same; a quit with neither built loses nothing and leaves their files be.
+TEST_F(Startup, TheGlobalSettingsAndGeneticsViewsAreBuiltWhenFirstReached)
+{
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    const std::filesystem::path geneticsFile =
+        platform::dataFolder() / GeneratParClass::fileNameFor(GeneratParClass::GeneticsInstance);
+    std::filesystem::create_directories(geneticsFile.parent_path());
+    const std::string geneticsBytes = "the genetics settings of the last run";
+    std::ofstream(geneticsFile, std::ios::binary) << geneticsBytes;
+    const auto bytesOf = [](const std::filesystem::path &path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+
+    start();
+    EditX *window = EditX::existing();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(Glob_Con::current(), nullptr);
+    EXPECT_EQ(SndMutCont::current(), nullptr);
+
+    // A quit now: nothing of the unbuilt views is asked, lost or written.
+    EXPECT_TRUE(Additions_Module::SaveAll().empty());
+    EXPECT_EQ(bytesOf(geneticsFile), geneticsBytes);
+    EXPECT_EQ(Glob_Con::current(), nullptr);
+    EXPECT_EQ(SndMutCont::current(), nullptr);
+
+    // The GLOBALS button builds the page in the editor's place and asks for the settings.
+    midi->clearReceived();
+    QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(6), Qt::LeftButton, {}, QPoint(40, 7));
+    Glob_Con *page = Glob_Con::current();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->window(), window);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(VoicesCont::current()->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(page->geometry(), window->VOC()->rect());
+    EXPECT_FALSE(sentToSynth().empty());
+
+    // The Options menu builds the genetics view there too, with the banks in its pickers.
+    ASSERT_TRUE(MenuDispatch::choose(window, "OptionsProgramGenetics", -1, false));
+    SndMutCont *genetics = SndMutCont::current();
+    ASSERT_NE(genetics, nullptr);
+    EXPECT_EQ(genetics->window(), window);
+    EXPECT_TRUE(genetics->isVisible());
+    EXPECT_TRUE(page->isHidden());
+    EXPECT_TRUE(genetics->Loaded);
+    QApplication::processEvents();
+    EXPECT_EQ(genetics->geometry(), window->VOC()->rect());
+
+    // Back to the editor and to each view again: the same views, shown where they were.
+    QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(0), Qt::LeftButton, {}, QPoint(10, 7));
+    EXPECT_TRUE(VoicesCont::current()->isVisible());
+    EXPECT_TRUE(genetics->isHidden());
+    QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(6), Qt::LeftButton, {}, QPoint(40, 7));
+    EXPECT_EQ(Glob_Con::current(), page);
+    EXPECT_TRUE(page->isVisible());
+    ASSERT_TRUE(MenuDispatch::choose(window, "OptionsProgramGenetics", -1, false));
+    EXPECT_EQ(SndMutCont::current(), genetics);
+    EXPECT_TRUE(genetics->isVisible());
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// The panel's background is composed from eleven section pictures; the start-up only reads
+// their sizes for the layout and the first draw of the panel composes it, once.
+TEST_F(Startup, ThePanelBackgroundIsComposedWhenTheWindowIsFirstDrawnNotBeforeItShows)
+{
+    writeFullPreferences();
+    const std::uint64_t before = Graph_Module::generation();
+    start();
+    EditX *window = EditX::existing();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(Graph_Module::generation(), before);
+
+    window->grab();
+    EXPECT_EQ(Graph_Module::generation(), before + 1);
+    const QImage drawn = Graph_Module::Back_Grd;
+    ASSERT_FALSE(drawn.isNull());
+    window->grab();
+    EXPECT_EQ(Graph_Module::generation(), before + 1);
+    // The same background as one composed at once for the same layout.
+    Graph_Module::set_Surface();
+    EXPECT_EQ(drawn, Graph_Module::Back_Grd);
+    EXPECT_TRUE(failures.empty()) << failures.front();
 }

@@ -3,7 +3,8 @@
 // returning user has (user banks, a library of 10,000 programs, a bank collection of 20 banks,
 // both template libraries, the settings), and prints the time from each process start to the
 // main window's first show, then the median. With --phases it also prints, for each run, when
-// each start-up phase ended, and the median of each phase.
+// each start-up phase ended, and the median of each phase. With --keep it leaves the folder in
+// place and says where: "startup_bench --child FOLDER" then starts once over it, for a profiler.
 
 #include "app/App.h"
 #include "app/AppStartup.h"
@@ -226,9 +227,12 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int runs = 15;
     bool showPhases = false;
+    bool keepFolder = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--phases") == 0)
             showPhases = true;
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            keepFolder = true;
         else
             runs = std::max(1, std::atoi(argv[i]));
     }
@@ -256,7 +260,10 @@ int main(int argc, char **argv)
         runsPhases.push_back(std::move(phases));
     }
     std::error_code error;
-    std::filesystem::remove_all(folder, error);
+    if (keepFolder)
+        std::printf("folder kept: %s\n", folder.c_str());
+    else
+        std::filesystem::remove_all(folder, error);
     if (runsPhases.empty())
         return 1;
     // Each phase's end, median over the runs that reported it (every run reports the same ones).

@@ -29,7 +29,7 @@ namespace {
 SndMutCont *theView = nullptr;
 
 constexpr int GeneticsView = 4;
-constexpr std::uint32_t Background = 0x202223;
+constexpr std::uint32_t GeneticsBackground = 0x202223;
 constexpr const char *BreedCaptions[] = {"Mix", "Morph", "Mutate", "Random"};
 
 struct SourcePlace
@@ -575,7 +575,7 @@ void SndMutCont::Event_Open()
 {
     setAutoFillBackground(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgb(Background));
+    colours.setColor(QPalette::Window, QColor::fromRgb(GeneticsBackground));
     setPalette(colours);
 }
 

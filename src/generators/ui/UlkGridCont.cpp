@@ -29,7 +29,7 @@ namespace {
 // its text and picture.
 bool bankDragItem = false;
 
-QColor rgb(std::uint32_t colour)
+QColor gridRgb(std::uint32_t colour)
 {
     return QColor::fromRgb(static_cast<QRgb>(colour | 0xFF000000u));
 }
@@ -168,11 +168,11 @@ QImage UlkGridCont::f_drawRow(std::int64_t row)
                    static_cast<int>(std::max<std::int64_t>(RowHeight, 1)), QImage::Format_RGB32);
     QPainter p(&picture);
     if (row == Row) {
-        p.fillRect(picture.rect(), rgb(m_colorBackSel));
+        p.fillRect(picture.rect(), gridRgb(m_colorBackSel));
     } else {
         const QPixmap &back = platform::Pictures::get(QStringLiteral("Plistrow.bmp"));
         if (back.isNull())
-            p.fillRect(picture.rect(), rgb(0x1A1A1A));
+            p.fillRect(picture.rect(), gridRgb(0x1A1A1A));
         else
             p.drawPixmap(picture.rect(), back, QRect(0, 0, 208, 45));
     }
@@ -183,13 +183,13 @@ QImage UlkGridCont::f_drawRow(std::int64_t row)
         // Text sizes are the framework's points, one pixel each.
         p.setFont(rev_Module::systemFont(
             static_cast<double>(std::max<std::int64_t>(m_textSizes[column], 1)), row == Row));
-        p.setPen(rgb(row == Row ? m_colorForeSel[column] : m_colorFore[column]));
+        p.setPen(gridRgb(row == Row ? m_colorForeSel[column] : m_colorFore[column]));
         const QString text = GetCaption ? GetCaption(row, c) : QString();
         p.drawText(QPointF(static_cast<double>(m_textLefts[column]),
                            static_cast<double>(m_textTops[column])),
                    text);
     }
-    p.setPen(rgb(m_colorGrid));
+    p.setPen(gridRgb(m_colorGrid));
     p.drawLine(0, picture.height() - 1, picture.width() - 1, picture.height() - 1);
     return picture;
 }
@@ -210,7 +210,7 @@ void UlkGridCont::RePaint(QPainter &g)
     SetMax();
     Make_LIst();
     g.drawImage(0, 0, LIST);
-    g.fillRect(width() - ScrollStrip, 0, ScrollStrip, height(), rgb(m_backColor));
+    g.fillRect(width() - ScrollStrip, 0, ScrollStrip, height(), gridRgb(m_backColor));
     if (!m_scrollVisible)
         return;
     Make_Scroll();
@@ -507,7 +507,7 @@ void UlkGridCont::Action()
 void UlkGridCont::Make_LIst()
 {
     LIST = QImage(std::max(width() - ScrollStrip, 1), std::max(height(), 1), QImage::Format_RGB32);
-    LIST.fill(rgb(m_colorBack));
+    LIST.fill(gridRgb(m_colorBack));
     if (RowHeight <= 0 || (Style != 0 && Style != 1))
         return;
     QPainter p(&LIST);
@@ -521,16 +521,16 @@ void UlkGridCont::Make_LIst()
         y += static_cast<int>(RowHeight);
     }
     const QRect rest(0, y, width() - ScrollStrip, height() - y);
-    p.setPen(rgb(m_colorGrid));
+    p.setPen(gridRgb(m_colorGrid));
     p.setBrush(Qt::NoBrush);
     if (Style == 0) {
         if (y < height())
-            p.fillRect(rest, rgb(m_colorBack));
+            p.fillRect(rest, gridRgb(m_colorBack));
         p.drawRect(0, 0, width() - ScrollStrip - 1, height() - 1);
     } else {
         p.drawRect(0, 0, width() - ScrollStrip - 1, height() - 1);
         if (y < height())
-            p.fillRect(rest, rgb(m_colorBack));
+            p.fillRect(rest, gridRgb(m_colorBack));
     }
 }
 
@@ -539,9 +539,9 @@ void UlkGridCont::Make_Scroll()
     if (!m_scrollVisible)
         return;
     SLD = QImage(ScrollBarWidth, std::max(height() - 32, 1), QImage::Format_RGB32);
-    SLD.fill(rgb(0x454545));
+    SLD.fill(gridRgb(0x454545));
     QPainter p(&SLD);
-    p.setPen(rgb(0x858585));
+    p.setPen(gridRgb(0x858585));
     p.drawRect(0, 0, ScrollBarWidth - 1, SLD.height() - 1);
     p.drawPixmap(0, static_cast<int>(CalculateTop()),
                  platform::Pictures::get(QStringLiteral("Thumb_Ver.bmp")));

@@ -1,5 +1,7 @@
 #include "platform/core/SafeFile.h"
 
+#include "platform/core/FreshMemory.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -135,7 +137,10 @@ std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::
                     " bytes) large; the editor reads files of at most " + sizeText(largest) +
                     ", so it was not read.");
     }
-    ByteBuffer bytes(static_cast<std::size_t>(size));
+    ByteBuffer bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    prepareForWriting(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<std::size_t>(size));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const auto n = ::read(fd, bytes.data() + done, bytes.size() - done);

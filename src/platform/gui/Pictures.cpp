@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QSet>
 
 #include <algorithm>
@@ -180,7 +181,10 @@ const QPixmap &load(const QString &name)
         return *found;
     if (!c.requested.contains(base))
         c.requested.append(base);
-    QPixmap picture(Pictures::fileFor(base));
+    // Read as an image and moved into the pixmap: the pixmap takes the decoded pixels over
+    // instead of copying them, which halves what a picture costs the start-up.
+    QImage image = QImageReader(Pictures::fileFor(base)).read();
+    QPixmap picture = image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
     if (picture.isNull()) {
         if (!c.reported.contains(base)) {
             c.reported.insert(base);
@@ -206,6 +210,21 @@ const QPixmap &Pictures::require(const QString &name)
     if (picture.isNull())
         throw FileError("The picture \"" + name.toStdString() + "\" could not be loaded.");
     return picture;
+}
+
+QSize Pictures::requireSize(const QString &name)
+{
+    Cache &c = cache();
+    const QString base = baseFor(name);
+    if (auto found = c.pictures.find(base); found != c.pictures.end())
+        return found->size();
+    if (!c.requested.contains(base))
+        c.requested.append(base);
+    // The file's header alone: the pixels are decoded when the picture is first drawn.
+    const QSize size = QImageReader(Pictures::fileFor(base)).size();
+    if (!size.isValid())
+        throw FileError("The picture \"" + name.toStdString() + "\" could not be loaded.");
+    return size;
 }
 
 QImage Pictures::image(const QString &name)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,9 @@ public:
     // The same picture, but a missing one throws FileError (for code that must not go on
     // without it, such as the panel background composition).
     static const QPixmap &require(const QString &name);
+    // Its size, read from the file's header without decoding the picture; a missing or
+    // unreadable file throws FileError as require does.
+    static QSize requireSize(const QString &name);
     // The picture as an image (for pixel work); null when missing.
     static QImage image(const QString &name);
 

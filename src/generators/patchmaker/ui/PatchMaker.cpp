@@ -31,9 +31,9 @@
 
 namespace {
 
-QPointer<PatchMaker> theWindow;
+QPointer<PatchMaker> thePatchMakerWindow;
 
-constexpr const char *UndoLabel = "Patch Maker";
+constexpr const char *PatchMakerUndoLabel = "Patch Maker";
 // The strip's place in the window and its piece of the panel background.
 constexpr QRect StripRect(110, 440, 624, 14);
 
@@ -85,14 +85,14 @@ std::string storedTrimName(const GroupPrgClass &selector)
 
 PatchMaker &PatchMaker::instance()
 {
-    if (!theWindow)
-        theWindow = new PatchMaker;
-    return *theWindow;
+    if (!thePatchMakerWindow)
+        thePatchMakerWindow = new PatchMaker;
+    return *thePatchMakerWindow;
 }
 
 PatchMaker *PatchMaker::existing()
 {
-    return theWindow;
+    return thePatchMakerWindow;
 }
 
 PatchMaker::PatchMaker()
@@ -267,7 +267,7 @@ void PatchMaker::GroupPrgA_Changed(GroupPrgClass &selector)
     // One snapshot per choice, before its first change; the group choices a voice choice
     // makes belong to it.
     if (m_choiceDepth == 0)
-        newUpdateModule::undoHistory().Add_Data(UndoLabel);
+        newUpdateModule::undoHistory().Add_Data(PatchMakerUndoLabel);
     ++m_choiceDepth;
     if (selector.GroupType == 0) {
         edit->Fun_SetLayer(source);
@@ -310,7 +310,7 @@ void PatchMaker::TimerSend_Action()
         return;
     ZZZZZ::Send_Edit_Program(*Declaration_Module::EVL_EDIT, true);
     // The send marks the history as reset; the choices' snapshots are still there to undo.
-    newUpdateModule::undoMenu().setUndoText(std::string("Undo ") + UndoLabel);
+    newUpdateModule::undoMenu().setUndoText(std::string("Undo ") + PatchMakerUndoLabel);
     if (m_volxLock->ON())
         m_volx->Par_SetValueNS(0, volume);
     if (m_arpxLock->ON())

@@ -17,20 +17,20 @@
 
 namespace {
 
-MousePad *theWindow = nullptr;
+MousePad *thePadWindow = nullptr;
 
 } // namespace
 
 MousePad &MousePad::instance()
 {
-    if (!theWindow)
-        theWindow = new MousePad;
-    return *theWindow;
+    if (!thePadWindow)
+        thePadWindow = new MousePad;
+    return *thePadWindow;
 }
 
 MousePad *MousePad::existing()
 {
-    return theWindow;
+    return thePadWindow;
 }
 
 MousePad &MousePad::showPad()
@@ -48,13 +48,13 @@ MousePad &MousePad::showPad()
 
 void MousePad::writeSettings()
 {
-    if (theWindow)
-        theWindow->File_Save_Pad();
+    if (thePadWindow)
+        thePadWindow->File_Save_Pad();
 }
 
 void MousePad::destroy()
 {
-    delete theWindow;
+    delete thePadWindow;
 }
 
 MousePad::MousePad()
@@ -78,8 +78,8 @@ MousePad::MousePad()
 
 MousePad::~MousePad()
 {
-    if (theWindow == this)
-        theWindow = nullptr;
+    if (thePadWindow == this)
+        thePadWindow = nullptr;
 }
 
 void MousePad::Event_Open()
