@@ -1,6 +1,9 @@
 #include "controls/rev_Module.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+
+#include <algorithm>
 
 namespace rev_Module {
 
@@ -36,6 +39,23 @@ QFont pixelFont(const QString &family, int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+QFont fittedFont(const QFont &font, const QString &text, int width)
+{
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    if (needed <= width || needed <= 0 || width <= 0)
+        return font;
+    // The font engine scales glyph advances in whole pixels: narrow on until it fits, or to the
+    // narrowest still read.
+    constexpr int Narrowest = 50;
+    QFont narrowed = font;
+    for (int stretch = std::max(width * 100 / needed, Narrowest); stretch >= Narrowest; --stretch) {
+        narrowed.setStretch(stretch);
+        if (QFontMetrics(narrowed).horizontalAdvance(text) <= width)
+            break;
+    }
+    return narrowed;
 }
 
 } // namespace rev_Module
