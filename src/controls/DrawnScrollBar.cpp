@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 DrawnScrollBar::DrawnScrollBar(QWidget *parent)
     : DrawnControl(parent)
 {
@@ -125,10 +127,15 @@ void DrawnScrollBar::writeCaption(QPainter &g, std::int64_t thumbOffset, int thu
     const QString caption = GetCaption();
     if (caption.isEmpty())
         return;
-    g.setFont(rev_Module::systemFont(11));
+    // A track shorter than the caption (a narrow window) narrows it and keeps it inside.
+    constexpr int Inset = 3;
+    const int room = std::max(g.device()->width() - 2 * Inset, 1);
+    g.setFont(rev_Module::fittedFont(rev_Module::systemFont(11), caption, room));
     g.setPen(CaptionColour);
     const int width = QFontMetrics(g.font()).horizontalAdvance(caption);
-    const auto x = thumbOffset + rev_Module::trunc((thumbLength - width) / 2.0);
+    const auto centred = thumbOffset + rev_Module::trunc((thumbLength - width) / 2.0);
+    const auto x = std::clamp<std::int64_t>(centred, Inset,
+                                            std::max(Inset, g.device()->width() - Inset - width));
     g.drawText(QPoint(static_cast<int>(x), 12), caption);
 }
 

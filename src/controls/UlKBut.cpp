@@ -10,6 +10,9 @@
 
 namespace {
 
+// The caption keeps this far from both edges of a picture face.
+constexpr int FaceInset = 4;
+
 // The one-pixel bevel inside a w x h face: top and left edges in one colour, bottom and right
 // in the other (raised: light over dark; pressed: the other way round).
 void drawBevel(QPainter &g, int w, int h, const QColor &topLeft, const QColor &bottomRight)
@@ -83,11 +86,20 @@ void UlKBut::SetCaption(const QString &caption)
     reDraw(false);
 }
 
+QFont UlKBut::captionFont() const
+{
+    const QFont font = rev_Module::systemFont(static_cast<double>(FontSize));
+    if (Style != 201 && Style != 202)
+        return font;
+    // A picture face shows a caption of any length (a parameter's name, a preset's) whole.
+    return rev_Module::fittedFont(font, Caption, width() - 2 * FaceInset);
+}
+
 int UlKBut::captionStart() const
 {
     if (Justific == 0)
         return 0;
-    const QFontMetrics metrics(rev_Module::systemFont(static_cast<double>(FontSize)));
+    const QFontMetrics metrics(captionFont());
     return static_cast<int>(
         rev_Module::trunc((width() - metrics.horizontalAdvance(Caption)) / 2.0));
 }
@@ -95,12 +107,12 @@ int UlKBut::captionStart() const
 int UlKBut::captionX() const
 {
     const int x = captionStart();
-    return Style == 202 && x < 4 ? 4 : x;
+    return Style == 202 && x < FaceInset ? FaceInset : x;
 }
 
 void UlKBut::PaintMe(QPainter &g)
 {
-    g.setFont(rev_Module::systemFont(static_cast<double>(FontSize)));
+    g.setFont(captionFont());
     const int x = captionStart();
     switch (Style) {
     case 0:

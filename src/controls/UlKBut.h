@@ -72,6 +72,8 @@ public:
     // Where the caption starts for the current width, font and style: centred or at 0, and
     // never left of 4 on a style-202 face.
     int captionX() const;
+    // The font the caption is drawn in.
+    QFont captionFont() const;
 
 signals:
     void OpenMe();

@@ -1,6 +1,9 @@
 #include "controls/rev_Module.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+
+#include <algorithm>
 
 namespace rev_Module {
 
@@ -36,6 +39,36 @@ QFont pixelFont(const QString &family, int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+namespace {
+
+// What a text takes laid out: its advance rounded up, or its ink where a glyph reaches past it.
+int widthTaken(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    constexpr int Unbounded = 1 << 20;
+    return std::max(metrics.boundingRect(QRect(0, 0, Unbounded, Unbounded), 0, text).width(),
+                    metrics.boundingRect(text).width());
+}
+
+} // namespace
+
+QFont fittedFont(const QFont &font, const QString &text, int width)
+{
+    const int needed = widthTaken(font, text);
+    if (needed <= width || needed <= 0 || width <= 0)
+        return font;
+    // The font engine scales glyph advances in whole pixels: narrow on until it fits, or to the
+    // narrowest still read.
+    constexpr int Narrowest = 50;
+    QFont narrowed = font;
+    for (int stretch = std::max(width * 100 / needed, Narrowest); stretch >= Narrowest; --stretch) {
+        narrowed.setStretch(stretch);
+        if (widthTaken(narrowed, text) <= width)
+            break;
+    }
+    return narrowed;
 }
 
 } // namespace rev_Module

@@ -20,6 +20,11 @@ QFont systemFont(double pixelSize, bool bold = false);
 // A font of the named family at a size in pixels.
 QFont pixelFont(const QString &family, int pixelSize, bool bold = false);
 
+// The font narrowed (its stretch lowered, never below half) until the text fits `width`
+// pixels; the font itself when it fits already. Narrowed rather than cut or made smaller, so
+// that a long caption reads whole at the size of its neighbours.
+QFont fittedFont(const QFont &font, const QString &text, int width);
+
 // Truncation toward zero of a real drawing position.
 inline std::int64_t trunc(double value)
 {

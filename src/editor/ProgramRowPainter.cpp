@@ -39,16 +39,17 @@ const QColor selectedGround(0x00, 0x78, 0xD7);
 const QColor bottomLine(0x8F, 0x8F, 0x8F);
 const QColor category(0x8B, 0xB5, 0xE2);
 const QColor arp(0xE1, 0x83, 0x24);
+const QColor thirdLinePlate(0x14, 0x18, 0x1C);
 
 struct Look
 {
     QColor number, name, effect, unison, tempo;
 };
+// The effect types in a light red in both looks: a darker red is lost on the near-black ground
+// of the third line.
 const Look selectedLook{QColor(0xF0, 0xC6, 0x46), QColor(0xFF, 0xFF, 0xFE),
-                        QColor(0xFF, 0x00, 0x00), QColor(0xDD, 0xBF, 0xF9),
+                        QColor(0xFF, 0x5A, 0x4F), QColor(0xDD, 0xBF, 0xF9),
                         QColor(0xC4, 0xEC, 0xFF)};
-// The effect types in a light red: the darker red of the selected look is lost on the near-black
-// row.
 const Look normalLook{QColor(0xEC, 0xB6, 0x13), QColor(0xF4, 0xF4, 0xF4), QColor(0xFF, 0x5A, 0x4F),
                       QColor(0xCA, 0x9A, 0xF5), QColor(0x51, 0xC7, 0xFF)};
 
@@ -145,6 +146,33 @@ std::vector<RowText> rowTexts(Style style, ULK_Program &program, bool selected, 
 
 namespace {
 
+// On the blue of a selected row no colour but white reaches a readable contrast, so the third
+// line keeps its colours on a plate of the near-black that stands under it in a row not
+// selected.
+void drawThirdLinePlate(const std::vector<RowText> &texts, QPainter &g, int h)
+{
+    constexpr double Pad = 3;
+    constexpr double Radius = 2;
+    QRectF plate;
+    for (const RowText &item : texts) {
+        if (item.baseline != ThirdLine || item.text.isEmpty())
+            continue;
+        const QFontMetricsF metrics(rev_Module::systemFont(item.size, item.bold));
+        plate |= metrics.tightBoundingRect(item.text).translated(item.x, item.baseline);
+    }
+    if (plate.isEmpty())
+        return;
+    plate.adjust(-Pad, -Pad, Pad, Pad);
+    // The bottom line stays whole.
+    plate.setBottom(std::min(plate.bottom(), h - 1.0));
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(thirdLinePlate);
+    g.drawRoundedRect(plate, Radius, Radius);
+    g.restore();
+}
+
 void paintRow(Style style, bool selected, const std::vector<RowText> &texts, QPainter &g,
               const QRect &cell)
 {
@@ -160,6 +188,8 @@ void paintRow(Style style, bool selected, const std::vector<RowText> &texts, QPa
             style == Style::NamesOnly ? QStringLiteral("KeLCD_sm") : QStringLiteral("KeLCD"));
         g.drawPixmap(QRectF(0, 0, w, h), ground, QRectF(0, 0, pictureWidth, h));
     }
+    if (selected)
+        drawThirdLinePlate(texts, g, h);
     for (const RowText &item : texts) {
         g.setFont(rev_Module::systemFont(item.size, item.bold));
         g.setPen(item.colour);

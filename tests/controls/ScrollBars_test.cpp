@@ -415,3 +415,37 @@ TEST(HorScroll_Class, AnnouncesTheNewValueBeforeStoringItAndCaptionsInBlack)
     EXPECT_GT(black, 10);
     EXPECT_EQ(white, 0);
 }
+
+// The editor strip's section scroller is as short as the narrowest main window leaves it (380
+// less the strip's margins, the VERTICAL button and the zoom scroller: 100 pixels): its caption
+// still reads whole, its ink kept off both ends of the track, at each end of the range.
+TEST(HorScroll_Class, ACaptionReadsWholeOnTheShortestTrack)
+{
+    for (const int width : {301, 160, 100})
+        for (const char *caption : {"AFTER TOUCH", "ARPEGGIATOR", "OSCILLATORS", "PAN/VOLUME"})
+            for (const std::int64_t value : {0, 13}) {
+                SCOPED_TRACE(testing::Message()
+                             << caption << ", " << width << " wide at " << value);
+                HorScroll_Class bar;
+                bar.Orient = 1;
+                bar.Max = 13;
+                bar.slidSize = 120;
+                bar.resize(width, 15);
+                bar.SetValue(value);
+                bar.GetCaption.set([caption] { return QString::fromLatin1(caption); });
+                bar.show();
+                const QImage image = ControlTestSupport::render(bar);
+                // The track runs from 16 to width - 16, between the arrows.
+                int first = width;
+                int last = -1;
+                for (int x = 16; x < width - 16; ++x)
+                    for (int y = 2; y < 14; ++y)
+                        if (qGray(image.pixel(x, y)) < 20) {
+                            first = std::min(first, x);
+                            last = std::max(last, x);
+                        }
+                ASSERT_LE(first, last) << "no caption drawn";
+                EXPECT_GT(first, 17) << "cut at the left end";
+                EXPECT_LT(last, width - 18) << "cut at the right end";
+            }
+}

@@ -200,14 +200,21 @@ TEST_F(UlKButTest, CaptionStartByStyleAndJustification)
         std::int64_t justific;
         int expected;
     };
-    const std::array cases{Case{202, 1, 4},           Case{202, 0, 4},
-                           Case{201, 1, centredWide}, Case{77, 1, centredWide},
-                           Case{0, 1, centredWide},   Case{201, 0, 0}};
+    // A picture face (201, 202) narrows the caption, at most to half its width, and centres
+    // what it narrowed.
+    QFont narrowest = rev_Module::systemFont(11);
+    narrowest.setStretch(50);
+    const int narrowed = QFontMetrics(narrowest).horizontalAdvance(wide);
+    const int centredNarrowed = static_cast<int>(rev_Module::trunc((80 - narrowed) / 2.0));
+    const std::array cases{
+        Case{202, 1, 4},          Case{202, 0, 4},         Case{201, 1, centredNarrowed},
+        Case{77, 1, centredWide}, Case{0, 1, centredWide}, Case{201, 0, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.style);
         button.SetMe(wide, UlKBut::OwnCommand, c.style);
         button.SetJustific(c.justific, 11, 0, 1);
         EXPECT_EQ(button.captionX(), c.expected);
+        EXPECT_EQ(button.captionFont().stretch(), c.style >= 201 ? 50 : QFont::AnyStretch);
     }
 }
 

@@ -164,7 +164,7 @@ TEST_F(ProgramRowsTest, SelectedExpandedRowRightAlignsANarrowCategoryAndBoldsThe
         EXPECT_TRUE(find(items, third)->bold) << third;
     EXPECT_FALSE(find(items, "217")->bold);
     EXPECT_EQ(find(items, "217")->colour, QColor(0xF0, 0xC6, 0x46));
-    EXPECT_EQ(find(items, "CHO")->colour, QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(find(items, "CHO")->colour, QColor(0xFF, 0x5A, 0x4F));
 }
 
 // A selected library row keeps its third line plain, where a bank row's turns bold.
@@ -303,8 +303,9 @@ double contrast(const QColor &a, const QColor &b)
 } // namespace
 
 // The expanded row's third line (effects, ARP, UNI, tempo) keeps its texts apart in the bank
-// and library lists, with the widest effect names, selected or not, and every text of it stands
-// out from the near-black ground of a row not selected.
+// and library lists, with the widest effect names, selected or not, and every text of it reads
+// on the ground it is drawn over (WCAG contrast 4.5 or more against every pixel of its ink box
+// that no glyph touches) as the row is really drawn, at scale 1 and 2.
 TEST_F(ProgramRowsTest, ThirdLineTextsNeverOverlapAndStandOutFromTheRow)
 {
     program.set_PARM(102, 1); // arpeggiator on
@@ -319,46 +320,87 @@ TEST_F(ProgramRowsTest, ThirdLineTextsNeverOverlapAndStandOutFromTheRow)
         {"bank row", false, 0}, {"bank row with margin", false, 24}, {"library row", true, 24}};
     for (const auto &row : rows)
         for (const bool selected : {false, true})
-            for (const auto &[a, b] : {std::pair{13, 11}, std::pair{6, 13}, std::pair{2, 1}}) {
-                SCOPED_TRACE(std::string(row.name) + (selected ? " selected " : " ") +
-                             std::to_string(a) + "/" + std::to_string(b));
-                program.set_PARM(49, a);
-                program.set_PARM(50, b);
-                const int width = 300;
-                const auto items =
-                    row.library ? ProgramRowPainter::libraryRowTexts(Style::Expanded, program,
-                                                                     selected, 4, width)
-                                : texts(Style::Expanded, selected, 2, width, row.margin);
-                std::vector<QRectF> line;
-                for (const RowText &item : items) {
-                    if (item.baseline != 42)
-                        continue;
-                    const QFontMetricsF metrics(rev_Module::systemFont(item.size, item.bold));
-                    line.emplace_back(item.x, item.baseline - metrics.ascent(),
-                                      metrics.horizontalAdvance(item.text), metrics.height());
-                    EXPECT_GE(item.x, 0) << item.text.toStdString();
-                    EXPECT_LE(line.back().right(), width) << item.text.toStdString();
+            for (const auto &[a, b] : {std::pair{13, 11}, std::pair{6, 13}, std::pair{2, 1}})
+                for (const int scale : {1, 2}) {
+                    SCOPED_TRACE(std::string(row.name) + (selected ? " selected " : " ") +
+                                 std::to_string(a) + "/" + std::to_string(b) + " at scale " +
+                                 std::to_string(scale));
+                    program.set_PARM(49, a);
+                    program.set_PARM(50, b);
+                    const int width = 300;
+                    const auto items =
+                        row.library ? ProgramRowPainter::libraryRowTexts(Style::Expanded, program,
+                                                                         selected, 4, width)
+                                    : texts(Style::Expanded, selected, 2, width, row.margin);
+                    std::vector<RowText> thirdLine;
+                    std::vector<QRectF> line;
+                    for (const RowText &item : items) {
+                        if (item.baseline != 42)
+                            continue;
+                        thirdLine.push_back(item);
+                        const QFontMetricsF metrics(rev_Module::systemFont(item.size, item.bold));
+                        line.emplace_back(item.x, item.baseline - metrics.ascent(),
+                                          metrics.horizontalAdvance(item.text), metrics.height());
+                        EXPECT_GE(item.x, 0) << item.text.toStdString();
+                        EXPECT_LE(line.back().right(), width) << item.text.toStdString();
+                    }
+                    ASSERT_EQ(line.size(), 5u);
+                    for (std::size_t i = 0; i < line.size(); ++i)
+                        for (std::size_t j = i + 1; j < line.size(); ++j)
+                            EXPECT_FALSE(line[i].intersects(line[j]))
+                                << i << " over " << j << " at " << line[i].x() << " and "
+                                << line[j].x();
+
+                    // The row as the list draws it, and where the third line's glyphs lie.
+                    const auto picture = [&] {
+                        QImage image(width * scale, 48 * scale,
+                                     QImage::Format_ARGB32_Premultiplied);
+                        image.setDevicePixelRatio(scale);
+                        image.fill(Qt::transparent);
+                        return image;
+                    };
+                    QImage drawnRow = picture();
+                    {
+                        QPainter g(&drawnRow);
+                        if (row.library)
+                            ProgramRowPainter::drawLibraryRow(Style::Expanded, program, selected, 4,
+                                                              g, QRect(0, 0, width, 48));
+                        else
+                            ProgramRowPainter::drawRow(Style::Expanded, program, selected, 2, 17, g,
+                                                       QRect(0, 0, width, 48), row.margin);
+                    }
+                    QImage ink = picture();
+                    {
+                        QPainter g(&ink);
+                        g.setPen(Qt::white);
+                        for (const RowText &item : thirdLine) {
+                            g.setFont(rev_Module::systemFont(item.size, item.bold));
+                            g.drawText(QPointF(item.x, item.baseline), item.text);
+                        }
+                    }
+                    for (const RowText &item : thirdLine) {
+                        SCOPED_TRACE(item.text.toStdString());
+                        const QFontMetricsF metrics(rev_Module::systemFont(item.size, item.bold));
+                        const QRectF box = metrics.tightBoundingRect(item.text)
+                                               .translated(item.x, item.baseline)
+                                               .adjusted(-1, -1, 1, 1);
+                        const QRect pixels(QPoint(static_cast<int>(box.left() * scale),
+                                                  static_cast<int>(box.top() * scale)),
+                                           QPoint(static_cast<int>(box.right() * scale),
+                                                  static_cast<int>(box.bottom() * scale)));
+                        double worst = 21;
+                        bool shown = false;
+                        for (int x = pixels.left(); x <= pixels.right(); ++x)
+                            for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+                                const QColor seen(drawnRow.pixel(x, y));
+                                const int covered = qAlpha(ink.pixel(x, y));
+                                if (covered == 0)
+                                    worst = std::min(worst, contrast(item.colour, seen));
+                                else if (covered >= 192 && contrast(item.colour, seen) < 1.5)
+                                    shown = true;
+                            }
+                        EXPECT_TRUE(shown) << "no pixel of the text near its colour";
+                        EXPECT_GE(worst, 4.5);
+                    }
                 }
-                ASSERT_EQ(line.size(), 5u);
-                for (std::size_t i = 0; i < line.size(); ++i)
-                    for (std::size_t j = i + 1; j < line.size(); ++j)
-                        EXPECT_FALSE(line[i].intersects(line[j]))
-                            << i << " over " << j << " at " << line[i].x() << " and "
-                            << line[j].x();
-                // The ground under the third line: the row drawn with no texts of its own.
-                QImage ground(width, 48, QImage::Format_ARGB32_Premultiplied);
-                ULK_Program empty;
-                {
-                    QPainter g(&ground);
-                    ProgramRowPainter::drawRow(Style::Expanded, empty, selected, -1, 0, g,
-                                               QRect(0, 0, width, 48));
-                }
-                // On the near-black row (the selected row keeps its own colours on blue).
-                for (const RowText &item : items) {
-                    if (item.baseline != 42 || selected)
-                        continue;
-                    const QColor under(ground.pixel(static_cast<int>(item.x) + 2, 38));
-                    EXPECT_GE(contrast(item.colour, under), 4.5) << item.text.toStdString();
-                }
-            }
 }

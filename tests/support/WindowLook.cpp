@@ -1,6 +1,7 @@
 #include "support/WindowLook.h"
 
 #include "controls/SimpleLabel.h"
+#include "controls/UlKBut.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -77,6 +78,11 @@ std::vector<std::string> textsThatDoNotFit(QWidget &window)
                 faults.push_back("check box \"" + box->text().toStdString() + "\" needs " +
                                  std::to_string(box->sizeHint().width()) + " in " +
                                  std::to_string(box->width()));
+        } else if (auto *face = qobject_cast<UlKBut *>(child);
+                   face && (face->Style == 201 || face->Style == 202)) {
+            // A picture-face button: its caption between the face's ends.
+            note(textMisfit(*face, face->Caption, face->captionFont(),
+                            face->rect().adjusted(4, 0, -4, 0), false));
         } else if (auto *simple = qobject_cast<SimpleLabel *>(child)) {
             note(textMisfit(*simple, simple->xCaption, simple->textFont(),
                             simple->rect().adjusted(simple->Transp ? 2 : 0, 0, 0, 0), false));

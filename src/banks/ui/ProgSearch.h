@@ -11,8 +11,9 @@ class VIMSearchCombo;
 
 // The "Search" window: the user types or picks a program name; the program found becomes the
 // current one and the status line shows its number and name. It stays open for more searches
-// until OK, the close button, Escape, Return or Enter (or a control key typed into the box).
-// One instance at a time; closing ends it, so the next opening lists the store's names afresh.
+// until OK, the close button, Escape, Return or Enter; Tab, the arrows and the editing keys stay
+// in it. One instance at a time; closing ends it, so the next opening lists the store's names
+// afresh.
 class ProgSearch final : public QDialog
 {
     Q_OBJECT

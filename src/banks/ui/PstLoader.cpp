@@ -42,6 +42,9 @@ constexpr int DestinationsLeft = 511;
 constexpr int SendLeft = 617;
 constexpr int FirstRowTop = 60;
 constexpr int RowStep = 24;
+constexpr int StatusWidth = 655;
+constexpr int BankListWidth = 350;
+constexpr int SummaryWidth = 346;
 
 using rev_Module::systemFont;
 
@@ -124,6 +127,10 @@ PstLoader::PstLoader()
     AddMenuHandlers();
     appShell().installMenuBar(this, AppShell::Bar::PresetLoader);
     CreateControls();
+    // A window opened anew shows what the loader banks hold from an earlier load, not the
+    // counts of its layout.
+    reset_ALL();
+    m_sendAll->setVisible(showLoadedBanks() > 0);
     resize(Width, Height + (menuBar() ? menuBar()->sizeHint().height() : 0));
 }
 
@@ -152,7 +159,7 @@ void PstLoader::CreateControls()
     m_dataLabel = label("Data:", 11, 36, 75);
     m_contentsLabel = label("Contents:", 145, 36, 117);
     m_loadToLabel = label("Load to:", 511, 36, 75);
-    m_status = label("-", 11, 8, 655);
+    m_status = label("-", 11, 8, StatusWidth);
 
     createBankButtons();
     createLists();
@@ -209,7 +216,7 @@ void PstLoader::createBankButtons()
 void PstLoader::createLists()
 {
     m_bankList = new List_BoxClass(m_content);
-    m_bankList->setGeometry(145, 56, 350, 249);
+    m_bankList->setGeometry(145, 56, BankListWidth, 249);
     m_bankList->setColumnCount(3);
     m_bankList->setHorizontalHeaderLabels({"No.", "Program", "Category"});
     m_bankList->horizontalHeader()->setVisible(true);
@@ -227,7 +234,7 @@ void PstLoader::createLists()
     m_bankList->setVisible(false);
 
     m_summary = new QTableWidget(m_content);
-    m_summary->setGeometry(140, 59, 346, 245);
+    m_summary->setGeometry(140, 59, SummaryWidth, 245);
     m_summary->setColumnCount(3);
     m_summary->horizontalHeader()->setVisible(false);
     m_summary->verticalHeader()->setVisible(false);
@@ -313,27 +320,7 @@ void PstLoader::listLoadedBanks(std::int64_t bank, bool bankData)
         return;
     }
     m_sendAll->setVisible(true);
-    m_summary->setColumnWidth(0, 10);
-    m_summary->setColumnWidth(1, 100);
-    m_summary->horizontalHeader()->setVisible(false);
-    m_summary->setRowCount(2);
-    int shown = 0;
-    for (int k = 0; k < 10; ++k) {
-        const BankClass &loaded = Transmit_Support::Bank(k);
-        if (!loaded.Bank_OK)
-            continue;
-        const int row = m_summary->rowCount();
-        m_summary->setRowCount(row + 1);
-        setCell(m_summary, row, 0, "");
-        setCell(m_summary, row, 1, QString::fromStdString("Bank: " + BankNameShort(k)));
-        setCell(m_summary, row, 2,
-                QString::number(loaded.NumberOfProg) + QStringLiteral("  programs."));
-        PushL(k)->setVisible(true);
-        NoP(k)->setVisible(true);
-        NoP(k)->setText(QString::number(loaded.NumberOfProg));
-        ++shown;
-    }
-    m_summary->setVisible(true);
+    const int shown = showLoadedBanks();
     if (bankData) {
         if (shown == 1) {
             if (bank >= 0) {
@@ -349,6 +336,33 @@ void PstLoader::listLoadedBanks(std::int64_t bank, bool bankData)
     show();
     raise();
     activateWindow();
+}
+
+int PstLoader::showLoadedBanks()
+{
+    m_summary->setColumnWidth(0, 10);
+    m_summary->setColumnWidth(1, 100);
+    m_summary->horizontalHeader()->setVisible(false);
+    int shown = 0;
+    for (int k = 0; k < 10; ++k) {
+        const BankClass &loaded = Transmit_Support::Bank(k);
+        if (!loaded.Bank_OK)
+            continue;
+        if (shown == 0)
+            m_summary->setRowCount(2);
+        const int row = m_summary->rowCount();
+        m_summary->setRowCount(row + 1);
+        setCell(m_summary, row, 0, "");
+        setCell(m_summary, row, 1, QString::fromStdString("Bank: " + BankNameShort(k)));
+        setCell(m_summary, row, 2,
+                QString::number(loaded.NumberOfProg) + QStringLiteral("  programs."));
+        PushL(k)->setVisible(true);
+        NoP(k)->setVisible(true);
+        NoP(k)->setText(QString::number(loaded.NumberOfProg));
+        ++shown;
+    }
+    m_summary->setVisible(true);
+    return shown;
 }
 
 void PstLoader::fitBankListColumns()
@@ -410,7 +424,8 @@ void PstLoader::button_Destination(std::int64_t bank)
     for (int i = 0; i < 10; ++i)
         setPressed(PushA(i), i == bank);
     destin_Bank = bank;
-    m_send->move(SendLeft, PushA(static_cast<int>(bank))->y());
+    m_send->move(PushA(static_cast<int>(bank))->x() + SendLeft - DestinationsLeft,
+                 PushA(static_cast<int>(bank))->y());
     m_send->setVisible(true);
 }
 
@@ -573,7 +588,16 @@ void PstLoader::ResizeMe()
     const int height = m_content->height();
     m_done->move(width - 90, height - 36);
     m_sendAll->move(m_sendAll->x(), m_done->y());
-    m_bankList->resize(m_bankList->width(), height - m_bankList->y() - 40);
+    // The lists take the room the window gains; the destination column keeps to the right edge.
+    const int gained = std::max(width - Width, 0);
+    m_status->resize(StatusWidth + gained, m_status->height());
+    m_bankList->resize(BankListWidth + gained, height - m_bankList->y() - 40);
+    m_summary->resize(SummaryWidth + gained, height - m_summary->y() - 44);
+    m_loadToLabel->move(DestinationsLeft + gained, m_loadToLabel->y());
+    for (QPushButton *destination : m_destinations)
+        destination->move(DestinationsLeft + gained, destination->y());
+    m_send->move(SendLeft + gained, m_send->y());
+    fitBankListColumns();
 }
 
 bool PstLoader::_FileLoadAllData_Action()

@@ -99,6 +99,9 @@ private:
     void createBankButtons();
     void createLists();
     void listLoadedBanks(std::int64_t bank, bool bankData);
+    // A source button, a count and a summary row for each loader bank that holds programs; the
+    // number of such banks.
+    int showLoadedBanks();
     static void setPressed(QPushButton *button, bool pressed);
     std::vector<std::int64_t> selectedRows() const;
 

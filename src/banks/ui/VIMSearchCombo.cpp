@@ -8,10 +8,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t Capacity = 2561;
+constexpr int EnterCode = 3;
 constexpr int Backspace = 8;
+constexpr int ReturnCode = 13;
 constexpr int ForwardDelete = 127;
 
 std::string trimmed(const std::string &text)
@@ -38,11 +42,11 @@ constexpr struct
 {
     Qt::Key key;
     int code;
-} ClassicKeyCodes[] = {{Qt::Key_Enter, 3},
+} ClassicKeyCodes[] = {{Qt::Key_Enter, EnterCode},
                        {Qt::Key_Backspace, Backspace},
                        {Qt::Key_Tab, 9},
                        {Qt::Key_Backtab, 9},
-                       {Qt::Key_Return, 13},
+                       {Qt::Key_Return, ReturnCode},
                        {Qt::Key_Escape, 27},
                        {Qt::Key_Left, 28},
                        {Qt::Key_Right, 29},
@@ -176,7 +180,9 @@ void VIMSearchCombo::pick(std::int64_t row)
 
 bool VIMSearchCombo::Event_KeyDown(int code)
 {
-    if (code == ForwardDelete || (code >= 0 && code < 20 && code != Backspace)) {
+    // Return and Enter end the search. Every other key edits or moves as in any text field:
+    // Tab moves the focus, Delete and the Ctrl shortcuts edit, none of them closes the window.
+    if (code == ReturnCode || code == EnterCode) {
         if (CloseIt)
             CloseIt();
         return true;
@@ -193,9 +199,31 @@ bool VIMSearchCombo::Event_KeyDown(int code)
 bool VIMSearchCombo::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == lineEdit() || watched == this) && event->type() == QEvent::KeyPress) {
-        const int code = keyCode(*static_cast<QKeyEvent *>(event));
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        const int code = keyCode(key);
         if (code >= 0 && Event_KeyDown(code))
+            return true;
+        if (stepFromSearchedRow(key))
             return true;
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+bool VIMSearchCombo::stepFromSearchedRow(const QKeyEvent &key)
+{
+    // A typed name is searched without becoming the combo's current row; Up and Down go on
+    // from the program found, not from the top of the list.
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    int step = 0;
+    if (key.key() == Qt::Key_Up)
+        step = -1;
+    else if (key.key() == Qt::Key_Down)
+        step = 1;
+    if (step == 0 || m_searchedRow < 0 || currentIndex() == m_searchedRow)
+        return false;
+    const auto row = std::clamp<std::int64_t>(m_searchedRow + step, 0, ListUBound);
+    if (row != m_searchedRow)
+        setCurrentIndex(static_cast<int>(row));
+    return true;
 }

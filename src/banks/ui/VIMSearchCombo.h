@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+class QKeyEvent;
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,8 +12,9 @@
 // A combo box that finds a program of the ten-bank store by its name. Filled with all 1000
 // names (PREPARESEARCH with mode "4"), it makes a program current when its row is picked or
 // when the typed text equals a name (letter case aside; the combo's own completion fills in
-// the rest of a name as it is typed) and reports it with FOUND. Control keys ask the owner to
-// close (CloseIt); Backspace deletes a character as in any text field.
+// the rest of a name as it is typed) and reports it with FOUND. Return and Enter ask the owner
+// to close (CloseIt); every other key edits or moves as in any text field, and Up and Down
+// step through the list from the program last found.
 class VIMSearchCombo : public QComboBox
 {
     Q_OBJECT
@@ -41,6 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool stepFromSearchedRow(const QKeyEvent &key);
     void Event_Change();
     void Event_TextChanged();
     // A row was chosen, from the list or by its typed name: the owner hears of it and, in a

@@ -228,17 +228,9 @@ void GenFilters_cont::fitCaption(QTableWidgetItem &caption) const
     const int shown = m_grid->width() - 2 * m_grid->frameWidth() - m_grid->columnWidth(0) -
                       m_grid->columnWidth(1) - cellMargins;
     const QFont font = m_grid->font();
-    const int needed = QFontMetrics(font).horizontalAdvance(caption.text());
-    if (needed <= shown || needed <= 0)
-        return;
-    // The font engine scales glyph advances in whole pixels: narrow on until it fits.
-    QFont narrowed = font;
-    for (int stretch = shown * 100 / needed; stretch >= 50; --stretch) {
-        narrowed.setStretch(stretch);
-        if (QFontMetrics(narrowed).horizontalAdvance(caption.text()) <= shown)
-            break;
-    }
-    caption.setFont(narrowed);
+    const QFont fitted = rev_Module::fittedFont(font, caption.text(), shown);
+    if (fitted != font)
+        caption.setFont(fitted);
 }
 
 void GenFilters_cont::setTick(int row, bool on)

@@ -32,6 +32,13 @@ namespace {
 constexpr int SurfaceLeft = 76;
 constexpr int SurfaceTop = 44;
 constexpr int Gap = 2;
+// The top row as laid out for a window wide enough: the length bar, then "FUNCTIONS" and "Play
+// Notes" right of it.
+constexpr int LengthBarWidth = 453;
+constexpr int FunctionsLeft = 680;
+constexpr int PlayNotesLeft = 759;
+constexpr int PlayNotesWidth = 85;
+constexpr int RightMargin = 16;
 
 QLabel *label(QWidget *parent, const QString &text, QRgb colour, Qt::Alignment align, int size,
               QRect bounds)
@@ -96,7 +103,7 @@ void SeqEditCon::buildLanes()
     m_staticText1 = label(this, QStringLiteral("Sequencer Length:"), 0xE0E0E0, Qt::AlignLeft, 11,
                           {116, 3, 99, 15});
     m_staticText1->resize(std::max(99, m_staticText1->sizeHint().width()), 15);
-    m_scrLen = bar(this, 1, {220, 2, 453, 18});
+    m_scrLen = bar(this, 1, {220, 2, LengthBarWidth, 18});
     m_svc = new SqS_Ver_Control(this);
     m_shc = new SqS_Hor_Control(this);
     m_shc->setGeometry(-25, 46, 20, 19);
@@ -116,7 +123,7 @@ void SeqEditCon::buildBars()
 void SeqEditCon::buildButtons()
 {
     m_functions = new UlKBut(this);
-    m_functions->setGeometry(680, 3, 69, 17);
+    m_functions->setGeometry(FunctionsLeft, 3, 69, 17);
     m_functions->SetMe(QStringLiteral("FUNCTIONS"), UlKBut::OwnCommand, 202);
     QObject::connect(m_functions, &UlKBut::Changed, this, [this] { SeqFunctions_Changed(); });
     for (int i = 0; i < 6; ++i) {
@@ -131,7 +138,7 @@ void SeqEditCon::buildButtons()
         label(this, QStringLiteral("Track"), 0xDADADA, Qt::AlignLeft, 12, {-25, 353, 42, 20});
     m_info = label(this, QString(), 0xC0C0C0, Qt::AlignLeft, 0, {192, 560, 755, 20});
     m_autoNote = new LedCheckClassLb(this);
-    m_autoNote->setGeometry(759, 4, 85, 14);
+    m_autoNote->setGeometry(PlayNotesLeft, 4, PlayNotesWidth, 14);
     m_autoNote->Caption = QStringLiteral("Play Notes");
     m_autoNote->tSize = 10;
     m_autoNote->setToolTip(QStringLiteral("If enabled, a  selected note will be played."));
@@ -213,6 +220,12 @@ void SeqEditCon::ResizeMe()
     m_nvc->resize(26, m_nvc->height());
     m_info->move(50, y4 + 16);
     m_info->clear();
+    // A narrower window moves "FUNCTIONS" and "Play Notes" in from the right edge; the length
+    // bar gives up what they need.
+    const int shift = std::min(0, W - RightMargin - (PlayNotesLeft + PlayNotesWidth));
+    m_scrLen->setSize(LengthBarWidth + shift);
+    m_functions->move(FunctionsLeft + shift, m_functions->y());
+    m_autoNote->move(PlayNotesLeft + shift, m_autoNote->y());
     // A new size changes how far the steps and rows reach (the first showing lays out a surface
     // that was scrolled at its smaller, made size): the surface takes its position back into
     // range, and the lanes, the ruler, the note names, which the new size starts at row 0, and

@@ -34,6 +34,11 @@ public:
     explicit SeqEditCon(QWidget *parent = nullptr);
     ~SeqEditCon() override;
 
+    // The smallest size at which every control is inside and the surface shows some steps
+    // and rows.
+    static constexpr int MinimumWidth = 540;
+    static constexpr int MinimumHeight = 360;
+
     std::int64_t Layer_ID = 0;
 
     // The children, by their names.

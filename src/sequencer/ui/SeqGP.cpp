@@ -39,7 +39,8 @@ SeqGP::SeqGP()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Untitled"));
     resize(920, 700);
-    setMinimumSize(64, 64);
+    // Small enough for a small screen, large enough for every control of the editor.
+    setMinimumSize(SeqEditCon::MinimumWidth, SeqEditCon::MinimumHeight);
     setMaximumSize(3200, 700);
     Seqen_Module::SeqWin_ON = true;
     m_editor = new SeqEditCon(this);

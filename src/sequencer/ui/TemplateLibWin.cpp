@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -35,6 +36,11 @@ constexpr int SendWidth = 63;
 constexpr std::int64_t FaceStyle = 202;
 constexpr int FirstBankEntry = 2;
 constexpr int LastBankEntry = 11;
+// The Auto Send box's caption, drawn right of the box.
+constexpr int AutoCaptionLeft = 20;
+constexpr int AutoCaptionSize = 11;
+constexpr int AutoCaptionMargin = 6;
+const QString AutoCaption = QStringLiteral("Auto Send");
 
 } // namespace
 
@@ -63,6 +69,12 @@ TemplateLibWin::TemplateLibWin(Templates_Module::Kind kind, const Layout &layout
     m_auto = new QCheckBox(this);
     m_auto->setGeometry(layout.autoLeft, 4, 15, 15);
     m_auto->setFocusPolicy(Qt::NoFocus);
+    // Never so narrow that the Auto Send box or its caption lies beyond the right edge.
+    const int autoEnd =
+        layout.autoLeft + AutoCaptionLeft +
+        QFontMetrics(rev_Module::systemFont(AutoCaptionSize)).horizontalAdvance(AutoCaption) +
+        AutoCaptionMargin;
+    setMinimumWidth(std::max(minimumWidth(), autoEnd));
 
     m_add->SetMe(QStringLiteral("ADD"), UlKBut::OwnCommand, FaceStyle);
     m_save->SetMe(QStringLiteral("SAVE"), UlKBut::OwnCommand, FaceStyle);
@@ -281,8 +293,8 @@ void TemplateLibWin::paintEvent(QPaintEvent *)
     QPainter g(this);
     Additions_Module::FillBackColor(g);
     g.setPen(QColor(0xFF, 0xFF, 0xFF));
-    g.setFont(rev_Module::systemFont(11));
-    g.drawText(m_auto->x() + 20, m_auto->y() + 12, QStringLiteral("Auto Send"));
+    g.setFont(rev_Module::systemFont(AutoCaptionSize));
+    g.drawText(m_auto->x() + AutoCaptionLeft, m_auto->y() + 12, AutoCaption);
 }
 
 void TemplateLibWin::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,7 @@
 
 #include "controls/rev_Module.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -47,10 +48,22 @@ Global_Setup::Global_Setup()
     m_text->setFont(rev_Module::systemFont(14));
     m_text->setStyleSheet(QStringLiteral("color: #000000; background: #FFFFFF;"));
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->installEventFilter(this);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_text->setPlainText(noteText());
     m_text->setGeometry(0, textTop, 644, 383);
+}
+
+bool Global_Setup::eventFilter(QObject *watched, QEvent *event)
+{
+    // The note takes no tab characters; being the window's one field, Tab has nowhere to go.
+    if (watched == m_text && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Global_Setup::resizeEvent(QResizeEvent *)

@@ -6,6 +6,7 @@
 #include "banks/ui/VIMSearchCombo.h"
 #include "controls/UlKBut.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -87,18 +88,64 @@ TEST_F(ProgSearchTest, TypingAndPickingMakeTheProgramCurrentAndShowIt)
     ProgSearch::showSearch();
 }
 
-TEST_F(ProgSearchTest, ControlKeysAndOKClose)
+// Keys that move or edit stay in the window: Tab and Shift+Tab keep the focus inside it, Up and
+// Down move through the list (each row reached is searched), Left and Right move in the field,
+// Delete and Ctrl+A edit it. Escape, Return, Enter and OK close it.
+TEST_F(ProgSearchTest, KeysThatMoveOrEditKeepTheWindowOpenAndOnlyTheClosingOnesClose)
 {
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Enter, Qt::Key_Delete}) {
-        SCOPED_TRACE(key);
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+        int searchedSlot; // the slot requested by the key, -1 none
+    } cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, false, -1},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false, -1},
+        {"Down", Qt::Key_Down, Qt::NoModifier, false, 8},
+        {"Up", Qt::Key_Up, Qt::NoModifier, false, 6},
+        {"Left", Qt::Key_Left, Qt::NoModifier, false, -1},
+        {"Right", Qt::Key_Right, Qt::NoModifier, false, -1},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, false, -1},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, false, -1},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, true, -1},
+        {"Return", Qt::Key_Return, Qt::NoModifier, true, -1},
+        {"Enter", Qt::Key_Enter, Qt::KeypadModifier, true, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         bool closed = false;
         platform::ModalRun::setRunner([&](QDialog &dialog) {
             auto &window = static_cast<ProgSearch &>(dialog);
-            QTest::keyClick(window.SearchBox_prg()->lineEdit(), key);
+            VIMSearchCombo *box = window.SearchBox_prg();
+            QTest::keyClicks(box->lineEdit(), "warm s");
+            ASSERT_EQ(requestedSlot(), 7);
+            box->lineEdit()->setCursorPosition(4);
+            QWidget *target =
+                QApplication::focusWidget() ? QApplication::focusWidget() : box->lineEdit();
+            QTest::keyClick(target, c.key, c.modifiers);
             closed = !window.isVisible();
+            if (closed)
+                return;
+            EXPECT_EQ(requestedSlot(), c.searchedSlot);
+            QWidget *focus = window.focusWidget();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->window(), &window) << "the focus left the window";
+            if (c.key == Qt::Key_Left || c.key == Qt::Key_Right) {
+                EXPECT_EQ(box->lineEdit()->text(), "warm strings");
+                EXPECT_EQ(box->lineEdit()->cursorPosition(), c.key == Qt::Key_Left ? 3 : 5);
+            }
+            if (c.key == Qt::Key_Delete) {
+                EXPECT_EQ(box->lineEdit()->text(), "warmstrings");
+            }
+            if (c.key == Qt::Key_A) {
+                EXPECT_EQ(box->lineEdit()->selectedText(), "warm strings");
+            }
+            window.close();
         });
         ProgSearch::showSearch();
-        EXPECT_TRUE(closed);
+        EXPECT_EQ(closed, c.closes);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(ProgSearch::existing(), nullptr) << "closing ends the window";
     }

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace {
@@ -460,6 +461,111 @@ TEST_F(PstLoaderTest, ResizingMovesDoneAndSendAllAndGrowsTheList)
     EXPECT_EQ(loader.PushAll()->y(), 464);
     EXPECT_EQ(loader.PushAll()->x(), 392);
     EXPECT_EQ(loader.LDbank()->height(), 404);
+}
+
+// A window opened anew shows the loader banks as they are: a source button and its count for
+// each bank that holds programs, the count being that bank's number of programs; no "0" beside
+// a range.
+TEST_F(PstLoaderTest, ANewWindowShowsTheBanksTheLoaderHoldsWithTheirCounts)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> load;
+        std::vector<int> banks;
+        std::vector<int> counts;
+    } cases[] = {
+        {"nothing loaded", [] {}, {}, {}},
+        {"three banks loaded, the window closed",
+         [] { files::fileHooks().Load_BanksToBanks(banksOf(3), "three.dat", -1); },
+         {0, 1, 2},
+         {100, 100, 100}},
+        {"a SysEx file with programs of bank 6 and 7, the window closed",
+         [] {
+             KVL_FileL_Module::FILEMANFileName = "two.syx";
+             ASSERT_TRUE(KVL_FileL_Module::LoadSysexFileToBanks(dumps({{6, 0}, {6, 9}, {7, 1}})));
+         },
+         {6, 7},
+         {2, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto &bank : Transmit_Support::G5_Bank)
+            bank.reset();
+        c.load();
+        delete PstLoader::openInstance();
+        PstLoader &loader = PstLoader::instance();
+        loader.show();
+        QApplication::processEvents();
+        std::vector<int> banks;
+        std::vector<int> counts;
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(loader.PushL(i)->isVisible(), loader.NoP(i)->isVisible()) << i;
+            if (!loader.NoP(i)->isVisible())
+                continue;
+            banks.push_back(i);
+            counts.push_back(loader.NoP(i)->text().toInt());
+        }
+        EXPECT_EQ(banks, c.banks);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(loader.ContList()->rowCount(), c.banks.empty() ? 0 : 2 + int(c.banks.size()));
+    }
+}
+
+// At every size from the smallest up, both lists fill the room between the source column and
+// the destination column, which keeps to the right edge with "SEND"; nothing lies outside.
+TEST_F(PstLoaderTest, AtEverySizeTheListsFillTheWindowAndTheRightColumnFollowsItsEdge)
+{
+    files::fileHooks().Load_BanksToBanks(banksOf(3), "three.dat", -1);
+    PstLoader &loader = window();
+    const int menu = loader.height() - loader.content()->height();
+    const QSize sizes[] = {{PstLoader::Width, PstLoader::Height},
+                           {900, 500},
+                           {1920, 1040},
+                           {800, 400},
+                           {PstLoader::Width, PstLoader::Height}};
+    for (const bool bankShown : {false, true}) {
+        if (bankShown) {
+            QTest::mouseClick(loader.PushL(1), Qt::LeftButton);
+            QTest::mouseClick(loader.PushA(4), Qt::LeftButton);
+        }
+        for (const QSize &size : sizes) {
+            SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                         (bankShown ? ", a bank shown" : ", the summary shown"));
+            loader.resize(size.width(), size.height() + menu);
+            QApplication::processEvents();
+            const QWidget &content = *loader.content();
+            ASSERT_EQ(content.size(), size);
+            QTableWidget &list =
+                bankShown ? *static_cast<QTableWidget *>(loader.LDbank()) : *loader.ContList();
+            ASSERT_TRUE(list.isVisible());
+            const int column = loader.PushA(0)->x();
+            EXPECT_LE(list.geometry().right(), column - 8);
+            EXPECT_GE(list.geometry().right(), column - 30) << "the list grows to the right";
+            EXPECT_LE(list.geometry().bottom(), loader.ButClose()->y() - 2);
+            EXPECT_GE(list.geometry().bottom(), loader.ButClose()->y() - 16)
+                << "the list grows downwards";
+            EXPECT_GE(loader.PushA(0)->geometry().right(), size.width() - 130);
+            if (bankShown) {
+                EXPECT_EQ(loader.PushSend()->y(), loader.PushA(4)->y());
+                EXPECT_GT(loader.PushSend()->x(), loader.PushA(4)->geometry().right());
+            }
+            for (const QWidget *child :
+                 content.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible()) {
+                    EXPECT_TRUE(content.rect().contains(child->geometry()))
+                        << child->metaObject()->className();
+                }
+            }
+            if (bankShown) {
+                int columns = 0;
+                for (int c = 0; c < list.columnCount(); ++c)
+                    columns += list.columnWidth(c);
+                EXPECT_EQ(columns, list.viewport()->width())
+                    << "the names take the room the list gains";
+            }
+        }
+    }
 }
 
 TEST_F(PstLoaderTest, EscapeAndQuitCloseOnlyTheLoader)

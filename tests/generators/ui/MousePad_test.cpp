@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -119,6 +121,45 @@ TEST_F(XYPadWindow, TheWheelStepsTheAxisRowsAndThePresetsBothWays)
     EXPECT_EQ(presets.curPad(), presets.Size());
     roll(pad.Presets(), 120);
     EXPECT_EQ(presets.curPad(), presets.Size() - 1);
+}
+
+// Every caption the pad window's buttons can show, reached by the wheel both ways, lies whole
+// on its button's face: every row of the axes ("FILTER DRIVE<>FEEDBACK" the widest) and every
+// preset name.
+TEST_F(XYPadWindow, EveryAxisAndPresetCaptionIsWholeOnItsButton)
+{
+    MousePad &window = MousePad::showPad();
+    PadControl &pad = *window.PadC();
+    const auto roll = [](QWidget *button, int delta) {
+        const QPointF at(20, 9);
+        QWheelEvent event(at, button->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(button, &event);
+    };
+    const auto checkWhole = [](const UlKBut &button) {
+        SCOPED_TRACE(button.Caption.toStdString());
+        const int x = button.captionX();
+        EXPECT_GE(x, 4);
+        EXPECT_LE(x + QFontMetrics(button.captionFont()).horizontalAdvance(button.Caption),
+                  button.width() - 4);
+        EXPECT_GE(button.captionFont().pixelSize(), 11) << "no smaller than the other captions";
+    };
+    std::set<QString> seen;
+    for (int axis = 0; axis < 4; ++axis)
+        for (const int delta : {120, -120}) {
+            UlKBut &button = *pad.axisButton(axis);
+            for (int i = 0; i < 140; ++i) {
+                roll(&button, delta);
+                seen.insert(button.Caption);
+                checkWhole(button);
+            }
+        }
+    EXPECT_TRUE(seen.count("FILTER DRIVE<>FEEDBACK"));
+    for (const int delta : {120, -120})
+        for (std::int64_t i = 0; i < pad.PadPC().Size() + 2; ++i) {
+            roll(pad.Presets(), delta);
+            checkWhole(*pad.Presets());
+        }
 }
 
 TEST_F(XYPadWindow, TheSavedPresetComesBackAfterTheFactoryPresets)

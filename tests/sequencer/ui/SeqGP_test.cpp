@@ -672,3 +672,46 @@ TEST_F(SeqGPTest, ResizingWhileScrolledKeepsRulerMarkerLanesAndBarsOnTheGridsSte
     MIDI_Module::Runner_STOP();
     midiHooks().clockDivider.reset();
 }
+
+// At every width and height the window allows, from its smallest up, every control of the
+// editor lies wholly inside it and the controls of the top row stand apart: "FUNCTIONS" and
+// "Play Notes" are reached in a window of 600 pixels, and a window cannot be made so small
+// that controls are lost (made 64 x 64, it keeps its smallest size).
+TEST_F(SeqGPTest, EveryControlStaysInsideTheWindowAtEverySizeItAllows)
+{
+    pattern();
+    SeqGP &window = open();
+    const QSize sizes[] = {{64, 64}, {600, 500}, {700, 420}, {920, 700}, {1900, 700}, {600, 700}};
+    for (const QSize &asked : sizes) {
+        window.resize(asked);
+        QApplication::processEvents();
+        const QSize size = window.size();
+        SCOPED_TRACE(testing::Message() << "asked " << asked.width() << " x " << asked.height()
+                                        << ", got " << size.width() << " x " << size.height());
+        EXPECT_EQ(size, asked.expandedTo(window.minimumSize()));
+        ASSERT_EQ(editor().size(), size);
+        std::vector<const QWidget *> topRow;
+        for (const QWidget *child :
+             editor().findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisibleTo(&editor()))
+                continue;
+            if (qobject_cast<const QLabel *>(child) && child == editor().InfoText())
+                continue; // the message line, empty most of the time, may run on past the edge
+            EXPECT_TRUE(editor().rect().contains(child->geometry()))
+                << child->metaObject()->className() << " at " << child->x() << "," << child->y()
+                << " " << child->width() << " x " << child->height();
+            if (child->y() < 22)
+                topRow.push_back(child);
+        }
+        EXPECT_EQ(topRow.size(), 5u)
+            << "REFRESH, the length caption and bar, FUNCTIONS, Play Notes";
+        for (std::size_t i = 0; i < topRow.size(); ++i)
+            for (std::size_t j = i + 1; j < topRow.size(); ++j)
+                EXPECT_FALSE(topRow[i]->geometry().intersects(topRow[j]->geometry()))
+                    << topRow[i]->metaObject()->className() << " over "
+                    << topRow[j]->metaObject()->className();
+        // The surface shows some steps and rows at the smallest size.
+        EXPECT_GE(surface().width(), 4 * 30);
+        EXPECT_GE(surface().height(), 8 * 10);
+    }
+}

@@ -1,6 +1,7 @@
 #include "model/ProgramDisplayFixture.h"
 
 #include "controls/UlKBut.h"
+#include "controls/rev_Module.h"
 #include "files/FileHooks.h"
 #include "files/KVL_FileL_Module.h"
 #include "files/Seq_Module.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QTest>
 
@@ -182,6 +184,29 @@ TEST_F(TemplateWindows, TheGridIsSizedToWholeRowsAndSendSitsOnItsBottomEdge)
         EXPECT_EQ(window.grid()->height(), c.gridHeight);
         EXPECT_EQ(window.ButSend()->y() + window.ButSend()->height(), 32 + c.gridHeight);
         EXPECT_TRUE(window.grid()->isVisible());
+    }
+}
+
+// Made as small as it allows, each template window keeps its whole top row inside: the
+// buttons, the Auto Send box and its caption.
+TEST_F(TemplateWindows, AtTheSmallestSizeTheTopRowWithAutoSendIsInside)
+{
+    for (TemplateLibWin *window : std::initializer_list<TemplateLibWin *>{
+             &Seq_Lib_Win::instance(), &Flt_Lib_Win::instance()}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        window->show();
+        window->resize(64, 64);
+        QApplication::processEvents();
+        EXPECT_EQ(window->size(), window->minimumSize());
+        auto *box = window->findChild<QCheckBox *>();
+        ASSERT_NE(box, nullptr);
+        const int captionEnd =
+            box->x() + 20 +
+            QFontMetrics(rev_Module::systemFont(11)).horizontalAdvance(QStringLiteral("Auto Send"));
+        EXPECT_LE(captionEnd, window->width());
+        for (const UlKBut *button : window->findChildren<UlKBut *>())
+            EXPECT_LE(button->geometry().right(), window->width() - 1)
+                << button->Caption.toStdString();
     }
 }
 
