@@ -478,4 +478,5 @@ TEST_F(TemplateWindows, RowsAreDrawnAsCardsWithTheSelectionFrameAndAPlainStripWh
     EXPECT_NE(rgb(290, 20), 0x4E4E4EU) << "an unselected row shows its picture";
     EXPECT_EQ(rgb(150, 200), 0x000000U) << "below the last row";
     EXPECT_EQ(rgb(picture.width() - 8, 100), 0x202124U) << "no strip while all rows fit";
+    EXPECT_EQ(rgb(picture.width() - 18, 100), 0x202124U) << "the gap left of the strip";
 }
