@@ -496,15 +496,7 @@ void SndMutCont::ShowGenerator()
     if (!Loaded)
         OpenMe();
     setSize();
-    GeneratParClass &engine = m_gft->GEN_OBJ();
-    // Read once per run: a later showing keeps what the user set meanwhile.
-    if (!engine.Pref_Loaded) {
-        if (engine.File_Load_Instance(GeneratParClass::GeneticsInstance)) {
-            m_gft->LoadPref();
-            m_padC->LoadPad(engine.GF_PADSET);
-        }
-        engine.Pref_Loaded = true;
-    }
+    m_gft->readSettings(GeneratParClass::GeneticsInstance, *m_padC);
     setVisible(true);
 }
 
@@ -516,20 +508,13 @@ void SndMutCont::hideGenerator()
 
 void SndMutCont::saveSettings()
 {
-    if (!isHidden() || m_settingsUnsaved)
+    if (!isHidden() || m_gft->settingsUnsaved())
         writeSettings();
 }
 
 void SndMutCont::writeSettings()
 {
-    GeneratParClass &engine = m_gft->GEN_OBJ();
-    if (!engine.Pref_Loaded)
-        return;
-    engine.GF_PADSET = m_padC->SavePad();
-    const std::string failure = engine.File_Save_Instance(GeneratParClass::GeneticsInstance);
-    m_settingsUnsaved = !failure.empty();
-    if (!failure.empty())
-        platform::tellUser(failure);
+    m_gft->writeSettings(GeneratParClass::GeneticsInstance, *m_padC);
 }
 
 void SndMutCont::setSize()
