@@ -6,6 +6,7 @@
 #include "controls/UlKBut.h"
 #include "controls/rev_Module.h"
 #include "generators/GeneratParClass.h"
+#include "generators/ui/GeneratorGround.h"
 #include "generators/ui/PadControl.h"
 #include "midi/Declarations.h"
 #include "midi/KVL_MIDI_Module.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr std::uint32_t Background = 0x202223;
 constexpr std::uint32_t CellColour = 0x21333D;
 
 struct LampDef
@@ -367,10 +367,7 @@ void GenFilters_cont::Event_Open()
     m_opened = true;
     emit OpenMe();
     m_scroll->SetMax();
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, rgb(Background));
-    setPalette(colours);
+    GeneratorGround::apply(*this);
 }
 
 void GenFilters_cont::paintEvent(QPaintEvent *)

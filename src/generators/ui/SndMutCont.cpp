@@ -6,6 +6,7 @@
 #include "editor/Q6_FunctionsModuleView.h"
 #include "generators/GeneratParClass.h"
 #include "generators/ui/GenFilters_cont.h"
+#include "generators/ui/GeneratorGround.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "generators/ui/PadControl.h"
 #include "generators/ui/UlkGridCont.h"
@@ -29,7 +30,6 @@ namespace {
 SndMutCont *theView = nullptr;
 
 constexpr int GeneticsView = 4;
-constexpr std::uint32_t Background = 0x202223;
 constexpr const char *BreedCaptions[] = {"Mix", "Morph", "Mutate", "Random"};
 
 struct SourcePlace
@@ -558,10 +558,7 @@ void SndMutCont::showEvent(QShowEvent *event)
 
 void SndMutCont::Event_Open()
 {
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgb(Background));
-    setPalette(colours);
+    GeneratorGround::apply(*this);
 }
 
 void SndMutCont::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 #include "generators/GeneratParClass.h"
 #include "generators/morpher/ui/MorphScreenClass.h"
 #include "generators/ui/GenFilters_cont.h"
+#include "generators/ui/GeneratorGround.h"
 #include "generators/ui/PadControl.h"
 #include "generators/ui/UlkGridCont.h"
 #include "generators/xypad/ui/PadFit.h"
@@ -39,12 +40,11 @@ MorpherCont::MorpherCont(QWidget *parent)
 {
     setObjectName(QStringLiteral("Morpher"));
     setMinimumSize(0, 0);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0x20, 0x22, 0x23));
+    GeneratorGround::apply(*this);
     // Captions of plain child controls (the pad's "Timed reset") read on the dark background.
+    QPalette colours = palette();
     colours.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
     setPalette(colours);
-    setAutoFillBackground(true);
     setFocusPolicy(Qt::ClickFocus);
     createControls();
     m_dragSend.setPeriod(DragSendInterval);
