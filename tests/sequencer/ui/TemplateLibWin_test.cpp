@@ -76,6 +76,16 @@ protected:
     {
         QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     }
+    // The sequencer template window's grid with 20 templates, 460 pixels high: 10 rows fit.
+    static TemplateGridCont &twentyTemplatesTenInView()
+    {
+        SeqGridCont &grid = *Seq_Lib_Win::instance().SeqGrid();
+        for (int i = 0; i < 20; ++i)
+            grid.SeqTemp_Add(program("T" + std::to_string(i), 1, i));
+        grid.setVisible();
+        grid.resize(grid.width(), 460);
+        return grid;
+    }
 
     std::vector<std::string> asked;
     bool answer = true;
@@ -199,12 +209,7 @@ TEST_F(TemplateWindows, BothAreDocumentWindows)
 
 TEST_F(TemplateWindows, ScrollingAndSelectionFollowTheRowsThatFit)
 {
-    Seq_Lib_Win &window = Seq_Lib_Win::instance();
-    for (int i = 0; i < 20; ++i)
-        window.SeqGrid()->SeqTemp_Add(program("T" + std::to_string(i), 1, i));
-    TemplateGridCont &grid = *window.SeqGrid();
-    grid.setVisible();
-    grid.resize(grid.width(), 460); // 10 rows
+    TemplateGridCont &grid = twentyTemplatesTenInView();
     grid.SetMax();
     EXPECT_TRUE(grid.scrollVisible());
     EXPECT_EQ(grid.Max(), 11);
@@ -243,12 +248,7 @@ TEST_F(TemplateWindows, ScrollingAndSelectionFollowTheRowsThatFit)
 // first row over the rows and over the strip alike.
 TEST_F(TemplateWindows, TheGridAnswersWheelKeysThumbAndContextualClicks)
 {
-    Seq_Lib_Win &window = Seq_Lib_Win::instance();
-    for (int i = 0; i < 20; ++i)
-        window.SeqGrid()->SeqTemp_Add(program("T" + std::to_string(i), 1, i));
-    TemplateGridCont &grid = *window.SeqGrid();
-    grid.setVisible();
-    grid.resize(grid.width(), 460);
+    TemplateGridCont &grid = twentyTemplatesTenInView();
     const int strip = grid.width() - 5;
     const auto wheel = [&grid](int x, int delta) {
         QTest::mouseMove(&grid, QPoint(x, 200));
