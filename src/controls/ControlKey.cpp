@@ -11,8 +11,12 @@ bool held(Qt::KeyboardModifiers modifiers)
 
 bool isContextualClick(const QMouseEvent &event)
 {
-    return event.button() == Qt::RightButton ||
-           (event.button() == Qt::LeftButton && held(event.modifiers()));
+    return isContextualClick(event.button(), event.modifiers());
+}
+
+bool isContextualClick(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    return button == Qt::RightButton || (button == Qt::LeftButton && held(modifiers));
 }
 
 } // namespace ControlKey

@@ -13,5 +13,6 @@ bool held(Qt::KeyboardModifiers modifiers);
 // A press that opens a contextual menu: the secondary button, or the primary one with the
 // Control key held.
 bool isContextualClick(const QMouseEvent &event);
+bool isContextualClick(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 } // namespace ControlKey

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "controls/CheckBoxBase.h"
 
 #include <cstdint>
 
 // The plain LED check box: an LED without caption, 12 pixels high once open.
-class LedCheckClass : public QWidget
+class LedCheckClass : public CheckBoxBase
 {
     Q_OBJECT
 public:
@@ -14,20 +14,9 @@ public:
     bool Value = false;
     std::int64_t GroupType = 0;
 
-    void Event_Paint(QPainter &g);
-    bool Event_MouseDown(int x, int y);
-    void Event_Open();
-    void SetValue(bool value);
-    void reDraw(bool erase);
-
-signals:
-    void Clicked();
+    void Event_Paint(QPainter &g) override;
+    void Event_Open() override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_opened = false;
+    bool &checkState() override { return Value; }
 };

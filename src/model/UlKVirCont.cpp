@@ -6,7 +6,6 @@
 #include "midi/Q6_Select_Module.h"
 #include "midi/TransferLink.h"
 #include "model/ControlType.h"
-#include "model/KnobArithmetic.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
 #include "model/newUpdateModule.h"
@@ -20,6 +19,8 @@ using ControlType::knob;
 using ControlType::pushSwitch;
 using ControlType::sevenSegment;
 using ControlType::squareLed;
+
+static_assert(knob == VirtualControl::KnobType);
 
 // Indices from 127 on are not program parameters, so they carry the id they were given.
 constexpr std::int64_t firstIndexWithOwnId = 127;
@@ -105,26 +106,24 @@ void applyEffectRules(std::int64_t typeIndex, std::int64_t syncIndex, std::int64
 
 } // namespace
 
+UlKVirCont::UlKVirCont()
+    : VirtualControl(-1, -1, 10)
+{}
+
 void UlKVirCont::InitializeMe(std::int64_t index, std::int64_t section, const std::string &label,
                               std::int64_t left, std::int64_t top, std::int64_t width,
                               std::int64_t height, std::int64_t min, std::int64_t max,
                               std::int64_t cntType, std::int64_t paramType, std::int64_t nrpn)
 {
-    xIndex = index;
-    Visible = true;
+    registerVisible(index, left, top, min, max, cntType);
     Section = section;
     NRPN = index < firstIndexWithOwnId ? index : nrpn;
     Label = label;
-    Min = min;
-    Max = max;
-    CntType = cntType;
     ParamType = paramType;
-    xValue = 0;
-    mLeft = static_cast<float>(left);
-    mTop = static_cast<float>(top);
     switch (cntType) {
     case knob:
     case sevenSegment:
+        // The seven-segment display counts over its range as a knob does.
         KnobIndex = 0;
         Range = Max - Min;
         mWidth = static_cast<float>(width);
@@ -148,13 +147,9 @@ void UlKVirCont::InitializeMe(std::int64_t index, std::int64_t section, const st
 void UlKVirCont::Reserved(std::int64_t index, std::int64_t section, const std::string &label,
                           std::int64_t min, std::int64_t max)
 {
-    xIndex = index;
+    registerHidden(index, min, max);
     Label = label;
     Section = section;
-    Min = min;
-    Max = max;
-    Visible = false;
-    xValue = 0;
 }
 
 void UlKVirCont::ScaleMe(float scale)
@@ -184,28 +179,16 @@ float UlKVirCont::getHeight() const
     return static_cast<float>(static_cast<double>(Height) * static_cast<double>(ScaleVS));
 }
 
-std::int64_t UlKVirCont::GetValueQ6(std::int64_t value) const
-{
-    return KnobArithmetic::filmFrame(value, Min, Range);
-}
-
-std::int64_t UlKVirCont::clampToRange(std::int64_t value) const
-{
-    return KnobArithmetic::clampToRange(value, Min, Max);
-}
-
 void UlKVirCont::setValueNS(std::int64_t value)
 {
-    xValue = clampToRange(value);
+    storeClamped(value);
     xCaption = Q_6_Control_Module::SndValDes(ParamType, xValue);
-    if (CntType == knob)
-        KnobIndex = GetValueQ6(xValue);
 }
 
 void UlKVirCont::setValue(std::int64_t value, bool send)
 {
-    xValue = clampToRange(value);
-    if (CntType == knob || CntType == sevenSegment)
+    storeClamped(value);
+    if (CntType == sevenSegment)
         KnobIndex = GetValueQ6(xValue);
     xCaption = Q_6_Control_Module::SndValDes(ParamType, xValue);
     if (!send)

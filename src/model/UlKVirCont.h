@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/VirtualControl.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,10 +18,10 @@
 //
 // The road re-enters the entry that started it: inside Send_Change the edit program's update
 // sets this same entry (without sending) before Send_Change returns.
-class UlKVirCont
+class UlKVirCont : public VirtualControl
 {
 public:
-    UlKVirCont() = default;
+    UlKVirCont();
 
     // Visible registration as a panel control. The NRPN number is the index below 127 and
     // `nrpn` above; square LEDs and push switches get their fixed size whatever is passed.
@@ -43,12 +45,10 @@ public:
     float getHeight() const;
 
     // Knob film frame (0..118) that shows `value`; 0 for a control without a range.
-    std::int64_t GetValueQ6(std::int64_t value) const;
+    std::int64_t GetValueQ6(std::int64_t value) const { return knobFrame(value); }
 
     // Stores `value` clamped into Min..Max and makes its value text; never sends.
     void setValueNS(std::int64_t value);
-    // `value` brought into Min..Max (Max wins over a larger value, then Min over a smaller one).
-    std::int64_t clampToRange(std::int64_t value) const;
 
     // Stores `value` clamped, makes its text and, with send, passes it on: panel-only ids to
     // their editor function, program parameters to the edit program and the synthesizer.
@@ -77,59 +77,15 @@ public:
     // Display text of the current value, as the panel draws it.
     const std::string &valueText() const { return xCaption; }
 
-    // Value state used by knob drawing and gestures.
-    std::int64_t KnobIndex = 0;
-    std::int64_t Y_onMouseDown = 0;
-    std::int64_t X_onMouseDown = 0;
-    std::int64_t ThumbPosition = 0;
-    std::int64_t Range = 0;
-    std::int64_t SliderZone = 0;
-    std::int64_t THUMBSize = 0;
-    bool DragOn = false;
-    bool DownOn = false;
-
-    std::int64_t CntType = -1;
-    std::int64_t xCC = 0;
     std::string Label;
     std::int64_t ParamType = 0;
-    std::int64_t xValue = -1;
-    std::int64_t CallType = 0;
-    std::int64_t FlaG = 0;
-    std::int64_t xIndex = 0;
-    std::int64_t chValue = 0;
-    std::int64_t Min = 0;
-    std::int64_t Max = 0;
-
-    // Design box inside the section, unscaled.
-    float mLeft = 0;
-    float mTop = 0;
-    float mWidth = 0;
-    float mHeight = 0;
-
-    std::int64_t bValue = 0;
-
-    // Drawn box at the factor last applied (ScaleVS).
+    // Drawn box at the factor last applied (ScaleVS); Top, Width and Height are the base's.
     float Left = 0;
-    std::int64_t Top = 0;
-    std::int64_t Width = 10;
-    std::int64_t Height = 10;
-
-    bool Visible = false;
-    std::int64_t NRPN = 0;
     std::int64_t Section = 0;
-    std::int64_t ParentTop = 0;
-    std::int64_t ParentLeft = 0;
     bool has_Label = false;
     std::string altLabel;
-    std::int64_t Group = 0;
     bool is_swLab = false;
     float ScaleVS = 0;
-
-    // Sequencer step entries only: step 0..63, 0 note / 1 velocity, track 0..5.
-    std::int64_t seq_index = 0;
-    std::int64_t seq_mode = 0;
-    std::int64_t seq_Note = 0;
-
     bool noCaption = false;
 
 private:

@@ -62,13 +62,7 @@ void PolySeqClass::Play_Note_ON(std::int64_t note, std::int64_t velocity)
 
 std::int64_t PolySeqClass::SequencerLen(std::int64_t layer, std::int64_t track)
 {
-    std::int64_t last = LastStep;
-    for (std::int64_t step = 0; step < Steps; ++step) {
-        if (editByte(velocityByte(track, step)) < HighBit) {
-            last = step - 1;
-            break;
-        }
-    }
+    const std::int64_t last = lastInSequence(track);
     (layer == 0 ? SeqLen_A : SeqLen_B) = last;
     return last;
 }
@@ -85,26 +79,22 @@ std::int64_t PolySeqClass::Offset_VEL(std::int64_t, std::int64_t track) const
 
 std::int64_t PolySeqClass::get_Value_Note(std::int64_t, std::int64_t track, std::int64_t step) const
 {
-    return getData_U8(noteByte(track, step)) % HighBit;
+    return stepNote(track, step);
 }
 
 std::int64_t PolySeqClass::get_Value_Vel(std::int64_t, std::int64_t track, std::int64_t step) const
 {
-    return getData_U8(velocityByte(track, step)) % HighBit;
+    return stepVelocity(track, step);
 }
 
 std::int64_t PolySeqClass::get_Value_Tie(std::int64_t, std::int64_t track, std::int64_t step) const
 {
-    return getData_U8(noteByte(track, step)) >= HighBit ? 1 : 0;
+    return stepTie(track, step);
 }
 
-std::int64_t PolySeqClass::get_NoteLength(std::int64_t layer, std::int64_t track,
-                                          std::int64_t step) const
+std::int64_t PolySeqClass::get_NoteLength(std::int64_t, std::int64_t track, std::int64_t step) const
 {
-    std::int64_t count = 0;
-    for (std::int64_t i = step; i <= LastStep - 1 && get_Value_Tie(layer, track, i + 1) == 1; ++i)
-        ++count;
-    return count;
+    return tiedStepsAfter(track, step);
 }
 
 bool PolySeqClass::is_Tie(std::int64_t layer, std::int64_t track, std::int64_t step) const

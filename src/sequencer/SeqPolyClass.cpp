@@ -8,10 +8,7 @@ using namespace SequencerSteps;
 
 std::int64_t SeqPolyClass::SequencerLen(std::int64_t, std::int64_t track) const
 {
-    for (std::int64_t step = 0; step < Steps; ++step)
-        if (editByte(velocityByte(track, step)) < HighBit)
-            return step - 1;
-    return LastStep;
+    return lastInSequence(track);
 }
 
 bool SeqPolyClass::is_Note(std::int64_t layer, std::int64_t track, std::int64_t step) const
@@ -21,7 +18,7 @@ bool SeqPolyClass::is_Note(std::int64_t layer, std::int64_t track, std::int64_t 
 
 std::int64_t SeqPolyClass::get_Value_Vel(std::int64_t, std::int64_t track, std::int64_t step) const
 {
-    return editByte(velocityByte(track, step)) % HighBit;
+    return stepVelocity(track, step);
 }
 
 bool SeqPolyClass::is_Tie(std::int64_t layer, std::int64_t track, std::int64_t step) const
@@ -31,7 +28,7 @@ bool SeqPolyClass::is_Tie(std::int64_t layer, std::int64_t track, std::int64_t s
 
 std::int64_t SeqPolyClass::get_Value_Tie(std::int64_t, std::int64_t track, std::int64_t step) const
 {
-    return editByte(noteByte(track, step)) >= HighBit ? 1 : 0;
+    return stepTie(track, step);
 }
 
 std::int64_t SeqPolyClass::find_TieRoot(std::int64_t layer, std::int64_t track,
@@ -47,16 +44,12 @@ std::int64_t SeqPolyClass::find_TieRoot(std::int64_t layer, std::int64_t track,
 
 std::int64_t SeqPolyClass::get_Value_Note(std::int64_t, std::int64_t track, std::int64_t step) const
 {
-    return editByte(noteByte(track, step)) % HighBit;
+    return stepNote(track, step);
 }
 
-std::int64_t SeqPolyClass::get_NoteLength(std::int64_t layer, std::int64_t track,
-                                          std::int64_t step) const
+std::int64_t SeqPolyClass::get_NoteLength(std::int64_t, std::int64_t track, std::int64_t step) const
 {
-    std::int64_t count = 0;
-    while (step + count <= LastStep - 1 && is_Tie(layer, track, step + count + 1))
-        ++count;
-    return count;
+    return tiedStepsAfter(track, step);
 }
 
 std::int64_t SeqPolyClass::Offset_NOTE(std::int64_t, std::int64_t track) const
@@ -96,8 +89,7 @@ void SeqPolyClass::set_Value_Vel(std::int64_t, std::int64_t track, std::int64_t 
 void SeqPolyClass::set_Value_TIE(std::int64_t, std::int64_t track, std::int64_t step,
                                  std::int64_t tie)
 {
-    const std::int64_t offset = noteByte(track, step);
-    storeEditByte(offset, editByte(offset) % HighBit + (tie != 0 ? HighBit : 0));
+    storeHighBit(noteByte(track, step), tie != 0);
 }
 
 void SeqPolyClass::set_Value_Note_New(std::int64_t, std::int64_t track, std::int64_t step,
@@ -116,7 +108,7 @@ void SeqPolyClass::set_Value_HiVel(std::int64_t, std::int64_t track, std::int64_
                                    bool inSequence, bool send)
 {
     const std::int64_t offset = velocityByte(track, step);
-    storeEditByte(offset, editByte(offset) % HighBit + (inSequence ? HighBit : 0));
+    storeHighBit(offset, inSequence);
     if (send)
         sendEditByte(offset);
 }
@@ -152,7 +144,7 @@ void SeqPolyClass::Send_Sequencer_Length(std::int64_t layer, std::int64_t lastSt
 {
     for (std::int64_t step = 0; step < Steps; ++step) {
         const std::int64_t offset = velocityByte(0, step);
-        storeEditByte(offset, editByte(offset) % HighBit + (step <= lastStep ? HighBit : 0));
+        storeHighBit(offset, step <= lastStep);
         sendEditByte(offset);
     }
     if (PolySeqClass *view = SeqX_Module::SEQ_EDIT.get())

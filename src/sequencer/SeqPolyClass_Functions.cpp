@@ -45,7 +45,7 @@ void moveStep(std::int64_t track, const TrackBytes &old, std::int64_t to, std::i
 void clearTieOfFirstStep(std::int64_t track, std::int64_t start)
 {
     if (start == 0)
-        storeEditByte(noteByte(track, 0), editByte(noteByte(track, 0)) % HighBit);
+        storeHighBit(noteByte(track, 0), false);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/VirtualControl.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,12 +12,12 @@
 // coordinates (page point less Left, Top) and draws it (setup/ui/GlobalControlPainter). Every
 // change takes one road, SendGlobalChange, which shows the value on the page and then sends it
 // unless sending is held (Declarations::GONOT), the setting is locked or the caller said not to.
-class VirMainCont
+class VirMainCont : public VirtualControl
 {
 public:
     // Kinds of control on the global page.
     static constexpr std::int64_t ValueBox = 0;
-    static constexpr std::int64_t Knob = 3;
+    static constexpr std::int64_t Knob = KnobType;
     static constexpr std::int64_t Slider = 4;
     static constexpr std::int64_t TwoStateSwitch = 202;
     // Group of every control that the global page shows.
@@ -28,7 +30,7 @@ public:
     // A value box takes a press only in its box, the top 18 pixels.
     static constexpr std::int64_t BoxZoneHeight = 18;
 
-    VirMainCont() = default;
+    VirMainCont();
 
     void InitializeMe(std::int64_t index, std::int64_t group, const std::string &caption,
                       std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
@@ -39,7 +41,7 @@ public:
     void ScaleMe();
 
     // Knob film frame (0..118) for a value; 0 for a control without a range.
-    std::int64_t GetValueK(std::int64_t value) const;
+    std::int64_t GetValueK(std::int64_t value) const { return knobFrame(value); }
     void MoveSlider(std::int64_t value);
 
     // Shows a value: stored clamped, its text made from the value as given. With send, the
@@ -77,47 +79,11 @@ public:
     // Circular motion: the value offset for the pointer's angle around (centre, centre).
     std::int64_t KnobImg_Turn(std::int64_t x, std::int64_t y, std::int64_t centre) const;
 
-    std::int64_t clampToRange(std::int64_t value) const;
-
-    std::int64_t KnobIndex = 0;
-    std::int64_t Y_onMouseDown = 0;
-    std::int64_t X_onMouseDown = 0;
-    std::int64_t ThumbPosition = 0;
-    std::int64_t Range = 0;
-    std::int64_t SliderZone = 0;
-    std::int64_t THUMBSize = 0;
     std::int64_t LedType = 0;
-    bool DragOn = false;
-    bool DownOn = false;
-    std::int64_t CntType = 0;
     std::string xCaption;
-    std::int64_t xCC = 0;
     std::string Caption;
     std::int64_t Param = 0;
-    std::int64_t xValue = 0;
-    std::int64_t CallType = 0;
-    std::int64_t FlaG = 0;
-    std::int64_t xIndex = 0;
-    std::int64_t chValue = 0;
-    std::int64_t Min = 0;
-    std::int64_t Max = 0;
-    float mLeft = 0;
-    float mTop = 0;
-    float mWidth = 0;
-    float mHeight = 0;
-    std::int64_t bValue = 0;
     std::int64_t Left = 0;
-    std::int64_t Top = 0;
-    std::int64_t Width = 0;
-    std::int64_t Height = 0;
-    bool Visible = false;
-    std::int64_t NRPN = 0;
-    std::int64_t Group = 0;
-    std::int64_t ParentTop = 0;
-    std::int64_t ParentLeft = 0;
-    std::int64_t seq_mode = 0;
-    std::int64_t seq_Note = 0;
-    std::int64_t seq_index = 0;
     // Locked: the page warns instead of passing the mouse on, and the control never sends.
     bool DontChange = false;
     bool Vert = true;

@@ -6,10 +6,13 @@
 #include "controls/UlKBut.h"
 #include "controls/rev_Module.h"
 #include "generators/GeneratParClass.h"
+#include "generators/ui/GeneratorGround.h"
+#include "generators/ui/PadControl.h"
 #include "midi/Declarations.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
+#include "platform/core/UserNotice.h"
 #include "platform/gui/Pictures.h"
 
 #include <QFontMetrics>
@@ -22,7 +25,6 @@
 
 namespace {
 
-constexpr std::uint32_t Background = 0x202223;
 constexpr std::uint32_t CellColour = 0x21333D;
 
 struct LampDef
@@ -357,10 +359,7 @@ void GenFilters_cont::Event_Open()
     m_opened = true;
     emit OpenMe();
     m_scroll->SetMax();
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, rgb(Background));
-    setPalette(colours);
+    GeneratorGround::apply(*this);
 }
 
 void GenFilters_cont::paintEvent(QPaintEvent *)
@@ -400,4 +399,26 @@ bool GenFilters_cont::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid->viewport() && event->type() == QEvent::Wheel)
         m_scroll->SetPosition(m_grid->rowAt(0));
     return QWidget::eventFilter(watched, event);
+}
+
+void GenFilters_cont::readSettings(std::int64_t instance, PadControl &pad)
+{
+    if (m_engine->Pref_Loaded)
+        return;
+    if (m_engine->File_Load_Instance(instance)) {
+        LoadPref();
+        pad.LoadPad(m_engine->GF_PADSET);
+    }
+    m_engine->Pref_Loaded = true;
+}
+
+void GenFilters_cont::writeSettings(std::int64_t instance, const PadControl &pad)
+{
+    if (!m_engine->Pref_Loaded)
+        return;
+    m_engine->GF_PADSET = pad.SavePad();
+    const std::string failure = m_engine->File_Save_Instance(instance);
+    m_settingsUnsaved = !failure.empty();
+    if (!failure.empty())
+        platform::tellUser(failure);
 }

@@ -9,6 +9,7 @@
 class GeneratParClass;
 class LedCheckClass;
 class LscrollClass;
+class PadControl;
 class QTableWidget;
 class QTableWidgetItem;
 class UlKBut;
@@ -49,6 +50,13 @@ public:
     // Shows the engine's bytes as ticks and lamps; raises nothing.
     void LoadPref();
     void ResizeMe(std::int64_t height);
+    // The view's stored settings (the engine's exclusions and the pad's axes), read at its
+    // first showing; later calls read nothing, so what the user set meanwhile stays.
+    void readSettings(std::int64_t instance, PadControl &pad);
+    // Writes them once they were read. A failure is told to the user and remembered
+    // (settingsUnsaved) so that the next save tries again, even while the view is hidden.
+    void writeSettings(std::int64_t instance, const PadControl &pad);
+    bool settingsUnsaved() const { return m_settingsUnsaved; }
     void SetParGrid();
     // Toggles the selected row's byte only (no tick, no event).
     void PPGrid_Click();
@@ -90,4 +98,5 @@ private:
     UlKBut *m_write = nullptr;
     bool m_filling = false;
     bool m_opened = false;
+    bool m_settingsUnsaved = false;
 };

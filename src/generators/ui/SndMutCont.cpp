@@ -6,6 +6,7 @@
 #include "editor/Q6_FunctionsModuleView.h"
 #include "generators/GeneratParClass.h"
 #include "generators/ui/GenFilters_cont.h"
+#include "generators/ui/GeneratorGround.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "generators/ui/PadControl.h"
 #include "generators/ui/UlkGridCont.h"
@@ -29,7 +30,6 @@ namespace {
 SndMutCont *theView = nullptr;
 
 constexpr int GeneticsView = 4;
-constexpr std::uint32_t GeneticsBackground = 0x202223;
 constexpr const char *BreedCaptions[] = {"Mix", "Morph", "Mutate", "Random"};
 
 struct SourcePlace
@@ -496,15 +496,7 @@ void SndMutCont::ShowGenerator()
     if (!Loaded)
         OpenMe();
     setSize();
-    GeneratParClass &engine = m_gft->GEN_OBJ();
-    // Read once per run: a later showing keeps what the user set meanwhile.
-    if (!engine.Pref_Loaded) {
-        if (engine.File_Load_Instance(GeneratParClass::GeneticsInstance)) {
-            m_gft->LoadPref();
-            m_padC->LoadPad(engine.GF_PADSET);
-        }
-        engine.Pref_Loaded = true;
-    }
+    m_gft->readSettings(GeneratParClass::GeneticsInstance, *m_padC);
     setVisible(true);
 }
 
@@ -516,20 +508,13 @@ void SndMutCont::hideGenerator()
 
 void SndMutCont::saveSettings()
 {
-    if (!isHidden() || m_settingsUnsaved)
+    if (!isHidden() || m_gft->settingsUnsaved())
         writeSettings();
 }
 
 void SndMutCont::writeSettings()
 {
-    GeneratParClass &engine = m_gft->GEN_OBJ();
-    if (!engine.Pref_Loaded)
-        return;
-    engine.GF_PADSET = m_padC->SavePad();
-    const std::string failure = engine.File_Save_Instance(GeneratParClass::GeneticsInstance);
-    m_settingsUnsaved = !failure.empty();
-    if (!failure.empty())
-        platform::tellUser(failure);
+    m_gft->writeSettings(GeneratParClass::GeneticsInstance, *m_padC);
 }
 
 void SndMutCont::setSize()
@@ -573,10 +558,7 @@ void SndMutCont::showEvent(QShowEvent *event)
 
 void SndMutCont::Event_Open()
 {
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgb(GeneticsBackground));
-    setPalette(colours);
+    GeneratorGround::apply(*this);
 }
 
 void SndMutCont::paintEvent(QPaintEvent *)

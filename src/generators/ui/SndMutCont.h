@@ -130,5 +130,4 @@ private:
     GeneticsListBox *m_topList = nullptr;
     bool m_opened = false;
     // The last write of the settings file failed: what it held is still unsaved.
-    bool m_settingsUnsaved = false;
 };

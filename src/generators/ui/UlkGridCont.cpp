@@ -4,22 +4,18 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "controls/ControlKey.h"
-#include "controls/rev_Module.h"
 #include "files/AppUtilities.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
-#include "platform/gui/Pictures.h"
 
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 
 bool UlkGridCont::dragprg_OBJ = false;
 
@@ -29,14 +25,9 @@ namespace {
 // its text and picture.
 bool bankDragItem = false;
 
-QColor gridRgb(std::uint32_t colour)
+QColor programGridColour(std::uint32_t colour)
 {
     return QColor::fromRgb(static_cast<QRgb>(colour | 0xFF000000u));
-}
-
-std::int64_t truncated(double value)
-{
-    return static_cast<std::int64_t>(std::trunc(value));
 }
 
 struct StyleDef
@@ -75,28 +66,18 @@ const StyleDef &styleDef(std::int64_t style)
 } // namespace
 
 UlkGridCont::UlkGridCont(QWidget *parent)
-    : QWidget(parent)
+    : ScrolledRowGrid(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
 }
 
 UlkGridCont::~UlkGridCont() = default;
 
 // ---- Structure and drawing ----
 
-void UlkGridCont::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_opened)
-        Event_Open();
-}
-
 void UlkGridCont::Event_Open()
 {
-    m_opened = true;
-    m_backColor = 0x202124;
+    markOpened();
     const bool keep = OpenMe ? OpenMe() : false;
     if (!keep)
         Set_Style(Style);
@@ -110,14 +91,14 @@ void UlkGridCont::Set_Style(std::int64_t style)
     if (style != 0 && style != 1)
         return;
     const StyleDef &def = styleDef(style);
-    m_cols = def.cols;
+    setColumnCount(def.cols);
     Rows = def.rows;
     RowHeight = def.rowHeight;
     setWidths(def.widths);
     setTextSizes(def.sizes);
     setTextLefts(def.lefts);
     setTextTops(def.tops);
-    for (std::int64_t c = 0; c <= m_cols; ++c)
+    for (std::int64_t c = 0; c <= def.cols; ++c)
         setColors_Columns(c, def.colours[static_cast<std::size_t>(c)].first,
                           def.colours[static_cast<std::size_t>(c)].second);
     SetColors_Back(0x000000, 0x4E4E4E, 0x7C7C7C);
@@ -125,79 +106,31 @@ void UlkGridCont::Set_Style(std::int64_t style)
 
 void UlkGridCont::setColors_Columns(std::int64_t column, std::uint32_t fore, std::uint32_t foreSel)
 {
-    m_colorFore.at(static_cast<std::size_t>(column)) = fore;
-    m_colorForeSel.at(static_cast<std::size_t>(column)) = foreSel;
+    ScrolledRowGrid::setColors_Columns(column, programGridColour(fore), programGridColour(foreSel));
 }
 
 void UlkGridCont::SetColors_Back(std::uint32_t back, std::uint32_t backSel, std::uint32_t grid)
 {
-    m_colorBack = back;
-    m_colorBackSel = backSel;
-    m_colorGrid = grid;
-}
-
-void UlkGridCont::setWidths(const std::vector<std::int64_t> &widths)
-{
-    for (std::int64_t i = 0; i <= m_cols; ++i)
-        m_colWidth.at(static_cast<std::size_t>(i)) = widths.at(static_cast<std::size_t>(i));
-}
-
-void UlkGridCont::setTextSizes(const std::vector<std::int64_t> &values)
-{
-    for (std::size_t i = 0; i < values.size(); ++i)
-        m_textSizes.at(i) = values[i];
-}
-
-void UlkGridCont::setTextTops(const std::vector<std::int64_t> &values)
-{
-    for (std::size_t i = 0; i < values.size(); ++i)
-        m_textTops.at(i) = values[i];
-}
-
-void UlkGridCont::setTextLefts(const std::vector<std::int64_t> &values)
-{
-    for (std::size_t i = 0; i < values.size(); ++i)
-        m_textLefts.at(i) = values[i];
+    ScrolledRowGrid::SetColors_Back(programGridColour(back), programGridColour(backSel),
+                                    programGridColour(grid));
 }
 
 void UlkGridCont::setRows() {}
 
-QImage UlkGridCont::f_drawRow(std::int64_t row)
+QString UlkGridCont::cellCaption(std::int64_t row, std::int64_t column)
 {
-    QImage picture(std::max(width() - ScrollStrip, 1),
-                   static_cast<int>(std::max<std::int64_t>(RowHeight, 1)), QImage::Format_RGB32);
-    QPainter p(&picture);
-    if (row == Row) {
-        p.fillRect(picture.rect(), gridRgb(m_colorBackSel));
-    } else {
-        const QPixmap &back = platform::Pictures::get(QStringLiteral("Plistrow.bmp"));
-        if (back.isNull())
-            p.fillRect(picture.rect(), gridRgb(0x1A1A1A));
-        else
-            p.drawPixmap(picture.rect(), back, QRect(0, 0, 208, 45));
-    }
-    if (row < 0 || row >= Rows)
-        return picture;
-    for (std::int64_t c = 0; c <= m_cols; ++c) {
-        const auto column = static_cast<std::size_t>(c);
-        // Text sizes are the framework's points, one pixel each.
-        p.setFont(rev_Module::systemFont(
-            static_cast<double>(std::max<std::int64_t>(m_textSizes[column], 1)), row == Row));
-        p.setPen(gridRgb(row == Row ? m_colorForeSel[column] : m_colorFore[column]));
-        const QString text = GetCaption ? GetCaption(row, c) : QString();
-        p.drawText(QPointF(static_cast<double>(m_textLefts[column]),
-                           static_cast<double>(m_textTops[column])),
-                   text);
-    }
-    p.setPen(gridRgb(m_colorGrid));
-    p.drawLine(0, picture.height() - 1, picture.width() - 1, picture.height() - 1);
-    return picture;
+    return GetCaption ? GetCaption(row, column) : QString();
 }
 
-void UlkGridCont::paintEvent(QPaintEvent *)
+void UlkGridCont::rowChosen(std::int64_t row)
 {
-    QPainter p(this);
-    Event_Paint(p);
+    if (ValueChanged)
+        ValueChanged(row);
+}
+
+QImage UlkGridCont::f_drawRow(std::int64_t row)
+{
+    return drawRowPicture(row);
 }
 
 void UlkGridCont::Event_Paint(QPainter &g)
@@ -210,137 +143,39 @@ void UlkGridCont::RePaint(QPainter &g)
     SetMax();
     Make_LIst();
     g.drawImage(0, 0, LIST);
-    g.fillRect(width() - ScrollStrip, 0, ScrollStrip, height(), gridRgb(m_backColor));
-    if (!m_scrollVisible)
-        return;
     Make_Scroll();
-    const int x = width() - ScrollBarWidth;
-    g.drawImage(x, 16, SLD);
-    g.drawPixmap(x, 0, platform::Pictures::get(QStringLiteral("Top_Ver.png")));
-    g.drawPixmap(x, height() - 16, platform::Pictures::get(QStringLiteral("Bottom_Ver.png")));
+    paintStrip(g, SLD);
 }
 
-void UlkGridCont::reDraw(bool)
+void UlkGridCont::Make_LIst()
 {
-    update();
-}
-
-// ---- List, scrolling and selection ----
-
-std::int64_t UlkGridCont::visibleRows() const
-{
-    if (RowHeight <= 0)
-        return 0;
-    return truncated(static_cast<double>(height()) / static_cast<double>(RowHeight));
-}
-
-void UlkGridCont::SetMax()
-{
-    const std::int64_t fit = visibleRows();
-    m_max = Rows - 1;
-    if (m_max < fit) {
-        m_scrollVisible = false;
+    if (Style != 0 && Style != 1) {
+        // Other styles leave the list blank.
+        LIST =
+            QImage(std::max(width() - ScrollStrip, 1), std::max(height(), 1), QImage::Format_RGB32);
+        LIST.fill(Qt::black);
         return;
     }
-    m_scrollVisible = true;
-    m_max = Rows - fit + 1;
+    // Style 1 draws its frame before the ground below the last row, which covers it there.
+    LIST = composeList(Style == 1);
 }
 
-void UlkGridCont::setTopIndex(std::int64_t n)
+void UlkGridCont::Make_Scroll()
 {
-    const std::int64_t fit = visibleRows();
-    if (Rows < fit || n < 0)
-        m_topIndex = 0;
-    else if (n > Rows - fit + 1)
-        m_topIndex = Rows - fit + 1;
-    else
-        m_topIndex = n;
-    SetMax();
+    if (scrollVisible())
+        SLD = composeTrack();
 }
 
-void UlkGridCont::SetPosition(std::int64_t n)
+void UlkGridCont::Action()
 {
-    if (n == m_value)
-        return;
-    if (n < 0)
-        n = 0;
-    if (n > m_max)
-        n = m_max;
-    if (n == m_value)
-        return;
-    if (n < 0)
-        n = 0;
-    m_value = n;
-    SetMax();
-    m_topIndex = m_value;
-    Action();
+    reDraw(false);
 }
 
-void UlkGridCont::Increase(std::int64_t d)
-{
-    SetPosition(std::clamp<std::int64_t>(m_value + d, 0, std::max<std::int64_t>(m_max, 0)));
-}
-
-std::int64_t UlkGridCont::CalculateTop() const
-{
-    if (m_max == 0)
-        return 0;
-    const auto r =
-        static_cast<float>(static_cast<double>(height() - 74) / static_cast<double>(m_max));
-    return truncated(static_cast<double>(m_value) * static_cast<double>(r));
-}
-
-bool UlkGridCont::Scroll_MouseDown(int y)
-{
-    if (!m_scrollVisible)
-        return false;
-    SetMax();
-    const std::int64_t t = CalculateTop();
-    if (y < 16) {
-        Increase(-m_largeChange);
-        return false;
-    }
-    if (y > height() - 16) {
-        Increase(m_largeChange);
-        return false;
-    }
-    if (y < t) {
-        Increase(-10);
-        return false;
-    }
-    if (y > t + ThumbHeight) {
-        Increase(10);
-        return false;
-    }
-    m_dragOn = true;
-    return true;
-}
-
-std::int64_t UlkGridCont::get_Row(int, int y) const
-{
-    if (RowHeight <= 0)
-        return 0;
-    std::int64_t r =
-        m_topIndex + truncated(static_cast<double>(y) / static_cast<double>(RowHeight));
-    r = std::max<std::int64_t>(r, 0);
-    return std::min(r, Rows - 1);
-}
-
-std::int64_t UlkGridCont::find_column(int x) const
-{
-    std::int64_t sum = 0;
-    for (std::int64_t i = 0; i <= m_cols; ++i) {
-        sum += m_colWidth[static_cast<std::size_t>(i)];
-        if (x < sum)
-            return i;
-    }
-    return m_cols;
-}
+// ---- Selection and the program drag ----
 
 bool UlkGridCont::Event_MouseDown(int x, int y, Qt::MouseButton button,
                                   Qt::KeyboardModifiers modifiers)
 {
-    m_dragOn = false;
     drag_OBJ = false;
     dragprg_OBJ = false;
     if (x < width() - ScrollBarWidth && AppUtilities::is_DoubleClick(x, y)) {
@@ -348,34 +183,31 @@ bool UlkGridCont::Event_MouseDown(int x, int y, Qt::MouseButton button,
             mouse_DoubleClick();
         return false;
     }
-    setFocus(Qt::MouseFocusReason);
-    if (Rows == 0 || RowHeight <= 0)
-        return false;
-    if (x > width() - ScrollStrip)
-        return Scroll_MouseDown(y);
+    return ScrolledRowGrid::Event_MouseDown(x, y, button, modifiers);
+}
+
+bool UlkGridCont::pressRow(std::int64_t row, int x, int y, Qt::MouseButton button,
+                           Qt::KeyboardModifiers modifiers)
+{
     setToolTip(QString());
-    const std::int64_t row = get_Row(x, y);
-    const std::int64_t d =
-        y - truncated(static_cast<double>(y) / static_cast<double>(RowHeight)) * RowHeight;
+    // The press's height inside its row.
+    const std::int64_t d = y - (y / RowHeight) * RowHeight;
     if (Style == 0) {
-        const bool contextual =
-            button == Qt::RightButton || (button == Qt::LeftButton && ControlKey::held(modifiers));
+        const bool contextual = ControlKey::isContextualClick(button, modifiers);
         if (contextual) {
             if (Pop_Menu)
                 Pop_Menu(row, find_column(x), x, y);
             Action();
             return false;
         }
-        if (x > m_textLefts[3] && d > 30) {
+        // The lower-right zone of a 46-pixel row.
+        if (x > textLeft(3) && d > 30) {
             if (Pop)
                 Pop(row, 2, x, y);
             return false;
         }
     }
-    Row = row;
-    if (ValueChanged)
-        ValueChanged(row);
-    Action();
+    selectRow(row);
     if (modifiers & (Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier))
         drag_OBJ = true;
     return true;
@@ -383,14 +215,8 @@ bool UlkGridCont::Event_MouseDown(int x, int y, Qt::MouseButton button,
 
 void UlkGridCont::Event_MouseDrag(int x, int y)
 {
-    if (m_dragOn) {
-        if (m_max == 0)
-            return;
-        const auto p = static_cast<float>(y - 21 - 16);
-        const auto r = static_cast<float>(static_cast<double>(height() - ThumbHeight - 32) /
-                                          static_cast<double>(m_max));
-        const auto v = static_cast<float>(static_cast<double>(p) / static_cast<double>(r));
-        SetPosition(truncated(static_cast<double>(v)));
+    if (thumbDragging()) {
+        ScrolledRowGrid::Event_MouseDrag(x, y);
         return;
     }
     if (drag_OBJ) {
@@ -404,147 +230,6 @@ void UlkGridCont::Event_MouseUp(int, int)
 {
     if (Style == 0 && !dragprg_OBJ)
         Bank_Module::Exchange_SetSource_A(Index, Row);
-}
-
-void UlkGridCont::Event_MouseMove(int x, int)
-{
-    msX = x;
-}
-
-bool UlkGridCont::Event_MouseWheel(int, int, int, int deltaY)
-{
-    if (!m_scrollVisible)
-        return true;
-    // Over the bar as over the rows, a turn toward the user (a positive delta) moves toward
-    // the end.
-    if (msX > width() - ScrollStrip) {
-        if (deltaY > 0)
-            Increase(1);
-        else if (deltaY < 0)
-            Increase(-1);
-        return true;
-    }
-    if (deltaY < 0)
-        setTopIndex(m_topIndex - 1);
-    else if (deltaY > 0)
-        setTopIndex(m_topIndex + 1);
-    SetPosition(m_topIndex);
-    return true;
-}
-
-bool UlkGridCont::Event_KeyDown(const std::string &key)
-{
-    if (key.empty())
-        return false;
-    switch (static_cast<unsigned char>(key.front())) {
-    case 28:
-    case 30:
-        Increment(-1);
-        return true;
-    case 29:
-    case 31:
-        Increment(1);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void UlkGridCont::Increment(std::int64_t d)
-{
-    std::int64_t n = Row + d;
-    if (n < 0)
-        n = 0;
-    if (n > Rows - 1)
-        n = n - 1;
-    if (n == Row)
-        return;
-    if (d < 0) {
-        Row = n;
-        if (ValueChanged)
-            ValueChanged(n);
-        if (n < m_topIndex && m_topIndex > 0)
-            SetPosition(m_topIndex - 1);
-    } else {
-        const std::int64_t last =
-            RowHeight > 0
-                ? truncated(static_cast<double>(height()) / static_cast<double>(RowHeight) - 1.0)
-                : 0;
-        Row = n;
-        if (ValueChanged)
-            ValueChanged(n);
-        if ((n - m_topIndex > last || n < m_topIndex) && m_topIndex + 1 < m_max)
-            SetPosition(m_topIndex + 1);
-    }
-    reDraw(false);
-}
-
-void UlkGridCont::ListIndex(std::int64_t n)
-{
-    if (n > Rows - 1)
-        Row = Rows - 1;
-    else if (n < 0)
-        Row = -1;
-    else
-        Row = n;
-    reDraw(false);
-}
-
-void UlkGridCont::ResetTopIndex()
-{
-    Row = -1;
-    m_value = -999;
-    setTopIndex(0);
-    SetPosition(m_topIndex);
-    Row = -1;
-}
-
-void UlkGridCont::Action()
-{
-    reDraw(false);
-}
-
-void UlkGridCont::Make_LIst()
-{
-    LIST = QImage(std::max(width() - ScrollStrip, 1), std::max(height(), 1), QImage::Format_RGB32);
-    LIST.fill(gridRgb(m_colorBack));
-    if (RowHeight <= 0 || (Style != 0 && Style != 1))
-        return;
-    QPainter p(&LIST);
-    const std::int64_t last = std::min(
-        truncated(static_cast<double>(height()) / static_cast<double>(RowHeight)) + m_topIndex,
-        Rows - 1);
-    int y = 0;
-    for (std::int64_t i = m_topIndex; i <= last; ++i) {
-        p.drawImage(QPoint(0, y), f_drawRow(i),
-                    QRect(0, 0, width() - ScrollStrip, static_cast<int>(RowHeight)));
-        y += static_cast<int>(RowHeight);
-    }
-    const QRect rest(0, y, width() - ScrollStrip, height() - y);
-    p.setPen(gridRgb(m_colorGrid));
-    p.setBrush(Qt::NoBrush);
-    if (Style == 0) {
-        if (y < height())
-            p.fillRect(rest, gridRgb(m_colorBack));
-        p.drawRect(0, 0, width() - ScrollStrip - 1, height() - 1);
-    } else {
-        p.drawRect(0, 0, width() - ScrollStrip - 1, height() - 1);
-        if (y < height())
-            p.fillRect(rest, gridRgb(m_colorBack));
-    }
-}
-
-void UlkGridCont::Make_Scroll()
-{
-    if (!m_scrollVisible)
-        return;
-    SLD = QImage(ScrollBarWidth, std::max(height() - 32, 1), QImage::Format_RGB32);
-    SLD.fill(gridRgb(0x454545));
-    QPainter p(&SLD);
-    p.setPen(gridRgb(0x858585));
-    p.drawRect(0, 0, ScrollBarWidth - 1, SLD.height() - 1);
-    p.drawPixmap(0, static_cast<int>(CalculateTop()),
-                 platform::Pictures::get(QStringLiteral("Thumb_Ver.bmp")));
 }
 
 // ---- Filling and bank drag ----
@@ -630,12 +315,7 @@ void UlkGridCont::Bank_Drag_start(int x, int y, std::int64_t bank, std::int64_t 
 {
     Bank_Module::Exchange_SetSource_A(bank, program);
     bankDragItem = false;
-    QImage picture(std::max(width() - ScrollStrip, 1),
-                   static_cast<int>(std::max<std::int64_t>(RowHeight, 1)), QImage::Format_RGB32);
-    {
-        QPainter p(&picture);
-        p.drawImage(0, 0, f_drawRow(Row));
-    }
+    const QImage picture = f_drawRow(Row);
     bankDragItem = true;
     auto *drag = new QDrag(this);
     auto *data = new QMimeData;
@@ -643,7 +323,7 @@ void UlkGridCont::Bank_Drag_start(int x, int y, std::int64_t bank, std::int64_t 
     drag->setMimeData(data);
     drag->setPixmap(QPixmap::fromImage(picture));
     drag->setHotSpot(
-        QPoint(x, static_cast<int>(y - get_Row(x, y) * RowHeight + m_topIndex * RowHeight)));
+        QPoint(x, static_cast<int>(y - get_Row(x, y) * RowHeight + TopIndex() * RowHeight)));
     drag->exec(Qt::MoveAction | Qt::CopyAction);
 }
 
@@ -669,71 +349,6 @@ void UlkGridCont::Event_DropObject(const QString &dragText)
 }
 
 // ---- Qt events ----
-
-void UlkGridCont::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    m_pressTaken = Event_MouseDown(at.x(), at.y(), event->button(), event->modifiers());
-    event->accept();
-}
-
-void UlkGridCont::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    // The platform reports the second press of a double click here; the framework's own test
-    // decides what it means.
-    mousePressEvent(event);
-}
-
-void UlkGridCont::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (event->buttons() != Qt::NoButton && m_pressTaken)
-        Event_MouseDrag(at.x(), at.y());
-    else
-        Event_MouseMove(at.x(), at.y());
-}
-
-void UlkGridCont::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (m_pressTaken)
-        Event_MouseUp(at.x(), at.y());
-    m_pressTaken = false;
-}
-
-void UlkGridCont::wheelEvent(QWheelEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    // Qt counts a roll away from the user as positive; the framework the other way round.
-    if (Event_MouseWheel(at.x(), at.y(), -event->angleDelta().x(), -event->angleDelta().y()))
-        event->accept();
-}
-
-void UlkGridCont::keyPressEvent(QKeyEvent *event)
-{
-    char code = 0;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        code = 28;
-        break;
-    case Qt::Key_Right:
-        code = 29;
-        break;
-    case Qt::Key_Up:
-        code = 30;
-        break;
-    case Qt::Key_Down:
-        code = 31;
-        break;
-    default:
-        break;
-    }
-    const std::string key = code ? std::string(1, code) : event->text().toStdString();
-    if (Event_KeyDown(key))
-        event->accept();
-    else
-        QWidget::keyPressEvent(event);
-}
 
 void UlkGridCont::dragEnterEvent(QDragEnterEvent *event)
 {

@@ -128,6 +128,19 @@ TEST_F(Genetics, AFreshViewShowsItsButtonsInPlace)
     EXPECT_EQ(view.PrGM()->Row, -1);
 }
 
+// The view and its exclusion pane stand on the generators' dark ground wherever no control is.
+TEST_F(Genetics, TheViewAndItsPaneShowTheDarkGround)
+{
+    SndMutCont view;
+    view.resize(1200, 800);
+    view.show();
+    QApplication::processEvents();
+    const QImage picture = view.grab().toImage();
+    EXPECT_EQ(picture.pixel(1190, 790) & 0xFFFFFFu, 0x202223u) << "the view";
+    const QImage pane = view.GFT()->grab().toImage();
+    EXPECT_EQ(pane.pixel(2, pane.height() - 2) & 0xFFFFFFu, 0x202223u) << "the pane";
+}
+
 TEST_F(Genetics, SourceButtonsFillTheParentGridsWithNumbersAndNames)
 {
     SndMutCont view;

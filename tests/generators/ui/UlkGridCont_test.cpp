@@ -179,6 +179,27 @@ TEST_F(Grid, TheThumbDragClampsToTheRange)
     QTest::mouseMove(&grid, QPoint(225, -500));
     EXPECT_EQ(grid.Value(), 0);
     QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(225, -500));
+
+    // The thumb is drawn in the track, 16 pixels below the top: the whole drawn thumb grabs,
+    // the track just above and below it pages.
+    grid.SetPosition(20);
+    const int top = 16 + static_cast<int>(grid.CalculateTop());
+    struct Case
+    {
+        int y;
+        bool grabs;
+        std::int64_t value;
+    };
+    for (const Case c : {Case{top, true, 20}, Case{top + 30, true, 20}, Case{top + 42, true, 20},
+                         Case{top - 1, false, 10}, Case{top + 43, false, 30}}) {
+        SCOPED_TRACE(c.y - top);
+        grid.SetPosition(20);
+        forgetClicks();
+        QTest::mousePress(&grid, Qt::LeftButton, {}, QPoint(225, c.y));
+        EXPECT_EQ(grid.thumbDragging(), c.grabs);
+        EXPECT_EQ(grid.Value(), c.value);
+        QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(225, c.y));
+    }
 }
 
 TEST_F(Grid, PressesSelectRowsOfTheListOnly)

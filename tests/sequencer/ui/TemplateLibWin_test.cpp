@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <filesystem>
 
@@ -76,6 +77,16 @@ protected:
     static void click(TemplateGridCont &grid, int x, int y)
     {
         QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    }
+    // The sequencer template window's grid with 20 templates, 460 pixels high: 10 rows fit.
+    static TemplateGridCont &twentyTemplatesTenInView()
+    {
+        SeqGridCont &grid = *Seq_Lib_Win::instance().SeqGrid();
+        for (int i = 0; i < 20; ++i)
+            grid.SeqTemp_Add(program("T" + std::to_string(i), 1, i));
+        grid.setVisible();
+        grid.resize(grid.width(), 460);
+        return grid;
     }
 
     std::vector<std::string> asked;
@@ -223,15 +234,10 @@ TEST_F(TemplateWindows, BothAreDocumentWindows)
 
 TEST_F(TemplateWindows, ScrollingAndSelectionFollowTheRowsThatFit)
 {
-    Seq_Lib_Win &window = Seq_Lib_Win::instance();
-    for (int i = 0; i < 20; ++i)
-        window.SeqGrid()->SeqTemp_Add(program("T" + std::to_string(i), 1, i));
-    TemplateGridCont &grid = *window.SeqGrid();
-    grid.setVisible();
-    grid.resize(grid.width(), 460); // 10 rows
-    grid.SetMax(false);
-    EXPECT_TRUE(grid.ScrollVisible());
-    EXPECT_EQ(grid.ScrollMax(), 11);
+    TemplateGridCont &grid = twentyTemplatesTenInView();
+    grid.SetMax();
+    EXPECT_TRUE(grid.scrollVisible());
+    EXPECT_EQ(grid.Max(), 11);
 
     // The down arrow of the strip pages by ten; a row press below selects TopIndex + row band.
     click(grid, grid.width() - 5, grid.height() - 5);
@@ -249,9 +255,9 @@ TEST_F(TemplateWindows, ScrollingAndSelectionFollowTheRowsThatFit)
     EXPECT_EQ(grid.find_column(999), 4);
 
     // The arrow keys move the selection (when the grid may hold the focus).
-    EXPECT_TRUE(grid.Event_KeyDown(31));
+    EXPECT_TRUE(grid.Event_KeyDown(std::string(1, '\x1F')));
     EXPECT_EQ(grid.Row, 14);
-    EXPECT_FALSE(grid.Event_KeyDown('a'));
+    EXPECT_FALSE(grid.Event_KeyDown("a"));
 
     // Programmatic selection is clamped to the list and raises nothing.
     changed = -1;
@@ -260,6 +266,72 @@ TEST_F(TemplateWindows, ScrollingAndSelectionFollowTheRowsThatFit)
     grid.ListIndex(-7);
     EXPECT_EQ(grid.Row, -1);
     EXPECT_EQ(changed, -1);
+}
+
+// The wheel, the arrow keys, the thumb and Ctrl-click, over a list of 20 templates of which 10
+// fit: Qt's wheel delta is positive for a roll away from the user, which scrolls toward the
+// first row over the rows and over the strip alike.
+TEST_F(TemplateWindows, TheGridAnswersWheelKeysThumbAndContextualClicks)
+{
+    TemplateGridCont &grid = twentyTemplatesTenInView();
+    const int strip = grid.width() - 5;
+    const auto wheel = [&grid](int x, int delta) {
+        QTest::mouseMove(&grid, QPoint(x, 200));
+        QWheelEvent event(QPointF(x, 200), grid.mapToGlobal(QPointF(x, 200)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&grid, &event);
+    };
+    struct Turn
+    {
+        int x, delta;
+        std::int64_t top;
+    };
+    for (const Turn &t :
+         {Turn{100, -120, 1}, Turn{100, -120, 2}, Turn{100, 120, 1}, Turn{strip, -120, 2},
+          Turn{strip, 120, 1}, Turn{strip, 120, 0}, Turn{strip, 120, 0}}) {
+        SCOPED_TRACE(testing::Message() << "x " << t.x << " delta " << t.delta);
+        wheel(t.x, t.delta);
+        EXPECT_EQ(grid.TopIndex(), t.top);
+    }
+
+    // The arrow keys step the selection; the view follows only when the row leaves it.
+    std::vector<std::int64_t> chosen;
+    QObject::connect(&grid, &TemplateGridCont::ValueChanged,
+                     [&chosen](std::int64_t row) { chosen.push_back(row); });
+    for (int i = 0; i < 5; ++i)
+        wheel(100, -120);
+    EXPECT_EQ(grid.TopIndex(), 5);
+    click(grid, 30, 10);
+    EXPECT_EQ(grid.Row, 5);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row, 6);
+    EXPECT_EQ(grid.TopIndex(), 5) << "row 6 is in view: the list stays";
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(grid.Row, 4);
+    EXPECT_EQ(grid.TopIndex(), 4) << "row 4 was above the view";
+    EXPECT_EQ(chosen, (std::vector<std::int64_t>{5, 6, 5, 4}));
+
+    // The thumb follows the pointer and clamps to the range.
+    const int thumb = 16 + static_cast<int>(grid.CalculateTop()) + 21;
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(strip, thumb));
+    QTest::mouseMove(&grid, QPoint(strip, 2000));
+    EXPECT_EQ(grid.TopIndex(), 11);
+    QTest::mouseMove(&grid, QPoint(strip, -500));
+    EXPECT_EQ(grid.TopIndex(), 0);
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(strip, -500));
+
+    // A contextual click asks for the menu of the cell and leaves the selection alone.
+    std::vector<std::int64_t> popped;
+    grid.Pop_Menu.set([&popped](std::int64_t row, std::int64_t column, std::int64_t, std::int64_t) {
+        popped.push_back(row * 10 + column);
+    });
+    chosen.clear();
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::ControlModifier, QPoint(200, 50));
+    QTest::mouseClick(&grid, Qt::RightButton, Qt::NoModifier, QPoint(30, 100));
+    EXPECT_EQ(popped, (std::vector<std::int64_t>{12, 20}));
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(grid.Row, 4);
 }
 
 TEST_F(TemplateWindows, TheLibraryIsReadWhenTheWindowIsFirstMadeAndFileTemplatesGoThroughItsGrid)
@@ -431,4 +503,5 @@ TEST_F(TemplateWindows, RowsAreDrawnAsCardsWithTheSelectionFrameAndAPlainStripWh
     EXPECT_NE(rgb(290, 20), 0x4E4E4EU) << "an unselected row shows its picture";
     EXPECT_EQ(rgb(150, 200), 0x000000U) << "below the last row";
     EXPECT_EQ(rgb(picture.width() - 8, 100), 0x202124U) << "no strip while all rows fit";
+    EXPECT_EQ(rgb(picture.width() - 18, 100), 0x202124U) << "the gap left of the strip";
 }

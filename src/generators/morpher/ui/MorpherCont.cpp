@@ -6,6 +6,7 @@
 #include "generators/GeneratParClass.h"
 #include "generators/morpher/ui/MorphScreenClass.h"
 #include "generators/ui/GenFilters_cont.h"
+#include "generators/ui/GeneratorGround.h"
 #include "generators/ui/PadControl.h"
 #include "generators/ui/UlkGridCont.h"
 #include "generators/xypad/ui/PadFit.h"
@@ -17,7 +18,6 @@
 #include "model/ULK_Program.h"
 #include "model/UndoClass.h"
 #include "model/newUpdateModule.h"
-#include "platform/core/UserNotice.h"
 #include "platform/gui/Declaration_Module_Windows.h"
 
 #include <QKeyEvent>
@@ -40,12 +40,11 @@ MorpherCont::MorpherCont(QWidget *parent)
 {
     setObjectName(QStringLiteral("Morpher"));
     setMinimumSize(0, 0);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0x20, 0x22, 0x23));
+    GeneratorGround::apply(*this);
     // Captions of plain child controls (the pad's "Timed reset") read on the dark background.
+    QPalette colours = palette();
     colours.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
     setPalette(colours);
-    setAutoFillBackground(true);
     setFocusPolicy(Qt::ClickFocus);
     createControls();
     m_dragSend.setPeriod(DragSendInterval);
@@ -412,32 +411,18 @@ void MorpherCont::ShowMorpher()
 {
     if (!Loaded)
         OpenMe();
-    GeneratParClass &engine = m_gft->GEN_OBJ();
-    // Read once per run; the first steps were made before, the stored exclusions count from
-    // the next rebuild on.
-    if (!m_settingsRead) {
-        m_settingsRead = true;
-        if (engine.File_Load_Instance(GeneratParClass::MorpherInstance)) {
-            m_gft->LoadPref();
-            m_pad->LoadPad(engine.GF_PADSET);
-        }
-        engine.Pref_Loaded = true;
-    }
+    // The first steps were made before, the stored exclusions count from the next rebuild on.
+    m_gft->readSettings(GeneratParClass::MorpherInstance, *m_pad);
     show();
     setSize();
 }
 
 void MorpherCont::saveSettings()
 {
-    GeneratParClass &engine = m_gft->GEN_OBJ();
     // Hidden, the settings were written as the view was left, unless that write failed.
-    if (!engine.Pref_Loaded || (isHidden() && !m_settingsUnsaved))
+    if (isHidden() && !m_gft->settingsUnsaved())
         return;
-    engine.GF_PADSET = m_pad->SavePad();
-    const std::string failure = engine.File_Save_Instance(GeneratParClass::MorpherInstance);
-    m_settingsUnsaved = !failure.empty();
-    if (!failure.empty())
-        platform::tellUser(failure);
+    m_gft->writeSettings(GeneratParClass::MorpherInstance, *m_pad);
 }
 
 void MorpherCont::hideMorpher()

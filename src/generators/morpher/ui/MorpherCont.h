@@ -129,7 +129,5 @@ private:
     bool m_pressed = false;
     bool m_snapshotTaken = false;
     std::int64_t m_lastSendAt = -1;
-    bool m_settingsRead = false;
     // The last write of the settings file failed: what it held is still unsaved.
-    bool m_settingsUnsaved = false;
 };
