@@ -2,12 +2,10 @@
 
 #include "platform/gui/Pictures.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QtMath>
 
 ArrowButton::ArrowButton(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -34,6 +32,7 @@ void ArrowButton::PaintMe(QPainter &g)
 
 void ArrowButton::Event_Paint(QPainter &g)
 {
+    g.setRenderHint(QPainter::SmoothPixmapTransform, true);
     PaintMe(g);
 }
 
@@ -55,23 +54,4 @@ void ArrowButton::Event_MouseUp(int x, int y)
 void ArrowButton::reDraw(bool)
 {
     update();
-}
-
-void ArrowButton::paintEvent(QPaintEvent *)
-{
-    QPainter g(this);
-    g.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    Event_Paint(g);
-}
-
-void ArrowButton::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-    Event_MouseDown(qFloor(event->position().x()), qFloor(event->position().y()));
-}
-
-void ArrowButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    Event_MouseUp(qFloor(event->position().x()), qFloor(event->position().y()));
 }

@@ -46,6 +46,20 @@ TEST_F(ArrowButtonTest, ReleaseStrictlyInsideRaisesAction)
     }
 }
 
+// Like every drawn control it answers the primary button (and a contextual click), not the
+// middle one.
+TEST_F(ArrowButtonTest, TheMiddleButtonDoesNotPressIt)
+{
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QSignalSpy acted(&arrow, &ArrowButton::Action);
+        QTest::mousePress(&arrow, button, Qt::NoModifier, QPoint(17, 70));
+        EXPECT_EQ(arrow.Arbdowm, button == Qt::LeftButton);
+        QTest::mouseRelease(&arrow, button, Qt::NoModifier, QPoint(17, 70));
+        EXPECT_EQ(acted.count(), button == Qt::LeftButton ? 1 : 0);
+    }
+}
+
 TEST_F(ArrowButtonTest, PressedAndReleasedColours)
 {
     QImage image = ControlTestSupport::render(arrow);

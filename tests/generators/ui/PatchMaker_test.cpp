@@ -449,6 +449,8 @@ TEST_F(PatchMakerWindow, KnobsAndLocks)
     EXPECT_TRUE(lock.ON());
     QTest::mouseClick(&lock, Qt::LeftButton);
     EXPECT_FALSE(lock.ON());
+    QTest::mouseClick(&lock, Qt::MiddleButton);
+    EXPECT_FALSE(lock.ON()) << "the middle button works no drawn control";
     lock.setON(false);
     EXPECT_FALSE(lock.ON());
 }

@@ -2,11 +2,10 @@
 
 #include "platform/gui/Pictures.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 PM_lock_Class::PM_lock_Class(QWidget *parent)
-    : QWidget(parent)
+    : DrawnControl(parent)
 {
     setFixedSize(12, 12);
     setFocusPolicy(Qt::NoFocus);
@@ -30,16 +29,9 @@ bool PM_lock_Class::Event_MouseDown(int, int)
     return false;
 }
 
-void PM_lock_Class::paintEvent(QPaintEvent *)
+void PM_lock_Class::Event_Paint(QPainter &g)
 {
-    QPainter g(this);
     // Two frames side by side: unlocked at the left, locked at the right.
     g.drawPixmap(QRect(0, 0, 12, 12), platform::Pictures::get(QStringLiteral("lockBut.png")),
                  QRect(mON ? 12 : 0, 0, 12, 12));
-}
-
-void PM_lock_Class::mousePressEvent(QMouseEvent *event)
-{
-    Event_MouseDown(event->position().toPoint().x(), event->position().toPoint().y());
-    event->accept();
 }
