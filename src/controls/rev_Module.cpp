@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -39,6 +40,15 @@ QFont pixelFont(const QString &family, int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+void keepLineHeight(QWidget &label)
+{
+    const int line = QFontMetrics(label.font()).height();
+    const QRect box = label.geometry();
+    if (box.height() >= line)
+        return;
+    label.setGeometry(box.x(), box.y() - (line - box.height()) / 2, box.width(), line);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+class QWidget;
+
 #include <cstdint>
 
 // Drawing shared by the custom controls.
@@ -24,6 +26,10 @@ QFont pixelFont(const QString &family, int pixelSize, bool bold = false);
 // pixels; the font itself when it fits already. Narrowed rather than cut or made smaller, so
 // that a long caption reads whole at the size of its neighbours.
 QFont fittedFont(const QFont &font, const QString &text, int width);
+
+// A label whose box is shorter than its font's line (a family that the system stands in with a
+// taller face) grows to the line, about its own middle, so that the text is never cut.
+void keepLineHeight(QWidget &label);
 
 // Truncation toward zero of a real drawing position.
 inline std::int64_t trunc(double value)

@@ -25,6 +25,7 @@ QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &place, QRgb
     auto *label = new QLabel(text, parent);
     label->setGeometry(place);
     label->setFont(rev_Module::pixelFont("Helvetica", 12, bold));
+    rev_Module::keepLineHeight(*label);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
     label->setPalette(palette);
@@ -72,7 +73,7 @@ WritePanel::WritePanel(QWidget *parent, const Look &look)
     m_label3 = makeLabel(this, QStringLiteral("New Name:"), QRect(20, 4, 70, 16), labelText, false);
     m_label1 = makeLabel(this, QStringLiteral("Destination:"), QRect(20, look.bankLabelTop, 72, 15),
                          labelText, false);
-    m_label1->resize(std::max(72, m_label1->sizeHint().width()), 15);
+    m_label1->resize(std::max(72, m_label1->sizeHint().width()), m_label1->height());
     // In dark mode the category takes the colour of the other labels, which reads on the
     // dark ground where the orange does not.
     m_categ = makeLabel(this, QStringLiteral("Category"), QRect(155, 29, 155, 22),

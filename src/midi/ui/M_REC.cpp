@@ -1,5 +1,7 @@
 #include "midi/ui/M_REC.h"
 
+#include "controls/rev_Module.h"
+
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "platform/gui/SingleWindow.h"
@@ -45,6 +47,7 @@ void M_REC::CreateControls()
     m_delayReadout = new QLabel(":", this);
     m_delayReadout->setGeometry(111, 81, 86, 13);
     m_delayReadout->setFont(lineFont());
+    rev_Module::keepLineHeight(*m_delayReadout);
     m_delayReadout->setWordWrap(true);
 
     // Set up quietly: the readout follows the slider once the window activates.

@@ -1,5 +1,7 @@
 #include "sequencer/ui/DebSeq.h"
 
+#include "controls/rev_Module.h"
+
 #include "midi/CaptionModule.h"
 #include "sequencer/Seqen_Module.h"
 #include "sequencer/SequencerSteps.h"
@@ -46,6 +48,7 @@ QLabel *valueLabel(QWidget *parent, const char *name, int left, int top)
     label->setObjectName(name);
     label->setGeometry(left, top, 40, 18);
     label->setFont(arial(14));
+    rev_Module::keepLineHeight(*label);
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
