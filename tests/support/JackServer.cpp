@@ -55,10 +55,6 @@ JackServer::JackServer(int sampleRate, int periodFrames, bool realTime)
 {
     m_suffix =
         std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(serverCount++);
-    // JACK keeps a machine-wide table of eight servers and frees the place of a server that
-    // died without closing (a killed test) only when a server of the same name starts: with a
-    // name of their own each, killed test servers filled the table until none could start.
-    m_name = "orvane6-test";
 }
 
 JackServer::~JackServer()
@@ -68,12 +64,8 @@ JackServer::~JackServer()
 
 bool JackServer::start()
 {
-    if (m_lockFd < 0) {
-        const QByteArray lockPath = QDir::tempPath().toLocal8Bit() + "/orvane6-test-jack.lock";
-        m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_lockFd >= 0)
-            ::flock(m_lockFd, LOCK_EX);
-    }
+    if (m_lockFd < 0)
+        takePlace();
     m_environmentSet = true;
     m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
     m_previousApi = qgetenv("ORVANE6_MIDI_API");
@@ -129,6 +121,32 @@ bool JackServer::start()
     m_error = "jackd did not answer in three starts of 30 s: " + said;
     stop();
     return false;
+}
+
+void JackServer::takePlace()
+{
+    // JACK keeps a machine-wide table of eight servers and frees the place of a server that
+    // died without closing (a killed test) only when a server of the same name starts: test
+    // servers take their names from a few fixed places, each held through a lock file, so a
+    // killed server's place is taken again by the next test that gets it. Tests beyond the
+    // places wait for one; tests over JACK spend most of their time waiting on paced MIDI, so
+    // a few side by side shorten a suite's run.
+    for (;;) {
+        for (int place = 0; place < Places; ++place) {
+            const QByteArray lockPath = QDir::tempPath().toLocal8Bit() + "/orvane6-test-jack-" +
+                                        QByteArray::number(place) + ".lock";
+            const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                m_lockFd = fd;
+                m_name = "orvane6-test-" + std::to_string(place);
+                return;
+            }
+            ::close(fd);
+        }
+        QThread::msleep(100);
+    }
 }
 
 void JackServer::endProcess()

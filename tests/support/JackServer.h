@@ -5,11 +5,11 @@
 #include <string>
 
 // A JACK server of our own for end-to-end MIDI tests: the dummy driver, no sound card, no
-// real-time rights. Test servers run one at a time on a machine, all under one name, which
-// each puts into JACK_DEFAULT_SERVER (and forces the editor onto JACK) so that every client of
-// this process reaches it; while it runs, the editor's MIDI clients take a name unique to the
-// process, so that test processes running side by side never share a client name. Stopped by
-// its process id when the object goes.
+// real-time rights. A few test servers run side by side on a machine, each under the name of
+// the place it holds (see takePlace), which it puts into JACK_DEFAULT_SERVER (and forces the
+// editor onto JACK) so that every client of this process reaches it; while it runs, the
+// editor's MIDI clients take a name unique to the process, so that test processes running side
+// by side never share a client name. Stopped by its process id when the object goes.
 class JackServer final
 {
 public:
@@ -44,7 +44,9 @@ private:
     QByteArray m_previousServer;
     QByteArray m_previousApi;
     bool m_environmentSet = false;
-    // Held from start to stop: test servers run one at a time across test processes, since
-    // several dummy servers started together on a busy machine drop each other's clients.
+    // Up to this many test servers run side by side on a machine, each in a place of its own.
+    static constexpr int Places = 4;
+    void takePlace();
+    // The place's lock, held from start to stop.
     int m_lockFd = -1;
 };
