@@ -14,7 +14,6 @@
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Errors.h"
-#include "platform/core/FreshMemory.h"
 #include "platform/core/MappedFile.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/SafeFile.h"
@@ -84,15 +83,14 @@ void Library_Class::checkCategory(std::int64_t category)
 
 std::int64_t Library_Class::recordCount(std::int64_t category) const
 {
-    return static_cast<std::int64_t>(DATAS[static_cast<std::size_t>(category)].size() / RecordSize);
+    return static_cast<std::int64_t>(DATAS.count(static_cast<std::size_t>(category)));
 }
 
 const std::uint8_t *Library_Class::recordAt(std::int64_t category, std::int64_t index) const
 {
     if (category < 0 || category >= Categories || index < 0 || index >= recordCount(category))
         return nullptr;
-    return DATAS[static_cast<std::size_t>(category)].data() +
-           static_cast<std::size_t>(index) * RecordSize;
+    return DATAS.record(static_cast<std::size_t>(category), static_cast<std::size_t>(index));
 }
 
 void Library_Class::AddItem(platform::ByteBuffer &record, std::int64_t category)
@@ -101,9 +99,18 @@ void Library_Class::AddItem(platform::ByteBuffer &record, std::int64_t category)
     checkCategory(category);
     if (record.size() > ULK_Program::CategoryOffset)
         record[ULK_Program::CategoryOffset] = static_cast<std::uint8_t>(category);
-    auto &block = DATAS[static_cast<std::size_t>(category)];
-    // Appending in place: a large library loads without copying its bytes on every add.
-    block.insert(block.end(), record.begin(), record.end());
+    // A part of a record has no place among whole ones: every record after it would be read
+    // from the wrong bytes.
+    if (record.size() < RecordSize)
+        return;
+    appendRecord(record.data(), category);
+}
+
+void Library_Class::appendRecord(const std::uint8_t *record, std::int64_t category)
+{
+    std::uint8_t *stored = DATAS.append(static_cast<std::size_t>(category));
+    std::memcpy(stored, record, RecordSize);
+    stored[ULK_Program::CategoryOffset] = static_cast<std::uint8_t>(category);
 }
 
 void Library_Class::DeleteItem(std::int64_t index, std::int64_t category)
@@ -111,26 +118,16 @@ void Library_Class::DeleteItem(std::int64_t index, std::int64_t category)
     checkCategory(category);
     if (index < 0 || index >= recordCount(category))
         return;
-    auto &block = DATAS[static_cast<std::size_t>(category)];
-    const auto begin = block.begin() + static_cast<std::ptrdiff_t>(index) * RecordSize;
-    block.erase(begin, begin + RecordSize);
+    DATAS.erase(static_cast<std::size_t>(category), static_cast<std::size_t>(index));
 }
 
 void Library_Class::DeleteItemS(const std::vector<std::int64_t> &indexes, std::int64_t category)
 {
     checkCategory(category);
     const std::set<std::int64_t> gone(indexes.begin(), indexes.end());
-    auto &block = DATAS[static_cast<std::size_t>(category)];
-    platform::ByteBuffer kept;
-    kept.reserve(block.size());
-    const std::int64_t count = recordCount(category);
-    for (std::int64_t i = 0; i < count; ++i) {
-        if (gone.count(i))
-            continue;
-        const auto from = block.begin() + static_cast<std::ptrdiff_t>(i) * RecordSize;
-        kept.insert(kept.end(), from, from + RecordSize);
-    }
-    block = std::move(kept);
+    DATAS.keepOnly(static_cast<std::size_t>(category), [&gone](std::size_t index) {
+        return gone.count(static_cast<std::int64_t>(index)) == 0;
+    });
 }
 
 platform::ByteBuffer Library_Class::getItem(std::int64_t index, std::int64_t category) const
@@ -159,9 +156,8 @@ void Library_Class::set_Name(std::int64_t category, std::int64_t index, const st
     if (!recordAt(category, index))
         throw platform::OutOfBoundsError("There is no such record in the library.");
     const std::string stored = NewLibrary_Module::Typed_Name(name);
-    auto &block = DATAS[static_cast<std::size_t>(category)];
     std::copy(stored.begin(), stored.end(),
-              block.begin() + static_cast<std::ptrdiff_t>(index) * RecordSize +
+              DATAS.record(static_cast<std::size_t>(category), static_cast<std::size_t>(index)) +
                   ULK_Program::NameOffset);
 }
 
@@ -171,9 +167,8 @@ void Library_Class::ReplaceItem(std::int64_t category, std::int64_t index,
     checkCategory(category);
     if (!recordAt(category, index) || record.size() < RecordSize)
         throw platform::OutOfBoundsError("The library record cannot be replaced.");
-    auto &block = DATAS[static_cast<std::size_t>(category)];
-    std::copy(record.begin(), record.begin() + RecordSize,
-              block.begin() + static_cast<std::ptrdiff_t>(index) * RecordSize);
+    std::memcpy(DATAS.record(static_cast<std::size_t>(category), static_cast<std::size_t>(index)),
+                record.data(), RecordSize);
 }
 
 std::int64_t Library_Class::get_Cat(std::int64_t category, std::int64_t index) const
@@ -192,13 +187,12 @@ std::int64_t Library_Class::getCatSize(std::int64_t category) const
 void Library_Class::ClearCat(std::int64_t category)
 {
     checkCategory(category);
-    DATAS[static_cast<std::size_t>(category)].clear();
+    DATAS.clear(static_cast<std::size_t>(category));
 }
 
 void Library_Class::ClearAll()
 {
-    for (auto &block : DATAS)
-        block.clear();
+    DATAS.clearAll();
 }
 
 bool Library_Class::hasData() const
@@ -276,14 +270,13 @@ platform::ByteBuffer Library_Class::file_Collect() const
 {
     std::size_t size = 2 * TagSize;
     for (std::int64_t category = 0; category < Categories; ++category)
-        size += DATAS[static_cast<std::size_t>(category)].size();
+        size += static_cast<std::size_t>(recordCount(category)) * RecordSize;
     platform::ByteBuffer image;
     image.reserve(size + 31 * (HeaderSize + 20));
     image.insert(image.end(), OpenTag.begin(), OpenTag.end());
-    for (std::int64_t category = 0; category < Categories; ++category) {
-        const auto &block = DATAS[static_cast<std::size_t>(category)];
-        image.insert(image.end(), block.begin(), block.end());
-    }
+    for (std::int64_t category = 0; category < Categories; ++category)
+        if (const std::uint8_t *first = recordAt(category, 0))
+            image.insert(image.end(), first, first + recordCount(category) * RecordSize);
     image.insert(image.end(), CloseTag.begin(), CloseTag.end());
     const platform::ByteBuffer names = cat_getCategories();
     image.insert(image.end(), names.begin(), names.end());
@@ -349,17 +342,13 @@ bool Library_Class::file_Load_Data(std::span<const std::uint8_t> image, std::siz
     const std::size_t count = (closeAt - TagSize) / RecordSize;
     if (count == 0)
         return false;
-    // One pass to size the blocks, one to fill them: no block grows more than once.
-    std::array<std::size_t, 32> adding{};
+    // One pass to make room for them all at once, one to copy each record into its place.
+    LibraryRecords::Counts adding{};
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint8_t category = image[TagSize + k * RecordSize + ULK_Program::CategoryOffset];
         ++adding[category < Categories ? category : 0];
     }
-    for (std::size_t category = 0; category < adding.size(); ++category) {
-        auto &block = DATAS[category];
-        block.reserve(block.size() + adding[category] * RecordSize);
-        platform::prepareForWriting(block.data() + block.size(), adding[category] * RecordSize);
-    }
+    DATAS.reserve(adding);
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint8_t *record = image.data() + TagSize + k * RecordSize;
         std::int64_t category = record[ULK_Program::CategoryOffset];
@@ -368,10 +357,7 @@ bool Library_Class::file_Load_Data(std::span<const std::uint8_t> image, std::siz
             category = 0;
             ++m_remapped;
         }
-        auto &block = DATAS[static_cast<std::size_t>(category)];
-        const std::size_t at = block.size();
-        block.insert(block.end(), record, record + RecordSize);
-        block[at + ULK_Program::CategoryOffset] = static_cast<std::uint8_t>(category);
+        appendRecord(record, category);
     }
     return true;
 }
@@ -650,17 +636,24 @@ std::int64_t Library_Class::importPrograms(const std::vector<ULK_Program> &progr
     remapped = 0;
     if (!ownCategories)
         checkCategory(category);
+    const auto targetOf = [&](const ULK_Program &program) {
+        const std::int64_t target =
+            ownCategories ? program.Data[ULK_Program::CategoryOffset] : category;
+        return target < Categories ? target : 0;
+    };
+    // Room for all of them first: the records move at most once however many come.
+    LibraryRecords::Counts adding{};
+    for (const ULK_Program &program : programs)
+        if (program.OK())
+            ++adding[static_cast<std::size_t>(targetOf(program))];
+    DATAS.reserve(adding);
     std::int64_t added = 0;
     for (const ULK_Program &program : programs) {
         if (!program.OK())
             continue;
-        platform::ByteBuffer record = program.GetData();
-        std::int64_t target = ownCategories ? record[ULK_Program::CategoryOffset] : category;
-        if (target >= Categories) {
-            target = 0;
+        if (ownCategories && program.Data[ULK_Program::CategoryOffset] >= Categories)
             ++remapped;
-        }
-        AddItem(record, target);
+        appendRecord(program.Data.data(), targetOf(program));
         ++added;
     }
     return added;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banks/LibraryRecords.h"
 #include "model/ULK_Program.h"
 #include "platform/core/ByteBuffer.h"
 
@@ -13,7 +14,7 @@
 // The program library: programs kept outside the synthesizer's banks, sorted into numbered
 // categories whose names the user may edit. Its single instance is NewLibrary_Module::PLIB.
 //
-// Category c (0..30) keeps its records back to back in DATAS[c], 1024 bytes each, in the order
+// Category c (0..30) keeps its records back to back in DATAS, 1024 bytes each, in the order
 // they were added. Byte 115 of a record holds its category, bytes 116..135 its name. Every
 // operation that takes a category refuses one outside 0..30 with platform::OutOfBoundsError
 // before it changes anything.
@@ -45,7 +46,7 @@ public:
     std::int64_t COPY_COUNT = 0;
 
     // Records. AddItem writes the category into byte 115 of the caller's record (after checking
-    // the category) and appends a copy of it.
+    // the category) and appends a copy of its first 1024 bytes; a shorter one is not added.
     void AddItem(platform::ByteBuffer &record, std::int64_t category);
     void DeleteItem(std::int64_t index, std::int64_t category);
     void DeleteItemS(const std::vector<std::int64_t> &indexes, std::int64_t category);
@@ -141,12 +142,14 @@ private:
     // Why an image of that many bytes is not written; empty when it may be.
     static std::string tooLargeText(std::size_t bytes);
     std::int64_t recordCount(std::int64_t category) const;
+    // Copies a whole record to the end of a checked category, which it names in its byte 115.
+    void appendRecord(const std::uint8_t *record, std::int64_t category);
     bool file_Load_Data(std::span<const std::uint8_t> image, std::size_t closeAt);
     void file_Load_LibCaps(std::span<const std::uint8_t> image, std::size_t namesAt);
     bool copyHasRoomFor(std::size_t adding, bool restart) const;
     void copyRestart(bool restart);
 
-    std::array<platform::ByteBuffer, 32> DATAS;
+    LibraryRecords DATAS;
     std::int64_t m_remapped = 0;
     // The automatic file was damaged and could not be moved aside: it stays, unsaved over.
     bool m_keepAutoFile = false;

@@ -97,6 +97,63 @@ TEST_F(LibraryTest, RecordsKeepOrderAndAddChecksTheCategoryFirst)
     EXPECT_FALSE(library.hasData() && library.getCatSize(3) != 0);
 }
 
+// A record that is not whole would shift every record after it in its category.
+TEST_F(LibraryTest, OnlyWholeRecordsAreAdded)
+{
+    auto part = named(1, 4, "Part");
+    part.resize(300);
+    library.AddItem(part, 4);
+    auto empty = platform::ByteBuffer();
+    library.AddItem(empty, 4);
+    auto whole = named(2, 4, "Whole");
+    library.AddItem(whole, 4);
+    auto longer = named(3, 4, "Longer");
+    longer.resize(1500, 0x55);
+    library.AddItem(longer, 4);
+    ASSERT_EQ(library.getCatSize(4), 2);
+    EXPECT_EQ(library.getItem(0, 4), whole);
+    EXPECT_EQ(library.getItem(1, 4), platform::ByteBuffer(longer.begin(), longer.begin() + 1024));
+}
+
+// Loading merges into what the library holds: each category keeps its records and gains the
+// loaded ones after them, and adds and deletes go on working on the merged categories.
+TEST_F(LibraryTest, ALoadAppendsToEveryCategoryAfterItsRecords)
+{
+    Library_Class source;
+    std::vector<std::vector<platform::ByteBuffer>> expected(Library_Class::Categories);
+    for (int i = 0; i < 300; ++i) {
+        const auto category = static_cast<std::uint8_t>(i * 7 % 26);
+        auto bytes = named(i, category, "S" + std::to_string(i));
+        source.AddItem(bytes, category);
+    }
+    // Held before the load: one by one, into categories in turn, some of them crowded.
+    for (int i = 0; i < 200; ++i) {
+        const auto category = static_cast<std::uint8_t>(i % 3 == 0 ? 30 : i % 11);
+        auto bytes = named(1000 + i, category, "H" + std::to_string(i));
+        library.AddItem(bytes, category);
+        expected[category].push_back(bytes);
+    }
+    for (std::int64_t category = 0; category < Library_Class::Categories; ++category)
+        for (std::int64_t i = 0; i < source.getCatSize(category); ++i)
+            expected[static_cast<std::size_t>(category)].push_back(source.getItem(i, category));
+    ASSERT_TRUE(library.file_Load(source.file_Collect()));
+    auto added = named(5000, 3, "After");
+    library.AddItem(added, 3);
+    expected[3].push_back(added);
+    library.DeleteItem(0, 30);
+    expected[30].erase(expected[30].begin());
+    library.DeleteItemS({1, 2}, 5);
+    expected[5].erase(expected[5].begin() + 1, expected[5].begin() + 3);
+
+    for (std::int64_t category = 0; category < Library_Class::Categories; ++category) {
+        SCOPED_TRACE(category);
+        const auto &want = expected[static_cast<std::size_t>(category)];
+        ASSERT_EQ(library.getCatSize(category), std::ssize(want));
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(library.getItem(static_cast<std::int64_t>(i), category), want[i]) << i;
+    }
+}
+
 TEST_F(LibraryTest, TypedNamesAreCleanedButStoredBytesStayAsTheyCame)
 {
     auto bytes = named(1, 2, "Raw");
