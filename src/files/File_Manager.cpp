@@ -15,6 +15,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace File_Manager {
 namespace {
@@ -50,8 +51,9 @@ platform::ByteBuffer File_Load_As(const std::string &title, const std::string &f
         return {};
     FILEMAN_FileName = path;
     std::string problem;
+    // Moved out, not copied: a library file is megabytes, and fresh memory is slow to touch.
     if (auto bytes = platform::readWholeFile(path, &problem, largest))
-        return *bytes;
+        return std::move(*bytes);
     platform::tellUser(problem);
     return {};
 }
