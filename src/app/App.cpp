@@ -243,6 +243,7 @@ void App::forgetReportedFailures()
 void App::AddMenuHandlers()
 {
     MenuHandlers &table = MenuHandlers::application();
+    const MenuHandlers::Batch batch(table);
     table.add("EditRedo", [this] { return _EditRedo_Action(); });
     table.add("EditUndo", [this] { return _EditUndo_Action(); });
     table.add("ParametersArpAOnOff", [this] { return _ParametersArpAOnOff_Action(); });

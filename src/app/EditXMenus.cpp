@@ -74,6 +74,7 @@ void showToolWindow(QWidget &window)
 void EditX::AddMenuHandlers()
 {
     MenuHandlers &table = MenuHandlers::of(this);
+    const MenuHandlers::Batch batch(table);
     // The loads open the preset loader, which writes banks only when asked to.
     table.add("FileLoadAllpyx2Data", [] {
         Files_Module::F_LOAD(Files_Module::KindAllData, "", 0);

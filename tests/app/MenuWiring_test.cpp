@@ -89,6 +89,44 @@ TEST_F(MenuWiring, HandlersEnableTheirItemsAndAreFoundWithoutRegardToCase)
     EXPECT_EQ(loads, 1);
 }
 
+// A window registers its handlers together: its bar is brought up to date once, when the last
+// is in, instead of once per handler (the main window registers about a hundred at start-up).
+// The items are enabled as before, and a handler added later still enables its item at once.
+TEST_F(MenuWiring, HandlersRegisteredTogetherUpdateTheBarOnceWhenAllAreIn)
+{
+    QMainWindow window;
+    MenuBuilder::install(&window, MenuEdit::instance());
+    MenuHandlers &table = MenuHandlers::of(&window);
+    int updates = 0;
+    QObject::connect(&table, &MenuHandlers::changed, [&updates] { ++updates; });
+    QAction *load = MenuBuilder::item(&window, "FileLoadAllPyx2Data");
+    QAction *undo = MenuBuilder::item(&window, "EditUndo");
+    {
+        const MenuHandlers::Batch batch(table);
+        {
+            const MenuHandlers::Batch inner(table);
+            table.add("FileLoadAllpyx2Data", [] { return true; });
+        }
+        table.add("EditUndo", [] { return true; });
+        table.addIndexed("ParametersGroup", [](int) { return true; });
+        EXPECT_EQ(updates, 0);
+    }
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(load->isEnabled());
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(MenuBuilder::item(&window, "ParametersGroup", 2)->isEnabled());
+    EXPECT_FALSE(MenuBuilder::item(&window, "FileSaveAllPyx2Data")->isEnabled());
+
+    // A batch that adds nothing updates nothing; a single addition updates at once.
+    {
+        const MenuHandlers::Batch idle(table);
+    }
+    EXPECT_EQ(updates, 1);
+    table.add("FileSaveAllPyx2Data", [] { return true; });
+    EXPECT_EQ(updates, 2);
+    EXPECT_TRUE(MenuBuilder::item(&window, "FileSaveAllPyx2Data")->isEnabled());
+}
+
 TEST_F(MenuWiring, IndexedItemsPassTheChosenMembersIndex)
 {
     QMainWindow window;

@@ -23,6 +23,7 @@ bool bankViewShown()
 
 void addHandlers(MenuHandlers &table)
 {
+    const MenuHandlers::Batch batch(table);
     table.add("EditCopyProgram", [] {
         Library_Class *library = NewLibrary_Module::PLIB.get();
         if (!library)

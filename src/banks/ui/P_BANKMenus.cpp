@@ -40,6 +40,7 @@ std::int64_t currentBank()
 void P_BANK::AddMenuHandlers()
 {
     MenuHandlers &table = MenuHandlers::of(this);
+    const MenuHandlers::Batch batch(table);
     const auto add = [this, &table](const char *name, bool (P_BANK::*handler)()) {
         table.add(name, [this, handler] { return (this->*handler)(); });
     };

@@ -100,6 +100,7 @@ PhanSnd::~PhanSnd()
 void PhanSnd::AddMenuHandlers()
 {
     MenuHandlers &table = MenuHandlers::of(this);
+    const MenuHandlers::Batch batch(table);
     const auto on = [&table](const char *name, void (PhantomClass::*operation)()) {
         table.add(name, [operation] {
             if (FileH::PhC)

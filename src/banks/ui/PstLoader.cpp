@@ -142,6 +142,7 @@ PstLoader::~PstLoader()
 void PstLoader::AddMenuHandlers()
 {
     MenuHandlers &table = MenuHandlers::of(this);
+    const MenuHandlers::Batch batch(table);
     table.add("FileLoadAllData", [this] { return _FileLoadAllData_Action(); });
     table.add("FileLoadProgramBank", [this] { return _FileLoadProgramBank_Action(); });
     table.add("FileLoadSysexFile", [this] { return _FileLoadSysexFile_Action(); });

@@ -14,6 +14,26 @@ constexpr char tableName[] = "MenuHandlers";
 
 MenuHandlers::MenuHandlers(QObject *parent) : QObject(parent) {}
 
+MenuHandlers::Batch::Batch(MenuHandlers &table)
+    : m_table(table)
+{
+    ++m_table.m_batches;
+}
+
+MenuHandlers::Batch::~Batch()
+{
+    if (--m_table.m_batches == 0 && std::exchange(m_table.m_changedInBatch, false))
+        emit m_table.changed();
+}
+
+void MenuHandlers::announceChange()
+{
+    if (m_batches > 0)
+        m_changedInBatch = true;
+    else
+        emit changed();
+}
+
 void MenuHandlers::add(const std::string &name, Handler handler)
 {
     addIndexed(name, [handler = std::move(handler)](int) { return handler(); });
@@ -22,7 +42,7 @@ void MenuHandlers::add(const std::string &name, Handler handler)
 void MenuHandlers::addIndexed(const std::string &name, IndexedHandler handler)
 {
     m_handlers[key(name)] = std::move(handler);
-    emit changed();
+    announceChange();
 }
 
 bool MenuHandlers::has(const std::string &name) const
@@ -43,7 +63,7 @@ std::optional<bool> MenuHandlers::call(const std::string &name, int index) const
 void MenuHandlers::clear()
 {
     m_handlers.clear();
-    emit changed();
+    announceChange();
 }
 
 MenuHandlers &MenuHandlers::application()

@@ -21,6 +21,20 @@ public:
 
     explicit MenuHandlers(QObject *parent = nullptr);
 
+    // While one lives, additions to the table raise changed() once, when the last one ends: a
+    // window registering its handlers brings its bar up to date once, not once per handler.
+    class Batch
+    {
+    public:
+        explicit Batch(MenuHandlers &table);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        MenuHandlers &m_table;
+    };
+
     void add(const std::string &name, Handler handler);
     void addIndexed(const std::string &name, IndexedHandler handler);
     bool has(const std::string &name) const;
@@ -42,6 +56,10 @@ signals:
 
 private:
     static std::string key(const std::string &name);
+    void announceChange();
+
+    int m_batches = 0;
+    bool m_changedInBatch = false;
 
     std::map<std::string, IndexedHandler> m_handlers;
 };
