@@ -139,8 +139,6 @@ void App::step(const std::string &what, const std::function<void()> &work)
 
 void App::Event_Open()
 {
-    // The knob picture strip, loaded once and shared by every knob.
-    step("Start-up: knob pictures", [] { Graph_Module::loadKnobFilm(); });
     step("Start-up: program drag engine",
          [] { Declaration_Module::DRAG_P = std::make_shared<drag_Class_Prg>(); });
     // The library and the bank collection are read when the user first reaches them: the main

@@ -152,11 +152,8 @@ void EditX::CreateControls()
     vocLayout->setContentsMargins(0, 0, 0, 0);
     m_voc->installEventFilter(this);
     layout->addWidget(m_voc, 1);
-    // The bank browser view shares the editor's place and starts hidden. The global settings
-    // page, the genetics view and the morpher share it too; they are built when first shown.
-    auto *browser = new PRBK_cont(m_voc);
-    browser->hide();
-    vocLayout->addWidget(browser);
+    // The bank browser, the global settings page, the genetics view and the morpher share the
+    // editor's place; they are built when first shown.
 
     m_woodL = new Wood_Class(background);
     m_woodL->setObjectName("WoodL");
@@ -166,10 +163,6 @@ void EditX::CreateControls()
     background->installEventFilter(this);
 
     setCentralWidget(background);
-
-    // Over every view while shown; hidden at its place until then.
-    auto *intro = new IntroCon(background);
-    intro->setGeometry(115, -57, 133, 14);
 }
 
 void EditX::enableViewButtons()
@@ -177,7 +170,8 @@ void EditX::enableViewButtons()
     ParBar *bar = m_dspl->ParamBar();
     if (!bar)
         return;
-    bar->BUTB()->setEnabled(PRBK() != nullptr);
+    // The bank browser is built when first shown.
+    bar->BUTB()->setEnabled(true);
     // The sequencer window comes with its own subsystem.
     bar->BUT(5)->setEnabled(true);
     bar->BUT(7)->setEnabled(midiHooks().showMidiSetup.isSet());
@@ -212,7 +206,7 @@ void EditX::connectHooks()
         [this](const std::string &text) { SetMenu_Undo(text); });
     newUpdateModule::undoMenu().setRedoText.set(
         [this](const std::string &text) { SetMenu_Redo(text); });
-    // The setup window exists, hidden, from here on and carries the receive timers.
+    // The setup window is built when first reached.
     MIDI_IO::installHooks();
     enableViewButtons();
 }
@@ -224,15 +218,26 @@ Glob_Con *EditX::GlbC() const
 
 QWidget *EditX::PRBK() const
 {
-    return findChild<QWidget *>("PRBK");
+    return Q6_FunctionsModule::bankPage();
 }
 
 IntroCon &EditX::IntroPanel() const
 {
-    auto *panel = findChild<IntroCon *>("IntroPanel");
-    if (!panel)
+    if (IntroCon *panel = existingIntroPanel())
+        return *panel;
+    QWidget *content = centralWidget();
+    if (!content)
         throw platform::NilObjectError("the main window has no intro panel");
+    // Over every view while shown; hidden at its place until then. Its labels measure their
+    // texts, which would load the fonts before the window first shows.
+    auto *panel = new IntroCon(content);
+    panel->setGeometry(115, -57, 133, 14);
     return *panel;
+}
+
+IntroCon *EditX::existingIntroPanel() const
+{
+    return findChild<IntroCon *>("IntroPanel");
 }
 
 QAction *EditX::menuItem(const std::string &name) const
@@ -345,8 +350,8 @@ bool EditX::KeyAction(const std::string &key)
 void EditX::Event_Resized()
 {
     // A splash or about box sized for the old window is put away at once.
-    if (IntroCon &intro = IntroPanel(); intro.isVisible())
-        intro.HideMe();
+    if (IntroCon *intro = existingIntroPanel(); intro && intro->isVisible())
+        intro->HideMe();
     mainWindowHooks().resizeAll();
 }
 
@@ -381,7 +386,7 @@ void EditX::splashEnded()
 
 void EditX::Timer1_Action()
 {
-    if (QWidget *browser = PRBK(); browser && browser->isVisible())
+    if (const PRBK_cont *browser = PRBK_cont::current(); browser && browser->isVisible())
         return;
     KVL_MIDI_Module::Dump_Request(6, 0, 0);
 }

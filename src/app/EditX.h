@@ -44,10 +44,13 @@ public:
     // The global settings view, hidden until the view switch shows it.
     // The global settings page, built on this first ask if the user has not shown it yet.
     Glob_Con *GlbC() const;
-    // The bank browser view, once it exists (nullptr until then).
+    // The bank browser view, built on this first ask if the user has not shown it yet.
     QWidget *PRBK() const;
-    // The splash and about panel, lying over the window's content while it is shown.
+    // The splash and about panel, lying over the window's content while it is shown; built on
+    // the first ask (the splash's timer or the about box).
     IntroCon &IntroPanel() const;
+    // The panel if it was built, else nullptr.
+    IntroCon *existingIntroPanel() const;
     platform::Timer &Timer1() { return m_timer1; }
     // The splash is gone: ask for the edit buffer through Timer1, unless the port search has
     // asked already when it found the synthesizer (a first run asks once).

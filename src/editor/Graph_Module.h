@@ -16,12 +16,13 @@ namespace Graph_Module {
 
 // The composite of the current layout; null until the first composition.
 extern QImage Back_Grd;
-// The knob strip "OrvaneKnob92rb", set once when the application opens; null before.
+// The knob strip "OrvaneKnob92rb", set when the first knob is drawn; null before.
 extern const QPixmap *KnobFilmImage;
 
-// Sets KnobFilmImage to the shared knob picture (start-up).
+// Sets KnobFilmImage to the shared knob picture.
 void loadKnobFilm();
-// The knob strip, loading it first when start-up has not.
+// The knob strip, decoded at the first draw of a knob (after the main window has shown) and
+// shared by every knob from then on.
 const QPixmap &knobFilm();
 
 // Composes Back_Grd for the layout Group_Voice_Module::is_HOR names.

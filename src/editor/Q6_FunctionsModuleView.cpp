@@ -46,22 +46,16 @@ void ShowVoice(VoicesCont &view)
     scaleWood();
 }
 
-// The bank browser view, when the main window has one.
-QWidget *bankBrowser()
-{
-    VoicesCont *view = VoicesCont::current();
-    return view ? view->window()->findChild<QWidget *>("PRBK") : nullptr;
-}
-
 void hideBank()
 {
-    if (QWidget *browser = bankBrowser())
+    if (PRBK_cont *browser = PRBK_cont::current())
         browser->hide();
 }
 
+// The bank browser takes the editor's place too; it is built on its first showing.
 void ShowBank()
 {
-    if (QWidget *browser = bankBrowser())
+    if (PRBK_cont *browser = bankPage())
         browser->show();
 }
 
@@ -158,6 +152,18 @@ Glob_Con *globalPage()
     auto *page = new Glob_Con(place);
     addToPlace(*page, *place);
     return page;
+}
+
+PRBK_cont *bankPage()
+{
+    if (PRBK_cont *browser = PRBK_cont::current())
+        return browser;
+    QWidget *place = viewPlace();
+    if (!place)
+        return nullptr;
+    auto *browser = new PRBK_cont(place);
+    addToPlace(*browser, *place);
+    return browser;
 }
 
 void Show_Global()

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class Glob_Con;
+class PRBK_cont;
 
 // The main window's switching between its central views and its layout pass, as far as the
 // program editor view takes part (the other views join as they are built). The group value
@@ -23,6 +24,9 @@ void hide_Global();
 // The global settings page, built hidden in the editor view's place when first asked for;
 // nullptr while there is no editor view.
 Glob_Con *globalPage();
+// The bank browser, built hidden in the editor view's place when first asked for; nullptr
+// while there is no editor view.
+PRBK_cont *bankPage();
 // Lays the visible views out again for the main window's size; the first pass also applies
 // the stored editor orientation and zoom.
 void ResizeAll();

@@ -3,6 +3,9 @@
 #include "app/MesQ.h"
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
+#include "banks/ui/BankLista_cont.h"
+#include "banks/ui/List_Box_Class.h"
+#include "banks/ui/PRBK_cont.h"
 #include "banks/ui/PhanSnd.h"
 #include "controls/UlKBut.h"
 #include "editor/Graph_Module.h"
@@ -13,10 +16,13 @@
 #include "generators/GeneratParClass.h"
 #include "generators/ui/SndMutCont.h"
 #include "midi/ColClass.h"
+#include "midi/Q6_Select_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/gui/Pictures.h"
 #include "setup/ui/Glob_Con.h"
+#include "setup/ui/MIDI_IO.h"
+#include "setup/ui/MidiListClass.h"
 #include "support/ManualClock.h"
 
 #include <QAction>
@@ -497,4 +503,95 @@ TEST_F(Startup, ThePanelBackgroundIsComposedWhenTheWindowIsFirstDrawnNotBeforeIt
     Graph_Module::set_Surface();
     EXPECT_EQ(drawn, Graph_Module::Back_Grd);
     EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// The first show needs neither the splash panel, nor the bank browser, nor the MIDI setup
+// window, nor the knob strip: each is made when the user (or the splash's timer, or the first
+// draw) first reaches it, and then works as before.
+TEST_F(Startup, TheSplashBankBrowserMidiSetupAndKnobStripAreMadeWhenFirstReached)
+{
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    // Left by an earlier draw in this process, if any.
+    Graph_Module::KnobFilmImage = nullptr;
+    ManualClock clock;
+    start();
+    EditX *window = EditX::existing();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->findChild<QWidget *>("IntroPanel"), nullptr);
+    EXPECT_EQ(PRBK_cont::current(), nullptr);
+    EXPECT_EQ(MIDI_IO::existing(), nullptr);
+    EXPECT_EQ(Graph_Module::KnobFilmImage, nullptr);
+
+    // The first draw decodes the knob strip the panel's knobs are drawn from.
+    window->grab();
+    ASSERT_NE(Graph_Module::KnobFilmImage, nullptr);
+    EXPECT_FALSE(Graph_Module::KnobFilmImage->isNull());
+
+    // The splash's timer makes the panel over the window's content and shows it.
+    clock.advance(200);
+    auto *intro = static_cast<IntroCon *>(window->findChild<QWidget *>("IntroPanel"));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->isVisible());
+    EXPECT_EQ(intro->geometry(), QRect(QPoint(0, 0), window->centralWidget()->size()));
+    EXPECT_EQ(&window->IntroPanel(), intro);
+
+    // A selection the synthesizer made before the browser existed is marked when it comes; the
+    // bank button makes the browser in the editor's place, with the user's banks in its lists.
+    Q6_Select_Module::SelectBankProgram(3, 7, false);
+    UlKBut *bankButton = TopFrame::current()->ParamBar()->BUTB();
+    ASSERT_TRUE(bankButton->isEnabled());
+    QTest::mouseClick(bankButton, Qt::LeftButton, {}, QPoint(10, 7));
+    PRBK_cont *browser = PRBK_cont::current();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->window(), window);
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_FALSE(VoicesCont::current()->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(browser->geometry(), window->VOC()->rect());
+    for (std::int64_t bank = 0; bank < 10; ++bank) {
+        SCOPED_TRACE(bank);
+        EXPECT_EQ(browser->BankHolder()->PgGrid(bank)->selectedRow(), bank == 3 ? 7 : -1);
+    }
+    // Later selections mark it as before; back to the editor and again, the same browser.
+    Q6_Select_Module::SelectBankProgram(5, 2, false);
+    EXPECT_EQ(browser->BankHolder()->PgGrid(5)->selectedRow(), 2);
+    EXPECT_EQ(browser->BankHolder()->PgGrid(3)->selectedRow(), -1);
+    QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(0), Qt::LeftButton, {}, QPoint(10, 7));
+    EXPECT_TRUE(browser->isHidden());
+    QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(PRBK_cont::current(), browser);
+    EXPECT_TRUE(browser->isVisible());
+
+    // The MIDI button makes the setup window, which lists the ports and shows the open ones.
+    QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(7), Qt::LeftButton, {}, QPoint(10, 7));
+    MIDI_IO *setup = MIDI_IO::existing();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->isVisible());
+    const int row = setup->CB_OUT()->selectedRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(setup->CB_OUT()->PortName[static_cast<std::size_t>(row)], "Test Synth");
+    setup->hide();
+
+    // A quit with all of them made writes the user's banks whole, as they were read.
+    EXPECT_TRUE(Additions_Module::SaveAll().empty());
+    Declaration_Module::X_PROG.clear();
+    PreSave_Module::PreLoad_User();
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 7).trimName(), "Returning User");
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// Start-up registers the application's menu handlers together: the bars that show them are
+// brought up to date once, not once for every handler.
+TEST_F(Startup, TheApplicationsMenuHandlersAreAnnouncedOnce)
+{
+    int announcements = 0;
+    QObject::connect(&MenuHandlers::application(), &MenuHandlers::changed,
+                     [&announcements] { ++announcements; });
+    start();
+    EXPECT_EQ(announcements, 1);
+    // Its items work all the same: the Voice menu item brings up the main window.
+    EditX::existing()->hide();
+    EXPECT_EQ(MenuHandlers::application().call("VoiceMenu", -1), std::optional<bool>(true));
+    EXPECT_TRUE(EditX::existing()->isVisible());
 }

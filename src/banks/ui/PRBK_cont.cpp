@@ -15,6 +15,9 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 constexpr int StripTop = 4;
@@ -25,6 +28,14 @@ QPointer<PRBK_cont> &theBrowser()
 {
     static QPointer<PRBK_cont> browser;
     return browser;
+}
+
+// The synthesizer's last selection while the browser was not built yet: its lists mark it when
+// they come.
+std::optional<std::pair<std::int64_t, std::int64_t>> &selectionBeforeTheBrowser()
+{
+    static std::optional<std::pair<std::int64_t, std::int64_t>> selection;
+    return selection;
 }
 
 } // namespace
@@ -61,6 +72,8 @@ PRBK_cont::PRBK_cont(QWidget *parent)
     connect(m_search, &UlKBut::Changed, this, [] { ProgSearch::showSearch(); });
     connect(m_librarian, &UlKBut::Changed, this, [] { libraryHooks().showBankManager(); });
     connect(m_phantom, &UlKBut::Changed, this, [] { PhanSnd::showWindow(); });
+    if (const auto selection = std::exchange(selectionBeforeTheBrowser(), std::nullopt))
+        m_holder->markSelection(selection->first, selection->second);
     theBrowser() = this;
 }
 
@@ -154,5 +167,7 @@ void PRBK_cont::installHooks()
     libraryHooks().showBankSelection.set([](std::int64_t bank, std::int64_t program) {
         if (PRBK_cont *browser = current())
             browser->BankHolder()->markSelection(bank, program);
+        else
+            selectionBeforeTheBrowser() = std::pair(bank, program);
     });
 }

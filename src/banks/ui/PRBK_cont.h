@@ -20,7 +20,7 @@ public:
     explicit PRBK_cont(QWidget *parent = nullptr);
     ~PRBK_cont() override;
 
-    // The browser of the main window, if it exists.
+    // The browser of the main window, if it exists (it is built when first shown).
     static PRBK_cont *current();
 
     CatBankCont *CatBank() const { return m_catBank; }

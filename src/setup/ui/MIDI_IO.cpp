@@ -74,16 +74,14 @@ void MIDI_IO::installHooks()
         window.raise();
         window.activateWindow();
     });
+    // The window is built when first reached: shown from the menu or the view bar, or by the
+    // first poll, whose "Not Connected" it blinks while it watches for the synthesizer's ports.
+    // Until then the transport's own timers carry received parameters.
     hooks.setOffLine.set([] { instance().SetOffLine(); });
-    hooks.startParameterTimer.set(
-        [] { instance().PArMIDITimer().setMode(platform::Timer::Mode::Single); });
-    hooks.startVolumeTimer.set(
-        [] { instance().VolumeMIDITimer().setMode(platform::Timer::Mode::Single); });
     sysexHooks().setupWindowOnLine.set([] {
         if (MIDI_IO *window = existing())
             window->SetOnLine();
     });
-    instance();
 }
 
 MIDI_IO::MIDI_IO()
@@ -94,6 +92,11 @@ MIDI_IO::MIDI_IO()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     CreateControls();
+    auto &hooks = midiHooks();
+    hooks.startParameterTimer.set(
+        [this] { m_parMidiTimer.setMode(platform::Timer::Mode::Single); });
+    hooks.startVolumeTimer.set(
+        [this] { m_volumeMidiTimer.setMode(platform::Timer::Mode::Single); });
 }
 
 MIDI_IO::~MIDI_IO()

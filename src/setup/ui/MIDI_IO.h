@@ -14,17 +14,17 @@ class MSButton;
 class msCheckClass;
 
 // The MIDI setup window: the synthesizer's input and output ports, the controller keyboard's
-// port, the global channel and clock thru, and the connection state. It exists, hidden, from
-// MIDI start-up on and carries the timers that apply what the synthesizer sends, whether or
-// not it is on screen. One instance, reached through instance().
+// port, the global channel and clock thru, and the connection state. It is built when first
+// reached (shown, or the first poll); from then on it exists, hidden or not, and carries the
+// timers that apply what the synthesizer sends. One instance, reached through instance().
 class MIDI_IO : public QWidget
 {
 public:
     // The window, created hidden on first use.
     static MIDI_IO &instance();
     static MIDI_IO *existing();
-    // Fills the MIDI hooks that reach the window (show, connection state, receive timers)
-    // and creates the window.
+    // Fills the MIDI hooks that build and reach the window (show, connection state); the
+    // window takes the receive timers' hooks while it exists.
     static void installHooks();
 
     ~MIDI_IO() override;
