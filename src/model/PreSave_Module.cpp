@@ -2,11 +2,13 @@
 
 #include "model/Declaration_Module.h"
 #include "platform/core/Folders.h"
+#include "platform/core/MappedFile.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -40,7 +42,7 @@ const platform::ByteBuffer &readShippedImage()
     return *image;
 }
 
-bool hasTagAt(const platform::ByteBuffer &image, std::size_t offset, std::string_view tag)
+bool hasTagAt(std::span<const std::uint8_t> image, std::size_t offset, std::string_view tag)
 {
     return image.size() >= offset + tag.size()
            && std::equal(tag.begin(), tag.end(),
@@ -48,9 +50,10 @@ bool hasTagAt(const platform::ByteBuffer &image, std::size_t offset, std::string
 }
 
 // The payload of a bank image, taken by position so that a program name holding tag text
-// cannot cut it short. Nothing when the image is not one; problem then says why.
-std::optional<platform::ByteBuffer> payloadOf(const platform::ByteBuffer &image,
-                                              std::string &problem)
+// cannot cut it short, as a view into the image. Nothing when the image is not one; problem
+// then says why.
+std::optional<std::span<const std::uint8_t>> payloadOf(std::span<const std::uint8_t> image,
+                                                       std::string &problem)
 {
     if (image.size() != ImageLength) {
         problem = "it holds " + std::to_string(image.size()) + " bytes instead of "
@@ -65,23 +68,30 @@ std::optional<platform::ByteBuffer> payloadOf(const platform::ByteBuffer &image,
         problem = "it does not end with the bank data mark";
         return std::nullopt;
     }
-    return platform::ByteBuffer(image.begin() + TagLength,
-                                image.begin() + TagLength + PayloadLength);
+    return image.subspan(TagLength, PayloadLength);
 }
 
 platform::ByteBuffer shippedPayload()
 {
     std::string problem;
-    if (auto payload = payloadOf(readShippedImage(), problem))
-        return *payload;
+    if (const auto payload = payloadOf(readShippedImage(), problem))
+        return platform::ByteBuffer(payload->begin(), payload->end());
     platform::tellUser("The editor's own bank image \"" + Declaration_Module::Data_User_File_Name()
                        + "\" is missing from its resources or damaged, so the banks start"
                          " with empty programs.");
     return Load_FactoryPreset_Banks();
 }
 
-std::string fileProblem(const std::filesystem::path &path,
-                        std::optional<platform::ByteBuffer> &payload)
+// The user's bank file, read in place from the file cache where it can be mapped (each record
+// is then copied once, straight into its program) and read whole where it cannot.
+struct UserImage
+{
+    std::optional<platform::MappedFile> mapped;
+    platform::ByteBuffer read;
+    std::span<const std::uint8_t> payload;
+};
+
+std::string fileProblem(const std::filesystem::path &path, UserImage &image)
 {
     std::error_code error;
     // readWholeFile takes whatever size a folder or device reports; only a plain file of
@@ -94,11 +104,17 @@ std::string fileProblem(const std::filesystem::path &path,
     if (size != ImageLength)
         return "it holds " + std::to_string(size) + " bytes instead of "
                + std::to_string(ImageLength);
-    const auto bytes = platform::readWholeFile(path);
-    if (!bytes)
-        return "it cannot be opened";
+    std::span<const std::uint8_t> bytes = image.mapped.emplace(path, ImageLength).bytes();
+    if (bytes.empty()) {
+        auto whole = platform::readWholeFile(path);
+        if (!whole)
+            return "it cannot be opened";
+        image.read = std::move(*whole);
+        bytes = image.read;
+    }
     std::string problem;
-    payload = payloadOf(*bytes, problem);
+    if (const auto payload = payloadOf(bytes, problem))
+        image.payload = *payload;
     return problem;
 }
 
@@ -176,12 +192,12 @@ bool PreSave_User()
 void PreLoad_User()
 {
     const auto path = userFilePath();
-    std::optional<platform::ByteBuffer> payload;
+    UserImage image;
     std::error_code error;
     const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, error));
     if (present) {
-        const std::string problem = fileProblem(path, payload);
-        if (!payload) {
+        const std::string problem = fileProblem(path, image);
+        if (image.payload.empty()) {
             const auto aside = platform::keepAside(path);
             std::string text = "Your saved banks in \"" + path.string() + "\" could not be read ("
                                + problem + "). ";
@@ -195,15 +211,18 @@ void PreLoad_User()
             platform::tellUser(text);
         }
     }
-    if (!payload)
-        payload = shippedPayload();
+    platform::ByteBuffer shipped;
+    if (image.payload.empty()) {
+        shipped = shippedPayload();
+        image.payload = shipped;
+    }
 
     for (std::int64_t bank = 0; bank < ProgramStore::SynthesizerBanks; ++bank)
         for (std::int64_t program = 0; program < ProgramStore::ProgramsPerBank; ++program) {
-            const auto start = payload->begin()
-                               + static_cast<std::ptrdiff_t>(
-                                   static_cast<std::size_t>(bank) * BankLength
-                                   + static_cast<std::size_t>(program) * ULK_Program::Size);
+            const auto start =
+                image.payload.begin() +
+                static_cast<std::ptrdiff_t>(static_cast<std::size_t>(bank) * BankLength +
+                                            static_cast<std::size_t>(program) * ULK_Program::Size);
             auto record = std::make_unique<ULK_Program>();
             // Straight into the record: a thousand records at start-up, each copied once.
             record->Data.assign(start, start + ULK_Program::Size);
