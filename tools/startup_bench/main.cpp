@@ -3,7 +3,8 @@
 // returning user has (user banks, a library of 10,000 programs, a bank collection of 20 banks,
 // both template libraries, the settings), and prints the time from each process start to the
 // main window's first show, then the median. With --phases it also prints, for each run, when
-// each start-up phase ended, and the median of each phase. With --keep it leaves the folder in
+// each start-up phase ended (the last, the end of the window's first paint), and the median of
+// each phase. With --keep it leaves the folder in
 // place and says where: "startup_bench --child FOLDER" then starts once over it, for a profiler.
 
 #include "app/App.h"
@@ -111,7 +112,7 @@ void prepareFolder(const std::filesystem::path &folder)
 }
 
 // The child reports the end of each phase on its standard output (the parent's pipe) as
-// "<monotonic nanoseconds> <phase>", the last one being the main window's first show.
+// "<monotonic nanoseconds> <phase>", the last one being the end of the main window's first paint.
 void phase(const char *name)
 {
     std::printf("%lld %s\n", static_cast<long long>(monotonicNanoseconds()), name);
@@ -119,19 +120,33 @@ void phase(const char *name)
 }
 
 constexpr const char *ShownPhase = "main window shown";
+constexpr const char *PaintedPhase = "main window painted";
 
+// Reports the main window's first show, then the end of its first paint (what the show left to
+// the first draw: fonts, the panel background, the knob strip), and ends the process.
 class FirstShow final : public QObject
 {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched == EditX::existing()) {
+        if (watched != EditX::existing())
+            return false;
+        if (event->type() == QEvent::Show && !m_shown) {
+            m_shown = true;
             phase(ShownPhase);
+        } else if (event->type() == QEvent::UpdateRequest && m_shown) {
+            // The window paints itself on this request; it is delivered here so that the phase
+            // ends once the paint is done.
+            watched->event(event);
+            phase(PaintedPhase);
             // Only the start-up is measured; the quit sequence would ask and save.
             std::_Exit(0);
         }
         return false;
     }
+
+private:
+    bool m_shown = false;
 };
 
 int runChild(int argc, char **argv, const char *folder)
@@ -151,7 +166,8 @@ int runChild(int argc, char **argv, const char *folder)
     App::instance().Event_Open();
     phase("application opening");
     AppStartup::_LateStartup();
-    std::fprintf(stderr, "The main window was never shown.\n");
+    application.exec();
+    std::fprintf(stderr, "The main window was never shown and painted.\n");
     return 1;
 }
 
@@ -161,8 +177,8 @@ struct Phase
     double milliseconds = 0; // from the child's start
 };
 
-// Starts one child and returns its phases, the last the main window's first show; empty when
-// the window was never shown.
+// Starts one child and returns its phases, the last the end of the main window's first paint; empty
+// when the window was never shown.
 std::vector<Phase> timeOneRun(const std::string &self, const std::string &folder)
 {
     int pipeEnds[2];
@@ -206,9 +222,18 @@ std::vector<Phase> timeOneRun(const std::string &self, const std::string &folder
         const long long at = std::atoll(line.c_str());
         phases.push_back({line.substr(space + 1), static_cast<double>(at - started) / 1e6});
     }
-    if (phases.empty() || phases.back().name != ShownPhase)
+    if (phases.empty() || phases.back().name != PaintedPhase)
         return {};
     return phases;
+}
+
+// The figure of a run: its main window's first show.
+double shownAt(const std::vector<Phase> &phases)
+{
+    for (const Phase &p : phases)
+        if (p.name == ShownPhase)
+            return p.milliseconds;
+    return 0;
 }
 
 double median(std::vector<double> values)
@@ -249,10 +274,11 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         std::vector<Phase> phases = timeOneRun(self, folder.string());
         if (phases.empty()) {
-            std::fprintf(stderr, "Run %d failed: the main window was never shown.\n", run + 1);
+            std::fprintf(stderr, "Run %d failed: the main window was never shown and painted.\n",
+                         run + 1);
             continue;
         }
-        std::printf("run %2d: %7.1f ms", run + 1, phases.back().milliseconds);
+        std::printf("run %2d: %7.1f ms", run + 1, shownAt(phases));
         if (showPhases)
             for (const Phase &p : phases)
                 std::printf("  | %s %.1f", p.name.c_str(), p.milliseconds);
@@ -277,7 +303,7 @@ int main(int argc, char **argv)
     }
     std::vector<double> times;
     for (const auto &phases : runsPhases)
-        times.push_back(phases.back().milliseconds);
+        times.push_back(shownAt(phases));
     std::sort(times.begin(), times.end());
     std::printf(
         "start-up to first show: median %.1f ms, fastest %.1f ms, slowest %.1f ms (%zu runs)\n",
