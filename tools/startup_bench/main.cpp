@@ -25,6 +25,8 @@
 #include "sequencer/Templates_Module.h"
 
 #include <QEvent>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
@@ -129,24 +131,30 @@ class FirstShow final : public QObject
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != EditX::existing())
+        EditX *window = EditX::existing();
+        if (!window)
             return false;
-        if (event->type() == QEvent::Show && !m_shown) {
+        if (event->type() == QEvent::Show && watched == window && !m_shown) {
             m_shown = true;
             phase(ShownPhase);
-        } else if (event->type() == QEvent::UpdateRequest && m_shown) {
-            // The window paints itself on this request; it is delivered here so that the phase
-            // ends once the paint is done.
-            watched->event(event);
-            phase(PaintedPhase);
-            // Only the start-up is measured; the quit sequence would ask and save.
-            std::_Exit(0);
+        } else if (event->type() == QEvent::Paint && m_shown && !m_painting) {
+            const auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && widget->window() == window) {
+                // The window's widgets paint in one pass; the timer fires once it is over.
+                m_painting = true;
+                QTimer::singleShot(0, [] {
+                    phase(PaintedPhase);
+                    // Only the start-up is measured; the quit sequence would ask and save.
+                    std::_Exit(0);
+                });
+            }
         }
         return false;
     }
 
 private:
     bool m_shown = false;
+    bool m_painting = false;
 };
 
 int runChild(int argc, char **argv, const char *folder)
