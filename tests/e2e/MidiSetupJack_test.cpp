@@ -19,18 +19,17 @@ protected:
     static constexpr const char *OnLine = "OSTRANELLE:  Orvane-6 ON-LINE";
 
     // Starts the editor over RtMidi with the synthesizer's peer already on the server; the
-    // port search finds it and the setup window shows it on line.
+    // port search finds it, its poll makes the setup window, which shows it on line.
     MIDI_IO &startWithTheSynthesizer()
     {
         MIDI_Port_Module::setBackend(nullptr);
         MIDI_Port_Module::setSysexPause(10);
         start();
         showPanel();
-        MIDI_IO *window = MIDI_IO::existing();
-        EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(waitUntil([&] { return window->StatC()->text() == OnLine; }, Patience))
-            << window->StatC()->text().toStdString();
-        return *window;
+        EXPECT_TRUE(waitUntil(
+            [] { return MIDI_IO::existing() && MIDI_IO::existing()->StatC()->text() == OnLine; },
+            Patience));
+        return MIDI_IO::instance();
     }
 };
 
