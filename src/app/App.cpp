@@ -139,6 +139,8 @@ void App::step(const std::string &what, const std::function<void()> &work)
 
 void App::Event_Open()
 {
+    // The first draw of the panel needs these; they are decoded while the window is built.
+    step("Start-up: panel pictures", [] { Graph_Module::decodePicturesAhead(); });
     step("Start-up: program drag engine",
          [] { Declaration_Module::DRAG_P = std::make_shared<drag_Class_Prg>(); });
     // The library and the bank collection are read when the user first reaches them: the main

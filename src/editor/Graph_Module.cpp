@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <array>
 #include <exception>
 #include <initializer_list>
 
@@ -19,6 +20,8 @@ std::uint64_t compositions = 0;
 bool compositionWaits = false;
 
 const QColor fillColour(0x23, 0x23, 0x23);
+// The sections whose pictures the background is composed of.
+constexpr std::array<std::size_t, 11> BackgroundSections{2, 3, 4, 5, 6, 7, 8, 9, 11, 14, 15};
 const QColor barColour(0xD1, 0xD1, 0xD1);
 
 struct Bar
@@ -55,7 +58,7 @@ void compose(int width, int height, std::initializer_list<Bar> bars)
     ++compositions;
     QPainter p(&Back_Grd);
     p.fillRect(QRect(0, 0, width, height), fillColour);
-    for (const std::size_t section : {2, 3, 4, 5, 6, 7, 8, 9, 11, 14, 15}) {
+    for (const std::size_t section : BackgroundSections) {
         const QPixmap &picture =
             platform::Pictures::require(QStringLiteral("section_%1").arg(section));
         p.drawPixmap(QPointF(L(section), T(section)), picture);
@@ -67,6 +70,15 @@ void compose(int width, int height, std::initializer_list<Bar> bars)
 }
 
 } // namespace
+
+void decodePicturesAhead()
+{
+    QStringList names;
+    for (const std::size_t section : BackgroundSections)
+        names << QStringLiteral("section_%1").arg(section);
+    names << QStringLiteral("Orvane6LogoH60") << QStringLiteral("OrvaneKnob92rb");
+    platform::Pictures::decodeAhead(names);
+}
 
 void loadKnobFilm()
 {

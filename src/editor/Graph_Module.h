@@ -27,6 +27,10 @@ const QPixmap &knobFilm();
 
 // Composes Back_Grd for the layout Group_Voice_Module::is_HOR names.
 void set_Surface();
+// Start-up: starts decoding the pictures the panel's first draw needs (the sections and the
+// logo of the background, the knob strip) on a side thread, while the main window is built.
+void decodePicturesAhead();
+
 // Compose one layout whatever is_HOR holds, leaving that layout's section rectangles in
 // Group_Voice_Module. A missing section picture throws platform::FileError before anything is
 // made (Back_Grd keeps the previous composite); a missing logo throws after the sections have

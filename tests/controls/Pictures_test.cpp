@@ -192,6 +192,37 @@ TEST(Pictures, MissingPictureIsNullOrThrowsWhenRequired)
     EXPECT_NO_THROW(Pictures::require("section_2"));
 }
 
+// Pictures decoded ahead on the side thread are the same pictures, taken once each; names asked
+// twice, pictures loaded already and missing files behave as in a plain load, and dropping the
+// cache while the thread decodes is safe.
+TEST(Pictures, PicturesDecodedAheadAreTheSamePicturesAndMissingOnesStayNull)
+{
+    Pictures::clear();
+    const QImage plainKnob = Pictures::image("OrvaneKnob92rb");
+    const QImage plainSection = Pictures::image("section_6");
+    const QImage plainLed = Pictures::image("LED_Ch1");
+    Pictures::clear();
+    const qint64 ledKey = Pictures::get("LED_Ch1").cacheKey();
+
+    Pictures::decodeAhead(
+        {"section_6", "Orvane Knob 92 rb.png", "NoSuchPicture", "OrvaneKnob92rb", "LED_Ch1.bmp"});
+    EXPECT_EQ(Pictures::image("OrvaneKnob92rb"), plainKnob);
+    EXPECT_EQ(Pictures::get("Orvane Knob 92 rb").cacheKey(),
+              Pictures::get("OrvaneKnob92rb").cacheKey());
+    EXPECT_EQ(Pictures::require("section_6").toImage(), plainSection);
+    EXPECT_EQ(Pictures::get("LED_Ch1").cacheKey(), ledKey);
+    EXPECT_EQ(Pictures::image("LED_Ch1"), plainLed);
+    EXPECT_TRUE(Pictures::get("NoSuchPicture").isNull());
+    EXPECT_THROW(Pictures::require("NoSuchPicture"), platform::FileError);
+    EXPECT_TRUE(Pictures::requestedFiles().contains("section_6"));
+
+    // Asked for again, decoded again; the cache dropped meanwhile waits for the thread first.
+    Pictures::decodeAhead({"section_6", "section_8", "OrvaneKnob92rb"});
+    Pictures::clear();
+    EXPECT_EQ(Pictures::require("section_6").toImage(), plainSection);
+    EXPECT_FALSE(Pictures::get("section_8").isNull());
+}
+
 TEST(Pictures, BrightnessMovesEveryChannelAndKeepsAlpha)
 {
     QImage image(2, 1, QImage::Format_ARGB32);

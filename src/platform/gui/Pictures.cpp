@@ -11,6 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
+#include <map>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -147,6 +152,17 @@ struct Cache
     QHash<QString, QPixmap> pictures; // by file base name
     QSet<QString> reported;
     QStringList requested;
+    // Pictures being decoded on the side thread, by file base name, and that thread.
+    std::map<QString, std::future<QImage>> ahead;
+    std::thread decoder;
+
+    ~Cache() { finishDecoding(); }
+
+    void finishDecoding()
+    {
+        if (decoder.joinable())
+            decoder.join();
+    }
 };
 
 Cache &cache()
@@ -182,8 +198,15 @@ const QPixmap &load(const QString &name)
     if (!c.requested.contains(base))
         c.requested.append(base);
     // Read as an image and moved into the pixmap: the pixmap takes the decoded pixels over
-    // instead of copying them, which halves what a picture costs the start-up.
-    QImage image = QImageReader(Pictures::fileFor(base)).read();
+    // instead of copying them, which halves what a picture costs the start-up. A picture
+    // decoded ahead is taken from the side thread, once it is done.
+    QImage image;
+    if (auto ahead = c.ahead.find(base); ahead != c.ahead.end()) {
+        image = ahead->second.get();
+        c.ahead.erase(ahead);
+    } else {
+        image = QImageReader(Pictures::fileFor(base)).read();
+    }
     QPixmap picture = image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
     if (picture.isNull()) {
         if (!c.reported.contains(base)) {
@@ -238,6 +261,27 @@ QString Pictures::fileFor(const QString &name)
     return QString::fromStdString((folder / (baseFor(name) + ".png").toStdString()).string());
 }
 
+void Pictures::decodeAhead(const QStringList &names)
+{
+    Cache &c = cache();
+    c.finishDecoding();
+    std::vector<std::pair<QString, std::promise<QImage>>> work;
+    for (const QString &name : names) {
+        const QString base = baseFor(name);
+        if (c.pictures.contains(base) || c.ahead.count(base) != 0)
+            continue;
+        std::promise<QImage> decoded;
+        c.ahead.emplace(base, decoded.get_future());
+        work.emplace_back(Pictures::fileFor(base), std::move(decoded));
+    }
+    if (work.empty())
+        return;
+    c.decoder = std::thread([work = std::move(work)]() mutable {
+        for (auto &[file, decoded] : work)
+            decoded.set_value(QImageReader(file).read());
+    });
+}
+
 std::span<const Pictures::Entry> Pictures::catalogue()
 {
     return kCatalogue;
@@ -250,6 +294,8 @@ QStringList Pictures::requestedFiles()
 
 void Pictures::clear()
 {
+    cache().finishDecoding();
+    cache().ahead.clear();
     cache().pictures.clear();
     cache().reported.clear();
     cache().requested.clear();

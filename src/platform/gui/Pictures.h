@@ -42,6 +42,12 @@ public:
     // The picture as an image (for pixel work); null when missing.
     static QImage image(const QString &name);
 
+    // Starts decoding these pictures, in this order, on a side thread, so that their decoding
+    // overlaps what the main thread does until it first draws them; get() and require() then
+    // take each one when it is done (and wait for it if it is not). Pictures loaded already
+    // are skipped; a missing file gives a null picture as usual.
+    static void decodeAhead(const QStringList &names);
+
     // The full path of the file a name maps to.
     static QString fileFor(const QString &name);
 
