@@ -1,6 +1,7 @@
 #include "editor/Graph_Module.h"
 
 #include "editor/Group_Voice_Module.h"
+#include "platform/core/FreshMemory.h"
 #include "platform/gui/Pictures.h"
 
 #include <QPainter>
@@ -55,6 +56,8 @@ void compose(int width, int height, std::initializer_list<Bar> bars)
 {
     compositionWaits = false;
     Back_Grd = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    // Several megabytes, all written below: their pages come in one request, not one fault each.
+    platform::prepareForWriting(Back_Grd.bits(), static_cast<std::size_t>(Back_Grd.sizeInBytes()));
     ++compositions;
     QPainter p(&Back_Grd);
     p.fillRect(QRect(0, 0, width, height), fillColour);

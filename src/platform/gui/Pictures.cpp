@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Folders.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QHash>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <future>
 #include <map>
 #include <thread>
@@ -152,16 +154,23 @@ struct Cache
     QHash<QString, QPixmap> pictures; // by file base name
     QSet<QString> reported;
     QStringList requested;
-    // Pictures being decoded on the side thread, by file base name, and that thread.
+    // Pictures being decoded on the side thread, by file base name, and that thread; set, the
+    // flag makes it stop before its next picture.
     std::map<QString, std::future<QImage>> ahead;
     std::thread decoder;
+    std::atomic<bool> stopDecoding = false;
 
-    ~Cache() { finishDecoding(); }
+    ~Cache() { finishDecoding(true); }
 
-    void finishDecoding()
+    // Waits for the thread, which leaves the pictures it has not begun when told to stop (their
+    // entries in ahead must then go).
+    void finishDecoding(bool stop = false)
     {
-        if (decoder.joinable())
-            decoder.join();
+        if (!decoder.joinable())
+            return;
+        stopDecoding = stop;
+        decoder.join();
+        stopDecoding = false;
     }
 };
 
@@ -276,9 +285,21 @@ void Pictures::decodeAhead(const QStringList &names)
     }
     if (work.empty())
         return;
-    c.decoder = std::thread([work = std::move(work)]() mutable {
-        for (auto &[file, decoded] : work)
+    // Ended with the application, while what it uses of Qt is still there.
+    static const bool endsWithTheApplication = [] {
+        qAddPostRoutine([] {
+            cache().finishDecoding(true);
+            cache().ahead.clear();
+        });
+        return true;
+    }();
+    (void)endsWithTheApplication;
+    c.decoder = std::thread([work = std::move(work), &stop = c.stopDecoding]() mutable {
+        for (auto &[file, decoded] : work) {
+            if (stop)
+                return;
             decoded.set_value(QImageReader(file).read());
+        }
     });
 }
 
@@ -294,7 +315,7 @@ QStringList Pictures::requestedFiles()
 
 void Pictures::clear()
 {
-    cache().finishDecoding();
+    cache().finishDecoding(true);
     cache().ahead.clear();
     cache().pictures.clear();
     cache().reported.clear();
