@@ -80,6 +80,19 @@ void addToPlace(QWidget &view, QWidget &place)
         place.layout()->addWidget(&view);
 }
 
+// A view that takes the editor's place, built hidden there when first asked for.
+template <typename View> View *viewInPlace()
+{
+    if (View *view = View::current())
+        return view;
+    QWidget *place = viewPlace();
+    if (!place)
+        return nullptr;
+    auto *view = new View(place);
+    addToPlace(*view, *place);
+    return view;
+}
+
 // The morpher takes the editor's place; it is made on its first showing.
 void ShowMorpher()
 {
@@ -98,15 +111,8 @@ void ShowMorpher()
 // window shows.
 void ShowGenetics()
 {
-    SndMutCont *genetics = SndMutCont::current();
-    if (!genetics) {
-        QWidget *place = viewPlace();
-        if (!place)
-            return;
-        genetics = new SndMutCont(place);
-        addToPlace(*genetics, *place);
-    }
-    genetics->ShowGenerator();
+    if (SndMutCont *genetics = viewInPlace<SndMutCont>())
+        genetics->ShowGenerator();
 }
 
 } // namespace
@@ -144,26 +150,12 @@ void OrganizeEdit(std::int64_t mode)
 
 Glob_Con *globalPage()
 {
-    if (Glob_Con *page = Glob_Con::current())
-        return page;
-    QWidget *place = viewPlace();
-    if (!place)
-        return nullptr;
-    auto *page = new Glob_Con(place);
-    addToPlace(*page, *place);
-    return page;
+    return viewInPlace<Glob_Con>();
 }
 
 PRBK_cont *bankPage()
 {
-    if (PRBK_cont *browser = PRBK_cont::current())
-        return browser;
-    QWidget *place = viewPlace();
-    if (!place)
-        return nullptr;
-    auto *browser = new PRBK_cont(place);
-    addToPlace(*browser, *place);
-    return browser;
+    return viewInPlace<PRBK_cont>();
 }
 
 void Show_Global()
