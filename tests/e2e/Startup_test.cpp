@@ -70,6 +70,18 @@ protected:
         EXPECT_TRUE(failures.empty()) << failures.front();
     }
 
+    // A view built when first shown: it stands alone in the editor's place of the main window.
+    static void expectShownInTheEditorsPlace(QWidget *view)
+    {
+        ASSERT_NE(view, nullptr);
+        EditX *window = EditX::existing();
+        EXPECT_EQ(view->window(), window);
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_FALSE(VoicesCont::current()->isVisible());
+        QApplication::processEvents();
+        EXPECT_EQ(view->geometry(), window->VOC()->rect());
+    }
+
     void expectMainWindowWithItsBar()
     {
         EditX *window = EditX::existing();
@@ -450,24 +462,15 @@ TEST_F(Startup, TheGlobalSettingsAndGeneticsViewsAreBuiltWhenFirstReached)
     midi->clearReceived();
     QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(6), Qt::LeftButton, {}, QPoint(40, 7));
     Glob_Con *page = Glob_Con::current();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->window(), window);
-    EXPECT_TRUE(page->isVisible());
-    EXPECT_FALSE(VoicesCont::current()->isVisible());
-    QApplication::processEvents();
-    EXPECT_EQ(page->geometry(), window->VOC()->rect());
+    ASSERT_NO_FATAL_FAILURE(expectShownInTheEditorsPlace(page));
     EXPECT_FALSE(sentToSynth().empty());
 
     // The Options menu builds the genetics view there too, with the banks in its pickers.
     ASSERT_TRUE(MenuDispatch::choose(window, "OptionsProgramGenetics", -1, false));
     SndMutCont *genetics = SndMutCont::current();
-    ASSERT_NE(genetics, nullptr);
-    EXPECT_EQ(genetics->window(), window);
-    EXPECT_TRUE(genetics->isVisible());
+    ASSERT_NO_FATAL_FAILURE(expectShownInTheEditorsPlace(genetics));
     EXPECT_TRUE(page->isHidden());
     EXPECT_TRUE(genetics->Loaded);
-    QApplication::processEvents();
-    EXPECT_EQ(genetics->geometry(), window->VOC()->rect());
 
     // Back to the editor and to each view again: the same views, shown where they were.
     QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(0), Qt::LeftButton, {}, QPoint(10, 7));
@@ -543,12 +546,7 @@ TEST_F(Startup, TheSplashBankBrowserMidiSetupAndKnobStripAreMadeWhenFirstReached
     ASSERT_TRUE(bankButton->isEnabled());
     QTest::mouseClick(bankButton, Qt::LeftButton, {}, QPoint(10, 7));
     PRBK_cont *browser = PRBK_cont::current();
-    ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(browser->window(), window);
-    EXPECT_TRUE(browser->isVisible());
-    EXPECT_FALSE(VoicesCont::current()->isVisible());
-    QApplication::processEvents();
-    EXPECT_EQ(browser->geometry(), window->VOC()->rect());
+    ASSERT_NO_FATAL_FAILURE(expectShownInTheEditorsPlace(browser));
     for (std::int64_t bank = 0; bank < 10; ++bank) {
         SCOPED_TRACE(bank);
         EXPECT_EQ(browser->BankHolder()->PgGrid(bank)->selectedRow(), bank == 3 ? 7 : -1);
