@@ -173,9 +173,12 @@ void App::Event_Open()
     step("Start-up: parameter table", [] { Q_6_Control_Module::Load_G6_Parameters(); });
     step("Start-up: parameter queue", [] { MIDI_Module::PRMC = ColClass{}; });
     step("Start-up: control preferences", [] {
-        // A first run has no preference file: the wheel must work all the same.
-        Pref_Module::Pref_Control[0] = 1;
-        std::int64_t &dragMode = Pref_Module::Pref_Control[1];
+        // The wheel direction the user chose is kept; a first run has no preference file, and
+        // the wheel must work all the same.
+        std::int64_t &wheelStep = Pref_Module::Pref_Control[Pref_Module::WheelStep];
+        if (wheelStep != -1)
+            wheelStep = 1;
+        std::int64_t &dragMode = Pref_Module::Pref_Control[Pref_Module::KnobDragMode];
         if (dragMode < 0 || dragMode > 2)
             dragMode = 0;
     });

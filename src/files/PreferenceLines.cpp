@@ -36,6 +36,21 @@ std::vector<std::string> readLines(const platform::ByteBuffer &bytes, std::size_
     return lines;
 }
 
+std::size_t lineCount(const platform::ByteBuffer &bytes)
+{
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' || bytes[i] == '\r') {
+            ++lines;
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        }
+    }
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')
+        ++lines;
+    return lines;
+}
+
 platform::ByteBuffer joinLines(const std::vector<std::string> &lines)
 {
     platform::ByteBuffer bytes;

@@ -15,6 +15,9 @@ namespace PreferenceLines {
 // lines beyond the table dropped). Lines end at LF, CR or CR LF.
 std::vector<std::string> readLines(const platform::ByteBuffer &bytes, std::size_t tableSize);
 
+// How many lines the file holds, a last line without its line end counted.
+std::size_t lineCount(const platform::ByteBuffer &bytes);
+
 // The lines, each followed by a line feed.
 platform::ByteBuffer joinLines(const std::vector<std::string> &lines);
 

@@ -58,15 +58,25 @@ void ReadWriteIni(const std::string &mode)
         if (const auto bytes = PreferenceLines::readSettingsFile(iniPath())) {
             const auto lines = PreferenceLines::readLines(*bytes, TableLines);
             std::copy_n(lines.begin(), Declarations::ssA.size(), Declarations::ssA.begin());
-            MIDI_Module::MIDI_IN_NUMBER = portNumber(lines[2]);
-            MIDI_Module::MIDI_OUT_NUMBER = portNumber(lines[3]);
-            MIDI_Module::MIDI_KBD_NUMBER = portNumber(lines[4]);
-            Main_Ini.MIDI_CH = PreferenceLines::integer(lines[29], 0, 15);
-            Main_Ini.MIDIVolume = PreferenceLines::integer(lines[32], 0, 127);
+            // A file cut short (an older editor's, or a disk that ran full) leaves each value
+            // whose line it does not reach as it was: an empty line would read as 0.
+            const std::size_t present = PreferenceLines::lineCount(*bytes);
+            const auto has = [present](std::size_t line) { return line < present; };
+            if (has(2))
+                MIDI_Module::MIDI_IN_NUMBER = portNumber(lines[2]);
+            if (has(3))
+                MIDI_Module::MIDI_OUT_NUMBER = portNumber(lines[3]);
+            if (has(4))
+                MIDI_Module::MIDI_KBD_NUMBER = portNumber(lines[4]);
+            if (has(29))
+                Main_Ini.MIDI_CH = PreferenceLines::integer(lines[29], 0, 15);
+            if (has(32))
+                Main_Ini.MIDIVolume = PreferenceLines::integer(lines[32], 0, 127);
             const double scale = PreferenceLines::decimal(lines[34]);
             Main_Ini.ScaleED = scale <= 0 ? DefaultScale
                                           : static_cast<float>(std::min(scale, LargestScale));
-            Main_Ini.is_HOR = PreferenceLines::decimal(lines[35]) != 1.0;
+            if (has(35))
+                Main_Ini.is_HOR = PreferenceLines::decimal(lines[35]) != 1.0;
         }
         preferenceHooks().mainIniRead(Main_Ini);
     } else if (mode == "W") {

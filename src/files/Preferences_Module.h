@@ -40,13 +40,13 @@ inline std::int64_t ED_WIN_W = 0;
 inline std::int64_t ED_WIN_H = 0;
 
 // "R" reads the main ini file, "W" writes it; any other text does nothing. Reading a missing
-// file changes nothing but the zoom (0.75) and the layout (vertical). Lines 0, 1 and 48 pass
-// unchanged from the file read to the file written (Declarations::ssA).
+// file changes nothing but the zoom (0.75) and the layout (vertical); a line beyond the end of
+// a short file leaves its value so too. Lines 0, 1 and 48 pass unchanged from the file read to
+// the file written (Declarations::ssA).
 void ReadWriteIni(const std::string &mode);
 
 // true reads the preference file, false writes it. A knob drag mode outside 0..2 reads as 0.
-// (Start-up sets the wheel step, Pref_Control element 0, to 1 once the parameter table is
-// built, so the step read here never takes effect.)
+// (Start-up makes a wheel step, Pref_Control element 0, other than -1 the step 1.)
 void ReadWrite_PREF(bool read);
 
 // "R" reads the MIDI settings file, "W" writes it (MidiSettingsFile::ReadWriteMIDI).

@@ -214,7 +214,8 @@ TEST_F(AuxiliaryWindows, ANewUserChangesWheelDirectionAndKnobDragInThePreference
     startEditor();
     endSplash();
     showPanel();
-    // A first run's choices (the file above held drag mode 2; start-up keeps it, wheel 1).
+    // A first run's choices (the file above held wheel -1 and drag mode 2; start-up keeps them).
+    Pref_Module::Pref_Control[0] = 1;
     Pref_Module::Pref_Control[1] = 0;
     ASSERT_TRUE(choose("FilePreferences"));
     PrefWin *prefs = PrefWin::openInstance();

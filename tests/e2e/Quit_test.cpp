@@ -1,12 +1,16 @@
 #include "AppFixture.h"
 #include "support/DiskTrouble.h"
 
+#include "app/PrefWin.h"
 #include "banks/FileH.h"
 #include "files/NewRejModule.h"
+#include "files/PreferenceLines.h"
 #include "platform/core/SafeFile.h"
 #include "sequencer/Templates_Module.h"
 #include "sequencer/ui/SeqGridCont.h"
 #include "sequencer/ui/Seq_Lib_Win.h"
+
+#include <QComboBox>
 
 #include <cerrno>
 #include <csignal>
@@ -91,6 +95,25 @@ TEST_F(Quit, NoKeepsTheEditorRunningAndWritesNothingYesStopsTheSequencerAndSaves
     // Confirmed once: the application's own quit request passes without a second question.
     EXPECT_FALSE(App::instance().Event_CancelClose());
     EXPECT_EQ(asked.size(), 2U);
+}
+
+// The returning user chose "Scroll Up to Increase values" in an earlier run: the choice is in
+// force from the start, the preferences window shows it, and the quit writes it back.
+TEST_F(Quit, AStoredWheelDirectionHoldsFromTheStartAndIsWrittenBackAtQuit)
+{
+    EXPECT_EQ(Pref_Module::Pref_Control[Pref_Module::WheelStep], -1);
+    ASSERT_TRUE(MenuDispatch::choose(EditX::existing(), "FilePreferences", -1, false));
+    PrefWin *prefs = PrefWin::openInstance();
+    ASSERT_NE(prefs, nullptr);
+    prefs->Event_Activate();
+    EXPECT_EQ(prefs->ECcom(0)->currentText().toStdString(), "Scroll Up to Increase values");
+    delete prefs;
+
+    answerYes = true;
+    EditX::existing()->close();
+    ASSERT_EQ(quits, 1);
+    const auto lines = PreferenceLines::readLines(contents(Preferences_Module::prefPath()), 34);
+    EXPECT_EQ(lines[6 + Pref_Module::WheelStep], "-1");
 }
 
 TEST_F(Quit, AFileThatCannotBeWrittenKeepsItsOldContentIsToldAndTheOthersAreStillWritten)

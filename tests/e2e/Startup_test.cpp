@@ -52,7 +52,8 @@ QStringList topMenuTexts(const QMenuBar *bar)
 class Startup : public AppRun
 {
 protected:
-    void expectSharedObjects()
+    // The wheel step is the one stored, or 1 where none was (a first run).
+    void expectSharedObjects(std::int64_t wheelStep = 1)
     {
         ASSERT_NE(NewLibrary_Module::PLIB.get(), nullptr);
         ASSERT_NE(newUpdateModule::UNDO_PARAM, nullptr);
@@ -66,7 +67,7 @@ protected:
         EXPECT_TRUE(Declarations::MACX);
         EXPECT_TRUE(Declaration_Module::LIVEEDIT);
         // A working mouse wheel from the first run on.
-        EXPECT_EQ(Pref_Module::Pref_Control[0], 1);
+        EXPECT_EQ(Pref_Module::Pref_Control[Pref_Module::WheelStep], wheelStep);
         EXPECT_TRUE(failures.empty()) << failures.front();
     }
 
@@ -184,7 +185,8 @@ TEST_F(Startup, AReturningUserGetsSettingsBanksPortsAndTheEditBufferRequestedAft
     writeFullPreferences();
     ManualClock clock;
     start();
-    expectSharedObjects();
+    // The returning user chose "Scroll Up to Increase values".
+    expectSharedObjects(-1);
     expectMainWindowWithItsBar();
 
     EXPECT_EQ(Preferences_Module::Main_Ini.MIDIVolume, 77);

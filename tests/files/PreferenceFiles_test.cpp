@@ -7,6 +7,8 @@
 #include "midi/MIDI_Module.h"
 #include "platform/core/SafeFile.h"
 
+#include <functional>
+
 namespace {
 
 using namespace Preferences_Module;
@@ -132,7 +134,7 @@ TEST_F(PreferenceFiles, ZoomAndLayoutRules)
         {"zoom empty, layout 0", iniWith({{35, "0"}}), 0.75F, true},
         {"layout 2", iniWith({{35, "2"}}), 0.75F, true},
         {"layout 1", iniWith({{35, "1"}}), 0.75F, false},
-        {"short file", iniWith({{2, "1"}}, 5), 0.75F, true},
+        {"short file", iniWith({{2, "1"}}, 5), 0.75F, false},
         {"negative zoom", iniWith({{34, "-2"}}), 0.75F, true},
         {"huge zoom", iniWith({{34, "1e9"}}), 1.0F, true},
     };
@@ -149,6 +151,59 @@ TEST_F(PreferenceFiles, ZoomAndLayoutRules)
     }
 }
 
+// A main ini file cut short (written by an older editor, or cut by a full disk) leaves every
+// line it does not reach at its start-up value, while the lines before are read.
+TEST_F(PreferenceFiles, AShortMainIniKeepsEveryLineItDoesNotReachAtItsStartUpValue)
+{
+    struct Line
+    {
+        std::size_t number;
+        const char *stored; // differs from the start-up value
+        const char *held;   // what the editor holds after reading it
+        const char *startUp;
+        std::function<std::string()> now;
+    };
+    const auto port = [](const int &number) {
+        return [&number] { return std::to_string(number); };
+    };
+    const Line lines[] = {
+        {0, "kept 0", "kept 0", "", [] { return Declarations::ssA[0]; }},
+        {1, "kept 1", "kept 1", "", [] { return Declarations::ssA[1]; }},
+        {2, "3", "3", "0", port(MIDI_Module::MIDI_IN_NUMBER)},
+        {3, "4", "4", "0", port(MIDI_Module::MIDI_OUT_NUMBER)},
+        {4, "5", "5", "0", port(MIDI_Module::MIDI_KBD_NUMBER)},
+        {29, "9", "9", "0", [] { return std::to_string(Main_Ini.MIDI_CH); }},
+        {32, "64", "64", "100", [] { return std::to_string(Main_Ini.MIDIVolume); }},
+        {34, "1.5", "1.5", "0.75", [] { return PreferenceLines::decimalText(Main_Ini.ScaleED); }},
+        {35, "0", "horizontal", "vertical",
+         [] { return std::string(Main_Ini.is_HOR ? "horizontal" : "vertical"); }},
+        {48, "kept 48", "kept 48", "", [] { return Declarations::ssA[48]; }},
+    };
+    // The file ends just before the line of each case.
+    for (const Line &end : lines) {
+        for (const bool lastLineEnded : {true, false}) {
+            SCOPED_TRACE("file of " + std::to_string(end.number) + " lines" +
+                         (lastLineEnded ? "" : ", the last without its line end"));
+            reset();
+            std::vector<std::string> text(end.number);
+            for (const Line &line : lines)
+                if (line.number < end.number)
+                    text[line.number] = line.stored;
+            std::string bytes;
+            for (const auto &line : text)
+                bytes += line + "\n";
+            if (!lastLineEnded && !bytes.empty())
+                bytes.pop_back();
+            writeText(iniPath(), bytes);
+            ReadWriteIni("R");
+            for (const Line &line : lines)
+                EXPECT_EQ(line.now(), line.number < end.number ? line.held : line.startUp)
+                    << "line " << line.number;
+        }
+    }
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(PreferenceFiles, OutOfRangeValuesAreClamped)
 {
     writeText(iniPath(), iniWith({{2, "5000"}, {3, "-7"}, {29, "40"}, {32, "300"}}));
@@ -161,8 +216,15 @@ TEST_F(PreferenceFiles, OutOfRangeValuesAreClamped)
 
 TEST_F(PreferenceFiles, MainIniRoundTripCarriesItsUnknownLines)
 {
-    writeText(iniPath(), iniWith({{0, "carried 0"}, {1, "carried 1"}, {2, "2"}, {10, "dropped"},
-                                  {29, "3"}, {32, "90"}, {34, "1.5"}, {35, "0"}, {48, "end"}}));
+    writeText(iniPath(), iniWith({{0, "carried 0"},
+                                  {1, "carried 1"},
+                                  {2, "2"},
+                                  {10, "dropped"},
+                                  {29, "3"},
+                                  {32, "90"},
+                                  {34, "1.5"},
+                                  {35, "0"},
+                                  {48, "end"}}));
     ReadWriteIni("R");
     preferenceHooks().mainIniCollect.set([](MainIniValues &values) { values.MIDIVolume = 64; });
     ReadWriteIni("W");
@@ -171,17 +233,36 @@ TEST_F(PreferenceFiles, MainIniRoundTripCarriesItsUnknownLines)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
         switch (i) {
-        case 0: EXPECT_EQ(lines[i], "carried 0"); break;
-        case 1: EXPECT_EQ(lines[i], "carried 1"); break;
-        case 2: EXPECT_EQ(lines[i], "2"); break;
+        case 0:
+            EXPECT_EQ(lines[i], "carried 0");
+            break;
+        case 1:
+            EXPECT_EQ(lines[i], "carried 1");
+            break;
+        case 2:
+            EXPECT_EQ(lines[i], "2");
+            break;
         case 3:
-        case 4: EXPECT_EQ(lines[i], "0"); break;
-        case 29: EXPECT_EQ(lines[i], "3"); break;
-        case 32: EXPECT_EQ(lines[i], "64"); break;
-        case 34: EXPECT_EQ(lines[i], "1.5"); break;
-        case 35: EXPECT_EQ(lines[i], "0"); break;
-        case 48: EXPECT_EQ(lines[i], "end"); break;
-        default: EXPECT_EQ(lines[i], "");
+        case 4:
+            EXPECT_EQ(lines[i], "0");
+            break;
+        case 29:
+            EXPECT_EQ(lines[i], "3");
+            break;
+        case 32:
+            EXPECT_EQ(lines[i], "64");
+            break;
+        case 34:
+            EXPECT_EQ(lines[i], "1.5");
+            break;
+        case 35:
+            EXPECT_EQ(lines[i], "0");
+            break;
+        case 48:
+            EXPECT_EQ(lines[i], "end");
+            break;
+        default:
+            EXPECT_EQ(lines[i], "");
         }
     }
     EXPECT_TRUE(told.empty());
@@ -294,15 +375,15 @@ TEST_F(PreferenceFiles, KnobDragModeOutsideItsRangeReadsAsCircular)
         const char *line;
         std::int64_t mode;
     };
-    const Case cases[] = {{"0", 0},  {"1", 1},   {"2", 2},   {"3", 0},     {"-1", 0},
-                          {"", 0},   {"abc", 0}, {"1.9", 1}, {"2 extra", 2}, {"99999999999", 0}};
+    const Case cases[] = {{"0", 0}, {"1", 1},   {"2", 2},   {"3", 0},       {"-1", 0},
+                          {"", 0},  {"abc", 0}, {"1.9", 1}, {"2 extra", 2}, {"99999999999", 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
         writeText(prefPath(), "\n\n\n\n\n\n-1\n" + std::string(c.line) + "\n");
         Pref_Module::Pref_Control[1] = 5;
         ReadWrite_PREF(true);
         EXPECT_EQ(Pref_Module::Pref_Control[1], c.mode);
-        // The wheel step is read as stored; start-up replaces it with 1 afterwards.
+        // The wheel step is read as stored; start-up keeps -1.
         EXPECT_EQ(Pref_Module::Pref_Control[0], -1);
     }
 }
@@ -319,8 +400,7 @@ TEST_F(PreferenceFiles, ShortFilesAndUnparsableNumbersReadAsEmpty)
     EXPECT_EQ(Pref_Module::Pref_Control[2], 0);
     EXPECT_EQ(ED_WIN_W, 0);
 
-    writeText(prefPath(),
-              "\n\n\n\n\n\nx1\n\n--2\n" + std::string(21, '\n') + "wide\n.\n-\n1e3\n");
+    writeText(prefPath(), "\n\n\n\n\n\nx1\n\n--2\n" + std::string(21, '\n') + "wide\n.\n-\n1e3\n");
     ReadWrite_PREF(true);
     EXPECT_EQ(Pref_Module::Pref_Control[0], 0);
     EXPECT_EQ(Pref_Module::Pref_Control[2], 0);
