@@ -10,7 +10,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -220,7 +219,12 @@ void MesQ::fitToText()
 void MesQ::ShowMe()
 {
     fitToText();
+    platform::frameAboveOpener(*this);
+    const QPointer<MesQ> self(this);
     platform::ModalRun::exec(*this);
+    // Its opener took it along when it went.
+    if (!self)
+        return;
     // The closed box is gone; the next question starts from the layout again.
     if (current() == this)
         current() = nullptr;
@@ -280,19 +284,18 @@ void MesQ::installUserNoticeHooks()
     platform::userNotice().beep.set([] { QApplication::beep(); });
 }
 
-void MesQ::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void MesQ::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     setFocus(Qt::OtherFocusReason);
 }
 
-void MesQ::reject() {}
+void MesQ::reject()
+{
+    for (const int index : {platform::UserAnswer::Cancel, platform::UserAnswer::NO}) {
+        if (!cmdOK(index)->isHidden()) {
+            cmdOK_Action(index);
+            return;
+        }
+    }
+}

@@ -13,7 +13,8 @@ class QPushButton;
 // "&OK" from left to right, numbered 0, 2 and 1 (the number is the answer). It grows with its
 // message, so a long notice is read whole. A box lives for one
 // question: the press of a button records its number and closes it, and the next question gets
-// a fresh box. It has no close button and Escape does nothing, so only a button closes it.
+// a fresh box. It has no close button. Escape answers as the button that gives up, Cancel or
+// else NO; a notice with OK alone waits for OK. The box is a window of the window that asked.
 class MesQ final : public QDialog
 {
     Q_OBJECT
@@ -48,11 +49,11 @@ public:
     static void installUserNoticeHooks();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 public slots:
-    // Escape and the window system's close request leave the question unanswered and open.
+    // Escape and the window system's close request: Cancel where it is offered, else NO; a
+    // box with neither stays open and unanswered.
     void reject() override;
 
 private:

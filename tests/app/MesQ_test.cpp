@@ -18,12 +18,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -121,11 +123,16 @@ TEST_F(MessageBox, EachButtonAnswersWithItsNumberAndClosesTheBox)
     }
 }
 
-TEST_F(MessageBox, ReturnAnswersOkAndEscapeNeitherAnswersNorCloses)
+TEST_F(MessageBox, ReturnAnswersOkTheCloseRequestGivesUpAndANoticeWaitsForOk)
 {
     {
         Answering user([](MesQ &box) { QTest::keyClick(&box, Qt::Key_Return); });
         EXPECT_EQ(MesQ::ask("Replace the factory banks?", true, true, true), OK);
+    }
+    {
+        // The window system's close request answers as Escape does.
+        Answering user([](MesQ &box) { box.close(); });
+        EXPECT_EQ(MesQ::ask("Sort programs into categories?", true, true, true), Cancel);
     }
     bool stillOpen = false;
     Answering user([&](MesQ &box) {
@@ -133,10 +140,10 @@ TEST_F(MessageBox, ReturnAnswersOkAndEscapeNeitherAnswersNorCloses)
         box.close();
         stillOpen = box.isVisible();
         // Until a button is pressed the previous answer stands.
-        EXPECT_EQ(MesQ::lastAnswer(), OK);
-        click(NO)(box);
+        EXPECT_EQ(MesQ::lastAnswer(), Cancel);
+        click(OK)(box);
     });
-    EXPECT_EQ(MesQ::ask("Sort programs into categories?", true, true, true), NO);
+    EXPECT_EQ(MesQ::ask("Nothing to save.", false, true, false), OK);
     EXPECT_TRUE(stillOpen);
 }
 
@@ -382,6 +389,95 @@ TEST_F(MessageBox, YesNoQuestionsAreThePlatformsQuestionBox)
         EXPECT_EQ(seen.text, c.defaultNo ? "Quit anyway?" : "Are you sure you want to exit?");
     }
     platform::ModalRun::setRunner(previous);
+}
+
+// Every kind of question the editor asks, through the function its callers use, and the answer
+// that gives up: Cancel where the question offers it, else No.
+struct QuestionKind
+{
+    const char *what;
+    std::function<int()> ask;
+    int givingUp;
+};
+
+constexpr int YesAnswer = OK;
+
+std::vector<QuestionKind> questionKinds()
+{
+    const auto yesNo = [](bool answer) { return answer ? YesAnswer : NO; };
+    return {
+        {"Yes/No", [=] { return yesNo(platform::askUserYesNo("Remove bank P-1?")); }, NO},
+        {"Yes/No, No by default",
+         [=] { return yesNo(platform::askUserYesNoDefaultNo("Quit anyway?")); }, NO},
+        {"Yes/No/Cancel",
+         [] { return platform::askUser("Save Current Collection?", true, true, true); }, Cancel},
+        {"OK/Cancel",
+         [] { return platform::askUser("Factory Programs will be replaced.", true, true, false); },
+         Cancel},
+        {"OK/No", [] { return ZZZZZ::MOKBox("Check connection.", false, true, true); }, NO},
+    };
+}
+
+TEST_F(MessageBox, EscapeAnswersCancelOrNoOnEveryKindOfQuestion)
+{
+    MesQ::installUserNoticeHooks();
+    for (const QuestionKind &kind : questionKinds()) {
+        SCOPED_TRACE(kind.what);
+        {
+            // A fresh answer is told from the one an earlier box left.
+            Answering user(click(OK));
+            MesQ::ask("Before", true, true, true);
+        }
+        bool closedByEscape = false;
+        const auto previous = platform::ModalRun::setRunner([&](QDialog &box) {
+            box.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+            QTest::keyClick(&box, Qt::Key_Escape);
+            closedByEscape = !box.isVisible();
+        });
+        EXPECT_EQ(kind.ask(), kind.givingUp);
+        EXPECT_TRUE(closedByEscape);
+        platform::ModalRun::setRunner(previous);
+    }
+}
+
+// A question is a framed dialog window of the window it was asked from, so that the window
+// manager draws its frame and keeps it above that window; here the opener came back after
+// another window opened and closed.
+TEST_F(MessageBox, EveryQuestionIsAFramedDialogAboveTheWindowThatAskedIt)
+{
+    MesQ::installUserNoticeHooks();
+    QWidget opener;
+    opener.setWindowTitle("opener");
+    opener.resize(300, 200);
+    opener.show();
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    for (const QuestionKind &kind : questionKinds()) {
+        SCOPED_TRACE(kind.what);
+        QWidget *parent = nullptr;
+        Qt::WindowFlags flags;
+        const QWindow *transientParent = nullptr;
+        const auto previous = platform::ModalRun::setRunner([&](QDialog &box) {
+            parent = box.parentWidget();
+            flags = box.windowFlags();
+            transientParent = box.windowHandle() ? box.windowHandle()->transientParent() : nullptr;
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        kind.ask();
+        platform::ModalRun::setRunner(previous);
+        EXPECT_EQ(parent, &opener);
+        EXPECT_EQ(transientParent, opener.windowHandle());
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_FALSE(flags & Qt::FramelessWindowHint);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    }
 }
 
 TEST(UserQuestion, WithoutAGuiNoOneAnswersAndTheAnswerIsCancel)

@@ -9,6 +9,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/QuestionBox.h"
 #include "platform/gui/SingleWindow.h"
 
 #include <QCloseEvent>
@@ -43,8 +44,9 @@ WinPrgSend *WinPrgSend::openInstance()
 WinPrgSend::WinPrgSend()
 {
     setWindowTitle("Send");
-    // A plain box: no title bar and no buttons of its own.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // A question first: a framed dialog with its title and no buttons of its own in the frame
+    // (Cancel and Escape close it while nothing is being written).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(Width, FoldedHeight);
     CreateControls();
     connectSpool();
@@ -204,6 +206,7 @@ void WinPrgSend::showQueued()
 void WinPrgSend::runModally()
 {
     QPointer<WinPrgSend> self(this);
+    platform::frameAboveOpener(*this);
     showQueued();
     platform::ModalRun::exec(*this);
     if (self) {
@@ -241,9 +244,11 @@ void WinPrgSend::mousePressEvent(QMouseEvent *event)
 
 void WinPrgSend::keyPressEvent(QKeyEvent *event)
 {
-    // No button is the cancel button: Escape presses nothing.
-    if (event->key() == Qt::Key_Escape) {
+    // Escape answers the question as Cancel does: nothing is written, and a write under way
+    // goes on.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        PushCAN_Action();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -15,8 +15,9 @@ class QSlider;
 
 // The program spool window: first the job's question with More, Cancel and OK, then the
 // program being written; More unfolds the delay slider, the list of programs written and DONE.
-// The spool itself is the ProgramSpool it owns. Cancel and a click on the window close it only
-// while no write is pending. Closing discards the window; the next job gets a fresh one.
+// The spool itself is the ProgramSpool it owns. Cancel, Escape and a click on the window close
+// it only while no write is pending. It opens as a framed window of the window that asked.
+// Closing discards the window; the next job gets a fresh one.
 class WinPrgSend final : public QDialog
 {
 public:

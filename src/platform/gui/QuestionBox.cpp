@@ -4,20 +4,54 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
 
+namespace {
+
+QWidget *openerOf(const QDialog &box)
+{
+    for (QWidget *candidate : {QApplication::activeWindow(), QApplication::activeModalWidget()}) {
+        if (candidate && candidate != &box && !box.isAncestorOf(candidate) &&
+            candidate->isVisible())
+            return candidate->window();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool askQuestion(const std::string &text, bool defaultYes)
 {
-    QMessageBox box(QMessageBox::Question, QString(), QString::fromStdString(text),
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("QuestionBox"));
-    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);
-    ModalRun::exec(box);
-    return box.clickedButton() == box.button(QMessageBox::Yes);
+    // The opener owns the box: should it go while the question waits, the box goes with it and
+    // the answer is No.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Question, QString(), QString::fromStdString(text),
+                        QMessageBox::Yes | QMessageBox::No);
+    box->setObjectName(QStringLiteral("QuestionBox"));
+    box->setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    box->setTextFormat(Qt::PlainText);
+    frameAboveOpener(*box);
+    ModalRun::exec(*box);
+    const bool yes = box && box->clickedButton() == box->button(QMessageBox::Yes);
+    delete box.data();
+    return yes;
+}
+
+void frameAboveOpener(QDialog &box)
+{
+    // A dialog window with its title bar: never frameless, never a tool or pop-up window.
+    const Qt::WindowFlags flags =
+        (box.windowFlags() & ~(Qt::WindowType_Mask | Qt::FramelessWindowHint)) | Qt::Dialog |
+        Qt::WindowTitleHint;
+    QWidget *opener = openerOf(box);
+    if (opener && opener != box.parentWidget())
+        box.setParent(opener, flags);
+    else if (box.windowFlags() != flags)
+        box.setWindowFlags(flags);
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class QDialog;
+
 namespace platform {
 
 // The platform's own Yes/No question: the question icon, an empty title and the buttons Yes
@@ -9,5 +11,10 @@ namespace platform {
 // the button that Return presses. True only when Yes was pressed; a box closed otherwise
 // (Escape, or a test that walks away) is a No.
 bool askQuestion(const std::string &text, bool defaultYes);
+
+// Makes a question box a framed dialog window of the window that asked it (the active window,
+// else the modal window that waits for an answer), so that the window manager draws its frame
+// and keeps it above that window. Call it before the box is shown: a change of parent hides it.
+void frameAboveOpener(QDialog &box);
 
 } // namespace platform

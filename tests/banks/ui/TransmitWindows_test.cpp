@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -194,13 +195,12 @@ TEST_F(TransmitWindowsTest, SpoolWindowAsksFirstThenWritesAndStores)
         QTest::mouseClick(window.PushMORE(), Qt::LeftButton);
         EXPECT_EQ(window.height(), WinPrgSend::UnfoldedHeight);
         EXPECT_TRUE(window.LB()->isVisibleTo(&window));
-        // Escape presses nothing.
-        QTest::keyClick(&window, Qt::Key_Escape);
-        EXPECT_TRUE(window.isVisible());
         QTest::mouseClick(window.PushOK(), Qt::LeftButton);
         EXPECT_EQ(dumpsReceived(), 1);
-        // Cancel is ignored while the timer runs.
+        // Cancel and Escape are ignored while the timer runs.
         QTest::mouseClick(window.PushCAN(), Qt::LeftButton);
+        EXPECT_TRUE(window.isVisible());
+        QTest::keyClick(&window, Qt::Key_Escape);
         EXPECT_TRUE(window.isVisible());
         waitUntil([&] { return window.ButDone()->isVisible(); }, 60000);
         EXPECT_EQ(window.LB()->count(), 3);
@@ -216,6 +216,40 @@ TEST_F(TransmitWindowsTest, SpoolWindowAsksFirstThenWritesAndStores)
     ULK_Program initial;
     initial.INITIALIZE();
     EXPECT_EQ(Declaration_Module::X_PROG(3, 6).Data, initial.Data);
+    EXPECT_TRUE(redrawn.count(3));
+    Program_Module::Cur_SBn = 0;
+}
+
+// The bank manager's "Write/Replace Program" question: a framed dialog window above the window
+// it was asked from, whose Escape answers Cancel and writes nothing.
+TEST_F(TransmitWindowsTest, TheSpoolQuestionIsFramedAboveItsOpenerAndEscapeCancelsIt)
+{
+    WinPrgSend_supportModule::TimerSpoolPeriod = 1;
+    Program_Module::Cur_SBn = 3;
+    QWidget opener;
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    const auto before = Declaration_Module::X_PROG(3, 5).Data;
+    bool asked = false;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        asked = true;
+        EXPECT_EQ(dialog.parentWidget(), &opener);
+        ASSERT_NE(dialog.windowHandle(), nullptr);
+        EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
+        EXPECT_EQ(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_FALSE(dialog.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(dialog.windowFlags() & Qt::WindowTitleHint);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    bankWriterHooks().EXE_Initialize_Programs_In_Bank(
+        3, "Write/Replace Program: ", "U-3: 005 First in the Bank?", {5});
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(dumpsReceived(), 0);
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 5).Data, before);
     EXPECT_TRUE(redrawn.count(3));
     Program_Module::Cur_SBn = 0;
 }
