@@ -3,6 +3,7 @@
 #include "controls/ControlMenu.h"
 #include "controls/UlKBut.h"
 #include "controls/msCheckClass.h"
+#include "editor/OnLineClass.h"
 #include "editor/ParBar.h"
 #include "editor/TopFrame.h"
 #include "files/MidiSettingsFile.h"
@@ -179,6 +180,74 @@ TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAnd
     MIDI_Module::Send_NRPN(30, 5);
     ASSERT_TRUE(waitUntil([&] { return !synth.synth.nrpns.empty(); }, Patience));
     EXPECT_EQ(synth.synth.nrpns.back(), (SimulatedSynth::Nrpn{30, 5}));
+}
+
+// The synthesizer switched off or unplugged while it was on line: Poll, pressed by the mouse or
+// by Space once Tab has reached it, lists only the ports there are (the gone ones without a
+// selection) and shows the state they give, off line, never the "ON-LINE" of before.
+TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndShowsItOffLine)
+{
+    SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
+    start();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO &window = openByButton();
+    const QString onLine = "OSTRANELLE:  Orvane-6 ON-LINE";
+    // Each way first reaches the button (for the keys: the window comes back after another was
+    // in front, and Tab walks to Poll), then presses it once the ports have gone.
+    const struct
+    {
+        const char *way;
+        std::function<void()> reach;
+        std::function<void()> press;
+    } ways[] = {
+        {"mouse", [] {}, [&] { QTest::mouseClick(window.Gtt(), Qt::LeftButton); }},
+        {"Tab, then Space",
+         [&] {
+             {
+                 QWidget other;
+                 other.show();
+                 other.activateWindow();
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             }
+             window.activateWindow();
+             ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; },
+                                   Patience));
+             for (int tab = 0; tab < 30 && QApplication::focusWidget() != window.Gtt(); ++tab)
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), window.Gtt());
+         },
+         [&] { QTest::keyClick(window.Gtt(), Qt::Key_Space); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        // On line, through the ports chosen again after the last round took them away.
+        if (!names(*window.CB_OUT()).contains("Orvane-6")) {
+            midi->addSource("Orvane-6");
+            midi->addDestination("Orvane-6");
+            window.hide();
+            window.show();
+            choose(*window.cb_IN(), window.cb_IN()->selectedRow());
+            choose(*window.CB_OUT(), window.CB_OUT()->selectedRow());
+            window.Gtt()->click();
+        }
+        way.reach();
+        // Coming back polls too: its answer is in before the ports go.
+        ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience));
+
+        midi->removeSource("Orvane-6");
+        midi->removeDestination("Orvane-6");
+        way.press();
+        EXPECT_EQ(names(*window.cb_IN()).join(", ").toStdString(), "Keys");
+        EXPECT_EQ(names(*window.CB_OUT()).join(", ").toStdString(), "Other Out");
+        EXPECT_EQ(window.cb_IN()->selectedRow(), -1);
+        EXPECT_EQ(window.CB_OUT()->selectedRow(), -1);
+        EXPECT_EQ(window.StatC()->text().toStdString(), "Not Connected");
+        EXPECT_EQ(TopFrame::current()->STAT_OnLine()->text().toStdString(), "OFF-LINE");
+        // It blinks on, and stays off line.
+        const bool shown = window.StatC()->isVisible();
+        ASSERT_TRUE(waitUntil([&] { return window.StatC()->isVisible() != shown; }, Patience));
+        EXPECT_EQ(window.StatC()->text().toStdString(), "Not Connected");
+    }
 }
 
 // Coming back to the window after another one was in front shows the channel of now, however

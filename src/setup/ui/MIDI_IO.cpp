@@ -352,7 +352,9 @@ void MIDI_IO::Welcl_Action()
 
 void MIDI_IO::Gtt_Action()
 {
-    MIDI_Module::Poll();
+    // The ports may have gone since the last listing (the synthesizer switched off): the lists
+    // and the selections follow what there is now, and the poll ends the listing.
+    DisplayDevices();
 }
 
 void MIDI_IO::Gtt1_Action()
