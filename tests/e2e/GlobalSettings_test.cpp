@@ -186,14 +186,15 @@ TEST_F(GlobalSettingsView, PageIsFilledFromTheSynthesizerOverJack)
 
     EXPECT_FALSE(Declarations::GONOT);
 
-    // A turn of the wheel on Vel Response sends NRPN 1041; locked MIDI Out sends nothing. An
-    // echo of the shown reply would have come before these, and anything from MIDI Out before
-    // the marker behind them, as the port keeps order.
+    // A turn of the wheel on Vel Response sends NRPN 1041 (down lowers it: the returning user
+    // chose "Scroll Up to Increase values"); locked MIDI Out sends nothing. An echo of the shown
+    // reply would have come before these, and anything from MIDI Out before the marker behind
+    // them, as the port keeps order.
     wheelDownOn(control(15));
     wheelDownOn(control(9));
     MIDI_Module::Send_NRPN(30, 5);
     ASSERT_TRUE(waitUntil([&] { return peer.synth.nrpns.size() >= 2; }, Patience));
-    EXPECT_EQ(peer.synth.nrpns, (std::vector<SimulatedSynth::Nrpn>{{1041, 7}, {30, 5}}));
+    EXPECT_EQ(peer.synth.nrpns, (std::vector<SimulatedSynth::Nrpn>{{1041, 5}, {30, 5}}));
     EXPECT_TRUE(page().Stat()->isVisible());
 
     Q6_FunctionsModule::OrganizeEdit(2);
