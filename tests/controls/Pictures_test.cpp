@@ -137,7 +137,7 @@ TEST(Pictures, CatalogueKeepsTheLayoutsTheDrawingReliesOn)
         {"Scroll_Slv_HL", 36, 18, true},
         {"Plistrow", 208, 45, false},
         {"m_wood_L", 22, 740, false},
-        {"morphpic", 607, 130, false},
+        {"morphpic", 607, 170, false},
         {"lockBut", 24, 12, false},
         {"key_Su", 11, 62, false},
         {"key_Cu", 18, 92, true},

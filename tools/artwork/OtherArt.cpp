@@ -51,6 +51,28 @@ QImage graphBack(int width, int height, int step)
     return image;
 }
 
+// The morph graph's background (607 x 130 shown), whose top-left 170 x 170 square is also the XY
+// pad's. One grid serves both: lines every 13 pixels from the edge, so the pad holds thirteen
+// whole cells closed by lines on its first and last pixels (13 x 13 + 1 = 170).
+QImage morphBack()
+{
+    constexpr int Width = 607;
+    constexpr int Height = 170;
+    constexpr int Step = 13;
+    QImage image = filled(Width, Height, QColor(0x10, 0x14, 0x18));
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, Height);
+    g.setColorAt(0, QColor(0x16, 0x1c, 0x22));
+    g.setColorAt(1, QColor(0x0c, 0x0f, 0x12));
+    p.fillRect(QRect(0, 0, Width, Height), g);
+    p.setPen(QColor(0x24, 0x2e, 0x36));
+    for (int x = 0; x < Width; x += Step)
+        p.drawLine(x, 0, x, Height - 1);
+    for (int y = 0; y < Height; y += Step)
+        p.drawLine(0, y, Width - 1, y);
+    return image;
+}
+
 QImage displayFace()
 {
     QImage image = blank(240, 62);
@@ -297,7 +319,7 @@ void draw(PictureList &out)
 {
     out.push_back({"ParGBack", backgroundTile()});
     out.push_back({"EnvelopBack", graphBack(328, 88, 22)});
-    out.push_back({"morphpic", graphBack(607, 130, 26)});
+    out.push_back({"morphpic", morphBack()});
     out.push_back({"ovaLCD", displayFace()});
     out.push_back({"m_wood_L", wood(true)});
     out.push_back({"m_wood_R", wood(false)});

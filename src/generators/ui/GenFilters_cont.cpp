@@ -163,7 +163,6 @@ void GenFilters_cont::CreateControls()
     });
     connect(m_grid, &QTableWidget::cellClicked, this,
             [this](int row, int column) { PPGrid_CellClick(row, column); });
-    fitNameColumn();
     m_scroll->LSB = m_grid;
     m_scroll->SetMax();
 }
@@ -196,6 +195,16 @@ void GenFilters_cont::fitNameColumn()
         if (longest + CellMargins <= names)
             break;
     }
+    // Captions are fitted to the font just chosen: one fitted to an earlier, larger font would
+    // keep it and stand out among the other rows.
+    const bool filling = m_filling;
+    m_filling = true;
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        if (QTableWidgetItem *caption = m_grid->item(row, 2)) {
+            caption->setData(Qt::FontRole, QVariant());
+            fitCaption(*caption);
+        }
+    m_filling = filling;
 }
 
 void GenFilters_cont::SetParGrid()
@@ -216,10 +225,10 @@ void GenFilters_cont::SetParGrid()
         auto *caption = new QTableWidgetItem(
             QString::fromStdString(m_engine->GenPar_Desc[static_cast<std::size_t>(row)]));
         caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        fitCaption(*caption);
         m_grid->setItem(row, 2, caption);
     }
     m_filling = false;
+    fitNameColumn();
 }
 
 void GenFilters_cont::fitCaption(QTableWidgetItem &caption) const

@@ -83,7 +83,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Sizes the list to the pane and its columns and font so that every name shows whole.
+    // Sizes the list to the pane and its columns and font so that every name shows whole, in
+    // that one font wherever it fits.
     void fitNameColumn();
     void CreateControls();
     void fitCaption(QTableWidgetItem &caption) const;

@@ -124,7 +124,8 @@ constexpr std::array kCatalogue{
     Pictures::Entry{"m_wood_L", "m_wood_L", 22, 740},
     Pictures::Entry{"m_wood_R", "m_wood_R", 22, 740},
     Pictures::Entry{"SeqKeyImg", "SeqKeyImg", 27, 120},
-    Pictures::Entry{"morphpic", "morphpic", 607, 130},
+    // The morph graph's 607 x 130 and, from its top left, the XY pad's 170 x 170.
+    Pictures::Entry{"morphpic", "morphpic", 607, 170},
     Pictures::Entry{"SliderVBlue", "SliderVBlue", 28, 92},
     Pictures::Entry{"ThumbBlue", "ThumbBlue", 20, 20},
     // Piano keys: white keys 18 wide (transparent where black keys lie), black keys 11 x 62.

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -73,6 +77,88 @@ TEST_F(ExclusionPane, EveryCaptionFitsItsVisibleColumn)
         longestSeen = longestSeen || caption.text() == "FILTER DRIVE<>FEEDBACK";
     }
     EXPECT_TRUE(longestSeen);
+}
+
+// The ink of a row's first glyph in the caption column: its box within the cell, as drawn.
+QRect firstGlyphInk(const QImage &shown, const QRect &cell)
+{
+    // White text on the dark cell colour: ink is what is clearly lighter than the cell.
+    const auto ink = [&](int x, int y) { return qRed(shown.pixel(x, y)) > 0x70; };
+    int left = -1;
+    int right = -1;
+    for (int x = cell.left(); x <= cell.right() && (left < 0 || right < 0); ++x) {
+        bool any = false;
+        for (int y = cell.top(); y <= cell.bottom() && !any; ++y)
+            any = ink(x, y);
+        if (any && left < 0)
+            left = x;
+        else if (!any && left >= 0)
+            right = x - 1;
+    }
+    if (left < 0 || right < 0)
+        return {};
+    int top = cell.bottom();
+    int bottom = cell.top();
+    for (int x = left; x <= right; ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (ink(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(-cell.topLeft());
+}
+
+// Every row draws in the list's own font, also the long names ("OSC 3 SAW RAMP SEL", "AMP
+// VELOCITY ON/OFF") that were once fitted to a font the list no longer has: by the font each
+// cell draws with, by the rows' heights, and by the drawn pixels (the first letter of a row is
+// as tall as the same letter of any other row).
+TEST_F(ExclusionPane, EveryRowDrawsInTheListsOwnFont)
+{
+    QTableWidget &grid = *pane.PPGrid();
+    const QFont listFont = grid.font();
+    const QFontMetrics listMetrics(listFont);
+    for (int row = 0; row < grid.rowCount(); ++row)
+        for (const int column : {0, 2}) {
+            const QTableWidgetItem &cell = *grid.item(row, column);
+            const QFont font = cell.data(Qt::FontRole).isValid()
+                                   ? cell.data(Qt::FontRole).value<QFont>()
+                                   : listFont;
+            SCOPED_TRACE(cell.text().toStdString());
+            EXPECT_EQ(font.pixelSize(), listFont.pixelSize());
+            EXPECT_EQ(QFontMetrics(font).height(), listMetrics.height());
+            EXPECT_EQ(grid.rowHeight(row), grid.rowHeight(0));
+        }
+
+    // Page through the list and compare the first letters drawn, as the pane opened and after
+    // the view made it shorter and taller again.
+    std::map<QChar, std::pair<QRect, QString>> firstOfLetter;
+    for (const int paneHeight : {0, 300, 555}) {
+        SCOPED_TRACE(paneHeight);
+        if (paneHeight > 0)
+            pane.ResizeMe(paneHeight);
+        QApplication::processEvents();
+        const int rowsShown = grid.viewport()->height() / grid.rowHeight(0);
+        ASSERT_GT(rowsShown, 0);
+        for (int top = 0; top < grid.rowCount(); top += rowsShown) {
+            grid.scrollToItem(grid.item(top, 0), QAbstractItemView::PositionAtTop);
+            const QImage shown =
+                grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int row = top; row < std::min(top + rowsShown, grid.rowCount()); ++row) {
+                const QRect cell(grid.columnViewportPosition(2), grid.rowViewportPosition(row),
+                                 grid.columnWidth(2), grid.rowHeight(row));
+                if (cell.bottom() >= shown.height())
+                    continue;
+                const QString name = grid.item(row, 2)->text();
+                const QRect glyph = firstGlyphInk(shown, cell.intersected(shown.rect()));
+                ASSERT_FALSE(glyph.isEmpty()) << name.toStdString();
+                const auto [seen, added] = firstOfLetter.try_emplace(name.at(0), glyph, name);
+                // Neighbouring glyphs may touch, so only the height is compared.
+                EXPECT_EQ(glyph.height(), seen->second.first.height())
+                    << name.toStdString() << " beside " << seen->second.second.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(firstOfLetter.count(QLatin1Char('O')) && firstOfLetter.count(QLatin1Char('A')));
 }
 
 TEST_F(ExclusionPane, ALampSetsItsWholeGroupToItsOwnState)

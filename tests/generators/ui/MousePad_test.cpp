@@ -2,20 +2,28 @@
 #include "files/AppUtilities.h"
 #include "generators/GeneratParClass.h"
 #include "generators/PadPresetClass.h"
+#include "generators/morpher/ui/MorpherCont.h"
 #include "generators/ui/PadControl.h"
+#include "generators/ui/SndMutCont.h"
 #include "generators/xypad/ui/MousePad.h"
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Folders.h"
+#include "support/WindowLook.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -160,6 +168,127 @@ TEST_F(XYPadWindow, EveryAxisAndPresetCaptionIsWholeOnItsButton)
             roll(pad.Presets(), delta);
             checkWhole(*pad.Presets());
         }
+}
+
+// The grid of the pad's background as its host shows it: where its lines cross the pad (the
+// cross-hair on the pad's first column and row left out) and how many of the pad's pixels show
+// the host's own background instead of the picture.
+struct PadGridSeen
+{
+    std::vector<int> columns;
+    std::vector<int> rows;
+    int hostPixels = 0;
+};
+
+PadGridSeen padGridIn(QWidget &host, const PadControl &pad)
+{
+    const auto *square = pad.findChild<QWidget *>(QStringLiteral("P_A_D"));
+    const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area(square->mapTo(&host, QPoint(0, 0)), square->size());
+    PadGridSeen seen;
+    // Beside the pad's frames: the host's background.
+    const QColor hostColour = shown.pixelColor(area.left() - 7, area.center().y());
+    seen.hostPixels = WindowLook::pixelsOfColour(shown, area, hostColour);
+    const auto at = [&](int x, int y) { return shown.pixel(area.left() + x, area.top() + y); };
+    // Clearly apart: more than the steps of the background's gradient.
+    const auto apart = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b))}) > 4;
+    };
+    // A line's pixels stand apart from both their neighbours across it, along most of its
+    // length.
+    for (int x = 1; x < area.width(); ++x) {
+        int differing = 0;
+        for (int y = 0; y < area.height(); ++y)
+            differing += apart(at(x, y), at(x - 1, y)) && apart(at(x, y), at(x + 1, y));
+        if (differing > area.height() / 2)
+            seen.columns.push_back(x);
+    }
+    for (int y = 1; y < area.height(); ++y) {
+        int differing = 0;
+        for (int x = 0; x < area.width(); ++x)
+            differing += apart(at(x, y), at(x, y - 1)) && apart(at(x, y), at(x, y + 1));
+        if (differing > area.width() / 2)
+            seen.rows.push_back(y);
+    }
+    return seen;
+}
+
+// Lines evenly spaced from the pad's edge, the last cell ending on the pad's far edge: every
+// cell whole, none cut and no strip left over. The last cell is closed either by the pad's edge
+// or by a line on the pad's last pixel.
+void expectWholeCells(const std::vector<int> &lines, int side, const char *direction)
+{
+    SCOPED_TRACE(direction);
+    ASSERT_GE(lines.size(), 2u);
+    const int step = lines.front();
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        EXPECT_EQ(lines[n], static_cast<int>(n + 1) * step) << "line " << n;
+    const int rest = side - lines.back();
+    EXPECT_TRUE(rest == step || rest == 1)
+        << "the last cell ends " << rest << " pixels before the pad's edge, cells are " << step;
+}
+
+// The pad's grid fills the pad and shows its last column and row whole, in each of its hosts,
+// at their first size, after a resize, and in the pad window after it was closed while another
+// window opened and closed.
+TEST_F(XYPadWindow, ThePadGridFillsThePadWithWholeCellsInEveryHost)
+{
+    struct Host
+    {
+        const char *name;
+        std::function<QWidget &()> open;
+        std::function<PadControl &(QWidget &)> pad;
+        std::function<void(QWidget &)> change;
+    };
+    std::unique_ptr<QWidget> view;
+    const auto windowPad = [](QWidget &w) -> PadControl & {
+        return *static_cast<MousePad &>(w).PadC();
+    };
+    const Host hosts[] = {
+        {"pad window", []() -> QWidget & { return MousePad::showPad(); }, windowPad, {}},
+        {"pad window, resized", []() -> QWidget & { return MousePad::showPad(); }, windowPad,
+         [](QWidget &w) { w.resize(420, 600); }},
+        {"pad window, back after another", []() -> QWidget & { return MousePad::showPad(); },
+         windowPad,
+         [](QWidget &w) {
+             w.close();
+             QWidget other;
+             other.show();
+             other.close();
+             MousePad::showPad();
+         }},
+        {"genetics view",
+         [&]() -> QWidget & {
+             view = std::make_unique<SndMutCont>();
+             view->show();
+             return *view;
+         },
+         [](QWidget &w) -> PadControl & { return *static_cast<SndMutCont &>(w).PadC(); },
+         [](QWidget &w) { w.resize(1300, 760); }},
+        {"morpher view",
+         [&]() -> QWidget & {
+             view = std::make_unique<MorpherCont>();
+             view->show();
+             return *view;
+         },
+         [](QWidget &w) -> PadControl & { return *static_cast<MorpherCont &>(w).PadC(); },
+         [](QWidget &w) { w.resize(1000, 500); }},
+    };
+    for (const Host &host : hosts) {
+        SCOPED_TRACE(host.name);
+        QWidget &window = host.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (host.change)
+            host.change(window);
+        QApplication::processEvents();
+        const PadGridSeen seen = padGridIn(window, host.pad(window));
+        EXPECT_EQ(seen.hostPixels, 0) << "pad pixels left in the host's background";
+        expectWholeCells(seen.columns, PadControl::PadSide, "columns");
+        expectWholeCells(seen.rows, PadControl::PadSide, "rows");
+        view.reset();
+        MousePad::destroy();
+    }
 }
 
 TEST_F(XYPadWindow, TheSavedPresetComesBackAfterTheFactoryPresets)
