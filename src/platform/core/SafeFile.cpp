@@ -19,7 +19,12 @@ namespace {
 
 std::string quoted(const std::filesystem::path &path)
 {
-    return "\"" + path.filename().string() + "\"";
+    // Appended: `"\"" + string` makes GCC 12 at -O3 warn of a copy beyond any object's size
+    // inside the standard library (a false report).
+    std::string text = "\"";
+    text += path.filename().string();
+    text += '"';
+    return text;
 }
 
 std::string cannotWrite(const std::filesystem::path &path, const std::string &why, bool hadFile)
