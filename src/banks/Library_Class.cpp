@@ -439,8 +439,9 @@ std::string Library_Class::tooLargeText(std::size_t bytes)
 {
     if (bytes <= LargestFile)
         return {};
-    return "The library was not saved: it would take " + platform::sizeText(bytes) +
-           ", more than the " + platform::sizeText(LargestFile) +
+    const platform::SizeOverLimit texts = platform::sizeOverLimitText(bytes, LargestFile);
+    return "The library was not saved: it would take " + texts.size + ", more than the " +
+           texts.limit +
            " the editor can read back. Delete programs you no longer need, then save again.";
 }
 

@@ -111,6 +111,15 @@ std::string sizeText(std::uintmax_t bytes)
     return text;
 }
 
+SizeOverLimit sizeOverLimitText(std::uintmax_t bytes, std::uintmax_t limit)
+{
+    SizeOverLimit texts{sizeText(bytes), sizeText(limit)};
+    if (texts.size == texts.limit)
+        texts = {std::to_string(bytes) + " bytes",
+                 std::to_string(limit) + " bytes (" + texts.limit + ")"};
+    return texts;
+}
+
 std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::string *problem,
                                         std::uintmax_t largest)
 {
@@ -135,12 +144,18 @@ std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::
         ::close(fd);
         return fail("could not be read.");
     }
+    auto tooLarge = [&](std::uintmax_t found) {
+        const SizeOverLimit texts = sizeOverLimitText(found, largest);
+        const bool inBytes = texts.size.ends_with(" bytes");
+        return fail("is " + texts.size +
+                    (inBytes ? std::string() : " (" + std::to_string(found) + " bytes)") +
+                    " large; the editor reads files of at most " + texts.limit +
+                    ", so it was not read.");
+    };
     const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > largest) {
         ::close(fd);
-        return fail("is " + sizeText(size) + " (" + std::to_string(size) +
-                    " bytes) large; the editor reads files of at most " + sizeText(largest) +
-                    ", so it was not read.");
+        return tooLarge(size);
     }
     ByteBuffer bytes;
     bytes.reserve(static_cast<std::size_t>(size));

@@ -25,6 +25,16 @@ std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path,
 // "12 KB", "1.0 GB": a file size as the user reads it.
 std::string sizeText(std::uintmax_t bytes);
 
+// A size above a limit and the limit, as texts that never read as the same: where the rounded
+// sizes would ("128 MB" for a file just over 128 MB), both are given in bytes, the limit with
+// its rounded size ("134218264 bytes", "134217728 bytes (128 MB)").
+struct SizeOverLimit
+{
+    std::string size;
+    std::string limit;
+};
+SizeOverLimit sizeOverLimitText(std::uintmax_t bytes, std::uintmax_t limit);
+
 // Whether a missing folder is made for the file. A file the user places goes only where they
 // chose; the editor's own settings folders are made on first use.
 enum class MissingFolder { Fail, Create };
