@@ -318,19 +318,33 @@ bool nameSectionWhole(std::span<const std::uint8_t> image, std::size_t namesAt)
 
 } // namespace
 
-Library_Class::ImageCheck Library_Class::checkImage(std::span<const std::uint8_t> image)
+std::string Library_Class::damageOf(std::span<const std::uint8_t> image)
 {
     const auto closeAt = findCloseTag(image);
-    if (!closeAt || !nameSectionWhole(image, *closeAt + TagSize))
-        return ImageCheck::Damaged;
-    return ImageCheck::Readable;
+    if (!closeAt)
+        return matchesAt(image, 0, OpenTag) ? "its closing mark is missing or out of place"
+                                            : "it does not begin with the library mark";
+    if (!nameSectionWhole(image, *closeAt + TagSize))
+        return "its category names are cut short";
+    return {};
+}
+
+Library_Class::ImageCheck Library_Class::checkImage(std::span<const std::uint8_t> image)
+{
+    return damageOf(image).empty() ? ImageCheck::Readable : ImageCheck::Damaged;
+}
+
+bool Library_Class::isLibraryImage(std::span<const std::uint8_t> image)
+{
+    return matchesAt(image, 0, OpenTag);
 }
 
 bool Library_Class::file_Load(std::span<const std::uint8_t> image)
 {
     m_remapped = 0;
     const auto closeAt = findCloseTag(image);
-    if (!closeAt)
+    // Half a library is never taken: the names it lost would come back as the defaults.
+    if (!closeAt || !nameSectionWhole(image, *closeAt + TagSize))
         return false;
     const bool loaded = file_Load_Data(image, *closeAt);
     file_Load_LibCaps(image, *closeAt + TagSize);
