@@ -14,7 +14,6 @@
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Errors.h"
-#include "platform/core/MappedFile.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
@@ -461,23 +460,28 @@ std::string Library_Class::tooLargeText(std::size_t bytes)
 
 void Library_Class::PreLoad_Lib()
 {
-    // Read in place from the file cache, so each record is copied once, into its category. A
-    // file that cannot be mapped is read the usual way, which keeps a bad one aside.
-    const platform::MappedFile mapped(NewRejModule::PREFER_FOLDER() + AutoFileName, LargestFile);
-    platform::ByteBuffer read;
-    if (mapped.empty())
-        read = NewRejModule::Load_PREFER(AutoFileName, LargestFile);
-    const std::span<const std::uint8_t> image =
-        mapped.empty() ? std::span<const std::uint8_t>(read) : mapped.bytes();
-    if (image.empty())
+    // Read whole into memory, never mapped: another program may cut the file at any time. A file
+    // cut to nothing is damaged like any other, since the editor never writes an empty library.
+    const std::filesystem::path path = NewRejModule::PREFER_FOLDER() + AutoFileName;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
         return;
-    if (checkImage(image) == ImageCheck::Damaged) {
+    std::string why;
+    std::optional<platform::ByteBuffer> image;
+    if (std::filesystem::is_regular_file(path, error))
+        image = platform::readWholeFile(path, &why, LargestFile);
+    if (image) {
+        why = damageOf(*image);
+        if (!why.empty())
+            why = "It is damaged: " + why + ".";
+    }
+    if (!image || !why.empty()) {
         // Never read half of it and never save over it: the user's programs may be in there.
-        if (NewRejModule::Keep_Aside_PREFER(AutoFileName, "library").empty())
+        if (NewRejModule::Keep_Aside_PREFER(AutoFileName, "library", why).empty())
             m_keepAutoFile = true;
         return;
     }
-    file_Load(image);
+    file_Load(*image);
     if (m_remapped > 0)
         platform::tellUser(std::to_string(m_remapped) +
                            " programs of the library had an unknown category and were put "
