@@ -687,6 +687,15 @@ TEST_F(LibraryListTest, ALibraryFileCutInItsNamesIsRefusedByLoadImportAndDrop)
     {
         ~Untell() { platform::userNotice().tell.reset(); }
     } untell;
+    const auto dropOnList = [&] {
+        QMimeData item;
+        item.setUrls({QUrl::fromLocalFile(QFile::decodeName(path.c_str()))});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &item, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &drop);
+    };
     struct Way
     {
         const char *name;
@@ -694,14 +703,7 @@ TEST_F(LibraryListTest, ALibraryFileCutInItsNamesIsRefusedByLoadImportAndDrop)
     };
     const std::vector<Way> ways{{"Load", [&] { list->Load_LibraryPrg_As(""); }},
                                 {"Import", [&] { list->Load_LibraryPrg_Import_As(""); }},
-                                {"drop", [&] {
-                                     QMimeData item;
-                                     item.setUrls(
-                                         {QUrl::fromLocalFile(QFile::decodeName(path.c_str()))});
-                                     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &item,
-                                                     Qt::LeftButton, Qt::NoModifier);
-                                     QCoreApplication::sendEvent(list->viewport(), &drop);
-                                 }}};
+                                {"drop", dropOnList}};
     const Bytes before = lib().file_Collect();
     int redraws = 0;
     list->DisplayCats = [&] { ++redraws; };
