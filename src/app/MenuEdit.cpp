@@ -177,7 +177,13 @@ void MenuEdit::Untitled7()
                                              "Untitled", "Untitled", "Untitled", "Untitled"};
         return texts[group];
     };
-    const auto functionKey = [](int group) { return "F" + std::to_string(group + 1); };
+    // Appended: `"F" + string` makes GCC 12 at -O3 report a copy beyond any object's size inside
+    // the standard library (a false report).
+    const auto functionKey = [](int group) {
+        std::string key = "F";
+        key += std::to_string(group + 1);
+        return key;
+    };
     AddMenu(topMenu("ViewMenu", "View"),
             {
                 command("ViewHorizontal", "Horizontal", "Cmd+H"),

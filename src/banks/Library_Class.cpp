@@ -14,7 +14,6 @@
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Errors.h"
-#include "platform/core/MappedFile.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
@@ -318,19 +317,33 @@ bool nameSectionWhole(std::span<const std::uint8_t> image, std::size_t namesAt)
 
 } // namespace
 
-Library_Class::ImageCheck Library_Class::checkImage(std::span<const std::uint8_t> image)
+std::string Library_Class::damageOf(std::span<const std::uint8_t> image)
 {
     const auto closeAt = findCloseTag(image);
-    if (!closeAt || !nameSectionWhole(image, *closeAt + TagSize))
-        return ImageCheck::Damaged;
-    return ImageCheck::Readable;
+    if (!closeAt)
+        return matchesAt(image, 0, OpenTag) ? "its closing mark is missing or out of place"
+                                            : "it does not begin with the library mark";
+    if (!nameSectionWhole(image, *closeAt + TagSize))
+        return "its category names are cut short";
+    return {};
+}
+
+Library_Class::ImageCheck Library_Class::checkImage(std::span<const std::uint8_t> image)
+{
+    return damageOf(image).empty() ? ImageCheck::Readable : ImageCheck::Damaged;
+}
+
+bool Library_Class::isLibraryImage(std::span<const std::uint8_t> image)
+{
+    return matchesAt(image, 0, OpenTag);
 }
 
 bool Library_Class::file_Load(std::span<const std::uint8_t> image)
 {
     m_remapped = 0;
     const auto closeAt = findCloseTag(image);
-    if (!closeAt)
+    // Half a library is never taken: the names it lost would come back as the defaults.
+    if (!closeAt || !nameSectionWhole(image, *closeAt + TagSize))
         return false;
     const bool loaded = file_Load_Data(image, *closeAt);
     file_Load_LibCaps(image, *closeAt + TagSize);
@@ -439,30 +452,36 @@ std::string Library_Class::tooLargeText(std::size_t bytes)
 {
     if (bytes <= LargestFile)
         return {};
-    return "The library was not saved: it would take " + platform::sizeText(bytes) +
-           ", more than the " + platform::sizeText(LargestFile) +
+    const platform::SizeOverLimit texts = platform::sizeOverLimitText(bytes, LargestFile);
+    return "The library was not saved: it would take " + texts.size + ", more than the " +
+           texts.limit +
            " the editor can read back. Delete programs you no longer need, then save again.";
 }
 
 void Library_Class::PreLoad_Lib()
 {
-    // Read in place from the file cache, so each record is copied once, into its category. A
-    // file that cannot be mapped is read the usual way, which keeps a bad one aside.
-    const platform::MappedFile mapped(NewRejModule::PREFER_FOLDER() + AutoFileName, LargestFile);
-    platform::ByteBuffer read;
-    if (mapped.empty())
-        read = NewRejModule::Load_PREFER(AutoFileName, LargestFile);
-    const std::span<const std::uint8_t> image =
-        mapped.empty() ? std::span<const std::uint8_t>(read) : mapped.bytes();
-    if (image.empty())
+    // Read whole into memory, never mapped: another program may cut the file at any time. A file
+    // cut to nothing is damaged like any other, since the editor never writes an empty library.
+    const std::filesystem::path path = NewRejModule::PREFER_FOLDER() + AutoFileName;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
         return;
-    if (checkImage(image) == ImageCheck::Damaged) {
+    std::string why;
+    std::optional<platform::ByteBuffer> image;
+    if (std::filesystem::is_regular_file(path, error))
+        image = platform::readWholeFile(path, &why, LargestFile);
+    if (image) {
+        why = damageOf(*image);
+        if (!why.empty())
+            why = "It is damaged: " + why + ".";
+    }
+    if (!image || !why.empty()) {
         // Never read half of it and never save over it: the user's programs may be in there.
-        if (NewRejModule::Keep_Aside_PREFER(AutoFileName, "library").empty())
+        if (NewRejModule::Keep_Aside_PREFER(AutoFileName, "library", why).empty())
             m_keepAutoFile = true;
         return;
     }
-    file_Load(image);
+    file_Load(*image);
     if (m_remapped > 0)
         platform::tellUser(std::to_string(m_remapped) +
                            " programs of the library had an unknown category and were put "

@@ -94,11 +94,15 @@ public:
                   // saved over
     };
     static ImageCheck checkImage(std::span<const std::uint8_t> image);
+    // Why checkImage finds the image damaged, in words for the user; empty when it is readable.
+    static std::string damageOf(std::span<const std::uint8_t> image);
+    // The image begins with the library's opening tag: it is a library file, whole or not.
+    static bool isLibraryImage(std::span<const std::uint8_t> image);
 
     // Merges an image: each record is appended to the category of its byte 115 (one above 30
     // goes to category 0 with byte 115 set to 0 and is counted in remapped); the names of
     // categories 0..25 are read whenever the name section is there. True when records were
-    // added. A damaged image adds nothing.
+    // added. A damaged image (checkImage) adds nothing and changes no name.
     bool file_Load(std::span<const std::uint8_t> image);
     std::int64_t lastRemapped() const { return m_remapped; }
 

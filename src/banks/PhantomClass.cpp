@@ -159,11 +159,13 @@ std::string PhantomClass::PreSave_PHANTOM(const std::filesystem::path &path) con
         return "the damaged collection file \"" + path.string() +
                "\" could not be moved aside and is not replaced";
     const platform::ByteBuffer image = Collect_File();
-    if (image.size() > LargestFile)
-        return "the collection would take " + platform::sizeText(image.size()) +
-               ", more than the " + platform::sizeText(LargestFile) +
+    if (image.size() > LargestFile) {
+        const platform::SizeOverLimit texts =
+            platform::sizeOverLimitText(image.size(), LargestFile);
+        return "the collection would take " + texts.size + ", more than the " + texts.limit +
                " the editor can read back; the file \"" + path.filename().string() +
                "\" is kept as it was";
+    }
     return platform::writeFileAtomically(path, image);
 }
 

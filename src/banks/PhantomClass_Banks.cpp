@@ -37,10 +37,16 @@ std::string collectionFilter()
 
 std::string withThousands(std::uintmax_t n)
 {
-    std::string digits = std::to_string(n);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
+    // Appended digit by digit: inserting into the string makes GCC 12 at -O3 warn of a copy
+    // beyond any object's size inside the standard library (a false report).
+    const std::string digits = std::to_string(n);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 // A file chosen for a bank import: only the two bank sizes are read at all; any other is

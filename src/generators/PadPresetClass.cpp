@@ -26,12 +26,6 @@ void writeRow(platform::ByteBuffer &record, std::size_t offset, std::int64_t row
     record[offset + 1] = static_cast<std::uint8_t>(row % 256);
 }
 
-std::string fixedWidth(std::string text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
-}
-
 } // namespace
 
 PadPresetClass::PadPresetClass()
@@ -96,13 +90,17 @@ std::string PadPresetClass::CollectXYPresets() const
         return text;
     for (std::int64_t i = PST_Factory_Size + 1; i <= Size(); ++i) {
         const Preset &preset = m_presets[static_cast<std::size_t>(i)];
-        std::string line = fixedWidth(preset.name, 100);
+        // Widened in place: a short string returned by value makes GCC 12 at -O3 warn of a copy
+        // out of its bounds inside the standard library (a false report).
+        std::string line = preset.name;
+        line.resize(100, ' ');
         for (std::int64_t row : {preset.XA, preset.XB, preset.YA, preset.YB}) {
             char digits[16];
             std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(row));
             line += digits;
         }
-        text += fixedWidth(line, 300);
+        line.resize(300, ' ');
+        text += line;
     }
     return text;
 }

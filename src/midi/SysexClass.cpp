@@ -73,9 +73,13 @@ bool SysexClass::Import_Programs(const std::vector<ULK_Program> &programs)
         library.importPrograms(programs, answer == ZZZZZ::OK, library.Current_Cat, remapped);
     std::string text = std::to_string(added) + (added == 1 ? " program was" : " programs were") +
                        " added to the library.";
-    if (remapped > 0)
-        text += " " + std::to_string(remapped) + " of them had an unknown category and went to \"" +
-                library.Cat_Label[0] + "\".";
+    if (remapped > 0) {
+        // Appended piece by piece: `" " + string` makes GCC 12 at -O3 report a copy beyond any
+        // object's size inside the standard library (a false report).
+        text += ' ';
+        text += std::to_string(remapped);
+        text += " of them had an unknown category and went to \"" + library.Cat_Label[0] + "\".";
+    }
     platform::tellUser(text);
     libraryHooks().libraryChanged();
     return true;

@@ -2,7 +2,6 @@
 
 #include "model/Declaration_Module.h"
 #include "platform/core/Folders.h"
-#include "platform/core/MappedFile.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
 
@@ -82,11 +81,11 @@ platform::ByteBuffer shippedPayload()
     return Load_FactoryPreset_Banks();
 }
 
-// The user's bank file, read in place from the file cache where it can be mapped (each record
-// is then copied once, straight into its program) and read whole where it cannot.
+// The user's bank file, read whole into memory (another program may cut or rewrite it at any
+// time, so it is never mapped); the payload is a view into it, each record copied once from
+// there into its program.
 struct UserImage
 {
-    std::optional<platform::MappedFile> mapped;
     platform::ByteBuffer read;
     std::span<const std::uint8_t> payload;
 };
@@ -104,16 +103,12 @@ std::string fileProblem(const std::filesystem::path &path, UserImage &image)
     if (size != ImageLength)
         return "it holds " + std::to_string(size) + " bytes instead of "
                + std::to_string(ImageLength);
-    std::span<const std::uint8_t> bytes = image.mapped.emplace(path, ImageLength).bytes();
-    if (bytes.empty()) {
-        auto whole = platform::readWholeFile(path);
-        if (!whole)
-            return "it cannot be opened";
-        image.read = std::move(*whole);
-        bytes = image.read;
-    }
+    auto whole = platform::readWholeFile(path);
+    if (!whole)
+        return "it cannot be opened";
+    image.read = std::move(*whole);
     std::string problem;
-    if (const auto payload = payloadOf(bytes, problem))
+    if (const auto payload = payloadOf(image.read, problem))
         image.payload = *payload;
     return problem;
 }

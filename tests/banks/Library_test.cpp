@@ -10,6 +10,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserQuestion.h"
+#include "support/ChangedWhileRead.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,71 @@ TEST_F(LibraryTest, DamagedAutomaticFileIsKeptAsideAndNeverSavedOver)
         // The quit save writes a new file; the kept one is untouched.
         EXPECT_TRUE(started.PreSave_Lib());
         EXPECT_EQ(*platform::readWholeFile(aside), item.bytes);
+    }
+}
+
+// Another program cuts, grows or rewrites the automatic file while the first opening reads it:
+// the editor stays alive and reads what the file then holds; a damaged result is kept aside and
+// the user told, as for a file damaged before.
+TEST_F(LibraryTest, AFileChangedWhileItIsReadIsReadAsWhatItHolds)
+{
+    using ChangedWhileRead::Change;
+    for (int i = 0; i < 40; ++i) {
+        auto bytes = named(i, static_cast<std::uint8_t>(i % 26), "Mine " + std::to_string(i));
+        library.AddItem(bytes, i % 26);
+    }
+    const auto good = library.file_Collect();
+    Library_Class otherLibrary;
+    auto theirs = named(99, 7, "Theirs");
+    otherLibrary.AddItem(theirs, 7);
+    const auto other = otherLibrary.file_Collect();
+
+    struct Case
+    {
+        Change change;
+        bool keptAside;
+        std::string loaded; // the library's records after the start, as described below
+    };
+    const std::vector<Case> cases{
+        {Change::CutToNothing, true, "0 records"},
+        {Change::CutToHalf, true, "0 records"},
+        {Change::Grown, false, "40 records, Mine 0 first in 0"},
+        {Change::RewrittenInPlace, false, "1 records, Theirs first in 7"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(ChangedWhileRead::name(c.change));
+        std::filesystem::remove_all(NewRejModule::PREFER_FOLDER());
+        writeFile(autoFile(), good);
+        const auto now = ChangedWhileRead::changed(good, c.change, other);
+        const std::string result = ChangedWhileRead::readInChild(autoFile(), now, [] {
+            std::vector<std::string> heard;
+            platform::userNotice().tell.set(
+                [&heard](const std::string &text) { heard.push_back(text); });
+            Library_Class started;
+            started.PreLoad_Lib();
+            std::int64_t records = 0;
+            std::string first;
+            for (std::int64_t category = Library_Class::Categories; category-- > 0;)
+                if (started.getCatSize(category) > 0) {
+                    records += started.getCatSize(category);
+                    const std::string name = started.get_Name(category, 0);
+                    first = ", " + name.substr(0, name.find_last_not_of(' ') + 1) + " first in " +
+                            std::to_string(category);
+                }
+            return (heard.size() == 1 ? "told: " + heard[0] : std::string("told nothing")) + "; " +
+                   std::to_string(records) + " records" + first;
+        });
+        const auto aside = std::filesystem::path(autoFile().string() + ".damaged");
+        if (c.keptAside) {
+            EXPECT_NE(result.find("told: "), std::string::npos) << result;
+            EXPECT_NE(result.find(".damaged"), std::string::npos) << result;
+            EXPECT_EQ(platform::readWholeFile(aside), now);
+            EXPECT_FALSE(std::filesystem::exists(autoFile()));
+        } else {
+            EXPECT_NE(result.find("told nothing"), std::string::npos) << result;
+            EXPECT_FALSE(std::filesystem::exists(aside));
+            EXPECT_EQ(platform::readWholeFile(autoFile()), now);
+        }
+        EXPECT_NE(result.find("; " + c.loaded), std::string::npos) << result;
     }
 }
 

@@ -246,6 +246,24 @@ TEST_F(PhantomClassTest, ARefusedChosenFileLeavesTheCollectionAsItWasAndSaysSo)
     EXPECT_EQ(collection.DATA[0], patternBank(8));
 }
 
+// A bank import of another size is refused with its size written as the user reads it.
+TEST_F(PhantomClassTest, ABankImportOfAnotherSizeIsRefusedWithItsSizeInThousands)
+{
+    const std::vector<std::pair<std::size_t, std::string>> cases{
+        {1, "1"},           {999, "999"},         {1000, "1,000"},
+        {10'240, "10,240"}, {102'401, "102,401"}, {1'234'567, "1,234,567"}};
+    for (const auto &[size, said] : cases) {
+        SCOPED_TRACE(size);
+        PhantomClass collection;
+        fill(collection, {1});
+        std::string problem;
+        EXPECT_FALSE(collection.Import_Bank_File(ByteBuffer(size, 0x11), "odd", &problem));
+        EXPECT_EQ(problem,
+                  "a bank file holds 102,400 or 117,800 bytes, and this one holds " + said);
+        EXPECT_EQ(collection.uCount, 0);
+    }
+}
+
 TEST_F(PhantomClassTest, ADamagedDefaultFileIsKeptAsideAndNeverSavedOver)
 {
     const auto path = PhantomClass::Path_PhantomData();

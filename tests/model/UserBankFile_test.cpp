@@ -4,6 +4,7 @@
 #include "platform/core/Folders.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
+#include "support/ChangedWhileRead.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,21 @@ protected:
                           platform::ByteBuffer(start, start + 1024))
                     << "bank " << bank << " program " << program;
             }
+    }
+
+    // The same test as expectStoreHolds, as an answer (for a reader run in a child process).
+    static bool storeHolds(const platform::ByteBuffer &image)
+    {
+        if (image.size() != ImageLength)
+            return false;
+        for (std::int64_t bank = 0; bank < 10; ++bank)
+            for (std::int64_t program = 0; program < 100; ++program) {
+                const auto start = image.begin() + 13 + bank * 102'400 + program * 1024;
+                if (!X_PROG.has(bank, program) ||
+                    X_PROG(bank, program).GetData() != platform::ByteBuffer(start, start + 1024))
+                    return false;
+            }
+        return true;
     }
 
     QTemporaryDir m_folder;
@@ -222,6 +238,57 @@ TEST_F(UserBankFileTest, DamagedFilesAreKeptAsideAndTheShippedBanksLoaded)
         ASSERT_TRUE(PreSave_Module::PreSave_User());
         EXPECT_EQ(platform::readWholeFile(userFile())->size(), ImageLength);
         EXPECT_EQ(platform::readWholeFile(aside), damaged);
+        std::filesystem::remove(aside);
+    }
+}
+
+// Another program cuts, grows or rewrites the file while the start reads it: the editor stays
+// alive and reads what the file then holds; a damaged result is kept aside as above.
+TEST_F(UserBankFileTest, AFileChangedWhileItIsReadIsReadAsWhatItHolds)
+{
+    using ChangedWhileRead::Change;
+    fillStoreWithPatterns();
+    ASSERT_TRUE(PreSave_Module::PreSave_User());
+    const auto good = *platform::readWholeFile(userFile());
+    X_PROG(4, 4).SetNameA("Other Image");
+    ASSERT_TRUE(PreSave_Module::PreSave_User());
+    const auto other = *platform::readWholeFile(userFile());
+    const auto shipped = shippedImage();
+
+    struct Case
+    {
+        Change change;
+        bool keptAside;
+        const platform::ByteBuffer *loaded;
+    };
+    const std::vector<Case> cases{{Change::CutToNothing, true, &shipped},
+                                  {Change::CutToHalf, true, &shipped},
+                                  {Change::Grown, true, &shipped},
+                                  {Change::RewrittenInPlace, false, &other}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(ChangedWhileRead::name(c.change));
+        ASSERT_EQ(platform::writeFileAtomically(userFile(), good), "");
+        const auto now = ChangedWhileRead::changed(good, c.change, other);
+        const std::string result = ChangedWhileRead::readInChild(userFile(), now, [&] {
+            m_told.clear();
+            X_PROG.clear();
+            PreSave_Module::PreLoad_User();
+            std::string text = m_told.size() == 1 ? "told: " + m_told[0] : "told nothing";
+            return text + (storeHolds(*c.loaded) ? "; loaded as expected" : "; loaded other banks");
+        });
+        auto aside = userFile();
+        aside += ".damaged";
+        if (c.keptAside) {
+            EXPECT_NE(result.find("told: "), std::string::npos) << result;
+            EXPECT_NE(result.find("qv6_user.dat.damaged"), std::string::npos) << result;
+            EXPECT_EQ(platform::readWholeFile(aside), now);
+            EXPECT_FALSE(std::filesystem::exists(userFile()));
+        } else {
+            EXPECT_NE(result.find("told nothing"), std::string::npos) << result;
+            EXPECT_FALSE(std::filesystem::exists(aside));
+            EXPECT_EQ(platform::readWholeFile(userFile()), now);
+        }
+        EXPECT_NE(result.find("; loaded as expected"), std::string::npos) << result;
         std::filesystem::remove(aside);
     }
 }

@@ -86,6 +86,57 @@ TEST(SafeFile, AFileOverSixteenMegabytesIsRefusedBeforeItIsRead)
     EXPECT_EQ(platform::readWholeFile(huge)->size(), platform::LargestFileRead);
 }
 
+// A file over the limit never reads as being of the limit's size: where the rounded sizes are
+// the same, both are named in bytes.
+TEST(SafeFile, AFileOverTheLimitIsNamedWithASizeThatDiffersFromTheLimit)
+{
+    constexpr std::uintmax_t MB = 1024 * 1024;
+    struct Case
+    {
+        std::uintmax_t size, limit;
+        const char *said; // empty: read, not refused
+    };
+    const std::vector<Case> cases{
+        {128 * MB + 536, 128 * MB,
+         "is 134218264 bytes large; the editor reads files of at most 134217728 bytes (128 MB),"},
+        {128 * MB + 1, 128 * MB,
+         "is 134217729 bytes large; the editor reads files of at most 134217728 bytes (128 MB),"},
+        {128 * MB + MB / 2 - 1, 128 * MB,
+         "is 134742015 bytes large; the editor reads files of at most 134217728 bytes (128 MB),"},
+        {129 * MB, 128 * MB,
+         "is 129 MB (135266304 bytes) large; the editor reads files of at most 128 MB,"},
+        {16 * MB + 1, 16 * MB,
+         "is 16777217 bytes large; the editor reads files of at most 16777216 bytes (16 MB),"},
+        {4 * MB + 1, 4 * MB,
+         "is 4194305 bytes large; the editor reads files of at most 4194304 bytes (4.0 MB),"},
+        {4 * MB + 100 * 1024, 4 * MB,
+         "is 4.1 MB (4296704 bytes) large; the editor reads files of at most 4.0 MB,"},
+        {1025, 1024, "is 1025 bytes large; the editor reads files of at most 1024 bytes (1.0 KB),"},
+        {1000, 999, "is 1000 bytes large; the editor reads files of at most 999 bytes,"},
+        {1024, 1024, ""},
+        {0, 0, ""},
+    };
+    QTemporaryDir dir;
+    const auto path = folderOf(dir) / "big \xc3\xa9.q6_l";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limit));
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        }
+        std::filesystem::resize_file(path, c.size); // sparse: costs no disk
+        std::string problem;
+        const auto read = platform::readWholeFile(path, &problem, c.limit);
+        if (*c.said == '\0') {
+            ASSERT_TRUE(read) << problem;
+            EXPECT_EQ(read->size(), c.size);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(problem,
+                  "The file \"big \xc3\xa9.q6_l\" " + std::string(c.said) + " so it was not read.");
+    }
+}
+
 TEST(SafeFile, LeftoverTemporariesOfTheNamedFilesAreRemovedAndNothingElse)
 {
     QTemporaryDir dir;

@@ -14,6 +14,7 @@
 #include "midi/SysexClass.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
+#include "platform/core/UserNotice.h"
 #include "platform/gui/Pictures.h"
 
 #include <QDropEvent>
@@ -559,15 +560,24 @@ bool ListBox_ProgLib_Class::Load_LibraryPrgSysex_File(const platform::ByteBuffer
     return took;
 }
 
-bool ListBox_ProgLib_Class::loadLibraryFile(Library_Class &lib, const platform::ByteBuffer &data)
+ListBox_ProgLib_Class::LibraryFile
+ListBox_ProgLib_Class::loadLibraryFile(Library_Class &lib, const platform::ByteBuffer &data)
 {
+    if (Library_Class::isLibraryImage(data)) {
+        if (const std::string damage = Library_Class::damageOf(data); !damage.empty()) {
+            // As the automatic file: no part of a damaged library is taken.
+            platform::tellUser("This program library could not be read: " + damage +
+                               ". Nothing was loaded; the library is as it was.");
+            return LibraryFile::Refused;
+        }
+    }
     if (!lib.file_Load(data))
-        return false;
+        return LibraryFile::NotOne;
     if (DisplayCats)
         DisplayCats();
     if (DisplayBank)
         DisplayBank();
-    return true;
+    return LibraryFile::Loaded;
 }
 
 bool ListBox_ProgLib_Class::Import_Data(const platform::ByteBuffer &data)
@@ -575,8 +585,8 @@ bool ListBox_ProgLib_Class::Import_Data(const platform::ByteBuffer &data)
     Library_Class *lib = library();
     if (!lib)
         return false;
-    if (loadLibraryFile(*lib, data))
-        return true;
+    if (const LibraryFile file = loadLibraryFile(*lib, data); file != LibraryFile::NotOne)
+        return file == LibraryFile::Loaded;
     if (Load_Program_Single_to_Lib(data))
         return true;
     if (!Load_LibraryPrgSysex_File(data))
@@ -606,8 +616,8 @@ bool ListBox_ProgLib_Class::Load_LibraryPrg_As(const std::string &)
     const platform::ByteBuffer data = File_Manager::File_Load_As(title, filter, "");
     if (data.size() < SmallestDialogFile || !lib)
         return true;
-    if (loadLibraryFile(*lib, data))
-        return true;
+    if (const LibraryFile file = loadLibraryFile(*lib, data); file != LibraryFile::NotOne)
+        return file == LibraryFile::Loaded;
     const SysexClass probe = [&data] {
         SysexClass s;
         s.Extract(data);

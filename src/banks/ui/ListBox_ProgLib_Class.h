@@ -96,9 +96,13 @@ protected:
 private:
     bool autoAudition() const { return isAUTO && isAUTO(); }
     void raiseChangeCategory();
-    // Reads the data as a whole library file into the library and shows it; false when the
-    // data is not one.
-    bool loadLibraryFile(Library_Class &lib, const platform::ByteBuffer &data);
+    enum class LibraryFile {
+        NotOne,  // not a library file (or one without records): the other readers may try
+        Refused, // a damaged library file: nothing was added and the user was told why
+        Loaded,
+    };
+    // Reads the data as a whole library file into the library and shows it.
+    LibraryFile loadLibraryFile(Library_Class &lib, const platform::ByteBuffer &data);
     void drawRow(QPainter &g, QSize cell, int row, bool selected);
     std::string rowText(std::int64_t row) const;
     void playRow(std::int64_t row);

@@ -32,9 +32,14 @@ std::string dump(const platform::ByteBuffer &bytes, std::size_t count)
     return text;
 }
 
+// Texts here are appended piece by piece: `"(" + string` makes GCC 12 at -O3 report a copy
+// beyond any object's size inside the standard library (a false report).
 std::string sized(const platform::ByteBuffer &bytes)
 {
-    return "(" + std::to_string(bytes.size()) + ") ";
+    std::string text = "(";
+    text += std::to_string(bytes.size());
+    text += ") ";
+    return text;
 }
 
 } // namespace
@@ -125,7 +130,9 @@ void DebugWin::PrintS(const std::string &s)
 
 void DebugWin::PrintIL(std::int64_t n)
 {
-    append(" " + std::to_string(n));
+    std::string text = " ";
+    text += std::to_string(n);
+    append(text);
 }
 
 void DebugWin::PrintC(std::int64_t a, std::int64_t b, std::int64_t c)

@@ -19,7 +19,12 @@ namespace {
 
 std::string quoted(const std::filesystem::path &path)
 {
-    return "\"" + path.filename().string() + "\"";
+    // Appended: `"\"" + string` makes GCC 12 at -O3 warn of a copy beyond any object's size
+    // inside the standard library (a false report).
+    std::string text = "\"";
+    text += path.filename().string();
+    text += '"';
+    return text;
 }
 
 std::string cannotWrite(const std::filesystem::path &path, const std::string &why, bool hadFile)
@@ -106,6 +111,21 @@ std::string sizeText(std::uintmax_t bytes)
     return text;
 }
 
+SizeOverLimit sizeOverLimitText(std::uintmax_t bytes, std::uintmax_t limit)
+{
+    SizeOverLimit texts{sizeText(bytes), sizeText(limit)};
+    if (texts.size == texts.limit)
+        texts = {std::to_string(bytes) + " bytes",
+                 std::to_string(limit) + " bytes (" + texts.limit + ")"};
+    return texts;
+}
+
+Hook<void(const std::filesystem::path &)> &fileOpenedForReading()
+{
+    static Hook<void(const std::filesystem::path &)> hook;
+    return hook;
+}
+
 std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::string *problem,
                                         std::uintmax_t largest)
 {
@@ -130,30 +150,61 @@ std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::
         ::close(fd);
         return fail("could not be read.");
     }
+    auto tooLarge = [&](std::uintmax_t found) {
+        const SizeOverLimit texts = sizeOverLimitText(found, largest);
+        const bool inBytes = texts.size.ends_with(" bytes");
+        return fail("is " + texts.size +
+                    (inBytes ? std::string() : " (" + std::to_string(found) + " bytes)") +
+                    " large; the editor reads files of at most " + texts.limit +
+                    ", so it was not read.");
+    };
     const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > largest) {
         ::close(fd);
-        return fail("is " + sizeText(size) + " (" + std::to_string(size) +
-                    " bytes) large; the editor reads files of at most " + sizeText(largest) +
-                    ", so it was not read.");
+        return tooLarge(size);
     }
+    fileOpenedForReading()(path);
     ByteBuffer bytes;
     bytes.reserve(static_cast<std::size_t>(size));
     prepareForWriting(bytes.data(), bytes.capacity());
     bytes.resize(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int code = errno;
-            ::close(fd);
-            return fail(std::string("could not be read: ") + std::strerror(code) + ".");
+    auto readSome = [fd](std::uint8_t *into, std::size_t count) {
+        for (;;) {
+            const auto n = ::read(fd, into, count);
+            if (n >= 0 || errno != EINTR)
+                return n;
         }
+    };
+    auto cannotRead = [&] {
+        const int code = errno;
+        ::close(fd);
+        return fail(std::string("could not be read: ") + std::strerror(code) + ".");
+    };
+    // Up to the end, wherever that now is: a file cut while it is read ends early, one that
+    // grew goes on past the size it had when it was opened.
+    std::size_t done = 0;
+    for (;;) {
+        if (done < bytes.size()) {
+            const auto n = readSome(bytes.data() + done, bytes.size() - done);
+            if (n < 0)
+                return cannotRead();
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        std::uint8_t more[4096];
+        const auto n = readSome(more, sizeof more);
+        if (n < 0)
+            return cannotRead();
         if (n == 0)
-            break; // it shrank while being read: take what is there
-        done += static_cast<std::size_t>(n);
+            break;
+        if (done + static_cast<std::size_t>(n) > largest) {
+            ::close(fd);
+            return tooLarge(done + static_cast<std::size_t>(n));
+        }
+        bytes.insert(bytes.end(), more, more + n);
+        done = bytes.size();
     }
     ::close(fd);
     bytes.resize(done);

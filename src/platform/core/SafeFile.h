@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ByteBuffer.h"
+#include "platform/core/Hook.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,16 +15,33 @@ namespace platform {
 // bigger is refused before a byte of it is read.
 inline constexpr std::uintmax_t LargestFileRead = 16U * 1024U * 1024U;
 
-// Reads a whole file; nothing when it does not exist, is not a plain file, is larger than
-// `largest` or cannot be read. When problem is given it takes a sentence fit for the user that
-// names the file and says why (for a large file: its size). Files the editor lets grow beyond
-// LargestFileRead (the library, the bank collection) pass their own bound.
+// Reads a whole file into memory; nothing when it does not exist, is not a plain file, is
+// larger than `largest` or cannot be read. When problem is given it takes a sentence fit for the
+// user that names the file and says why (for a large file: its size). Files the editor lets grow
+// beyond LargestFileRead (the library, the bank collection) pass their own bound. Another
+// program may cut, grow or rewrite the file while it is read: the result is what it held,
+// read up to its end, and the caller's own checks decide whether that is usable. (A mapped file
+// cut under its reader kills the process, which is why nothing the user can change is mapped.)
 std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path,
                                         std::string *problem = nullptr,
                                         std::uintmax_t largest = LargestFileRead);
 
+// Runs once readWholeFile has opened and sized a file, before it reads a byte of it: tests
+// change the file there as another program might.
+Hook<void(const std::filesystem::path &)> &fileOpenedForReading();
+
 // "12 KB", "1.0 GB": a file size as the user reads it.
 std::string sizeText(std::uintmax_t bytes);
+
+// A size above a limit and the limit, as texts that never read as the same: where the rounded
+// sizes would ("128 MB" for a file just over 128 MB), both are given in bytes, the limit with
+// its rounded size ("134218264 bytes", "134217728 bytes (128 MB)").
+struct SizeOverLimit
+{
+    std::string size;
+    std::string limit;
+};
+SizeOverLimit sizeOverLimitText(std::uintmax_t bytes, std::uintmax_t limit);
 
 // Whether a missing folder is made for the file. A file the user places goes only where they
 // chose; the editor's own settings folders are made on first use.

@@ -6,6 +6,7 @@
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/renwin.h"
+#include "platform/core/UserNotice.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -666,6 +667,65 @@ TEST_F(LibraryListTest, AFileDroppedOnTheListIsImported)
     list->Drop_File_toLib(tiny);
     list->Drop_File_toLib("");
     EXPECT_EQ(lib().getCatSize(0), 0);
+}
+
+// A library file cut inside its category names is refused whole by every way in, with the
+// reason; the library keeps its records and names as they were.
+TEST_F(LibraryListTest, ALibraryFileCutInItsNamesIsRefusedByLoadImportAndDrop)
+{
+    Library_Class other;
+    Bytes r = record(11, "Half Taken");
+    other.AddItem(r, 11);
+    other.Cat_Label[11] = "Cut Names";
+    Bytes cut = other.file_Collect();
+    cut.resize(cut.size() - 100); // the headers of the last categories are gone
+    const std::string path = writeFile("cut names \xc3\xa9.q6_l", cut);
+
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&told](const std::string &text) { told.push_back(text); });
+    const struct Untell
+    {
+        ~Untell() { platform::userNotice().tell.reset(); }
+    } untell;
+    const auto dropOnList = [&] {
+        QMimeData item;
+        item.setUrls({QUrl::fromLocalFile(QFile::decodeName(path.c_str()))});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &item, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &drop);
+    };
+    struct Way
+    {
+        const char *name;
+        std::function<void()> take;
+    };
+    const std::vector<Way> ways{{"Load", [&] { list->Load_LibraryPrg_As(""); }},
+                                {"Import", [&] { list->Load_LibraryPrg_Import_As(""); }},
+                                {"drop", dropOnList}};
+    const Bytes before = lib().file_Collect();
+    int redraws = 0;
+    list->DisplayCats = [&] { ++redraws; };
+    list->DisplayBank = [&] { ++redraws; };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        openPath = path;
+        told.clear();
+        questions.clear();
+        way.take();
+        EXPECT_EQ(told.size(), 1u);
+        const std::string said = told.empty() ? "" : told.front();
+        EXPECT_NE(said.find("could not be read: its category names are cut short"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("Nothing was loaded"), std::string::npos) << said;
+        EXPECT_TRUE(questions.empty());
+        EXPECT_EQ(lib().file_Collect(), before);
+        EXPECT_EQ(lib().getCatSize(11), 0);
+        EXPECT_EQ(lib().Cat_Label[11], Library_Class().Cat_Label[11]);
+        EXPECT_EQ(redraws, 0);
+    }
 }
 
 class CategoryTabTest : public ProgramListsFixture

@@ -1,0 +1,123 @@
+#pragma once
+
+// A file that another program changes while the editor reads it (a copy over it, a sync tool,
+// a save in place): the change is made through the readers' seam, after the file was opened and
+// sized and before a byte of it is read. The read runs in a child process, so that a reader the
+// change kills shows as a failed test instead of taking the test binary with it.
+
+#include "platform/core/ByteBuffer.h"
+#include "platform/core/SafeFile.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ChangedWhileRead {
+
+enum class Change {
+    CutToNothing,
+    CutToHalf,
+    Grown,           // bytes appended at its end
+    RewrittenInPlace // truncated and written again with other bytes of the same length
+};
+
+inline const char *name(Change change)
+{
+    switch (change) {
+    case Change::CutToNothing:
+        return "cut to nothing";
+    case Change::CutToHalf:
+        return "cut to half";
+    case Change::Grown:
+        return "grown";
+    case Change::RewrittenInPlace:
+        return "rewritten in place";
+    }
+    return "";
+}
+
+// What the file holds after the change; `other` is what a rewrite writes.
+inline platform::ByteBuffer changed(const platform::ByteBuffer &before, Change change,
+                                    const platform::ByteBuffer &other)
+{
+    switch (change) {
+    case Change::CutToNothing:
+        return {};
+    case Change::CutToHalf:
+        return platform::ByteBuffer(
+            before.begin(), before.begin() + static_cast<std::ptrdiff_t>(before.size() / 2));
+    case Change::Grown: {
+        auto grown = before;
+        grown.insert(grown.end(), 4096, 0x5A);
+        return grown;
+    }
+    case Change::RewrittenInPlace:
+        return other;
+    }
+    return before;
+}
+
+// Writes `now` into the file in place (the reader's open descriptor sees it), as another
+// program does.
+inline void writeInPlace(const std::filesystem::path &path, const platform::ByteBuffer &now)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char *>(now.data()),
+               static_cast<std::streamsize>(now.size()));
+}
+
+// Runs `read` in a child process with the seam set to make the file at `path` hold `now` the
+// first time it is opened for reading. The child passes what `read` returns to the parent.
+// Returns how it went: the text `read` returned, or how the child died.
+inline std::string readInChild(const std::filesystem::path &path, const platform::ByteBuffer &now,
+                               const std::function<std::string()> &read)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::string("no pipe: ") + std::strerror(errno);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        bool done = false;
+        platform::fileOpenedForReading().set([&](const std::filesystem::path &opened) {
+            if (!done && std::filesystem::equivalent(opened, path)) {
+                done = true;
+                writeInPlace(path, now);
+            }
+        });
+        const std::string answer = read();
+        const auto written = ::write(channel[1], answer.data(), answer.size());
+        // _exit: the child leaves the parent's objects and exit handlers alone.
+        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    for (;;) {
+        const auto n = ::read(channel[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status))
+        return std::string("the reader died of signal ") + std::to_string(WTERMSIG(status)) + " (" +
+               ::strsignal(WTERMSIG(status)) + ")";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the reader ended with status " + std::to_string(status);
+    return answer;
+}
+
+} // namespace ChangedWhileRead
