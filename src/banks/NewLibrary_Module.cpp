@@ -13,6 +13,7 @@
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
+#include "platform/core/ControlBytes.h"
 #include "platform/core/Errors.h"
 #include "platform/core/UserNotice.h"
 
@@ -112,7 +113,9 @@ std::string Display_Name(const std::string &stored)
     std::string shown;
     for (const char c : stored) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 32 && byte <= 126)
+        if (platform::isControlByte(byte))
+            shown.push_back(' ');
+        else if (byte < 0x80)
             shown.push_back(c);
         else
             shown += "\xEF\xBF\xBD";

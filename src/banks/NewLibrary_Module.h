@@ -45,7 +45,8 @@ std::string Bank_Prog_Name_Short(std::int64_t bank, std::int64_t program);
 // padded with blanks to 20 bytes. (Bytes that came from the synthesizer or a file are never
 // passed through this: they are stored as they came.)
 std::string Typed_Name(const std::string &typed);
-// A stored name for the screen: bytes outside 32..126 drawn as a replacement glyph (UTF-8).
+// A stored name for the screen (UTF-8): control bytes (below 32, and 127) as blanks, bytes
+// above 127 as a replacement glyph. Every display of a program name goes through this.
 std::string Display_Name(const std::string &stored);
 // A stored name put into a text field for editing: its 20 bytes and the text shown for them.
 struct NameInField

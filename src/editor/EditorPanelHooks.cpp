@@ -6,6 +6,7 @@
 #include "editor/EnvClass.h"
 #include "editor/OLEDClass.h"
 #include "editor/PanelSections.h"
+#include "editor/ProgramRowPainter.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "editor/Section_Class.h"
 #include "editor/TopFrame.h"
@@ -46,8 +47,8 @@ void installDisplayHooks()
     hooks.showProgramDisplay.set([](const std::string &name, const std::string &category,
                                     const std::string &number) {
         if (TopFrame *frame = TopFrame::current(); frame && frame->OLED())
-            frame->OLED()->setLCD(QString::fromStdString(name), QString::fromStdString(category),
-                                  QString::fromStdString(number));
+            frame->OLED()->setLCD(ProgramRowPainter::shownName(name),
+                                  QString::fromStdString(category), QString::fromStdString(number));
     });
     hooks.sectionVisible.set([](std::int64_t section) {
         const Section_Class *canvas = sectionCanvas(section);

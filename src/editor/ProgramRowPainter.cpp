@@ -1,5 +1,6 @@
 #include "editor/ProgramRowPainter.h"
 
+#include "banks/NewLibrary_Module.h"
 #include "controls/rev_Module.h"
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
@@ -16,13 +17,7 @@ namespace ProgramRowPainter {
 
 QString shownName(const std::string &nameBytes)
 {
-    QString name;
-    name.reserve(static_cast<qsizetype>(nameBytes.size()));
-    for (const char c : nameBytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        name.append(byte >= 32 && byte <= 126 ? QChar(byte) : QChar(QChar::ReplacementCharacter));
-    }
-    return name;
+    return QString::fromStdString(NewLibrary_Module::Display_Name(nameBytes));
 }
 
 namespace {

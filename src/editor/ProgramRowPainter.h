@@ -36,9 +36,9 @@ struct RowText
     QColor colour;
 };
 
-// A program name as the displays show it: bytes 32..126 as their characters, every other byte
-// (0x00 padding from a synthesizer, control or high bytes) as the replacement glyph, so that
-// it shows as something rather than an empty box. The record's bytes stay as they are.
+// A program name as the displays show it (NewLibrary_Module::Display_Name): control bytes,
+// such as the 0x00 padding of some synthesizers, as blanks, bytes above 126 as the replacement
+// glyph. The record's bytes stay as they are.
 QString shownName(const std::string &nameBytes);
 
 // The style the lists choose by their row height: 48 expanded, 20 names only, any other

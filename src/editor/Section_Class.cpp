@@ -14,6 +14,8 @@
 #include "model/Q6_Scale_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
+#include "model/UndoClass.h"
+#include "model/newUpdateModule.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/gui/Pictures.h"
 
@@ -279,6 +281,16 @@ void Section_Class::PopParMenu(int, int)
     const bool hasSlot = GroupType >= 0 &&
                          GroupType < static_cast<std::int64_t>(Q6_Select_Module::Copy_Group.size());
     const auto slot = static_cast<std::size_t>(GroupType);
+    // A paste or reset is one undo step, named as the menu named it.
+    const auto pasteWithUndo = [&](const ULK_Program *source, const std::string &label) {
+        if (!ULK_Program::Fun_Group_Changes(source, GroupType))
+            return;
+        UndoClass &undo = newUpdateModule::undoHistory();
+        undo.Add_Data(label);
+        // The next gesture on a knob is a step of its own, even on the knob moved before.
+        undo.previous_ParNo = -1;
+        edit->Paste_Fun_Group(source, GroupType, true, true);
+    };
     switch (chosen->tag) {
     case copyTag:
         if (hasSlot && edit->OK())
@@ -286,14 +298,13 @@ void Section_Class::PopParMenu(int, int)
         break;
     case pasteTag:
         if (hasSlot && Q6_Select_Module::Copy_OK_GRP[slot])
-            edit->Paste_Fun_Group(Q6_Select_Module::Copy_Group[slot].get(), GroupType, true, true);
+            pasteWithUndo(Q6_Select_Module::Copy_Group[slot].get(), chosen->text);
         break;
     case resetTag: {
         const std::int64_t bank = Program_Module::Cur_SBn;
         const std::int64_t program = Program_Module::Cur_SPr;
         if (Declaration_Module::X_PROG.has(bank, program))
-            edit->Paste_Fun_Group(&Declaration_Module::X_PROG(bank, program), GroupType, true,
-                                  true);
+            pasteWithUndo(&Declaration_Module::X_PROG(bank, program), chosen->text);
         break;
     }
     default:

@@ -60,7 +60,11 @@ bool Shortcut_MAC(const std::string &key, bool flag)
         return false;
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(b)));
     if (key.size() == 1 && lower == 'z') {
-        newUpdateModule::undoHistory().Function_Undo();
+        // Command+Shift+Z is redo beside Command+Y; the typed letter is upper case either way.
+        if (keyboardHooks().shiftDown())
+            newUpdateModule::undoHistory().Function_Redo();
+        else
+            newUpdateModule::undoHistory().Function_Undo();
         return true;
     }
     if (key.size() == 1 && lower == 'y') {

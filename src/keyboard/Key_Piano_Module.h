@@ -26,7 +26,7 @@ int velocity();
 // flag allows the Command-key shortcuts (undo, redo). True when the key was used.
 bool isShortcut(const std::string &key, bool flag);
 // ":" toggles the arpeggiator, "9" sequencer play; with flag and Command held, "Z" undoes
-// and "Y" redoes. True when one of them acted.
+// and "Y" redoes, and "Z" with Shift held redoes too. True when one of them acted.
 bool Shortcut_MAC(const std::string &key, bool flag);
 // All Notes Off on channels 1..16.
 void Set_Silence();

@@ -16,9 +16,10 @@ struct KeyboardHooks
     platform::Hook<void(int note)> pianoNoteOn;
     platform::Hook<void(int note)> pianoNoteOff;
     // Whether the key at this position (a code of the key table) is held now, and whether the
-    // Command key (Control on Linux and Windows) is.
+    // Command key (Control on Linux and Windows) and Shift are.
     platform::Hook<bool(int code)> keyIsDown;
     platform::Hook<bool()> commandDown;
+    platform::Hook<bool()> shiftDown;
     // Shows the poly sequencer window centred on the given note.
     platform::Hook<void(int note)> showSequencer;
 };

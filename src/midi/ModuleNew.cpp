@@ -6,6 +6,7 @@
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
+#include "model/newUpdateModule.h"
 
 namespace ModuleNew {
 
@@ -26,6 +27,11 @@ void SendParamChange(int kind, int index, int, int number, int value, bool send)
         if (chosen < 0)
             return;
         value = chosen;
+        // A value chosen from the menu is the user's gesture, one undo step like a knob's,
+        // taken while the edit program still holds the old value.
+        const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+        if (edit && edit->OK() && edit->get_PARM(index) != value)
+            newUpdateModule::undoHistory().Add_Param(index);
     }
     if (midiHooks().setParamChange.isSet())
         midiHooks().setParamChange(index, value);

@@ -109,6 +109,8 @@ public:
     // holds), whatever record it is called on. No source, or one of the wrong length, does
     // nothing; the flags are unused.
     void Paste_Fun_Group(const ULK_Program *source, std::int64_t section, bool, bool);
+    // Whether Paste_Fun_Group of this source and section would change a value on the panel.
+    static bool Fun_Group_Changes(const ULK_Program *source, std::int64_t section);
     // Copy the whole record into the sequencer, arpeggiator or filter clipboard.
     void Copy_Sequencer_Data() const;
     void Copy_Arp_Data() const;

@@ -56,6 +56,19 @@ void ULK_Program::Paste_Fun_Group(const ULK_Program *source, std::int64_t sectio
     }
 }
 
+bool ULK_Program::Fun_Group_Changes(const ULK_Program *source, std::int64_t section)
+{
+    if (!source || !source->OK())
+        return false;
+    for (std::int64_t index = 0; index <= lastPastedParameter; ++index) {
+        const UlKVirCont *control = Q_6_Control_Module::findEntry(index);
+        if (control && control->Section == section &&
+            control->clampToRange(source->get_PARM(index)) != control->xValue)
+            return true;
+    }
+    return false;
+}
+
 void ULK_Program::Copy_Sequencer_Data() const
 {
     copyInto(Declaration_Module::SEQ_COPY, *this);

@@ -175,7 +175,8 @@ TEST_F(LibraryTest, TypedNamesAreCleanedButStoredBytesStayAsTheyCame)
         EXPECT_EQ(library.get_Name(2, 0), stored) << typed;
     }
     EXPECT_THROW(library.set_Name(2, 1, "none"), platform::OutOfBoundsError);
-    EXPECT_EQ(NewLibrary_Module::Display_Name(std::string("a\x01z", 3)), "a\xEF\xBF\xBDz");
+    EXPECT_EQ(NewLibrary_Module::Display_Name(std::string("a\x01z\0\x7F\xE9", 6)),
+              "a z  \xEF\xBF\xBD");
 }
 
 TEST_F(LibraryTest, FileRoundTripKeepsRecordsAndCategoryNames)

@@ -83,6 +83,8 @@ protected:
     void TearDown() override
     {
         platform::popUpMenuHook().reset();
+        // A test that watched the Edit menu's texts leaves no hook into its own frame.
+        newUpdateModule::undoMenu() = newUpdateModule::UndoMenuHooks{};
         programDisplayHooks() = ProgramDisplayHooks{};
         synth.close();
         platform::setPreferencesFolder({});

@@ -270,14 +270,14 @@ TEST_F(ProgramRowsTest, AnEmptyRecordOrNoLibraryStillDraws)
 
 namespace {
 
-// A name byte outside 32..126 shows as the replacement glyph, not as an empty box; the record
-// keeps its bytes.
-TEST(ProgramNames, BytesOutsidePrintableAsciiShowAsTheReplacementGlyph)
+// A control byte in a name (the 00 padding of some synthesizers among them) shows as a blank,
+// a byte above 126 as the replacement glyph, never as an empty box; the record keeps its bytes.
+TEST(ProgramNames, ControlBytesShowAsBlanksAndHighBytesAsTheReplacementGlyph)
 {
     const std::string bytes = std::string("Pad ~\x7F\xE9") + std::string(2, '\0') + "\x1F";
     const QString shown = ProgramRowPainter::shownName(bytes);
     const QChar glyph(QChar::ReplacementCharacter);
-    EXPECT_EQ(shown, QString("Pad ~") + QString(5, glyph));
+    EXPECT_EQ(shown, QString("Pad ~ ") + glyph + QString("   "));
 }
 
 } // namespace

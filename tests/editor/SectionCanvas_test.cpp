@@ -161,7 +161,9 @@ TEST_F(SectionCanvasTest, CopyPasteAndResetSendEveryParameterOfTheSectionOnce)
     EXPECT_EQ(nrpnsSent(), expected);
     EXPECT_EQ(par(29).xValue, 1);
     EXPECT_EQ(edited(46), 1);
-    EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), 0U);
+    // The paste is one undo step, named as the menu named it.
+    EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), 1U);
+    EXPECT_EQ(newUpdateModule::undoHistory().Description[0], "Paste FILTER");
 
     // Reset takes the stored copy of the current program (all zeros here).
     clearSent();

@@ -1,5 +1,6 @@
 #include "banks/ui/WriteProgContainer.h"
 
+#include "banks/NewLibrary_Module.h"
 #include "controls/List_BoxClass.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
@@ -41,7 +42,7 @@ void WriteProgContainer::Combo_BNK_Change()
         std::vector<std::string> row{Declaration_Module::FormatPrg(b, p)};
         if (Declaration_Module::X_PROG.has(b, p)) {
             ULK_Program &stored = Declaration_Module::X_PROG(b, p);
-            row.push_back(stored.Name());
+            row.push_back(NewLibrary_Module::Display_Name(stored.Name()));
             row.push_back(stored.Category());
         }
         rows.push_back(std::move(row));

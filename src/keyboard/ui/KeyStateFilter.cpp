@@ -1,6 +1,7 @@
 #include "keyboard/ui/KeyStateFilter.h"
 
 #include "keyboard/Key_Play_Module.h"
+#include "platform/core/Timer.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -35,7 +36,39 @@ KeyStateFilter::KeyStateFilter(QObject *parent)
 
 bool KeyStateFilter::keyIsDown(int code) const
 {
-    return m_down.contains(code);
+    if (m_down.contains(code))
+        return true;
+    const auto pending = m_pending.constFind(code);
+    return pending != m_pending.constEnd() &&
+           platform::Timer::nowMilliseconds() - pending->at < PairWaitMilliseconds;
+}
+
+void KeyStateFilter::pressed(int code, unsigned long timestamp)
+{
+    if (const auto pending = m_pending.constFind(code); pending != m_pending.constEnd()) {
+        const bool repeat = pending->timestamp == timestamp;
+        m_pending.erase(pending);
+        // A new press after a real release: the old note ends before the new one starts.
+        if (!repeat)
+            Key_Play_Module::PlayNoteOff(code);
+    }
+    m_down.insert(code);
+}
+
+void KeyStateFilter::released(int code, unsigned long timestamp)
+{
+    // The same release again, on its way up to a parent.
+    if (const auto pending = m_pending.constFind(code);
+        pending != m_pending.constEnd() && pending->timestamp == timestamp)
+        return;
+    const bool wasDown = m_down.remove(code);
+    // Events made by the program itself carry no time stamp and never come in repeat pairs.
+    if (wasDown && timestamp != 0 && Key_Play_Module::NOTE_KEY[code]) {
+        m_pending.insert(code, {timestamp, platform::Timer::nowMilliseconds()});
+        return;
+    }
+    if (wasDown || Key_Play_Module::NOTE_KEY[code])
+        Key_Play_Module::PlayNoteOff(code);
 }
 
 bool KeyStateFilter::eventFilter(QObject *watched, QEvent *event)
@@ -49,19 +82,21 @@ bool KeyStateFilter::eventFilter(QObject *watched, QEvent *event)
         if (key.isAutoRepeat())
             break;
         m_command = key.modifiers().testFlag(Qt::ControlModifier);
+        m_shift = key.modifiers().testFlag(Qt::ShiftModifier);
         const int code = positionCode(key);
         if (code < 0)
             break;
-        if (event->type() == QEvent::KeyPress) {
-            m_down.insert(code);
-        } else if (m_down.remove(code) || Key_Play_Module::NOTE_KEY[code]) {
-            Key_Play_Module::PlayNoteOff(code);
-        }
+        if (event->type() == QEvent::KeyPress)
+            pressed(code, key.timestamp());
+        else
+            released(code, key.timestamp());
         break;
     }
     case QEvent::ApplicationDeactivate:
         m_down.clear();
+        m_pending.clear();
         m_command = false;
+        m_shift = false;
         break;
     default:
         break;

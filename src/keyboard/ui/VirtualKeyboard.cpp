@@ -36,6 +36,7 @@ void install()
     auto &keys = keyboardHooks();
     keys.keyIsDown.set([](int code) { return KeyStateFilter::instance().keyIsDown(code); });
     keys.commandDown.set([] { return KeyStateFilter::instance().commandDown(); });
+    keys.shiftDown.set([] { return KeyStateFilter::instance().shiftDown(); });
     keys.showStatus.set([](const std::string &text) { appShell().showNotice(text); });
     keys.pianoNoteOn.set([](int note) { lightKey(note, true, false); });
     keys.pianoNoteOff.set([](int note) { lightKey(note, false, false); });

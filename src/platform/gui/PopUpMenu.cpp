@@ -1,5 +1,6 @@
 #include "platform/gui/PopUpMenu.h"
 
+#include "platform/core/ControlBytes.h"
 #include "platform/core/PopUpMenu.h"
 
 #include <QCursor>
@@ -21,8 +22,9 @@ void fill(QMenu &menu, const MenuItem &parent)
             menu.addSeparator();
             continue;
         }
-        const QString text
-            = QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size()));
+        // Items name programs, whose names may hold control bytes.
+        const std::string bytes = withControlBytesAsBlanks(item.text);
+        const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
         if (!item.children.empty()) {
             QMenu *sub = menu.addMenu(text);
             sub->setEnabled(item.enabled);

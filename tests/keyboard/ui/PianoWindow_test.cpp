@@ -11,6 +11,7 @@
 #include "platform/gui/MainWindowHooks.h"
 
 #include "midi/MidiFixture.h"
+#include "support/ManualClock.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -220,6 +221,72 @@ TEST_F(PianoWindow, ComputerKeyboardNotesEndWhereverTheReleaseLands)
     key(other, QEvent::KeyRelease, Qt::Key_Z, "z");
     EXPECT_EQ(sentToSynth().at(2), (Bytes{0x97, 48, 100}));
     EXPECT_EQ(sentToSynth().at(3), (Bytes{0x87, 48, 100}));
+}
+
+// A key held on an X server: the server repeats it as release and press pairs of one time stamp.
+// Qt marks a pair as auto-repeat only when the press is already queued behind the release;
+// otherwise (measured under Xvfb: about half the pairs) the pair comes as an ordinary release
+// and press, sometimes with a tick of the release poll between them. The held key still sounds
+// one note from its press to its release, and an octave key acts once.
+TEST_F(PianoWindow, AKeyHeldThroughAnXServersAutoRepeatSoundsOneNoteUntilItsRelease)
+{
+    ManualClock clock;
+    const auto send = [this](QEvent::Type type, Qt::Key code, const QString &text, ulong time,
+                             bool autoRepeat) {
+        QKeyEvent event(type, code, Qt::NoModifier, text, autoRepeat);
+        event.setTimestamp(time);
+        QApplication::sendEvent(piano, &event);
+    };
+    const struct
+    {
+        const char *what;
+        int gapMs; // between the release and the press of a pair Qt did not mark
+    } gaps[] = {{"press right behind", 0}, {"a millisecond later", 1}, {"a poll tick later", 10}};
+    for (const auto &g : gaps) {
+        SCOPED_TRACE(g.what);
+        midi->clearReceived();
+        Key_Piano_Module::octave = 36;
+        ulong time = 5000;
+        send(QEvent::KeyPress, Qt::Key_C, "c", time, false);
+        send(QEvent::KeyPress, Qt::Key_P, "p", time, false); // octave up, held too
+        clock.advance(500);
+        time += 500;
+        for (int pair = 0; pair < 12; ++pair) {
+            const bool marked = pair % 3 == 0;
+            for (const auto &[code, text] : {std::pair{Qt::Key_C, "c"}, std::pair{Qt::Key_P, "p"}})
+                send(QEvent::KeyRelease, code, text, time, marked);
+            if (!marked)
+                clock.advance(g.gapMs);
+            for (const auto &[code, text] : {std::pair{Qt::Key_C, "c"}, std::pair{Qt::Key_P, "p"}})
+                send(QEvent::KeyPress, code, text, time, marked);
+            clock.advance(40);
+            time += 40 + static_cast<ulong>(marked ? 0 : g.gapMs);
+        }
+        EXPECT_EQ(sentToSynth(), (std::vector<Bytes>{{0x90, 40, 100}})) << "still one note";
+        EXPECT_EQ(Key_Piano_Module::octave, 48) << "the held octave key acted once";
+
+        send(QEvent::KeyRelease, Qt::Key_C, "c", time, false);
+        send(QEvent::KeyRelease, Qt::Key_P, "p", time, false);
+        EXPECT_TRUE(clock.runUntil([&] { return sentToSynth().size() == 2; }, 30))
+            << "the release ends the note within a few poll ticks";
+        clock.advance(100);
+        EXPECT_EQ(sentToSynth(), (std::vector<Bytes>{{0x90, 40, 100}, {0x80, 40, 100}}));
+        EXPECT_EQ(Key_Play_Module::TimerNote().mode(), platform::Timer::Mode::Off);
+    }
+
+    // Let go and pressed again (another time stamp), however quickly: two notes.
+    midi->clearReceived();
+    Key_Piano_Module::octave = 36;
+    send(QEvent::KeyPress, Qt::Key_C, "c", 9000, false);
+    clock.advance(100);
+    send(QEvent::KeyRelease, Qt::Key_C, "c", 9100, false);
+    send(QEvent::KeyPress, Qt::Key_C, "c", 9101, false);
+    clock.advance(100);
+    send(QEvent::KeyRelease, Qt::Key_C, "c", 9201, false);
+    clock.advance(100);
+    EXPECT_EQ(
+        sentToSynth(),
+        (std::vector<Bytes>{{0x90, 40, 100}, {0x80, 40, 100}, {0x90, 40, 100}, {0x80, 40, 100}}));
 }
 
 TEST_F(PianoWindow, HeldNotesEndWhenTheApplicationLosesTheKeyboard)

@@ -582,7 +582,8 @@ TEST_F(SeqGPTest, OpensOnTheNotesWithNamesRowsAndBarAligned)
 
 // Typed keys reach the computer keyboard from the editor, from the functions dialog and from
 // the dialog's lists while they hold the focus: notes, the arpeggiator switch, and Ctrl with Z
-// and Y for undo and redo, as Ctrl+Z really arrives (Qt's text for it is the control code).
+// and Y for undo and redo (Ctrl+Shift+Z redoes too), as Ctrl+Z really arrives (Qt's text for it
+// is the control code).
 TEST_F(SeqGPTest, TypedKeysPlayNotesAndCtrlZAndYUndoAndRedoInEveryWindowOfTheSequencer)
 {
     const JoinedComputerKeyboard keyboard;
@@ -608,6 +609,10 @@ TEST_F(SeqGPTest, TypedKeysPlayNotesAndCtrlZAndYUndoAndRedoInEveryWindowOfTheSeq
         EXPECT_EQ(undo.redoCount(), 1u);
         QTest::keyClick(t.target, Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(undo.undoCount(), steps) << "Ctrl+Y redoes";
+        EXPECT_EQ(undo.redoCount(), 0u);
+        QTest::keyClick(t.target, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(t.target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(undo.undoCount(), steps) << "Ctrl+Shift+Z redoes, as Ctrl+Y does";
         EXPECT_EQ(undo.redoCount(), 0u);
 
         synth.clear();

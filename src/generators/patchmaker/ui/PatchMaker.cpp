@@ -360,7 +360,8 @@ void PatchMaker::Event_Activate()
         } catch (const std::exception &) {
             // No library yet: no category name to show.
         }
-        m_oled->setLCD(QString::fromStdString(edit->Name()), category, QString());
+        m_oled->setLCD(QString::fromStdString(NewLibrary_Module::Display_Name(edit->Name())),
+                       category, QString());
     }
     m_volx->Par_SetValueNS(0, Q_6_Control_Module::ParV(34).xValue);
     m_arpx->Par_SetValueNS(0, Q_6_Control_Module::ParV(102).xValue);
