@@ -455,10 +455,15 @@ TEST_F(BankBrowserTest, SnapshotClicksSilenceAdditionsBeepAndARightClickKeepsThe
     int beeps = 0;
     platform::userNotice().beep.set([&] { ++beeps; });
     std::vector<std::string> menuTexts;
+    int chosenTag = 0; // the menu item the user picks; 0 dismisses the menu
     platform::popUpMenuHook().set([&](const platform::MenuItem &root) {
-        for (const auto &item : root.children)
+        const platform::MenuItem *chosen = nullptr;
+        for (const auto &item : root.children) {
             menuTexts.push_back(item.text);
-        return static_cast<const platform::MenuItem *>(nullptr);
+            if (chosenTag != 0 && item.tag == chosenTag)
+                chosen = &item;
+        }
+        return chosen;
     });
 
     QSnapShots::AddSnapShot(program(1, 2, "First")); // the window not yet opened
@@ -487,22 +492,42 @@ TEST_F(BankBrowserTest, SnapshotClicksSilenceAdditionsBeepAndARightClickKeepsThe
     }
     EXPECT_EQ(window.SnGrid()->firstSelectedRow(), 0);
 
-    // Right-click on row 1: the menu names it, the selection stays on row 0, and Copy copies
-    // the selected row.
-    menuTexts.clear();
-    midi->clearReceived();
+    // Right-click on row 1: the menu names it and the selection stays on row 0.
     const QPoint at = cellCentre(1, 1);
-    QTest::mousePress(cells, Qt::RightButton, {}, at);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
-    QCoreApplication::sendEvent(cells, &menuEvent);
-    QTest::mouseRelease(cells, Qt::RightButton, {}, at);
+    const auto rightClickRow1 = [&] {
+        menuTexts.clear();
+        QTest::mousePress(cells, Qt::RightButton, {}, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
+        QCoreApplication::sendEvent(cells, &menuEvent);
+        QTest::mouseRelease(cells, Qt::RightButton, {}, at);
+    };
+    midi->clearReceived();
+    rightClickRow1();
     EXPECT_EQ(window.SnGrid()->firstSelectedRow(), 0);
     EXPECT_EQ(window.CurSnap, 1);
-    ASSERT_FALSE(menuTexts.empty());
-    EXPECT_EQ(menuTexts.front(), "Copy 001 Second");
+    ASSERT_EQ(menuTexts.size(), 3u);
+    EXPECT_EQ(menuTexts[0], "Copy 001 Second");
+    EXPECT_EQ(menuTexts[2], "Rename 001 Second");
     EXPECT_TRUE(midi->received("Synth").empty());
-    window.mnuCopy();
-    EXPECT_EQ(NewLibrary_Module::PLIB->Copy_RangeString(true), "First");
+
+    // Each item acts on the program it names, not on the selected one.
+    chosenTag = 1;
+    rightClickRow1();
+    EXPECT_EQ(window.SnGrid()->firstSelectedRow(), 0);
+    EXPECT_EQ(NewLibrary_Module::PLIB->Copy_RangeString(true), "Second");
+    ASSERT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 1);
+    EXPECT_EQ(NewLibrary_Module::PLIB->COPY[0].Data, QSnapShots::SnapPrg[1].Data);
+    chosenTag = 3;
+    platform::ModalRun::setRunner([](QDialog &dialog) {
+        auto &rename = static_cast<renwin &>(dialog);
+        EXPECT_EQ(rename.EText()->text().trimmed(), "Second");
+        rename.EText()->setText(QStringLiteral("Renamed"));
+        QTest::mouseClick(rename.PushButton2(), Qt::LeftButton);
+    });
+    rightClickRow1();
+    platform::ModalRun::setRunner(nullptr);
+    EXPECT_EQ(QSnapShots::SnapPrg[1].trimName(), "Renamed");
+    EXPECT_EQ(QSnapShots::SnapPrg[0].trimName(), "First");
     MIDI_Port_Module::setBackend(nullptr);
 }
 
