@@ -13,39 +13,55 @@ BankClass::BankClass(std::int64_t bank)
     : bank_Index(bank)
 {}
 
+std::int64_t BankClass::nextToWrite(std::int64_t slot) const
+{
+    while (slot < Programs && !PRG[static_cast<std::size_t>(slot)].OK())
+        ++slot;
+    return slot;
+}
+
+int BankClass::programsToWrite() const
+{
+    return static_cast<int>(
+        std::count_if(PRG.begin(), PRG.end(), [](const ULK_Program &p) { return p.OK(); }));
+}
+
 void BankClass::Transmit_Prog()
 {
     BankTransmit *run = BankTransmit::active();
+    // Empty slots are never written and cost no wait: a file of a few programs takes only
+    // the pauses between its writes.
+    INCR = nextToWrite(INCR);
     if (INCR >= Programs) {
         Transmit_End();
         return;
     }
     const ULK_Program &program = PRG[static_cast<std::size_t>(INCR)];
-    // An empty slot is never written; it costs one tick like a written one.
-    if (!program.OK()) {
+    if (!ZZZZZ::Send_Write_Program(program, send_To_Bank, INCR, false)) {
         if (run)
-            run->setStatus("...");
-    } else {
-        if (!ZZZZZ::Send_Write_Program(program, send_To_Bank, INCR, false)) {
-            if (run)
-                run->outputClosed();
-            return;
-        }
-        if (run) {
-            run->noteWritten(send_To_Bank);
-            run->setStatus("Writing  to: " + Declaration_Module::FormatPrg(send_To_Bank, INCR) +
-                           "   " + program.trimName());
-        }
+            run->outputClosed();
+        return;
     }
+    ++m_written;
     if (run) {
-        run->setProgress(static_cast<int>(INCR));
-        // Armed once the dump has gone, so two dumps are never closer than the pause; the
-        // pause is read afresh at every arming, so the slider applies from the next interval.
-        run->armFire(
-            static_cast<int>(std::clamp<std::int64_t>(WinPrgSend_supportModule::TimerSpoolPeriod, 0,
-                                                      WinPrgSend_supportModule::SliderMaximum)));
+        run->noteWritten(send_To_Bank);
+        run->setStatus("Writing  to: " + Declaration_Module::FormatPrg(send_To_Bank, INCR) + "   " +
+                       program.trimName());
+        run->setProgress(m_written, std::max(programsToWrite(), 1));
     }
-    ++INCR;
+    INCR = nextToWrite(INCR + 1);
+    if (!run)
+        return;
+    // After the run's last write nothing is left to wait for; before another bank the pause
+    // keeps the next bank's first dump apart from this one.
+    if (INCR >= Programs && run->lastBank()) {
+        Transmit_End();
+        return;
+    }
+    // Armed once the dump has gone, so two dumps are never closer than the pause; the pause
+    // is read afresh at every arming, so the slider applies from the next interval.
+    run->armFire(static_cast<int>(std::clamp<std::int64_t>(
+        WinPrgSend_supportModule::TimerSpoolPeriod, 0, WinPrgSend_supportModule::SliderMaximum)));
 }
 
 std::string BankClass::get_Prog_Format(std::int64_t program) const
@@ -63,6 +79,9 @@ void BankClass::Transmit_Start(std::int64_t destination)
 {
     send_To_Bank = destination;
     INCR = 0;
+    m_written = 0;
+    if (BankTransmit *run = BankTransmit::active())
+        run->setProgress(0, std::max(programsToWrite(), 1));
     Transmit_Prog();
     if (BankTransmit *run = BankTransmit::active())
         run->disableStart();

@@ -30,7 +30,8 @@ public:
     explicit BankClass(std::int64_t bank);
     virtual ~BankClass() = default;
 
-    // One tick of the write cycle: writes the next slot, or ends the bank after slot 99.
+    // One tick of the write cycle: writes the next program, passing over empty slots, or ends
+    // the bank when none is left.
     virtual void Transmit_Prog();
     // The three-digit number of program p of this bank ("507" for bank 5, program 7).
     virtual std::string get_Prog_Format(std::int64_t program) const;
@@ -61,4 +62,10 @@ public:
 
 private:
     void stageBanks(std::int64_t first, std::int64_t last);
+    // The first slot from this one on that holds a program; Programs when none does.
+    std::int64_t nextToWrite(std::int64_t slot) const;
+    int programsToWrite() const;
+
+    // Programs of this bank written in the current run.
+    int m_written = 0;
 };

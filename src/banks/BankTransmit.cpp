@@ -140,9 +140,15 @@ void BankTransmit::setStatus(const std::string &text)
     statusChanged(text);
 }
 
-void BankTransmit::setProgress(int value)
+void BankTransmit::setProgress(int value, int maximum)
 {
-    progressChanged(value);
+    progressChanged(value, maximum);
+}
+
+bool BankTransmit::lastBank() const
+{
+    return transmit_TYPE == BankClass::OneBank ||
+           INCR + 1 >= static_cast<std::int64_t>(bank_Source.size());
 }
 
 void BankTransmit::armFire(int milliseconds)
@@ -166,7 +172,8 @@ void BankTransmit::armClose()
         return;
     if (m_state == State::Running)
         m_state = State::BetweenBanks;
-    m_close.setPeriod(PauseAfterBankMs);
+    // After the last bank the run ends as soon as its last write went out.
+    m_close.setPeriod(lastBank() ? 0 : PauseAfterBankMs);
     m_close.setMode(platform::Timer::Mode::Single);
 }
 

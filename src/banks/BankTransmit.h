@@ -57,7 +57,10 @@ public:
 
     // For the bank writer.
     void setStatus(const std::string &text);
-    void setProgress(int value);
+    // Programs written of the bank being written, and how many it holds to write.
+    void setProgress(int value, int maximum);
+    // True while the bank being written is the run's last.
+    bool lastBank() const;
     // Arms the next tick one whole pause from now. A late tick takes nothing back from the
     // next pause: JACK delivers a dump up to two cycles after it left, so any catching up
     // would let two dumps reach the synthesizer closer than the pause allows. The timer is
@@ -80,7 +83,7 @@ public:
 
     // What the window shows, and its closing.
     platform::Hook<void(const std::string &text)> statusChanged;
-    platform::Hook<void(int value)> progressChanged;
+    platform::Hook<void(int value, int maximum)> progressChanged;
     platform::Hook<void()> startDisabled;
     platform::Hook<void()> finished;
 

@@ -139,6 +139,8 @@ public:
 
     // Factory-bank mode: shows factory bank k (0..4) of the shipped categorized banks.
     void Change_FactoryList(std::int64_t k);
+    // The factory bank that Change_FactoryList showed last (0..4), -1 before the first.
+    std::int64_t factoryBankShown() const { return m_factoryShown; }
     static constexpr const char *FactoryBanksFile = "orvane_categorized.orvane_6";
 
     // The whole file image of the collection (empty when the collection is empty).
@@ -156,6 +158,7 @@ private:
 
     platform::ByteBuffer m_factoryBanks;
     bool m_factoryRead = false;
+    std::int64_t m_factoryShown = -1;
     // Set when a damaged default file stays in place: saving to it is then refused.
     bool m_keepDefaultFile = false;
 };

@@ -286,6 +286,7 @@ void PhantomClass::Change_FactoryList(std::int64_t k)
     if (Declarations::GONOT || k < 0 || k >= FactoryBankCount || !LIST_PROG)
         return;
     const platform::ByteBuffer &banks = factoryBanks();
+    m_factoryShown = k;
     if (banks.size() < static_cast<std::size_t>(k + 1) * BankBytes) {
         LIST_PROG->DeleteAllRows();
         return;

@@ -30,7 +30,8 @@ void Menu_Transmit_Bank(std::int64_t bank)
 {
     if (bank < 0 || bank >= Transmit_Support::LoaderBanks)
         return;
-    if (!platform::askUserYesNo(Replace_Banks_Question({bank})))
+    // Replacing a bank of the synthesizer cannot be taken back: Return must not do it.
+    if (!platform::askUserYesNoDefaultNo(Replace_Banks_Question({bank})))
         return;
     Transmit_Support::New_Bank(bank).Write_Bank(bank, false);
 }

@@ -115,7 +115,11 @@ void HorScrollClass::Event_MouseDrag(int x, int y)
     drag(x, y);
 }
 
-bool HorScrollClass::Event_MouseWheel(int, int, int, int deltaY)
+bool HorScrollClass::Event_MouseWheel(int, int, int deltaX, int deltaY)
 {
+    // A horizontal bar also takes a sideways roll (a tilt wheel, a touchpad), which moves it
+    // the way it points; a vertical roll counts first.
+    if (deltaY == 0 && horizontal())
+        return wheel(-deltaX);
     return wheel(deltaY);
 }

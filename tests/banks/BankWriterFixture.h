@@ -76,7 +76,10 @@ protected:
         bool closed = false;
         run.finished.set([&closed] { closed = true; });
         run.statusChanged.set([this](const std::string &text) { statuses.push_back(text); });
-        run.progressChanged.set([this](int value) { progress.push_back(value); });
+        run.progressChanged.set([this](int value, int maximum) {
+            progress.push_back(value);
+            progressMaximum = maximum;
+        });
         run.startDisabled.set([this] { ++startDisabled; });
         if (start)
             run.StartSending();
@@ -124,6 +127,7 @@ protected:
     std::vector<std::string> captions;
     std::vector<std::string> statuses;
     std::vector<int> progress;
+    int progressMaximum = -1;
     std::vector<Tick> ticks;
     int startDisabled = 0;
     bool windowClosed = false;

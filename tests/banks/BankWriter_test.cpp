@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST_F(BankWriterTest, OneBankWritesItsHundredProgramsInSlotOrderThenPausesAndCloses)
+TEST_F(BankWriterTest, OneBankWritesItsHundredProgramsInSlotOrderThenCloses)
 {
     Transmit_Support::New_Bank(7).Write_Bank(7, false);
 
@@ -19,41 +19,56 @@ TEST_F(BankWriterTest, OneBankWritesItsHundredProgramsInSlotOrderThenPausesAndCl
         EXPECT_EQ(link.synth.banks[7][static_cast<std::size_t>(slot)],
                   SimulatedSynth::makeProgram(7, slot));
     }
-    // The first program went out with Start; the other 99 and the ending call on TimerFire
-    // ticks at the shared delay, then one 300 ms pause closes the window.
-    ASSERT_EQ(ticks.size(), 101u);
-    for (std::size_t i = 0; i < 100; ++i) {
+    // The first program went out with Start, the other 99 on TimerFire ticks at the shared
+    // delay; the last write ends the run at once.
+    ASSERT_EQ(ticks.size(), 100u);
+    for (std::size_t i = 0; i < 99; ++i) {
         EXPECT_TRUE(ticks[i].fire);
         EXPECT_EQ(ticks[i].period, 100);
     }
     EXPECT_FALSE(ticks.back().fire);
-    EXPECT_EQ(ticks.back().period, 300);
+    EXPECT_EQ(ticks.back().period, 0);
     EXPECT_TRUE(windowClosed);
     EXPECT_EQ(captions, std::vector<std::string>{"Transmit Program  F 700-799"});
-    EXPECT_EQ(progress.front(), 0);
-    EXPECT_EQ(progress.back(), 99);
+    // The bar counts the programs written, of the hundred the bank holds.
+    ASSERT_EQ(progress.size(), 101u);
+    for (std::size_t i = 0; i < progress.size(); ++i)
+        EXPECT_EQ(progress[i], static_cast<int>(i));
+    EXPECT_EQ(progressMaximum, 100);
     EXPECT_EQ(startDisabled, 1);
     EXPECT_EQ(written, (std::set<std::int64_t>{7}));
 }
 
-TEST_F(BankWriterTest, EmptySlotsAreNeverWrittenButCostTheirTick)
+// Empty slots are passed over without a tick: the bank takes only the pauses between its
+// writes, the bar counts the writes, and the run ends with the last one.
+TEST_F(BankWriterTest, EmptySlotsAreNeverWrittenAndCostNoTick)
 {
     BankClass &bank = Transmit_Support::New_Bank(0);
     bank.CopyFromBank(0);
-    bank.PRG[3] = ULK_Program();
-    bank.PRG[50] = ULK_Program();
-    bank.PRG[0].SetNameA("  Pad");
+    for (const std::size_t empty : {0u, 3u, 50u, 98u, 99u})
+        bank.PRG[empty] = ULK_Program();
+    bank.PRG[1].SetNameA("  Pad");
     const ULK_Program before3 = Declaration_Module::X_PROG(2, 3);
 
     bank.Send_Bank(2, true);
 
     const auto dumps = dumpsReceived();
-    EXPECT_EQ(dumps.size(), 98u);
-    EXPECT_EQ(statuses[0], "Writing  to: 200   Pad");
-    EXPECT_EQ(statuses[3], "...");
-    EXPECT_EQ(statuses[50], "...");
-    EXPECT_EQ(progress.size(), 100u);
+    ASSERT_EQ(dumps.size(), 95u);
+    EXPECT_EQ(dumps.front(), std::make_pair(2, 1));
+    EXPECT_EQ(dumps.back(), std::make_pair(2, 97));
+    EXPECT_EQ(statuses[0], "Writing  to: 201   Pad");
+    EXPECT_EQ(statuses[2].substr(0, 19), "Writing  to: 204   ");
+    // One pause between two writes, none for an empty slot, and none after the last write.
+    ASSERT_EQ(ticks.size(), 95u);
+    for (std::size_t i = 0; i < 94; ++i)
+        EXPECT_TRUE(ticks[i].fire);
+    EXPECT_FALSE(ticks.back().fire);
+    EXPECT_EQ(ticks.back().period, 0);
+    ASSERT_EQ(progress.size(), 96u);
     EXPECT_EQ(progress[3], 3);
+    EXPECT_EQ(progress.back(), 95);
+    EXPECT_EQ(progressMaximum, 95);
+    EXPECT_TRUE(windowClosed);
     // The store holds what was written; the skipped slot keeps its program.
     EXPECT_EQ(Declaration_Module::X_PROG(2, 4).Data, SimulatedSynth::makeProgram(0, 4));
     EXPECT_EQ(Declaration_Module::X_PROG(2, 3).Data, before3.Data);

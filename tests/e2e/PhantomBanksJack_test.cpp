@@ -89,6 +89,9 @@ TEST_F(PhantomBanksOverJack, APhantomBankIsDumpedIntoASynthesizerBankAtTheWriter
     });
     ASSERT_TRUE(MenuDispatch::choose(window, "DumptoUserBank", 3, false));
     EXPECT_EQ(caption, "Transmit Program  U 300-399");
+    // The run ends with its last write; JACK delivers it a cycle or two later.
+    ASSERT_TRUE(waitUntil([&] { return peer.synth.banks[3][99] == collection.get_prgData(1, 99); },
+                          Patience));
     for (int p = 0; p < 100; ++p) {
         ULK_Program expected;
         expected.SetData(collection.get_prgData(1, p));
@@ -109,6 +112,8 @@ TEST_F(PhantomBanksOverJack, APhantomBankIsDumpedIntoASynthesizerBankAtTheWriter
     });
     ASSERT_TRUE(MenuDispatch::choose(window, "DumptoUserBank", 9, false));
     EXPECT_EQ(caption, "Transmit Program  F 900-999");
+    ASSERT_TRUE(
+        waitUntil([&] { return peer.synth.banks[9][99] == collection.PHAN_P[99].Data; }, Patience));
     EXPECT_EQ(peer.synth.banks[9][0], collection.PHAN_P[0].Data);
     EXPECT_EQ(peer.synth.banks[9][99], collection.PHAN_P[99].Data);
 

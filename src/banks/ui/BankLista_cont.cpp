@@ -94,6 +94,15 @@ void BankLista_cont::PositionAllGrids()
                                    ListWidth, h);
     }
     update();
+    emit arranged();
+}
+
+int BankLista_cont::contentRight() const
+{
+    int right = 0;
+    for (const List_Box_Class *list : m_lists)
+        right = std::max(right, list->geometry().right() + 1);
+    return right;
 }
 
 void BankLista_cont::resizeEvent(QResizeEvent *)

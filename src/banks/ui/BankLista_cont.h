@@ -33,7 +33,13 @@ public:
     static QString caption(std::int64_t bank);
     // Where a caption's text starts: 4 pixels into its list, its baseline 2 above the list.
     QPoint captionOrigin(std::int64_t bank) const;
+    // The right edge of the rightmost list, in the holder.
+    int contentRight() const;
     static inline const QColor CaptionColour{215, 215, 215};
+
+signals:
+    // The lists stand anew (another arrangement or height).
+    void arranged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

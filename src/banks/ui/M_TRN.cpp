@@ -70,7 +70,10 @@ void M_TRN::connectRun()
 {
     m_run->statusChanged.set(
         [this](const std::string &text) { Stat()->setText(QString::fromStdString(text)); });
-    m_run->progressChanged.set([this](int value) { PBar()->setValue(value); });
+    m_run->progressChanged.set([this](int value, int maximum) {
+        PBar()->setMaximum(maximum);
+        PBar()->setValue(value);
+    });
     m_run->startDisabled.set([this] { StartCom()->setEnabled(false); });
     // The run ended (after the last bank, after Close, or for a single bank): the window goes.
     m_run->finished.set([this] { close(); });

@@ -11,10 +11,13 @@
 #include "controls/UlKBut.h"
 #include "midi/SysexHooks.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/gui/Additions_Module_Windows.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -72,6 +75,10 @@ PRBK_cont::PRBK_cont(QWidget *parent)
     connect(m_search, &UlKBut::Changed, this, [] { ProgSearch::showSearch(); });
     connect(m_librarian, &UlKBut::Changed, this, [] { libraryHooks().showBankManager(); });
     connect(m_phantom, &UlKBut::Changed, this, [] { PhanSnd::showWindow(); });
+    connect(m_holder, &BankLista_cont::arranged, this, [this] { keepBanksInPlace(); });
+    // A list that takes the focus (Tab, Shift+Tab) comes into view.
+    for (std::int64_t bank = 0; bank < 10; ++bank)
+        m_holder->PgGrid(bank)->installEventFilter(this);
     if (const auto selection = std::exchange(selectionBeforeTheBrowser(), std::nullopt))
         m_holder->markSelection(selection->first, selection->second);
     theBrowser() = this;
@@ -101,10 +108,59 @@ void PRBK_cont::setBanks(std::int64_t bank)
     if (bank < 0 || bank > 9)
         return;
     m_catBank->hide();
-    m_holder->hide();
-    m_holder->move(-m_holder->PgGrid(bank)->x(), PaneTop);
+    showFromBank(bank);
     m_holder->show();
-    m_scroller->SetValue(bank);
+}
+
+int PRBK_cont::holderLeft(std::int64_t bank) const
+{
+    const int furthest = std::min(0, width() - m_holder->contentRight());
+    return std::clamp(-m_holder->PgGrid(bank)->x(), furthest, 0);
+}
+
+std::int64_t PRBK_cont::lastScrollBank() const
+{
+    // In two rows the positions 5 to 9 show the columns of 0 to 4 again.
+    if (Additions_Module::ED_Bank_Mode != 0)
+        return 9;
+    const int furthest = std::min(0, width() - m_holder->contentRight());
+    for (std::int64_t bank = 0; bank < 9; ++bank)
+        if (-m_holder->PgGrid(bank)->x() <= furthest)
+            return bank;
+    return 9;
+}
+
+bool PRBK_cont::wholeInView(std::int64_t bank) const
+{
+    const QRect list = m_holder->PgGrid(bank)->geometry().translated(m_holder->pos());
+    return list.left() >= 0 && list.right() < width();
+}
+
+void PRBK_cont::showFromBank(std::int64_t bank)
+{
+    m_placed = true;
+    m_holder->move(holderLeft(bank), PaneTop);
+    const std::int64_t last = lastScrollBank();
+    if (m_scroller->Max != last)
+        m_scroller->SetMax(last);
+    m_scroller->SetValue(std::min(bank, last));
+}
+
+void PRBK_cont::keepBanksInPlace()
+{
+    if (!m_placed)
+        return;
+    const std::int64_t value = m_scroller->Value;
+    showFromBank(value >= m_scroller->Max ? lastScrollBank() : value);
+}
+
+bool PRBK_cont::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        for (std::int64_t bank = 0; bank < 10; ++bank)
+            if (watched == m_holder->PgGrid(bank) && !wholeInView(bank))
+                showFromBank(bank);
+    return QWidget::eventFilter(watched, event);
 }
 
 void PRBK_cont::BUT_CT_Changed()
@@ -133,6 +189,7 @@ void PRBK_cont::resizeEvent(QResizeEvent *)
     const int h = height() - m_holder->y() - 2;
     m_holder->resize(m_holder->width(), h);
     m_catBank->resize(std::max(m_catBank->width(), width()), h);
+    keepBanksInPlace();
 }
 
 void PRBK_cont::paintEvent(QPaintEvent *)

@@ -45,9 +45,23 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     UlKBut *tab(const QString &caption, int left, int width);
+    // Where the holder stands to show bank b's list at the left edge, held back so that no
+    // empty space shows after the last list.
+    int holderLeft(std::int64_t bank) const;
+    // The last position the scroller offers: in one row, the first bank from which on the
+    // last list shows whole.
+    std::int64_t lastScrollBank() const;
+    bool wholeInView(std::int64_t bank) const;
+    // Moves the holder for bank b and puts the scroller in step, without hiding anything (a
+    // list keeps the focus).
+    void showFromBank(std::int64_t bank);
+    // After a resize or another arrangement: the same bank at the left edge, or the end kept
+    // at the end.
+    void keepBanksInPlace();
 
     CatBankCont *m_catBank = nullptr;
     BankLista_cont *m_holder = nullptr;
@@ -59,4 +73,6 @@ private:
     UlKBut *m_phantom = nullptr;
     UlKBut *m_search = nullptr;
     HorScrollClass *m_scroller = nullptr;
+    // False until the holder was first placed for a bank: it keeps its design place till then.
+    bool m_placed = false;
 };

@@ -468,6 +468,13 @@ void P_BANK::Event_Activate()
     Declarations::GONOT = 1;
     m_prgGrid->setListIndex(static_cast<int>(Program_Module::Cur_SPr));
     Declarations::GONOT = 0;
+    // A program chosen elsewhere meanwhile (a search, the panel) is scrolled into view; coming
+    // back to the same one leaves the list where the user scrolled it.
+    if (Program_Module::Cur_SBn != m_markedBank || Program_Module::Cur_SPr != m_markedProgram) {
+        m_markedBank = Program_Module::Cur_SBn;
+        m_markedProgram = Program_Module::Cur_SPr;
+        m_prgGrid->showRow(static_cast<int>(Program_Module::Cur_SPr));
+    }
     setFocus();
 }
 

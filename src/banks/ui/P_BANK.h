@@ -245,4 +245,7 @@ private:
     QLineEdit *m_catText = nullptr;
     QColor m_background{0x0F, 0x0F, 0x0F};
     bool m_opened = false;
+    // The slot the bank list marked when the window was last activated.
+    std::int64_t m_markedBank = -1;
+    std::int64_t m_markedProgram = -1;
 };

@@ -170,9 +170,10 @@ void Phantom_control::bindLists()
         collection.populate(&m_bank->list(), &m_prog->list());
         collection.Select_Bank();
     } else {
+        // The factory bank on display, which FACTORY BANKS chose without selecting its row.
         collection.LIST_BANK = &m_bank->list();
         collection.LIST_PROG = &m_prog->list();
-        collection.Change_FactoryList(m_facList->list().ListIndex());
+        collection.Change_FactoryList(std::max<std::int64_t>(collection.factoryBankShown(), 0));
     }
     m_prog->list().SetListIndex(rows.empty() ? -1 : rows.front());
     for (const std::int64_t row : rows)
@@ -204,7 +205,8 @@ std::string Phantom_control::factoryCaption() const
 {
     if (!m_facList->isVisible() && m_facList->x() == OutOfSight)
         return {};
-    const std::int64_t row = m_facList->list().ListIndex();
+    // The bank on display: FACTORY BANKS shows the first without selecting its row.
+    const std::int64_t row = FileH::PhC ? FileH::PhC->factoryBankShown() : -1;
     return row < 0 ? std::string() : m_facList->list().Cell(row, 1);
 }
 

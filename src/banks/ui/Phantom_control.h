@@ -45,7 +45,7 @@ public:
     // Makes the collection fill and read this panel's lists again when another window's (or
     // none) were bound, reloading the bank on display and keeping the rows selected here.
     void bindLists();
-    // The caption of the selected factory bank while the factory list shows; else empty.
+    // The caption of the factory bank on display while the factory list shows; else empty.
     std::string factoryCaption() const;
 
 signals:

@@ -146,8 +146,7 @@ void SNAP::keyPressEvent(QKeyEvent *event)
 
 bool SNAP::eventFilter(QObject *watched, QEvent *event)
 {
-    // A right-click leaves the selection alone: its menu speaks of the clicked row, while
-    // "Copy" copies the selected one.
+    // A right-click leaves the selection alone: its menu names the clicked row and acts on it.
     if (watched == m_grid->viewport() &&
         (event->type() == QEvent::MouseButtonPress ||
          event->type() == QEvent::MouseButtonDblClick ||
@@ -288,9 +287,9 @@ void SNAP::mnuCopy()
 {
     if (!validSnapshot(CurSnap) || !NewLibrary_Module::PLIB)
         return;
-    const int row = m_grid->firstSelectedRow();
-    NewLibrary_Module::PLIB->copy_Add_ProgramsFromSnap(row >= 0 ? std::vector<std::int64_t>{row}
-                                                                : std::vector<std::int64_t>{});
+    // The snapshot the menu names: a right-click makes the clicked row current without
+    // selecting it.
+    NewLibrary_Module::PLIB->copy_Add_ProgramsFromSnap({CurSnap});
 }
 
 void SNAP::mnuPaste()

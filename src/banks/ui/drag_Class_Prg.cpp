@@ -353,7 +353,8 @@ void drag_Class_Prg::drop_toBanks(const QMimeData &item, std::int64_t bank,
         "Replace Presets: " + NewLibrary_Module::Format_BankProg(bank, first) + " " +
         storedName(bank, first) + "... to  " + NewLibrary_Module::Format_BankProg(bank, last) +
         " " + storedName(bank, last) + "?";
-    if (!platform::askUserYesNo(question))
+    // Slots of the synthesizer's bank are overwritten: Return must not do it.
+    if (!platform::askUserYesNoDefaultNo(question))
         return;
     std::vector<Write> writes;
     for (std::int64_t slot = first; slot <= last; ++slot)

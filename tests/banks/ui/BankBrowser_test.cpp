@@ -51,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,109 @@ TEST_F(BankBrowserTest, TabsAndScrollerShowTheBanksFromOneBankOn)
     EXPECT_TRUE(browser->BUT_SRCH()->isEnabled());
 }
 
+// Where a bank's list stands in the browser, and whether the whole list is in view.
+QRect listInBrowser(const PRBK_cont &browser, int bank)
+{
+    return browser.BankHolder()->PgGrid(bank)->geometry().translated(browser.BankHolder()->pos());
+}
+
+bool listInView(const PRBK_cont &browser, int bank)
+{
+    const QRect list = listInBrowser(browser, bank);
+    return list.left() >= 0 && list.right() < browser.width();
+}
+
+// Qt's angles: up (away from the user) and left are positive.
+void wheel(QWidget *target, QPoint angle)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+// The bank list that takes the focus, by Tab or Shift+Tab, comes into view; the bank scroller
+// takes the wheel both ways, and its far end shows the last bank at the browser's right edge,
+// in one row and in two, also after a resize.
+TEST_F(BankBrowserTest, FocusWheelAndTheScrollersEndKeepTheBankListsInView)
+{
+    browser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser.get()));
+    BankLista_cont &pane = *browser->BankHolder();
+    pane.PgGrid(0)->setFocus();
+    for (int bank = 1; bank < 10; ++bank) {
+        SCOPED_TRACE(testing::Message() << "Tab into bank " << bank);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), pane.PgGrid(bank));
+        EXPECT_TRUE(listInView(*browser, bank));
+    }
+    if (const QByteArray folder = qgetenv("ORVANE_SHOTS_DIR"); !folder.isEmpty())
+        browser->grab().save(QString::fromLocal8Bit(folder) + "/bank-browser-tab-f9.png");
+    for (int bank = 8; bank >= 0; --bank) {
+        SCOPED_TRACE(testing::Message() << "Shift+Tab into bank " << bank);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), pane.PgGrid(bank));
+        EXPECT_TRUE(listInView(*browser, bank));
+    }
+
+    // The wheel on the scroller: rolled away from the user it shows the next bank, towards the
+    // user the one before, as on every scroller.
+    HorScrollClass &scroller = *browser->BankScr();
+    browser->setBanks(2);
+    wheel(&scroller, QPoint(0, 120));
+    EXPECT_EQ(scroller.Value, 3);
+    EXPECT_EQ(listInBrowser(*browser, 3).left(), 0);
+    wheel(&scroller, QPoint(0, -120));
+    wheel(&scroller, QPoint(0, -120));
+    EXPECT_EQ(scroller.Value, 1);
+    EXPECT_EQ(listInBrowser(*browser, 1).left(), 0);
+    // A sideways roll (a tilt wheel, a touchpad) moves it the way it points.
+    wheel(&scroller, QPoint(-120, 0));
+    EXPECT_EQ(scroller.Value, 2) << "rightwards";
+    EXPECT_EQ(listInBrowser(*browser, 2).left(), 0);
+    wheel(&scroller, QPoint(120, 0));
+    wheel(&scroller, QPoint(120, 0));
+    EXPECT_EQ(scroller.Value, 0) << "leftwards";
+    EXPECT_EQ(pane.x(), 0);
+
+    for (const int mode : {0, 1}) {
+        for (const int width : {958, 700, 1300}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", width " << width);
+            pane.setGridMode(mode);
+            browser->resize(width, 636);
+            browser->setBanks(0);
+            // Pressing the scroller's right end until nothing moves any more.
+            const QPoint rightEnd(scroller.width() - 4, scroller.height() / 2);
+            for (int press = 0; press < 12; ++press)
+                QTest::mouseClick(&scroller, Qt::LeftButton, {}, rightEnd);
+            const int last = mode == 0 ? 9 : 4;
+            const auto endsAtTheEdge = [&](int edge) {
+                // Banks that all fit show from the left edge; else the last ends at the edge.
+                if (pane.PgGrid(last)->geometry().right() + 1 <= edge)
+                    return pane.x() == 0;
+                return listInBrowser(*browser, last).right() + 1 == edge;
+            };
+            EXPECT_TRUE(endsAtTheEdge(width));
+            const QByteArray folder = qgetenv("ORVANE_SHOTS_DIR");
+            if (mode == 0 && width == 958 && !folder.isEmpty())
+                browser->grab().save(QString::fromLocal8Bit(folder) +
+                                     "/bank-browser-scroller-end.png");
+            // Narrower and wider again, the end stays at the end.
+            browser->resize(width - 100, 636);
+            EXPECT_TRUE(endsAtTheEdge(width - 100));
+            browser->resize(width, 636);
+            EXPECT_TRUE(endsAtTheEdge(width));
+            // And the left end brings bank 0 back to the left edge.
+            const QPoint leftEnd(4, scroller.height() / 2);
+            for (int press = 0; press < 12; ++press)
+                QTest::mouseClick(&scroller, Qt::LeftButton, {}, leftEnd);
+            EXPECT_EQ(pane.x(), 0);
+            EXPECT_EQ(scroller.Value, 0);
+        }
+    }
+    browser->resize(958, 636);
+}
+
 // The lists stand in one row of ten or in two rows of five, sized to the pane's height; the
 // tabs scroll to a bank's list wherever it stands.
 TEST_F(BankBrowserTest, BankListsStandInOneRowOrTwoAndFollowTheHeight)
@@ -214,8 +318,10 @@ TEST_F(BankBrowserTest, BankListsStandInOneRowOrTwoAndFollowTheHeight)
     EXPECT_EQ(pane.PgGrid(9)->geometry(), QRect(960, h + 40, 230, h));
     // Both rows lie inside the pane, the second under its captions.
     EXPECT_LE(pane.PgGrid(9)->geometry().bottom(), H - 1);
+    // Bank 7 stands in the third column; the holder stops where the last column meets the
+    // browser's right edge.
     browser->setBanks(7);
-    EXPECT_EQ(pane.x(), -480);
+    EXPECT_EQ(pane.x(), 958 - (960 + 230));
     // A resize keeps the mode; a tiny pane never makes a list shorter than 20.
     browser->resize(958, 60);
     EXPECT_EQ(pane.PgGrid(5)->geometry(), QRect(0, 60, 230, 20));
@@ -455,10 +561,15 @@ TEST_F(BankBrowserTest, SnapshotClicksSilenceAdditionsBeepAndARightClickKeepsThe
     int beeps = 0;
     platform::userNotice().beep.set([&] { ++beeps; });
     std::vector<std::string> menuTexts;
+    int chosenTag = 0; // the menu item the user picks; 0 dismisses the menu
     platform::popUpMenuHook().set([&](const platform::MenuItem &root) {
-        for (const auto &item : root.children)
+        const platform::MenuItem *chosen = nullptr;
+        for (const auto &item : root.children) {
             menuTexts.push_back(item.text);
-        return static_cast<const platform::MenuItem *>(nullptr);
+            if (chosenTag != 0 && item.tag == chosenTag)
+                chosen = &item;
+        }
+        return chosen;
     });
 
     QSnapShots::AddSnapShot(program(1, 2, "First")); // the window not yet opened
@@ -487,22 +598,42 @@ TEST_F(BankBrowserTest, SnapshotClicksSilenceAdditionsBeepAndARightClickKeepsThe
     }
     EXPECT_EQ(window.SnGrid()->firstSelectedRow(), 0);
 
-    // Right-click on row 1: the menu names it, the selection stays on row 0, and Copy copies
-    // the selected row.
-    menuTexts.clear();
-    midi->clearReceived();
+    // Right-click on row 1: the menu names it and the selection stays on row 0.
     const QPoint at = cellCentre(1, 1);
-    QTest::mousePress(cells, Qt::RightButton, {}, at);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
-    QCoreApplication::sendEvent(cells, &menuEvent);
-    QTest::mouseRelease(cells, Qt::RightButton, {}, at);
+    const auto rightClickRow1 = [&] {
+        menuTexts.clear();
+        QTest::mousePress(cells, Qt::RightButton, {}, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
+        QCoreApplication::sendEvent(cells, &menuEvent);
+        QTest::mouseRelease(cells, Qt::RightButton, {}, at);
+    };
+    midi->clearReceived();
+    rightClickRow1();
     EXPECT_EQ(window.SnGrid()->firstSelectedRow(), 0);
     EXPECT_EQ(window.CurSnap, 1);
-    ASSERT_FALSE(menuTexts.empty());
-    EXPECT_EQ(menuTexts.front(), "Copy 001 Second");
+    ASSERT_EQ(menuTexts.size(), 3u);
+    EXPECT_EQ(menuTexts[0], "Copy 001 Second");
+    EXPECT_EQ(menuTexts[2], "Rename 001 Second");
     EXPECT_TRUE(midi->received("Synth").empty());
-    window.mnuCopy();
-    EXPECT_EQ(NewLibrary_Module::PLIB->Copy_RangeString(true), "First");
+
+    // Each item acts on the program it names, not on the selected one.
+    chosenTag = 1;
+    rightClickRow1();
+    EXPECT_EQ(window.SnGrid()->firstSelectedRow(), 0);
+    EXPECT_EQ(NewLibrary_Module::PLIB->Copy_RangeString(true), "Second");
+    ASSERT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 1);
+    EXPECT_EQ(NewLibrary_Module::PLIB->COPY[0].Data, QSnapShots::SnapPrg[1].Data);
+    chosenTag = 3;
+    platform::ModalRun::setRunner([](QDialog &dialog) {
+        auto &rename = static_cast<renwin &>(dialog);
+        EXPECT_EQ(rename.EText()->text().trimmed(), "Second");
+        rename.EText()->setText(QStringLiteral("Renamed"));
+        QTest::mouseClick(rename.PushButton2(), Qt::LeftButton);
+    });
+    rightClickRow1();
+    platform::ModalRun::setRunner(nullptr);
+    EXPECT_EQ(QSnapShots::SnapPrg[1].trimName(), "Renamed");
+    EXPECT_EQ(QSnapShots::SnapPrg[0].trimName(), "First");
     MIDI_Port_Module::setBackend(nullptr);
 }
 

@@ -16,6 +16,8 @@
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/P_BANK.h"
+#include "banks/ui/ProgSearch.h"
+#include "banks/ui/VIMSearchCombo.h"
 #include "banks/ui/WinPrgSend.h"
 #include "controls/ArrowButton.h"
 #include "controls/LedCheckClassLb.h"
@@ -40,6 +42,7 @@
 #include "support/SynthLink.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -55,6 +58,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -389,6 +393,58 @@ TEST_F(BankManagerTest, TransmitAsksAndReceiveOpensTheReceiveWindowForTheCurrent
     ASSERT_TRUE(MenuDispatch::choose(&window, "MIDI_ReceiveUserBank", -1, false));
     ASSERT_EQ(dialogs.size(), 3U);
     EXPECT_EQ(dialogs[2], dialogs[1]);
+}
+
+// A search from the bank manager, by Ctrl+F or by its Bank menu, selects the program found in
+// the bank list and scrolls the list to it, down and up, in its own bank or another.
+TEST_F(BankManagerTest, TheProgramASearchFindsIsSelectedAndScrolledIntoView)
+{
+    P_BANK &window = openWindow();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ListBox_Prog_Class &list = *window.PrgGrid();
+    const struct
+    {
+        const char *way;
+        std::function<void()> open;
+        const char *typed;
+        std::int64_t bank;
+        int slot;
+    } ways[] = {
+        {"Ctrl+F", [&] { QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier); }, "Sound 87", 0,
+         87},
+        {"Bank > Search",
+         [&] { ASSERT_TRUE(MenuDispatch::choose(&window, "Bank_Search", -1, false)); }, "Sound 264",
+         2, 64},
+        {"Ctrl+F, back up", [&] { QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier); },
+         "Sound 203", 2, 3},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        bool searched = false;
+        platform::ModalRun::setRunner([&](QDialog &dialog) {
+            auto *search = qobject_cast<ProgSearch *>(&dialog);
+            ASSERT_NE(search, nullptr);
+            QTest::keyClicks(search->SearchBox_prg()->lineEdit(), w.typed);
+            QTest::keyClick(search->SearchBox_prg()->lineEdit(), Qt::Key_Return);
+            searched = true;
+        });
+        w.open();
+        ASSERT_TRUE(searched);
+        // The bank manager is in front again.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QApplication::processEvents();
+        EXPECT_EQ(Program_Module::Cur_SBn, w.bank);
+        EXPECT_EQ(list.ListIndex(), w.slot);
+        int linesShown = 0; // of the row found, in the list's viewport
+        for (int y = 0; y < list.viewport()->height(); ++y)
+            linesShown += list.rowAt(QPoint(5, y)) == w.slot ? 1 : 0;
+        EXPECT_EQ(linesShown, list.defaultRowHeight()) << "the program found is in view, whole";
+        if (const QByteArray folder = qgetenv("ORVANE_SHOTS_DIR"); !folder.isEmpty())
+            window.grab().save(QString::fromLocal8Bit(folder) +
+                               QStringLiteral("/bank-manager-after-search.png"));
+    }
 }
 
 TEST_F(BankManagerTest, NewBankClearsOnlyAfterASavedBankOrNo)

@@ -365,21 +365,13 @@ TEST_F(PhantomWindow, WriteDialogStoresIntoAPhantomSlotAndUnbindsWhenItCloses)
 }
 
 // The factory bank on display stays the bank that is played, copied, exported and dumped,
-// whatever the write dialog showed of the collection while it was open.
+// whatever the write dialog showed of the collection while it was open, also when no row of
+// the factory list was ever clicked (FACTORY BANKS shows the first factory bank).
 TEST_F(PhantomWindow, FactoryModeUsesTheFactoryBankAfterTheWriteDialogOpenedAndClosed)
 {
     PhanSnd &window = open();
     Phantom_control &panel = *window.PCON();
     PhantomProgListClass &list = *panel.Combo_Prog();
-    QTest::mouseClick(panel.But_Factory(), Qt::LeftButton);
-    panel.FacList()->selectRow(2);
-    ASSERT_EQ(list.rowCount(), 100);
-    std::vector<platform::ByteBuffer> factory;
-    for (const ULK_Program &program : FileH::PhC->PHAN_P)
-        factory.push_back(program.Data);
-    ULK_Program shown;
-    shown.SetData(factory[5]);
-    ASSERT_EQ(cell(&list, 5, 1).toStdString(), shown.Name());
 
     const std::string exported =
         (std::filesystem::path(m_folder.path().toStdString()) / "x.syx").string();
@@ -392,84 +384,110 @@ TEST_F(PhantomWindow, FactoryModeUsesTheFactoryBankAfterTheWriteDialogOpenedAndC
     bankWriterHooks().showAndSend.set([](std::int64_t, const std::vector<std::int64_t> &,
                                          const std::vector<std::int64_t> &, bool) {});
 
-    // Opened and closed, in either of its modes, the write dialog leaves the window as it was.
-    for (const bool phantomPage : {true, false}) {
-        SCOPED_TRACE(phantomPage ? "phantom page" : "bank page");
-        writesnd::WRITE_TYPE = phantomPage;
-        sysexHooks().showWriteDialog();
-        writesnd &dialog = *writesnd::existing();
-        QApplication::processEvents();
-        dialog.Event_Activate();
-        dialog.WritePhan()->Combo_Bank()->selectRow(1);
-        QTest::mouseClick(dialog.scl(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
-        window.Event_Activate();
-        if (const QByteArray folder = qgetenv("ORVANE_SHOTS_DIR"); !folder.isEmpty())
-            window.grab().save(QString::fromLocal8Bit(folder) +
-                               QStringLiteral("/phantom-factory-after-write-dialog.png"));
-        EXPECT_FALSE(FileH::PhC->ACTIVE);
-        EXPECT_EQ(cell(&list, 5, 1).toStdString(), shown.Name());
-
-        // SEND plays the factory program shown in the row.
-        link->sent.clear();
-        const QRect sendCell = list.visualRect(list.model()->index(5, 3));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, sendCell.center());
-        ASSERT_FALSE(link->sent.empty());
-        EXPECT_EQ(KVL_Zip::UnPackData(link->sent.front()), factory[5]);
-
-        // Export writes the factory bank under the factory bank's caption.
-        suggestions.clear();
-        std::filesystem::remove(exported);
-        ASSERT_TRUE(MenuDispatch::choose(&window, "ExportBankSyx", 3, false));
-        ASSERT_EQ(suggestions.size(), 1u);
-        EXPECT_EQ(suggestions[0], "Factory Bank F-007");
-        const auto file = platform::readWholeFile(exported);
-        ASSERT_TRUE(file);
-        ASSERT_EQ(file->size(), 100u * 1178u);
-        for (const int program : {0, 5, 99}) {
-            const auto start = file->begin() + program * 1178;
-            EXPECT_EQ(KVL_Zip::UnPackData(platform::ByteBuffer(start, start + 1178)),
-                      factory[static_cast<std::size_t>(program)])
-                << program;
+    const struct
+    {
+        const char *name;
+        int clickedRow; // the factory list's row clicked after FACTORY BANKS, -1 none
+        const char *caption;
+    } cases[] = {{"no factory row clicked", -1, "Factory Bank F-005"},
+                 {"factory row 2 clicked", 2, "Factory Bank F-007"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(panel.But_Factory(), Qt::LeftButton);
+        if (c.clickedRow >= 0) {
+            const QRect row =
+                panel.FacList()->visualRect(panel.FacList()->model()->index(c.clickedRow, 1));
+            QTest::mouseClick(panel.FacList()->viewport(), Qt::LeftButton, {}, row.center());
         }
+        ASSERT_EQ(panel.FacList()->firstSelectedRow(), c.clickedRow);
+        ASSERT_EQ(list.rowCount(), 100);
+        std::vector<platform::ByteBuffer> factory;
+        for (const ULK_Program &program : FileH::PhC->PHAN_P)
+            factory.push_back(program.Data);
+        ULK_Program shown;
+        shown.SetData(factory[5]);
+        ASSERT_EQ(cell(&list, 5, 1).toStdString(), shown.Name());
 
-        // MIDI > Dump stages the factory bank for the synthesizer.
-        ASSERT_TRUE(MenuDispatch::choose(&window, "DumptoUserBank", 4, false));
-        std::vector<platform::ByteBuffer> staged;
-        for (const ULK_Program &program : Transmit_Support::Bank(4).PRG)
-            staged.push_back(program.Data);
-        EXPECT_TRUE(staged == factory) << "the bank staged for the synthesizer";
+        // Opened and closed, in either of its modes, the write dialog leaves the window as it
+        // was.
+        for (const bool phantomPage : {true, false}) {
+            SCOPED_TRACE(phantomPage ? "phantom page" : "bank page");
+            writesnd::WRITE_TYPE = phantomPage;
+            sysexHooks().showWriteDialog();
+            writesnd &dialog = *writesnd::existing();
+            QApplication::processEvents();
+            dialog.Event_Activate();
+            dialog.WritePhan()->Combo_Bank()->selectRow(1);
+            QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+            window.Event_Activate();
+            if (const QByteArray folder = qgetenv("ORVANE_SHOTS_DIR"); !folder.isEmpty())
+                window.grab().save(QString::fromLocal8Bit(folder) +
+                                   QStringLiteral("/phantom-factory-after-write-dialog.png"));
+            EXPECT_FALSE(FileH::PhC->ACTIVE);
+            EXPECT_EQ(cell(&list, 5, 1).toStdString(), shown.Name());
 
-        // The pop-up menu and Edit > Copy Program copy the factory program.
-        list.selectRow(8);
-        std::vector<std::string> offered;
-        platform::popUpMenuHook().set(
-            [&offered](const platform::MenuItem &root) -> const platform::MenuItem * {
-                offered.clear();
-                for (const auto &child : root.children)
-                    offered.push_back(child.text);
-                return root.children.empty() ? nullptr : &root.children.front();
-            });
-        NewLibrary_Module::PLIB->COPY_COUNT = 0;
-        NewLibrary_Module::PLIB->COPY.clear();
-        const QRect row8 = list.visualRect(list.model()->index(8, 1));
-        QTest::mouseClick(list.viewport(), Qt::RightButton, {}, row8.center());
-        ASSERT_FALSE(offered.empty());
-        ULK_Program eighth;
-        eighth.SetData(factory[8]);
-        EXPECT_EQ(offered.front(), "Copy " + eighth.Name());
-        ASSERT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 1);
-        EXPECT_EQ(NewLibrary_Module::PLIB->COPY[0].Data, factory[8]);
-        NewLibrary_Module::PLIB->COPY_COUNT = 0;
-        NewLibrary_Module::PLIB->COPY.clear();
-        list.selectRow(9);
-        ASSERT_TRUE(MenuDispatch::choose(&window, "EditCopyX", -1, false));
-        ASSERT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 1);
-        EXPECT_EQ(NewLibrary_Module::PLIB->COPY[0].Data, factory[9]);
+            // SEND plays the factory program shown in the row.
+            link->sent.clear();
+            const QRect sendCell = list.visualRect(list.model()->index(5, 3));
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, sendCell.center());
+            ASSERT_FALSE(link->sent.empty());
+            EXPECT_EQ(KVL_Zip::UnPackData(link->sent.front()), factory[5]);
+
+            // Export writes the factory bank under the factory bank's caption.
+            suggestions.clear();
+            std::filesystem::remove(exported);
+            ASSERT_TRUE(MenuDispatch::choose(&window, "ExportBankSyx", 3, false));
+            ASSERT_EQ(suggestions.size(), 1u);
+            EXPECT_EQ(suggestions[0], c.caption);
+            const auto file = platform::readWholeFile(exported);
+            ASSERT_TRUE(file);
+            ASSERT_EQ(file->size(), 100u * 1178u);
+            for (const int program : {0, 5, 99}) {
+                const auto start = file->begin() + program * 1178;
+                EXPECT_EQ(KVL_Zip::UnPackData(platform::ByteBuffer(start, start + 1178)),
+                          factory[static_cast<std::size_t>(program)])
+                    << program;
+            }
+
+            // MIDI > Dump stages the factory bank for the synthesizer.
+            ASSERT_TRUE(MenuDispatch::choose(&window, "DumptoUserBank", 4, false));
+            std::vector<platform::ByteBuffer> staged;
+            for (const ULK_Program &program : Transmit_Support::Bank(4).PRG)
+                staged.push_back(program.Data);
+            EXPECT_TRUE(staged == factory) << "the bank staged for the synthesizer";
+
+            // The pop-up menu and Edit > Copy Program copy the factory program.
+            list.selectRow(8);
+            std::vector<std::string> offered;
+            platform::popUpMenuHook().set(
+                [&offered](const platform::MenuItem &root) -> const platform::MenuItem * {
+                    offered.clear();
+                    for (const auto &child : root.children)
+                        offered.push_back(child.text);
+                    return root.children.empty() ? nullptr : &root.children.front();
+                });
+            NewLibrary_Module::PLIB->COPY_COUNT = 0;
+            NewLibrary_Module::PLIB->COPY.clear();
+            const QRect row8 = list.visualRect(list.model()->index(8, 1));
+            QTest::mouseClick(list.viewport(), Qt::RightButton, {}, row8.center());
+            ASSERT_FALSE(offered.empty());
+            ULK_Program eighth;
+            eighth.SetData(factory[8]);
+            EXPECT_EQ(offered.front(), "Copy " + eighth.Name());
+            ASSERT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 1);
+            EXPECT_EQ(NewLibrary_Module::PLIB->COPY[0].Data, factory[8]);
+            NewLibrary_Module::PLIB->COPY_COUNT = 0;
+            NewLibrary_Module::PLIB->COPY.clear();
+            list.selectRow(9);
+            ASSERT_TRUE(MenuDispatch::choose(&window, "EditCopyX", -1, false));
+            ASSERT_EQ(NewLibrary_Module::PLIB->COPY_COUNT, 1);
+            EXPECT_EQ(NewLibrary_Module::PLIB->COPY[0].Data, factory[9]);
+        }
+        // Back in phantom mode the collection's bank is shown and stays untouched.
+        QTest::mouseClick(panel.ButPhantomBanks(), Qt::LeftButton);
+        EXPECT_EQ(cell(&list, 0, 1).trimmed(), "Pads 0");
     }
-    // Back in phantom mode the collection's bank is shown and stays untouched.
-    QTest::mouseClick(panel.ButPhantomBanks(), Qt::LeftButton);
-    EXPECT_EQ(cell(&list, 0, 1).trimmed(), "Pads 0");
 }
 
 } // namespace

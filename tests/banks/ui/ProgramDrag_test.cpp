@@ -25,11 +25,14 @@
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
+#include "platform/gui/ModalRun.h"
+#include "platform/gui/QuestionBox.h"
 #include "support/ManualClock.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -94,6 +97,8 @@ protected:
     void TearDown() override
     {
         platform::userNotice().askYesNo.reset();
+        platform::userNotice().askYesNoDefaultNo.reset();
+        platform::ModalRun::setRunner(nullptr);
         tab.reset();
         library.reset();
         manager.reset();
@@ -264,6 +269,40 @@ TEST_F(ProgramDragTest, CopiesIntoBanksFromEveryOtherKindOfList)
     dropOn(browser[6]->viewport(), *item, rowPoint(41));
     EXPECT_EQ(stored(6, 41), managed);
     EXPECT_EQ(stored(ManagerBank, 40), managed);
+}
+
+// The question before several programs replace slots of a bank in the synthesizer has No for
+// its default, as every question that overwrites banks there: Return on it writes nothing.
+TEST_F(ProgramDragTest, ReturnOnTheQuestionBeforeSeveralProgramsReplaceSlotsWritesNothing)
+{
+    ManualClock clock;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 100;
+    // The answers come from the platform's question box, as in the editor.
+    platform::userNotice().askYesNo.set(
+        [](const std::string &text) { return platform::askQuestion(text, true); });
+    platform::userNotice().askYesNoDefaultNo.set(
+        [](const std::string &text) { return platform::askQuestion(text, false); });
+    QString defaultAnswer;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        ASSERT_NE(box, nullptr);
+        if (box->defaultButton())
+            defaultAnswer = box->defaultButton()->text().remove(QLatin1Char('&'));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    lib().ClearCat(LibraryCategory);
+    for (int i = 0; i < 3; ++i) {
+        Bytes r = record(LibraryCategory, "Many" + std::to_string(i));
+        lib().AddItem(r, LibraryCategory);
+    }
+    library->fun_DisplayCat(LibraryCategory);
+    const std::string before = stored(BrowserBank, 10);
+    const auto item = dragFromLibrary({0, 1, 2}, 0);
+    dropOn(browser[BrowserBank]->viewport(), *item, rowPoint(10));
+    clock.advance(500);
+    EXPECT_EQ(defaultAnswer.toStdString(), "No");
+    EXPECT_TRUE(writtenSlots().empty());
+    EXPECT_EQ(stored(BrowserBank, 10), before);
 }
 
 TEST_F(ProgramDragTest, SeveralProgramsIntoABankAskFirstAndAreWrittenPaced)

@@ -20,6 +20,7 @@
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/ModalRun.h"
+#include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
@@ -30,6 +31,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -344,6 +346,68 @@ TEST_F(PstLoaderTest, FilesWithoutProgramsLeaveNoWindowAndSay)
     EXPECT_EQ(told, std::vector<std::string>{"No Orvane-6 Programs Data found in this file!"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(PstLoader::openInstance(), nullptr);
+}
+
+// SEND of a file that holds a few programs among empty rows: the empty rows cost no wait, the
+// bar counts the programs written, and the run ends as soon as the last one went out.
+TEST_F(PstLoaderTest, SendOfAFewProgramsWaitsOnlyBetweenWritesAndEndsWithTheLast)
+{
+    const std::vector<int> filled{2, 17, 40, 41, 63};
+    std::vector<std::pair<int, int>> slotList;
+    for (const int slot : filled)
+        slotList.emplace_back(3, slot);
+    KVL_FileL_Module::FILEMANFileName = "five.syx";
+    ASSERT_TRUE(KVL_FileL_Module::LoadSysexFileToBanks(dumps(slotList)));
+    PstLoader &loader = window();
+    QTest::mouseClick(loader.PushL(3), Qt::LeftButton);
+    QTest::mouseClick(loader.PushA(1), Qt::LeftButton);
+
+    constexpr int Pace = 150;
+    ManualClock clock;
+    WinPrgSend_supportModule::TimerSpoolPeriod = Pace;
+    struct Step
+    {
+        std::size_t written;
+        int value;
+        int maximum;
+        int at; // milliseconds since Start
+    };
+    std::vector<Step> steps;
+    int ended = -1;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        auto &transmit = static_cast<M_TRN &>(dialog);
+        const QPointer<QDialog> open(&dialog);
+        int now = 0;
+        const auto note = [&] {
+            steps.push_back({dumpsReceived().size(), transmit.PBar()->value(),
+                             transmit.PBar()->maximum(), now});
+        };
+        note(); // the first program goes out with Start
+        while (open && open->isVisible() && now < 30000) {
+            clock.advance(1);
+            ++now;
+            if (open && dumpsReceived().size() != steps.back().written)
+                note();
+        }
+        ended = now;
+    });
+    QTest::mouseClick(loader.PushSend(), Qt::LeftButton);
+
+    std::vector<std::pair<int, int>> expected;
+    for (const int slot : filled)
+        expected.emplace_back(1, slot);
+    EXPECT_EQ(dumpsReceived(), expected);
+    ASSERT_EQ(steps.size(), filled.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].written, i + 1);
+        EXPECT_EQ(steps[i].value, static_cast<int>(i + 1)) << "the bar counts the writes";
+        EXPECT_EQ(steps[i].maximum, static_cast<int>(filled.size()));
+        EXPECT_EQ(steps[i].at, static_cast<int>(i) * Pace) << "one pace between two writes";
+    }
+    EXPECT_LE(ended, steps.back().at + 2) << "the run ends with the last write";
+    EXPECT_EQ(link.synth.banks[1][63], SimulatedSynth::makeProgram(3, 63));
+    EXPECT_TRUE(redrawn.count(1));
 }
 
 TEST_F(PstLoaderTest, SendAsksForSourceThenDestination)

@@ -14,12 +14,14 @@
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/QuestionBox.h"
 #include "support/MidiTestPeer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -181,6 +183,46 @@ TEST_F(TransmitWindowsTest, CloseStopsARunAndNoAnswerWritesNothing)
     Window_Menus::Menu_Transmit_Bank(2);
     EXPECT_EQ(dumpsReceived(), 0);
     EXPECT_EQ(redrawn, (std::set<std::int64_t>{0, 1, 2, 3, 4, 7}));
+}
+
+// The question before a bank of the synthesizer is replaced has No for its default, as the
+// preset loader's has: Return on it writes nothing, and no transmit window opens.
+TEST_F(TransmitWindowsTest, ReturnOnTheTransmitQuestionWritesNothing)
+{
+    WinPrgSend_supportModule::TimerSpoolPeriod = 1;
+    // The answers come from the platform's question box, as in the editor.
+    platform::userNotice().askYesNo.set(
+        [](const std::string &text) { return platform::askQuestion(text, true); });
+    platform::userNotice().askYesNoDefaultNo.set(
+        [](const std::string &text) { return platform::askQuestion(text, false); });
+    std::vector<QString> asked;
+    std::vector<QString> defaults;
+    int transmitWindows = 0;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
+            asked.push_back(box->text());
+            defaults.push_back(box->defaultButton() ? box->defaultButton()->text() : QString());
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+        // Had the question said Yes, Return would press Start here as well.
+        ++transmitWindows;
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QPointer<QDialog> open(&dialog);
+        waitUntil([&] { return !open || !open->isVisible(); }, 60000);
+    });
+    for (const std::int64_t bank : {3, 8}) {
+        SCOPED_TRACE(bank);
+        asked.clear();
+        defaults.clear();
+        Window_Menus::Menu_Transmit_Bank(bank);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].toStdString(), Window_Menus::Replace_Banks_Question({bank}));
+        EXPECT_EQ(defaults[0].remove(QLatin1Char('&')).toStdString(), "No");
+        EXPECT_EQ(transmitWindows, 0);
+        EXPECT_EQ(dumpsReceived(), 0);
+        EXPECT_FALSE(Transmit_Support::G5_Bank[static_cast<std::size_t>(bank)]);
+    }
 }
 
 TEST_F(TransmitWindowsTest, SpoolWindowAsksFirstThenWritesAndStores)
