@@ -8,7 +8,10 @@
 #include "app/IntroCon.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/QSnapShots.h"
 #include "banks/ui/P_BANK.h"
+#include "banks/ui/PhanSnd.h"
+#include "banks/ui/SNAP.h"
 #include "banks/ui/writesnd.h"
 #include "editor/PanelSections.h"
 #include "editor/Q6_FunctionsModuleView.h"
@@ -43,6 +46,9 @@
 #include "platform/gui/MenuDispatch.h"
 #include "platform/gui/MenuHandlers.h"
 #include "platform/gui/ModalRun.h"
+#include "sequencer/Templates_Module.h"
+#include "sequencer/ui/Flt_Lib_Win.h"
+#include "sequencer/ui/Seq_Lib_Win.h"
 #include "support/MidiTestPeer.h"
 
 #include <QApplication>
@@ -95,6 +101,15 @@ protected:
     {
         delete EditX::existing();
         delete writesnd::existing();
+        // The phantom bank window lists the collection of its run: the next run makes its own.
+        delete PhanSnd::existing();
+        // Snapshots and template libraries belong to the run: a menu walk or a screenshot adds
+        // to them, and a library opened in one run would be written at the next one's quit.
+        delete SNAP::existing();
+        QSnapShots::SnapPrg.clear();
+        delete Seq_Lib_Win::existing();
+        delete Flt_Lib_Win::existing();
+        Templates_Module::resetForTests();
         P_BANK::destroy();
         NewLibrary_Module::Win_Lib_prg = false;
         delete PatchMaker::existing();
@@ -140,6 +155,7 @@ protected:
         Declaration_Module::X_PROG.clear();
         Declaration_Module::EVL_EDIT.reset();
         Declaration_Module::LIVEEDIT = false;
+        Declaration_Module::GlbNoShow = 0;
         NewLibrary_Module::PLIB.reset();
         newUpdateModule::UNDO_PARAM.reset();
         Declarations::MACX = false;

@@ -5,6 +5,7 @@
 #include "editor/Q6_FunctionsModuleView.h"
 #include "editor/TopFrame.h"
 #include "editor/VoicesCont.h"
+#include "generators/GeneratParClass.h"
 #include "generators/ui/GenFilters_cont.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "generators/ui/SndMutCont.h"
@@ -106,6 +107,9 @@ TEST_F(GeneticsInTheMainWindow, ScreenshotAfterABreed)
     genetics.AutoA()->setChecked(false);
     genetics.PrGM()->ListIndex(4);
     genetics.PrGD()->ListIndex(9);
+    // A breed seeded afresh gives now and then two neighbouring kids the same name: the look
+    // is taken of one breed that is always the same.
+    genetics.GFT()->GEN_OBJ().setSeed(1);
     QTest::mouseClick(genetics.ButGen(2), Qt::LeftButton, {}, QPoint(5, 5));
     genetics.List_Kids()->setCurrentCell(6, 1);
     genetics.AButton_Action();

@@ -586,7 +586,9 @@ TEST_F(Startup, TheSplashBankBrowserMidiSetupAndKnobStripAreMadeWhenFirstReached
 TEST_F(Startup, TheApplicationsMenuHandlersAreAnnouncedOnce)
 {
     int announcements = 0;
-    QObject::connect(&MenuHandlers::application(), &MenuHandlers::changed,
+    // The handlers outlive the test: the count's connection goes with this frame.
+    QObject counting;
+    QObject::connect(&MenuHandlers::application(), &MenuHandlers::changed, &counting,
                      [&announcements] { ++announcements; });
     start();
     EXPECT_EQ(announcements, 1);

@@ -187,43 +187,59 @@ TEST_F(TemplatesModule, LibraryFilesRoundTripAndOnlyOpenedLibrariesAreWritten)
     EXPECT_TRUE(told.empty());
 }
 
-// A template named like its library's end tag: the name sits at bytes 116..135 of a record,
-// so the tag text stands inside the payload and must not end the file there.
+// A template holding its library's end tag: in its name (bytes 116..128), at its first byte
+// (where a reader that looks for the tag between records looks) and in its last 13 bytes (the
+// tag touching the next record). None of them may end the file there.
 TEST_F(TemplatesModule, ATemplateNamedLikeTheEndTagNeverCutsALibraryOrAFile)
 {
+    constexpr std::size_t TagLength = 13;
+    const struct
+    {
+        const char *where;
+        std::size_t at;
+    } places[] = {
+        {"in the name", 116},
+        {"at the record's first byte", 0},
+        {"ending on the record's last byte", 1024 - TagLength},
+    };
     for (const Kind kind : {Kind::Sequencer, Kind::Filter}) {
         const auto tags = kind == Kind::Sequencer ? KVL_FileL_Module::SequencerTemplateTags
                                                   : KVL_FileL_Module::FilterTemplateTags;
-        SCOPED_TRACE(tags.end);
-        auto named = record(1);
-        std::copy(tags.end.begin(), tags.end.end(), named.begin() + 116);
-        // Also a name that starts the end tag right on a record edge of the payload.
-        auto edge = record(2);
-        std::copy(tags.end.begin(), tags.end.end(), edge.begin() + 1024 - 5);
-        const std::vector<platform::ByteBuffer> templates{record(0), named, edge, record(3)};
-        for (const auto &t : templates)
-            add(kind, t);
-        ASSERT_TRUE(Templates_Module::PreSave_Lib(kind));
-        const auto file = fileBytes(library(kind));
-        Templates_Module::Reset_Templates(kind);
+        ASSERT_EQ(tags.end.size(), TagLength);
+        for (const auto &place : places) {
+            SCOPED_TRACE(testing::Message() << tags.end << " " << place.where);
+            auto tagged = record(1);
+            ASSERT_LE(place.at + tags.end.size(), tagged.size());
+            std::copy(tags.end.begin(), tags.end.end(),
+                      tagged.begin() + static_cast<std::ptrdiff_t>(place.at));
+            const std::vector<platform::ByteBuffer> templates{record(0), tagged, record(2)};
+            for (const auto &t : templates)
+                add(kind, t);
+            ASSERT_TRUE(Templates_Module::PreSave_Lib(kind));
+            const auto file = fileBytes(library(kind));
+            Templates_Module::Reset_Templates(kind);
 
-        // The next start reads them all, nothing is kept aside, and the quit writes the same.
-        told.clear();
-        ASSERT_EQ(load(kind), 4);
-        for (std::size_t i = 0; i < templates.size(); ++i)
-            EXPECT_EQ(Templates_Module::collection(kind)[i].Data, templates[i]) << i;
-        EXPECT_TRUE(told.empty()) << told.front();
-        ASSERT_TRUE(Templates_Module::PreSave_Lib(kind));
-        EXPECT_EQ(fileBytes(library(kind)), file);
+            // The next start reads them all, nothing is kept aside, and the quit writes the
+            // same.
+            told.clear();
+            ASSERT_EQ(load(kind), 3);
+            for (std::size_t i = 0; i < templates.size(); ++i)
+                EXPECT_EQ(Templates_Module::collection(kind)[i].Data, templates[i]) << i;
+            EXPECT_TRUE(told.empty()) << told.front();
+            ASSERT_TRUE(Templates_Module::PreSave_Lib(kind));
+            EXPECT_EQ(fileBytes(library(kind)), file);
 
-        // A file of the same templates chosen by the user is read whole as well.
-        Templates_Module::Reset_Templates(kind);
-        const int added = kind == Kind::Sequencer ? KVL_FileL_Module::Load_Sequencer_Templates(file)
-                                                  : KVL_FileL_Module::Load_Flt_Templates(file);
-        EXPECT_EQ(added, 4);
-        EXPECT_EQ(Templates_Module::collection(kind)[3].Data, record(3));
-        EXPECT_TRUE(told.empty()) << told.front();
-        Templates_Module::Reset_Templates(kind);
+            // A file of the same templates chosen by the user is read whole as well.
+            Templates_Module::Reset_Templates(kind);
+            const int added = kind == Kind::Sequencer
+                                  ? KVL_FileL_Module::Load_Sequencer_Templates(file)
+                                  : KVL_FileL_Module::Load_Flt_Templates(file);
+            EXPECT_EQ(added, 3);
+            for (std::size_t i = 0; i < templates.size(); ++i)
+                EXPECT_EQ(Templates_Module::collection(kind)[i].Data, templates[i]) << i;
+            EXPECT_TRUE(told.empty()) << told.front();
+            Templates_Module::Reset_Templates(kind);
+        }
     }
 }
 

@@ -90,6 +90,8 @@ TEST_F(StepInspectorEntry, ControlsWithTheirOwnRightClickKeepIt)
     answerMenus = false;
     press(&notes, cell(2, row), Qt::RightButton);
     contextMenu(&notes, cell(2, row));
+    // Released as a user does: a button left down would hold every later test's pointer.
+    QTest::mouseRelease(&notes, Qt::RightButton, {}, cell(2, row));
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_EQ(menus[0].rfind("Create note", 0), 0u) << menus[0];
 
