@@ -1,11 +1,15 @@
 #include "AppFixture.h"
 
+#include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
+#include "controls/UlKBut.h"
 #include "editor/EditA_Con.h"
 #include "editor/OLEDClass.h"
 #include "editor/TopFrame.h"
 #include "editor/segm7_Class.h"
+#include "generators/ui/GenFilters_cont.h"
+#include "generators/ui/SndMutCont.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/ZZZZZ.h"
 #include "midi/ui/M_REC.h"
@@ -16,6 +20,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -32,6 +38,8 @@ protected:
                 ULK_Program record;
                 record.SetData(SimulatedSynth::makeProgram(bank, slot));
                 record.SetNameA("Stored " + std::to_string(bank * 100 + slot));
+                // A category the synthesizer knows: reading one above 25 resets it to 0.
+                record.SetCat((bank + slot) % 26);
                 stored[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)] =
                     record.Data;
             }
@@ -159,6 +167,85 @@ TEST_F(WriteFromTheEditor, AfterABankReceiveTheTopFrameShowsTheCurrentSlotAsStor
 
     EXPECT_EQ(sevenSegments(), "200");
     EXPECT_EQ(topFrame(), std::make_pair(QString("200"), QString("Synth 200")));
+}
+
+// The genetics pane's Write and the patch maker's WRITE with the output closed: the editor
+// says it cannot reach the synthesizer and opens the write dialog on the edit program; OK then
+// writes nothing, and the bred or assembled sound, the slot and the current slot stay as they
+// were, the user is told, and the dialog keeps what was typed and chosen.
+TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAndTheSlot)
+{
+    const struct
+    {
+        const char *button;
+        std::function<UlKBut *(EditX &)> open;
+    } buttons[] = {
+        {"genetics Write",
+         [](EditX &editor) {
+             EXPECT_TRUE(MenuDispatch::choose(&editor, "OptionsProgramGenetics", -1, false));
+             return SndMutCont::current() ? SndMutCont::current()->GFT()->BUT_WRITE() : nullptr;
+         }},
+        {"patch maker WRITE",
+         [](EditX &editor) {
+             EXPECT_TRUE(MenuDispatch::choose(&editor, "SoundGeneratorsPatchMaker", -1, false));
+             return PatchMaker::existing() ? PatchMaker::existing()->ButF(1) : nullptr;
+         }},
+    };
+    startEditor(true);
+    Q6_Select_Module::SelectBankProgram(2, 41, false);
+    for (const auto &way : buttons) {
+        SCOPED_TRACE(way.button);
+        ULK_Program bred;
+        bred.SetData(SimulatedSynth::makeProgram(6, 66));
+        bred.SetNameA("Bred Sound");
+        bred.SetCat(4);
+        Declaration_Module::EVL_EDIT->CopyFrom(bred);
+        const Bytes slotBefore = Declaration_Module::X_PROG(1, 5).Data;
+        MIDI_Port_Module::KillMIDI();
+        ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
+        told.clear();
+
+        UlKBut *write = way.open(*window);
+        ASSERT_NE(write, nullptr);
+        ASSERT_TRUE(write->isVisible());
+        QTest::mouseClick(write, Qt::LeftButton, {}, QPoint(5, 5));
+        // No edit buffer comes back: the watchdog says so and opens the dialog.
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+        EXPECT_EQ(told, std::vector<std::string>{"Check connection."});
+        writesnd &dialog = *writesnd::existing();
+        // The user types once the dialog is in front: its activation fills it from the edit
+        // program and the current slot.
+        ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+        QApplication::processEvents();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        EXPECT_EQ(bank.sper()->text(), "Bred Sound");
+        bank.sper()->setText("Walk Lead");
+        bank.Combo_BNK()->selectRow(1);
+        bank.Combo_PRG()->selectRow(5);
+        told.clear();
+        QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+        QApplication::processEvents();
+
+        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data) << "the sound stays";
+        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore) << "the slot stays";
+        EXPECT_EQ(Program_Module::Cur_SBn, 2);
+        EXPECT_EQ(Program_Module::Cur_SPr, 41);
+        EXPECT_EQ(topFrame().first, QString("241"));
+        EXPECT_EQ(sevenSegments(), "241");
+        ASSERT_EQ(writesnd::existing(), &dialog);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(bank.sper()->text(), "Walk Lead");
+        EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 1);
+        EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
+        EXPECT_EQ(window->TimerED().mode(), platform::Timer::Mode::Off)
+            << "no reply is awaited any more";
+
+        QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data);
+        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore);
+    }
 }
 
 } // namespace
