@@ -176,12 +176,14 @@ void renwin::PushButton2_Action()
             const ULK_Program &stored = Declaration_Module::X_PROG(BankX, ProgX);
             if (stored.OK()) {
                 // The slot takes the new name only once it went out; with the output closed
-                // it keeps its name and the user is told.
+                // it keeps its name, the user is told and the window stays with what was
+                // typed, to try again.
                 ULK_Program written;
                 written.CopyFrom(stored);
                 written.SetNameA(name);
                 written.SetCat(categX);
-                ZZZZZ::Send_Write_Program_Told(written, BankX, ProgX, true);
+                if (!ZZZZZ::Send_Write_Program_Told(written, BankX, ProgX, true))
+                    return;
             }
         }
     } else if (Typex == "LL") {
