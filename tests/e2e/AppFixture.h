@@ -9,6 +9,8 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ui/P_BANK.h"
+#include "banks/ui/PhanSnd.h"
+#include "banks/ui/SNAP.h"
 #include "banks/ui/writesnd.h"
 #include "editor/PanelSections.h"
 #include "editor/Q6_FunctionsModuleView.h"
@@ -95,6 +97,10 @@ protected:
     {
         delete EditX::existing();
         delete writesnd::existing();
+        // Windows without an owner outlive the main window: the next test would find them
+        // bound to this test's banks.
+        delete PhanSnd::existing();
+        delete SNAP::existing();
         P_BANK::destroy();
         NewLibrary_Module::Win_Lib_prg = false;
         delete PatchMaker::existing();
