@@ -1,9 +1,11 @@
 #include "banks/Bank_Module.h"
 
+#include "banks/WinPrgSend_supportModule.h"
 #include "midi/KVL_Zip.h"
 #include "midi/SysexHooks.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
+#include "platform/core/UserNotice.h"
 
 namespace Bank_Module {
 
@@ -71,8 +73,6 @@ void Exchange_Execute()
     EXCH_PROG_A->CopyFrom(Declaration_Module::X_PROG(bankA, programA));
     EXCH_PROG_B = std::make_unique<ULK_Program>();
     EXCH_PROG_B->CopyFrom(Declaration_Module::X_PROG(bankB, programB));
-    Declaration_Module::X_PROG(bankA, programA).CopyFrom(*EXCH_PROG_B);
-    Declaration_Module::X_PROG(bankB, programB).CopyFrom(*EXCH_PROG_A);
     g_slotA[0] = bankA;
     g_slotA[1] = programA;
     g_slotB[0] = bankB;
@@ -83,9 +83,18 @@ void Exchange_Execute()
     timer.setAction([] { EXCH_ENA = false; });
     timer.setMode(platform::Timer::Mode::Single);
     EXCH_ENA = true;
-    ZZZZZ::Send_Write_Program(*EXCH_PROG_A, bankB, programB, true);
-    ZZZZZ::Send_Write_Program(*EXCH_PROG_B, bankA, programA, true);
     Exch_Bn_A = Exch_Pr_A = Exch_Bn_B = Exch_Pr_B = -1;
+    // Each slot takes its new program as its dump goes out, so the store is swapped once both
+    // went out; with the output closed neither slot changes and the user is told.
+    if (!ZZZZZ::Send_Write_Program(*EXCH_PROG_A, bankB, programB, true)) {
+        // Nothing went out, so no dump of the synthesizer is to be discarded.
+        EXCH_ENA = false;
+        timer.setMode(platform::Timer::Mode::Off);
+        platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(0));
+        return;
+    }
+    if (!ZZZZZ::Send_Write_Program(*EXCH_PROG_B, bankA, programA, true))
+        platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(1));
 }
 
 bool takeExchangeMessage(std::span<const std::uint8_t> message)

@@ -8,8 +8,9 @@
 #include <span>
 
 // The swap of two programs of the store between their bank slots: the two slots are named one
-// after the other (source A, then source B), and Exchange_Execute swaps them in the store and
-// writes both into the synthesizer at their new places.
+// after the other (source A, then source B), and Exchange_Execute writes both into the
+// synthesizer at their new places; each slot of the store takes its new program once its dump
+// went out, so with the output closed nothing changes (the user is told).
 namespace Bank_Module {
 
 extern std::int64_t Exch_Bn_A;

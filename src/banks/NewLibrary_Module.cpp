@@ -187,7 +187,7 @@ void ProgLib_Initialize_Program(std::int64_t bank, std::int64_t program)
         return;
     ULK_Program initial;
     initial.INITIALIZE();
-    ZZZZZ::Send_Write_Program(initial, bank, program, true);
+    ZZZZZ::Send_Write_Program_Told(initial, bank, program, true);
 }
 
 void ProgLib_Load_ALL_Data()

@@ -329,8 +329,8 @@ bool Load_Program_Single_File(const platform::ByteBuffer &data, int bank, int pr
     }
     if (bank < 0 || bank >= StoreBanks || program < 0 || program >= ProgramsPerBank)
         return false;
-    modelHooks().sendWriteProgram(loaded, bank, program, true);
-    return true;
+    // With the output closed nothing is stored and the writer told the user.
+    return modelHooks().sendWriteProgram(loaded, bank, program, true);
 }
 
 platform::ByteBuffer Format_Bank_File(int bank, const ProgramData &programData)

@@ -7,6 +7,8 @@
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 
+#include <algorithm>
+
 namespace {
 
 BankReceive *activeReceive = nullptr;
@@ -264,5 +266,10 @@ void BankReceive::close()
     m_timeout.setMode(platform::Timer::Mode::Off);
     Program_Module::Receive_ON = false;
     TransferLink::Receive_TYPE = 0;
+    // The store may now hold another program at the current slot: both program number
+    // displays show that slot as stored.
+    if (std::any_of(m_received.begin(), m_received.end(),
+                    [](const std::bitset<100> &bank) { return bank.any(); }))
+        Program_Module::Show_Current_Slot();
     finished();
 }

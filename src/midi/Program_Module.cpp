@@ -6,7 +6,9 @@
 #include "midi/KVL_Zip.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
+#include "model/ProgramDisplayHooks.h"
 #include "model/ProgramStore.h"
+#include "platform/core/Errors.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/UserNotice.h"
 
@@ -40,6 +42,24 @@ void storeInSlot(std::int64_t bank, std::int64_t program, const platform::ByteBu
 }
 
 } // namespace
+
+void Show_Current_Slot()
+{
+    auto &store = Declaration_Module::X_PROG;
+    ULK_Program *shown =
+        store.has(Cur_SBn, Cur_SPr) ? &store(Cur_SBn, Cur_SPr) : Declaration_Module::EVL_EDIT.get();
+    auto &display = programDisplayHooks().showProgramDisplay;
+    if (display.isSet() && shown && shown->OK()) {
+        std::string category;
+        try {
+            category = shown->Category();
+        } catch (const platform::NilObjectError &) {
+            // No library yet (early start-up): the display shows no category.
+        }
+        display(shown->Name(), category, Declaration_Module::FormatPrg(Cur_SBn, Cur_SPr));
+    }
+    sysexHooks().showSelection(Cur_SBn, Cur_SPr);
+}
 
 void Sound_Dump(const platform::ByteBuffer &message)
 {

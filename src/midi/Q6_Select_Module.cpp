@@ -49,7 +49,7 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
             edit->CopyFrom(Declaration_Module::X_PROG(bank, program));
         sysexHooks().displaySound(*edit);
     }
-    sysexHooks().showSelection(bank, program);
+    Program_Module::Show_Current_Slot();
     if (!send || Declarations::GONOT)
         return;
     const int channel = TransferLink::midiChannel();

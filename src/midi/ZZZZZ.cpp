@@ -1,5 +1,6 @@
 #include "midi/ZZZZZ.h"
 
+#include "banks/WinPrgSend_supportModule.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
@@ -9,6 +10,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SafeFile.h"
+#include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
 
 namespace ZZZZZ {
@@ -24,12 +26,21 @@ platform::ByteBuffer Format_ULK_Program_Edit(const ULK_Program &program)
     return SysexMessage::editBufferDump(program.Data);
 }
 
+namespace {
+
+bool namesSlot(std::int64_t bank, std::int64_t slot)
+{
+    // Negative numbers name no slot either; the synthesizer holds banks 0..9 only.
+    return bank >= 0 && bank < ProgramStore::SynthesizerBanks && slot >= 0 &&
+           slot < ProgramStore::ProgramsPerBank;
+}
+
+} // namespace
+
 bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                         bool refresh)
 {
-    // Negative numbers name no slot either; the synthesizer holds banks 0..9 only.
-    if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || slot < 0 ||
-        slot >= ProgramStore::ProgramsPerBank)
+    if (!namesSlot(bank, slot))
         return false;
     newUpdateModule::undoHistory().ResetTotal();
     Declaration_Module::MIDIOutXBuffer = Format_ULK_Program(program, bank, slot);
@@ -39,6 +50,16 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
     if (refresh)
         sysexHooks().updateProgramBanks(bank);
     return true;
+}
+
+bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                             bool refresh)
+{
+    if (Send_Write_Program(program, bank, slot, refresh))
+        return true;
+    if (namesSlot(bank, slot))
+        platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(0));
+    return false;
 }
 
 void Send_Edit_Program(const ULK_Program &program, bool show)
@@ -84,7 +105,7 @@ void registerModelHooks()
         [](const ULK_Program &program, bool show) { Send_Edit_Program(program, show); });
     modelHooks().sendWriteProgram.set(
         [](const ULK_Program &program, std::int64_t bank, std::int64_t slot, bool refresh) {
-            Send_Write_Program(program, bank, slot, refresh);
+            return Send_Write_Program_Told(program, bank, slot, refresh);
         });
 }
 

@@ -31,6 +31,10 @@ platform::ByteBuffer Format_ULK_Program_Edit(const ULK_Program &program);
 // slot outside the store sends and stores nothing.
 bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                         bool refresh);
+// Send_Write_Program for a write the user asked for: when the output is closed the user is
+// told that nothing was written, in the words of the program spool. False when not written.
+bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                             bool refresh);
 // Plays the program into the synthesizer's edit buffer; with show it also becomes the edit
 // program on the panel.
 void Send_Edit_Program(const ULK_Program &program, bool show);
@@ -48,7 +52,7 @@ platform::ByteBuffer Open_File(const std::string &path);
 bool Save_Settings(const std::string &path, const platform::ByteBuffer &data);
 
 // Hands these operations to the program record's hooks, so model code that sends programs
-// reaches them.
+// reaches them; a write through the hook tells the user when it could not go out.
 void registerModelHooks();
 
 } // namespace ZZZZZ

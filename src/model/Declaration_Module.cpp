@@ -105,8 +105,8 @@ void PopCatMenu(const std::string &mode, std::int64_t bank, std::int64_t program
     if (mode == "ED" && !EVL_EDIT)
         return;
 
-    const auto &labels
-        = NewLibrary_Module::PLIB ? NewLibrary_Module::PLIB->Cat_Label : Library_Class().Cat_Label;
+    const auto &labels =
+        NewLibrary_Module::PLIB ? NewLibrary_Module::PLIB->Cat_Label : Library_Class().Cat_Label;
     BaseMenu = platform::MenuItem{};
     for (std::int64_t category = 0; category <= ULK_Program::HighestCategory; ++category)
         BaseMenu.append(labels[static_cast<std::size_t>(category)], category);
@@ -124,11 +124,11 @@ void PopCatMenu(const std::string &mode, std::int64_t bank, std::int64_t program
         EVL_EDIT->SetCat(category);
         modelHooks().sendEditProgram(*EVL_EDIT, true);
     } else if (mode == "BN") {
-        ULK_Program &target = X_PROG(bank, program);
-        target.SetCat(category);
-        // The writer replaces the slot with a copy, so it gets a copy that outlives the slot.
+        // The slot takes the category only once the synthesizer got it: the writer stores what
+        // went out, and a write that cannot go out leaves the slot as it was (the user is told).
         ULK_Program written;
-        written.CopyFrom(target);
+        written.CopyFrom(X_PROG(bank, program));
+        written.SetCat(category);
         modelHooks().sendWriteProgram(written, bank, program, true);
     }
 }

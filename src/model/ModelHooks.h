@@ -18,8 +18,9 @@ struct ModelHooks
     // copy and the panel shows it.
     platform::Hook<void(const ULK_Program &program, bool show)> sendEditProgram;
     // Writes a program into a bank slot of the synthesizer and of the store; refresh redraws
-    // that bank's lists.
-    platform::Hook<void(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+    // that bank's lists. False when it did not go out (the store is then as it was and the user
+    // was told).
+    platform::Hook<bool(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                         bool refresh)>
         sendWriteProgram;
     // A category chosen for the rename window, and for both panels of the write dialog.

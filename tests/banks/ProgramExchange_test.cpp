@@ -1,8 +1,11 @@
 #include "banks/Bank_Module.h"
+#include "banks/WinPrgSend_supportModule.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
+#include "platform/core/UserNotice.h"
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +29,19 @@ protected:
             for (int slot = 0; slot < 100; ++slot)
                 Declaration_Module::X_PROG.put(bank, slot, numbered(bank * 10 + slot));
         Bank_Module::registerHooks();
+        TransferLink::services().sendSysex.set([this](const platform::ByteBuffer &message) {
+            if (sentBeforeClosing == 0)
+                return false;
+            --sentBeforeClosing;
+            sent.push_back(message);
+            return true;
+        });
+        platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
     }
     void TearDown() override
     {
+        TransferLink::services() = TransferLink::Services{};
+        platform::userNotice() = platform::UserNoticeHooks{};
         sysexHooks().takeExchangeFlag.reset();
         Bank_Module::EXCH_ENA = false;
         Bank_Module::TimerEX().setMode(platform::Timer::Mode::Off);
@@ -38,6 +51,10 @@ protected:
         return ZZZZZ::Format_ULK_Program(numbered(1), bank, slot);
     }
     ManualClock clock;
+    // How many messages go out before the output closes (no MIDI, the synthesizer unplugged).
+    int sentBeforeClosing = 1000;
+    std::vector<platform::ByteBuffer> sent;
+    std::vector<std::string> told;
 };
 
 TEST_F(ProgramExchangeTest, SwapsTwoSlotsAndDiscardsOnlyTheirDumpsForHalfASecond)
@@ -50,6 +67,9 @@ TEST_F(ProgramExchangeTest, SwapsTwoSlotsAndDiscardsOnlyTheirDumpsForHalfASecond
     EXPECT_EQ(Declaration_Module::X_PROG(0, 3).GetData(), b);
     EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), a);
     EXPECT_EQ(Bank_Module::Exch_Bn_A, -1);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], ZZZZZ::Format_ULK_Program(numbered(3), 6, 40));
+    EXPECT_TRUE(told.empty());
 
     auto &take = sysexHooks().takeExchangeFlag;
     EXPECT_FALSE(take(dumpFor(1, 1)));                               // another slot: dispatched
@@ -65,6 +85,45 @@ TEST_F(ProgramExchangeTest, SwapsTwoSlotsAndDiscardsOnlyTheirDumpsForHalfASecond
     clock.advance(500);
     EXPECT_FALSE(Bank_Module::EXCH_ENA);
     EXPECT_FALSE(take(dumpFor(2, 2)));
+}
+
+// The store never shows a program the synthesizer did not get: with the output closed the two
+// slots keep their programs and the user is told; when it closes after the first dump, only
+// the slot that dump went to has its new program.
+TEST_F(ProgramExchangeTest, ASwapThatCannotGoOutLeavesTheStoreAsTheSynthesizerHasIt)
+{
+    const auto a = Declaration_Module::X_PROG(0, 3).GetData();
+    const auto b = Declaration_Module::X_PROG(6, 40).GetData();
+    const struct
+    {
+        int goingOut;
+        platform::ByteBuffer slotA, slotB;
+        std::string notice;
+    } cases[] = {
+        {0, a, b, WinPrgSend_supportModule::Output_Closed_Text(0)},
+        {1, a, a, WinPrgSend_supportModule::Output_Closed_Text(1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.goingOut);
+        Declaration_Module::X_PROG(0, 3).SetData(a);
+        Declaration_Module::X_PROG(6, 40).SetData(b);
+        told.clear();
+        sentBeforeClosing = c.goingOut;
+        Bank_Module::Exchange_SetSource_A(0, 3);
+        Bank_Module::Exchange_SetSource_B(6, 40);
+        Bank_Module::Exchange_Execute();
+        EXPECT_EQ(Declaration_Module::X_PROG(0, 3).GetData(), c.slotA);
+        EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), c.slotB);
+        EXPECT_EQ(told, std::vector<std::string>{c.notice});
+        EXPECT_EQ(Bank_Module::Exch_Bn_A, -1) << "the drag is over either way";
+    }
+    // Nothing went out: no dump of the synthesizer is taken for one of the swap's.
+    sentBeforeClosing = 0;
+    Bank_Module::Exchange_SetSource_A(0, 3);
+    Bank_Module::Exchange_SetSource_B(6, 40);
+    Bank_Module::Exchange_Execute();
+    EXPECT_FALSE(Bank_Module::EXCH_ENA);
+    EXPECT_FALSE(sysexHooks().takeExchangeFlag(dumpFor(6, 40)));
 }
 
 TEST_F(ProgramExchangeTest, NumbersOutsideTheStoreOrTheSameSlotSwapNothing)

@@ -78,6 +78,7 @@ protected:
                 EXPECT_EQ(bank, 2);
                 EXPECT_EQ(slot, 5);
                 ++handedOn;
+                return true;
             });
         hooks.chooseFileToOpen.set([this](const std::string &, const std::string &,
                                           const std::string &) { return damagedPath(); });

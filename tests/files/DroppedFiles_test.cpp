@@ -23,7 +23,10 @@ protected:
         modelHooks().sendEditProgram.set(
             [this](const ULK_Program &program, bool) { edited.push_back(program.GetData()); });
         modelHooks().sendWriteProgram.set(
-            [this](const ULK_Program &, std::int64_t, std::int64_t, bool) { ++written; });
+            [this](const ULK_Program &, std::int64_t, std::int64_t, bool) {
+                ++written;
+                return true;
+            });
         files::fileHooks().Load_BanksToBanks.set(
             [this](const ByteBuffer &records, const std::string &name, int) {
                 banks = records;

@@ -37,6 +37,7 @@ protected:
         modelHooks().sendWriteProgram.set(
             [this](const ULK_Program &program, std::int64_t bank, std::int64_t slot, bool) {
                 written.push_back({program.GetData(), bank, slot});
+                return true;
             });
         std::filesystem::create_directories(folder() / "resources");
         ASSERT_EQ(platform::writeFileAtomically(folder() / "resources" / "Basic Program_Q6.q6_p",

@@ -2,9 +2,13 @@
 
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/WinPrgSend_supportModule.h"
+#include "midi/TransferLink.h"
+#include "midi/ZZZZZ.h"
 #include "model/ModelHooks.h"
 #include "platform/core/Errors.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/core/UserNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -164,11 +168,14 @@ protected:
         modelHooks().sendEditProgram.set([this](const ULK_Program &p, bool show) {
             m_events.push_back("edit cat " + std::to_string(p.Data[115]) + (show ? " shown" : ""));
         });
+        // Like the real writer, the slot takes the program once it went out.
         modelHooks().sendWriteProgram.set(
             [this](const ULK_Program &p, std::int64_t bank, std::int64_t slotIndex, bool refresh) {
                 m_events.push_back("write cat " + std::to_string(p.Data[115]) + " to "
                                    + std::to_string(bank) + "/" + std::to_string(slotIndex)
                                    + (refresh ? " refresh" : ""));
+                X_PROG.put(bank, slotIndex, p);
+                return true;
             });
         // Chooses the item with m_choice as its text; an empty choice dismisses the menu.
         platform::popUpMenuHook().set(
@@ -195,6 +202,42 @@ protected:
     int m_shown = 0;
     platform::MenuItem m_lastMenu;
 };
+
+// A category chosen for a bank slot while the output is closed (no MIDI, or the synthesizer
+// unplugged) goes nowhere: the slot keeps its category, so quit does not save a category the
+// synthesizer never got, and the user is told.
+TEST_F(PopCatMenuTest, ABankSlotsCategoryIsStoredOnlyWhenItWentOut)
+{
+    ZZZZZ::registerModelHooks();
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    bool outputOpen = false;
+    std::vector<platform::ByteBuffer> sent;
+    TransferLink::services().sendSysex.set([&](const platform::ByteBuffer &message) {
+        if (outputOpen)
+            sent.push_back(message);
+        return outputOpen;
+    });
+    X_PROG(3, 12).SetCat(4);
+    const platform::ByteBuffer before = X_PROG(3, 12).Data;
+    m_choice = "Brass";
+    PopCatMenu("BN", 3, 12);
+    EXPECT_EQ(X_PROG(3, 12).Data, before);
+    EXPECT_EQ(X_PROG(3, 12).Cat(), 4);
+    EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+
+    told.clear();
+    outputOpen = true;
+    PopCatMenu("BN", 3, 12);
+    EXPECT_EQ(X_PROG(3, 12).Cat(), 12);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][4], 3);
+    EXPECT_EQ(sent[0][5], 12);
+    EXPECT_TRUE(told.empty());
+
+    TransferLink::services() = TransferLink::Services{};
+    platform::userNotice() = platform::UserNoticeHooks{};
+}
 
 TEST_F(PopCatMenuTest, ListsTheTwentySixLibraryCategoriesInOrder)
 {

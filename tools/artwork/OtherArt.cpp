@@ -33,7 +33,9 @@ QImage backgroundTile()
     return image;
 }
 
-QImage graphBack(int width, int height, int step)
+// A dark gradient with a grid every step pixels. An inner grid leaves the edges to a frame; a grid
+// from the edge puts lines on the first and last pixels instead, so whole cells can be shown.
+QImage gridBack(int width, int height, int step, bool fromEdge)
 {
     QImage image = filled(width, height, QColor(0x10, 0x14, 0x18));
     QPainter p(&image);
@@ -42,12 +44,15 @@ QImage graphBack(int width, int height, int step)
     g.setColorAt(1, QColor(0x0c, 0x0f, 0x12));
     p.fillRect(QRect(0, 0, width, height), g);
     p.setPen(QColor(0x24, 0x2e, 0x36));
-    for (int x = step; x < width; x += step)
-        p.drawLine(x, 0, x, height);
-    for (int y = step; y < height; y += step)
-        p.drawLine(0, y, width, y);
-    p.setPen(QColor(0x3a, 0x46, 0x50));
-    p.drawRect(0, 0, width - 1, height - 1);
+    const int first = fromEdge ? 0 : step;
+    for (int x = first; x < width; x += step)
+        p.drawLine(x, 0, x, height - 1);
+    for (int y = first; y < height; y += step)
+        p.drawLine(0, y, width - 1, y);
+    if (!fromEdge) {
+        p.setPen(QColor(0x3a, 0x46, 0x50));
+        p.drawRect(0, 0, width - 1, height - 1);
+    }
     return image;
 }
 
@@ -56,21 +61,7 @@ QImage graphBack(int width, int height, int step)
 // whole cells closed by lines on its first and last pixels (13 x 13 + 1 = 170).
 QImage morphBack()
 {
-    constexpr int Width = 607;
-    constexpr int Height = 170;
-    constexpr int Step = 13;
-    QImage image = filled(Width, Height, QColor(0x10, 0x14, 0x18));
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 0, Height);
-    g.setColorAt(0, QColor(0x16, 0x1c, 0x22));
-    g.setColorAt(1, QColor(0x0c, 0x0f, 0x12));
-    p.fillRect(QRect(0, 0, Width, Height), g);
-    p.setPen(QColor(0x24, 0x2e, 0x36));
-    for (int x = 0; x < Width; x += Step)
-        p.drawLine(x, 0, x, Height - 1);
-    for (int y = 0; y < Height; y += Step)
-        p.drawLine(0, y, Width - 1, y);
-    return image;
+    return gridBack(607, 170, 13, true);
 }
 
 QImage displayFace()
@@ -318,7 +309,7 @@ QImage crossPointer()
 void draw(PictureList &out)
 {
     out.push_back({"ParGBack", backgroundTile()});
-    out.push_back({"EnvelopBack", graphBack(328, 88, 22)});
+    out.push_back({"EnvelopBack", gridBack(328, 88, 22, false)});
     out.push_back({"morphpic", morphBack()});
     out.push_back({"ovaLCD", displayFace()});
     out.push_back({"m_wood_L", wood(true)});

@@ -43,6 +43,9 @@ List_BoxClass *makeList(QWidget *parent, const QRect &place, int columns,
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setSelectionMode(selection);
     list->verticalHeader()->setDefaultSectionSize(List_BoxClass::RowHeight);
+    // Tab leaves the list for the next control instead of walking its cells: the keyboard
+    // reaches the bank list, OK and Cancel.
+    list->setTabKeyNavigation(false);
     return list;
 }
 

@@ -8,6 +8,7 @@
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
+#include "model/ULK_Program.h"
 
 namespace {
 
@@ -59,10 +60,16 @@ bool WriteProgContainer::Action()
     // Without a destination nothing is renamed, stored or sent.
     if (b < 0 || p < 0 || !edit)
         return false;
-    edit->SetNameA(nameToStore());
-    edit->SetCat(categX);
+    // The name and category go out on a copy: a write that cannot go out leaves the edit
+    // program, the slot and the current slot as they were (the user is told).
+    ULK_Program written;
+    written.CopyFrom(*edit);
+    written.SetNameA(nameToStore());
+    written.SetCat(categX);
     // Refreshes bank b's lists as it stores the copy.
-    ZZZZZ::Send_Write_Program(*edit, b, p, true);
+    if (!ZZZZZ::Send_Write_Program_Told(written, b, p, true))
+        return false;
+    // The slot now holds what was written; selecting it makes that the edit program.
     Q6_Select_Module::SelectBankProgram(b, p, false);
     sysexHooks().displaySound(*edit);
     return true;

@@ -20,6 +20,7 @@ public:
     // nothing when no bank is selected.
     void Combo_BNK_Change();
     // Writes the edit program into the selected slot. Refused, with nothing changed, when
-    // either list has no selection; true when written.
+    // either list has no selection or the output is closed (the user is then told); true when
+    // written.
     bool Action();
 };

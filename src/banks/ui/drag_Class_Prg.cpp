@@ -302,7 +302,7 @@ void drag_Class_Prg::writeSlots(const std::vector<Write> &writes)
     if (writes.empty())
         return;
     if (writes.size() == 1) {
-        ZZZZZ::Send_Write_Program(writes[0].program, writes[0].bank, writes[0].slot, true);
+        ZZZZZ::Send_Write_Program_Told(writes[0].program, writes[0].bank, writes[0].slot, true);
         return;
     }
     if (m_spool && m_spool->state() == ProgramSpool::State::Writing) {

@@ -173,13 +173,17 @@ void renwin::PushButton2_Action()
     const bool edited = typed != m_nameInField.shown;
     if (Typex == "BN") {
         if (Declaration_Module::X_PROG.has(BankX, ProgX)) {
-            ULK_Program &stored = Declaration_Module::X_PROG(BankX, ProgX);
+            const ULK_Program &stored = Declaration_Module::X_PROG(BankX, ProgX);
             if (stored.OK()) {
-                stored.SetNameA(name);
-                stored.SetCat(categX);
+                // The slot takes the new name only once it went out; with the output closed
+                // it keeps its name, the user is told and the window stays with what was
+                // typed, to try again.
                 ULK_Program written;
                 written.CopyFrom(stored);
-                ZZZZZ::Send_Write_Program(written, BankX, ProgX, true);
+                written.SetNameA(name);
+                written.SetCat(categX);
+                if (!ZZZZZ::Send_Write_Program_Told(written, BankX, ProgX, true))
+                    return;
             }
         }
     } else if (Typex == "LL") {

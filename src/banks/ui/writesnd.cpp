@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <utility>
+
 bool writesnd::WRITE_TYPE = false;
 
 namespace {
@@ -213,8 +215,13 @@ void writesnd::oks_Action()
             close();
         return;
     }
-    // A write without a destination leaves the dialog open, so one can be picked.
-    if (m_writeProg->Action())
+    // A write without a destination, or one that could not go out, leaves the dialog open with
+    // what was typed and picked, so the user can try again. The notice of a write that could
+    // not go out takes the activation: coming back from it refills nothing.
+    m_writing = true;
+    const bool written = m_writeProg->Action();
+    m_writing = false;
+    if (written)
         close();
 }
 
@@ -241,8 +248,17 @@ void writesnd::categoryChosen(std::int64_t category)
 void writesnd::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Event_Activate();
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        m_leftForOwnNotice = m_leftForOwnNotice || m_writing;
+        return;
+    }
+    if (std::exchange(m_leftForOwnNotice, false)) {
+        focusName();
+        return;
+    }
+    Event_Activate();
 }
 
 void writesnd::keyPressEvent(QKeyEvent *event)
@@ -254,6 +270,7 @@ void writesnd::keyPressEvent(QKeyEvent *event)
         m_oks->click();
         return;
     case Qt::Key_Escape:
+        m_scl->click();
         return;
     default:
         Key_Piano_Module::isShortcut(VirtualKeyboard::typedKey(*event), true);

@@ -73,4 +73,8 @@ private:
     WritePhantomContainer *m_writePhan = nullptr;
     WriteProgContainer *m_writeProg = nullptr;
     platform::Timer *m_timerResize = nullptr;
+    // True while OK writes; set when the window lost the activation meanwhile (to the notice
+    // of a write that could not go out) until it comes back.
+    bool m_writing = false;
+    bool m_leftForOwnNotice = false;
 };

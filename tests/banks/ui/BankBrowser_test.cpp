@@ -4,6 +4,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/QSnapShots.h"
+#include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/AddToWin.h"
 #include "banks/ui/BankLista_cont.h"
 #include "banks/ui/CatBankCont.h"
@@ -25,7 +26,10 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
+#include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
+#include "model/ModelHooks.h"
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/SafeFile.h"
@@ -106,6 +110,8 @@ protected:
         QSnapShots::SnapPrg.clear();
         libraryHooks() = LibraryHooks{};
         sysexHooks().updateProgramBanks.reset();
+        modelHooks() = ModelHooks{};
+        TransferLink::services() = TransferLink::Services{};
         NewLibrary_Module::RowsHeight = 48;
         NewLibrary_Module::PLIB.reset();
     }
@@ -398,6 +404,57 @@ TEST_F(BankBrowserTest, ListClicksSelectOnceAndTheCategoryZoneAsksForItsMenu)
     EXPECT_EQ(browser->BankHolder()->PgGrid(7)->selectedRow(), 12);
     EXPECT_EQ(list->selectedRow(), -1);
     EXPECT_EQ(actions.size(), 1);
+}
+
+// A category chosen in a bank row's category menu goes into the slot only once the synthesizer
+// got it: with the output closed (no MIDI, or the synthesizer unplugged) the slot and the row
+// stay as they were and the user is told; with the output open the row shows the new category.
+TEST_F(BankBrowserTest, ACategoryChosenWithTheOutputClosedLeavesTheSlotAndTheRow)
+{
+    ZZZZZ::registerModelHooks();
+    bool outputOpen = false;
+    std::vector<platform::ByteBuffer> sent;
+    TransferLink::services().sendSysex.set([&](const platform::ByteBuffer &message) {
+        if (outputOpen)
+            sent.push_back(message);
+        return outputOpen;
+    });
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    std::string choice;
+    platform::popUpMenuHook().set([&](const platform::MenuItem &root) {
+        for (const platform::MenuItem &item : root.children)
+            if (!choice.empty() && item.text == choice)
+                return &item;
+        return static_cast<const platform::MenuItem *>(nullptr);
+    });
+    List_Box_Class *list = browser->BankHolder()->PgGrid(2);
+    const int h = list->rowHeight();
+    const auto chooseCategory = [&](const std::string &name) {
+        choice = name;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->viewport()->width() - 69, 2 * h + 21));
+        QApplication::processEvents();
+    };
+    // The menu dismissed: the row as it is drawn with its slot selected.
+    chooseCategory("");
+    const platform::ByteBuffer before = Declaration_Module::X_PROG(2, 2).Data;
+    const QImage rows = list->viewport()->grab().toImage();
+
+    chooseCategory("Brass");
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 2).Data, before);
+    EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+    EXPECT_EQ(list->viewport()->grab().toImage(), rows) << "the row shows its old category";
+
+    told.clear();
+    outputOpen = true;
+    chooseCategory("Brass");
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 2).Cat(), 12);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][4], 2);
+    EXPECT_EQ(sent[0][5], 2);
+    EXPECT_TRUE(told.empty());
+    EXPECT_NE(list->viewport()->grab().toImage(), rows) << "the row shows its new category";
 }
 
 // The bank lists and the category list take the focus for their keys: the arrows, the page

@@ -16,6 +16,7 @@
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
 #include "support/SynthLink.h"
@@ -130,6 +131,7 @@ protected:
         platform::ModalRun::setRunner(nullptr);
         platform::popUpMenuHook().reset();
         platform::userQuestion().ask.reset();
+        platform::userNotice() = platform::UserNoticeHooks{};
         files::fileHooks().chooseFileToOpen.reset();
         files::fileHooks().chooseFileToSave.reset();
         bankWriterHooks() = BankWriterHooks{};

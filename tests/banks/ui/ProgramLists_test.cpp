@@ -2,10 +2,13 @@
 
 #include "ProgramListsFixture.h"
 
+#include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/renwin.h"
+#include "platform/core/UserNotice.h"
+
 #include "platform/core/UserNotice.h"
 
 #include <QKeyEvent>
@@ -15,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+
+#include <functional>
 
 namespace {
 
@@ -182,6 +187,67 @@ TEST_F(BankListTest, DoubleClickRenamesTheSlotAndWritesItIntoTheSynthesizer)
     EXPECT_EQ(sent.back().size(), 1178u);
     EXPECT_EQ(sent.back()[4], 1);
     EXPECT_EQ(sent.back()[5], 4);
+}
+
+// A rename of a bank slot that cannot go out (no MIDI, or the synthesizer unplugged) leaves the
+// slot and its row as they were, tells the user in the words of a write that could not start,
+// and keeps the rename window open with the typed name, so OK writes it once the output is
+// back; reached by a double-click and by the row's menu.
+TEST_F(BankListTest, ARenameThatCannotGoOutKeepsTheSlotAndTheTypedName)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    const struct
+    {
+        const char *way;
+        std::function<void()> open;
+    } ways[] = {
+        {"double-click",
+         [this] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, 5)); }},
+        {"row menu",
+         [this] {
+             menuChoice = "Rename: ";
+             rightClick();
+         }},
+    };
+    Program_Module::Cur_SBn = 1;
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        select({0});
+        const Bytes before = Declaration_Module::X_PROG(1, 0).Data;
+        const QImage rows = list->viewport()->grab().toImage();
+        int runs = 0;
+        platform::ModalRun::setRunner([&](QDialog &dialog) {
+            ++runs;
+            auto &window = static_cast<renwin &>(dialog);
+            window.EText()->setText("Walk Lead");
+            link->outputOpen = false;
+            told.clear();
+            takeSent();
+            window.PushButton2()->click();
+            EXPECT_EQ(Declaration_Module::X_PROG(1, 0).Data, before);
+            EXPECT_TRUE(takeSent().empty());
+            EXPECT_EQ(told,
+                      std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+            EXPECT_EQ(list->viewport()->grab().toImage(), rows) << "the row shows what it showed";
+            EXPECT_TRUE(window.isVisible()) << "the window stays to try again";
+            EXPECT_EQ(window.EText()->text(), "Walk Lead");
+
+            link->outputOpen = true;
+            window.PushButton2()->click();
+            EXPECT_EQ(Declaration_Module::X_PROG(1, 0).trimName(), "Walk Lead");
+            const auto sent = takeSent();
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0][4], 1);
+            EXPECT_EQ(sent[0][5], 0);
+            EXPECT_EQ(told.size(), 1u);
+            EXPECT_FALSE(window.isVisible());
+        });
+        way.open();
+        EXPECT_EQ(runs, 1);
+        Declaration_Module::X_PROG(1, 0).SetData(before);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 class LibraryListTest : public ProgramListsFixture

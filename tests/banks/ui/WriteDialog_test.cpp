@@ -1,5 +1,6 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/WritePhantomContainer.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "banks/ui/writesnd.h"
@@ -14,6 +15,7 @@
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/Timer.h"
+#include "platform/core/UserNotice.h"
 #include "platform/gui/Additions_Module_Windows.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -44,6 +47,7 @@ protected:
         NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
         writesnd::connectHooks();
         sysexHooks().displaySound.set([this](ULK_Program &) { ++displayed; });
+        platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
         sysexHooks().showSelection.set([this](std::int64_t bank, std::int64_t program) {
             selections.push_back({static_cast<int>(bank), static_cast<int>(program)});
         });
@@ -61,6 +65,7 @@ protected:
         delete writesnd::existing();
         writesnd::WRITE_TYPE = false;
         platform::popUpMenuHook().reset();
+        platform::userNotice() = platform::UserNoticeHooks{};
         modelHooks() = ModelHooks{};
         Key_Piano_Module::Reset_State();
         NewLibrary_Module::PLIB.reset();
@@ -99,6 +104,7 @@ protected:
     std::unique_ptr<SynthLink> link;
     int displayed = 0;
     std::vector<std::pair<int, int>> selections;
+    std::vector<std::string> told;
 };
 
 TEST_F(WriteDialog, OpensInBankModeFilledFromTheEditProgramAndTheCurrentSlot)
@@ -323,14 +329,11 @@ TEST_F(WriteDialog, CancelWritesNothingAndTheModeIsKeptForTheNextDialog)
     EXPECT_TRUE(second.WriteProg()->isVisible());
 }
 
-TEST_F(WriteDialog, ReturnPressesOkEscapeNothingAndNoteKeysPlay)
+TEST_F(WriteDialog, ReturnPressesOkAndNoteKeysPlay)
 {
     writesnd &dialog = open();
     dialog.WriteProg()->Combo_BNK()->selectRow(1);
     dialog.WriteProg()->Combo_PRG()->selectRow(2);
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    QApplication::processEvents();
-    ASSERT_EQ(writesnd::existing(), &dialog);
     QTest::keyClick(&dialog, Qt::Key_Z, Qt::NoModifier);
     EXPECT_TRUE(
         Key_Play_Module::NOTE_KEY[static_cast<std::size_t>(Key_Play_Module::codeOfLetter('z'))]);
@@ -338,6 +341,166 @@ TEST_F(WriteDialog, ReturnPressesOkEscapeNothingAndNoteKeysPlay)
     ASSERT_EQ(dumpsSent().size(), 1u);
     EXPECT_EQ(dumpsSent()[0][4], 1);
     EXPECT_EQ(dumpsSent()[0][5], 2);
+}
+
+// With no MIDI, or the synthesizer unplugged, OK writes nothing: the edited sound, the slot
+// and the current slot stay as they were, the user is told why, and the dialog keeps the typed
+// name and the chosen slot, so the same OK writes them once the output is back.
+TEST_F(WriteDialog, AWriteThatCannotGoOutKeepsTheSoundTheSlotAndTheDialog)
+{
+    const struct
+    {
+        const char *way;
+        std::function<void(writesnd &)> pressOk;
+    } ways[] = {
+        {"mouse on OK", [](writesnd &d) { QTest::mouseClick(d.oks(), Qt::LeftButton); }},
+        {"Return in the name",
+         [](writesnd &d) { QTest::keyClick(d.WriteProg()->sper(), Qt::Key_Return); }},
+        {"Return in the slot list",
+         [](writesnd &d) { QTest::keyClick(d.WriteProg()->Combo_PRG(), Qt::Key_Return); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        writesnd &dialog = open();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        const platform::ByteBuffer sound = Declaration_Module::EVL_EDIT->Data;
+        const platform::ByteBuffer slot = Declaration_Module::X_PROG(1, 5).Data;
+        bank.sper()->setText("Walk Lead");
+        bank.categX = 9;
+        bank.Combo_BNK()->selectRow(1);
+        bank.Combo_PRG()->selectRow(5);
+        link->outputOpen = false;
+        told.clear();
+        selections.clear();
+        way.pressOk(dialog);
+        QApplication::processEvents();
+
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, sound) << "the edited sound stays";
+        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slot);
+        EXPECT_EQ(Program_Module::Cur_SBn, 2);
+        EXPECT_EQ(Program_Module::Cur_SPr, 41);
+        EXPECT_TRUE(selections.empty());
+        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+        ASSERT_EQ(writesnd::existing(), &dialog);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(bank.sper()->text(), "Walk Lead");
+        EXPECT_EQ(bank.categX, 9);
+        EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 1);
+        EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
+
+        // The output is back: the same choices write.
+        link->outputOpen = true;
+        way.pressOk(dialog);
+        ULK_Program written;
+        written.SetData(link->synth.banks[1][5]);
+        EXPECT_EQ(written.trimName(), "Walk Lead");
+        EXPECT_EQ(written.Cat(), 9);
+        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, written.Data);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, written.Data);
+        EXPECT_EQ(Program_Module::Cur_SBn, 1);
+        EXPECT_EQ(Program_Module::Cur_SPr, 5);
+        EXPECT_EQ(told.size(), 1u);
+        ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+        // Back to where each way starts.
+        Declaration_Module::EVL_EDIT->SetData(sound);
+        Program_Module::Cur_SBn = 2;
+        Program_Module::Cur_SPr = 41;
+    }
+}
+
+// The notice of a write that could not go out is a window of its own: coming back from it, the
+// dialog still holds what the user typed and picked.
+TEST_F(WriteDialog, ComingBackFromTheNoticeKeepsTheTypedNameAndTheChosenSlot)
+{
+    writesnd &dialog = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    WriteProgContainer &bank = *dialog.WriteProg();
+    bank.sper()->setText("Walk Lead");
+    bank.Combo_BNK()->selectRow(1);
+    bank.Combo_PRG()->selectRow(5);
+    link->outputOpen = false;
+    platform::userNotice().tell.set([this](const std::string &text) {
+        told.push_back(text);
+        QDialog notice;
+        notice.setModal(true);
+        notice.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&notice));
+    });
+    QTest::keyClick(bank.sper(), Qt::Key_Return);
+    // The notice closed; the window manager gives the activation back.
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QApplication::processEvents();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(bank.sper()->text(), "Walk Lead");
+    EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 1);
+    EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
+    EXPECT_EQ(QApplication::focusWidget(), bank.sper()) << "typing goes on in the name";
+}
+
+// A keyboard-only user reaches every control of the dialog with Tab and Shift+Tab, chooses the
+// bank and the slot with the arrow keys, writes with Return and cancels with Escape.
+TEST_F(WriteDialog, TabReachesEveryControlAndEscapeCancels)
+{
+    writesnd &dialog = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    WriteProgContainer &bank = *dialog.WriteProg();
+    const std::vector<QWidget *> order{bank.sper(),          bank.Combo_PRG(), bank.Combo_BNK(),
+                                       dialog.oks(),         dialog.scl(),     dialog.But_BANKS(),
+                                       dialog.But_PHANTOM(), bank.sper()};
+    ASSERT_EQ(QApplication::focusWidget(), bank.sper());
+    for (std::size_t step = 1; step < order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[step])
+            << "Tab " << step << " reached "
+            << QApplication::focusWidget()->metaObject()->className();
+    }
+    for (std::size_t step = order.size() - 1; step-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order[step]) << "Shift+Tab to " << step;
+    }
+
+    // Name, then the bank by its list (Tab twice), the slot by its list (Shift+Tab), Return.
+    QTest::keyClicks(bank.sper(), "Keyed In");
+    QTest::keyClick(bank.sper(), Qt::Key_Tab);
+    QTest::keyClick(bank.Combo_PRG(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), bank.Combo_BNK());
+    QTest::keyClick(bank.Combo_BNK(), Qt::Key_Down);
+    EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 3);
+    QTest::keyClick(bank.Combo_BNK(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), bank.Combo_PRG());
+    QTest::keyClick(bank.Combo_PRG(), Qt::Key_Down);
+    EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 42);
+    link->sent.clear();
+    QTest::keyClick(bank.Combo_PRG(), Qt::Key_Return);
+    ASSERT_EQ(dumpsSent().size(), 1u);
+    EXPECT_EQ(dumpsSent()[0][4], 3);
+    EXPECT_EQ(dumpsSent()[0][5], 42);
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 42).trimName(), "Keyed In");
+    ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+
+    // Escape cancels from every control, in both modes, with nothing written or changed.
+    const platform::ByteBuffer sound = Declaration_Module::EVL_EDIT->Data;
+    for (const bool phantom : {false, true}) {
+        for (int control = 0; control < 5; ++control) {
+            SCOPED_TRACE(testing::Message() << "phantom " << phantom << ", control " << control);
+            writesnd::WRITE_TYPE = phantom;
+            writesnd &again = open();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+            WritePanel &page = phantom ? static_cast<WritePanel &>(*again.WritePhan())
+                                       : static_cast<WritePanel &>(*again.WriteProg());
+            page.sper()->setText("Not Written");
+            for (int tab = 0; tab < control; ++tab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            link->sent.clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+            EXPECT_TRUE(link->sent.empty());
+            EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, sound);
+            EXPECT_EQ(writesnd::WRITE_TYPE, phantom) << "the mode stays";
+            delete writesnd::existing();
+        }
+    }
 }
 
 TEST_F(WriteDialog, TheRequestOpensTheDialogOnTheSynthesizersEditBuffer)

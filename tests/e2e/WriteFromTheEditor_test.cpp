@@ -1,0 +1,251 @@
+#include "AppFixture.h"
+
+#include "banks/WinPrgSend_supportModule.h"
+#include "banks/ui/WriteProgContainer.h"
+#include "controls/List_BoxClass.h"
+#include "controls/UlKBut.h"
+#include "editor/EditA_Con.h"
+#include "editor/OLEDClass.h"
+#include "editor/TopFrame.h"
+#include "editor/segm7_Class.h"
+#include "generators/ui/GenFilters_cont.h"
+#include "generators/ui/SndMutCont.h"
+#include "midi/Q6_Select_Module.h"
+#include "midi/ZZZZZ.h"
+#include "midi/ui/M_REC.h"
+#include "support/SimulatedSynth.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// The write dialog as the editor's windows open it, and what the top frame shows after a
+// write or a bank receive.
+class WriteFromTheEditor : public AppRun
+{
+protected:
+    void SetUp() override
+    {
+        AppRun::SetUp();
+        for (int bank = 0; bank < 10; ++bank)
+            for (int slot = 0; slot < 100; ++slot) {
+                ULK_Program record;
+                record.SetData(SimulatedSynth::makeProgram(bank, slot));
+                record.SetNameA("Stored " + std::to_string(bank * 100 + slot));
+                // A category the synthesizer knows: reading one above 25 resets it to 0.
+                record.SetCat((bank + slot) % 26);
+                stored[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)] =
+                    record.Data;
+            }
+    }
+
+    // The editor past its splash with the store above; with a synthesizer, on its ports.
+    void startEditor(bool withSynth)
+    {
+        if (withSynth)
+            offerSynth("Test Synth");
+        writeFullPreferences();
+        start();
+        endSplash();
+        // With a synthesizer, its ports are open once the editor asked for its edit buffer.
+        if (withSynth) {
+            ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+        }
+        for (int bank = 0; bank < 10; ++bank)
+            for (int slot = 0; slot < 100; ++slot) {
+                ULK_Program record;
+                record.SetData(
+                    stored[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]);
+                Declaration_Module::X_PROG.put(bank, slot, record);
+            }
+        window = EditX::existing();
+    }
+
+    // What the top frame's program display shows: number, then name.
+    static std::pair<QString, QString> topFrame()
+    {
+        const OLEDClass &display = *TopFrame::current()->OLED();
+        return {display.CurSndN, display.CurSndT};
+    }
+    // The number the programmer's seven-segment display paints.
+    static QString sevenSegments()
+    {
+        const auto digits = segm7_Class::digits(Program_Module::Cur_SBn, Program_Module::Cur_SPr);
+        return QString::number(digits[0]) + QString::number(digits[1]) + QString::number(digits[2]);
+    }
+
+    std::array<std::array<Bytes, 100>, 10> stored;
+    EditX *window = nullptr;
+};
+
+// After OK the top frame shows the slot written with the name written, and the seven-segment
+// number is the same slot; the main window coming back, which asks the synthesizer for its edit
+// buffer, does not take the name back.
+TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
+{
+    startEditor(true);
+    ULK_Program sound;
+    sound.SetData(SimulatedSynth::makeProgram(6, 66));
+    sound.SetNameA("Old Name");
+    Declaration_Module::EVL_EDIT->CopyFrom(sound);
+    // The synthesizer's edit buffer answered a write request: the dialog opens.
+    sysexHooks().showWriteDialog();
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+    writesnd &dialog = *writesnd::existing();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    WriteProgContainer &bank = *dialog.WriteProg();
+    QTest::keyClicks(bank.sper(), "Walk Lead");
+    bank.Combo_BNK()->selectRow(1);
+    bank.Combo_PRG()->selectRow(5);
+    QTest::keyClick(bank.sper(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+    EXPECT_EQ(Declaration_Module::X_PROG(1, 5).trimName(), "Walk Lead");
+    EXPECT_EQ(topFrame(), std::make_pair(QString("105"), QString("Walk Lead")));
+    EXPECT_EQ(sevenSegments(), "105");
+
+    const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(TopFrame::current()->grab().save(folder + "/top-frame-after-write.png"));
+
+    // A write that cannot go out leaves the top frame on what it showed.
+    MIDI_Port_Module::KillMIDI();
+    ASSERT_TRUE(MenuDispatch::choose(window, "EditWriteProgram", -1, false));
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+    writesnd &again = *writesnd::existing();
+    again.WriteProg()->sper()->setText("Never There");
+    again.WriteProg()->Combo_BNK()->selectRow(3);
+    again.WriteProg()->Combo_PRG()->selectRow(9);
+    QTest::mouseClick(again.oks(), Qt::LeftButton);
+    EXPECT_EQ(topFrame(), std::make_pair(QString("105"), QString("Walk Lead")));
+    EXPECT_EQ(sevenSegments(), "105");
+}
+
+// After the bank manager received the bank it shows, the top frame names the current slot with
+// what the store now holds there, and the programmer's seven-segment number is the same slot.
+TEST_F(WriteFromTheEditor, AfterABankReceiveTheTopFrameShowsTheCurrentSlotAsStored)
+{
+    startEditor(true);
+    Q6_Select_Module::SelectBankProgram(1, 0, false);
+    ASSERT_EQ(topFrame(), std::make_pair(QString("100"), QString("Stored 100")));
+    midi->clearReceived();
+
+    ASSERT_TRUE(MenuDispatch::choose(window, "FilePyx208BankManagerLibrarian", -1, false));
+    P_BANK &manager = *P_BANK::existing();
+    QTest::mouseClick(manager.ButB(2), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(Program_Module::Cur_SBn, 2);
+    ASSERT_TRUE(MenuDispatch::choose(&manager, "MIDI_ReceiveUserBank", -1, false));
+    M_REC *receiver = M_REC::openInstance();
+    ASSERT_NE(receiver, nullptr);
+    receiver->HScroll1()->setValue(1);
+    QTest::mouseClick(receiver->StartCom(), Qt::LeftButton);
+    // The synthesizer answers each program request with its program, named after its slot.
+    std::size_t answered = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto sent = sentToSynth();
+            for (; answered < sent.size(); ++answered) {
+                const Bytes &request = sent[answered];
+                if (request.size() == 7 && request[3] == 0x05) {
+                    ULK_Program program;
+                    program.SetData(SimulatedSynth::makeProgram(request[4], request[5]));
+                    program.SetNameA("Synth " + std::to_string(request[4] * 100 + request[5]));
+                    midi->play(synthName,
+                               ZZZZZ::Format_ULK_Program(program, request[4], request[5]));
+                }
+            }
+            return M_REC::openInstance() == nullptr;
+        },
+        Patience * 3));
+    ASSERT_EQ(Declaration_Module::X_PROG(2, 0).trimName(), "Synth 200");
+    QApplication::processEvents();
+
+    EXPECT_EQ(sevenSegments(), "200");
+    EXPECT_EQ(topFrame(), std::make_pair(QString("200"), QString("Synth 200")));
+}
+
+// The genetics pane's Write and the patch maker's WRITE with the output closed: the editor
+// says it cannot reach the synthesizer and opens the write dialog on the edit program; OK then
+// writes nothing, and the bred or assembled sound, the slot and the current slot stay as they
+// were, the user is told, and the dialog keeps what was typed and chosen.
+TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAndTheSlot)
+{
+    const struct
+    {
+        const char *button;
+        std::function<UlKBut *(EditX &)> open;
+    } buttons[] = {
+        {"genetics Write",
+         [](EditX &editor) {
+             EXPECT_TRUE(MenuDispatch::choose(&editor, "OptionsProgramGenetics", -1, false));
+             return SndMutCont::current() ? SndMutCont::current()->GFT()->BUT_WRITE() : nullptr;
+         }},
+        {"patch maker WRITE",
+         [](EditX &editor) {
+             EXPECT_TRUE(MenuDispatch::choose(&editor, "SoundGeneratorsPatchMaker", -1, false));
+             return PatchMaker::existing() ? PatchMaker::existing()->ButF(1) : nullptr;
+         }},
+    };
+    startEditor(true);
+    Q6_Select_Module::SelectBankProgram(2, 41, false);
+    for (const auto &way : buttons) {
+        SCOPED_TRACE(way.button);
+        ULK_Program bred;
+        bred.SetData(SimulatedSynth::makeProgram(6, 66));
+        bred.SetNameA("Bred Sound");
+        bred.SetCat(4);
+        Declaration_Module::EVL_EDIT->CopyFrom(bred);
+        const Bytes slotBefore = Declaration_Module::X_PROG(1, 5).Data;
+        MIDI_Port_Module::KillMIDI();
+        ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
+        told.clear();
+
+        UlKBut *write = way.open(*window);
+        ASSERT_NE(write, nullptr);
+        ASSERT_TRUE(write->isVisible());
+        QTest::mouseClick(write, Qt::LeftButton, {}, QPoint(5, 5));
+        // No edit buffer comes back: the watchdog says so and opens the dialog.
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+        EXPECT_EQ(told, std::vector<std::string>{"Check connection."});
+        writesnd &dialog = *writesnd::existing();
+        // The user types once the dialog is in front: its activation fills it from the edit
+        // program and the current slot.
+        ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+        QApplication::processEvents();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        EXPECT_EQ(bank.sper()->text(), "Bred Sound");
+        bank.sper()->setText("Walk Lead");
+        bank.Combo_BNK()->selectRow(1);
+        bank.Combo_PRG()->selectRow(5);
+        told.clear();
+        QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+        QApplication::processEvents();
+
+        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data) << "the sound stays";
+        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore) << "the slot stays";
+        EXPECT_EQ(Program_Module::Cur_SBn, 2);
+        EXPECT_EQ(Program_Module::Cur_SPr, 41);
+        EXPECT_EQ(topFrame().first, QString("241"));
+        EXPECT_EQ(sevenSegments(), "241");
+        ASSERT_EQ(writesnd::existing(), &dialog);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(bank.sper()->text(), "Walk Lead");
+        EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 1);
+        EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
+        EXPECT_EQ(window->TimerED().mode(), platform::Timer::Mode::Off)
+            << "no reply is awaited any more";
+
+        QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data);
+        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore);
+    }
+}
+
+} // namespace
