@@ -52,10 +52,15 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     Program_Module::Show_Current_Slot();
     if (!send || Declarations::GONOT)
         return;
+    Send_Bank_Program(bank, program);
+    KVL_MIDI_Module::Dump_Request(5, bank, program);
+}
+
+void Send_Bank_Program(std::int64_t bank, std::int64_t program)
+{
     const int channel = TransferLink::midiChannel();
     TransferLink::sendControlChange(ControlChange + channel, BankSelectLsb, static_cast<int>(bank));
     TransferLink::sendProgramChange(ProgramChange + channel, static_cast<int>(program));
-    KVL_MIDI_Module::Dump_Request(5, bank, program);
 }
 
 void Select_Bank(std::int64_t bank)

@@ -18,6 +18,8 @@ extern std::array<bool, 21> Copy_OK_GRP;
 // synthesizer (bank select, program change) and requests its dump. Program -1 (no row
 // selected) does nothing, and so does a slot outside banks 0..9, programs 0..99.
 void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send);
+// Bank select and program change on the synthesizer's channel, nothing else.
+void Send_Bank_Program(std::int64_t bank, std::int64_t program);
 void Select_Bank(std::int64_t bank);
 // The tens of the current program.
 void Select_Group(std::int64_t group);

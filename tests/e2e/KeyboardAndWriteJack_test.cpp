@@ -65,8 +65,11 @@ TEST_F(KeyboardAndWriteOverJack, TheWriteDialogWritesTheEditBufferIntoABankSlot)
     EXPECT_EQ(Program_Module::Cur_SBn, 3);
     EXPECT_EQ(Program_Module::Cur_SPr, 12);
     EXPECT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
-    EXPECT_TRUE(peer.synth.bankSelects.empty());
-    EXPECT_TRUE(peer.synth.programChanges.empty());
+    // The synthesizer selects the slot written too, so its edit buffer holds the sound under
+    // its new name when the main window asks for it again.
+    ASSERT_TRUE(waitUntil([&] { return peer.synth.editBuffer == expected.Data; }, Patience));
+    EXPECT_EQ(peer.synth.bankSelects, std::vector<int>{3});
+    EXPECT_EQ(peer.synth.programChanges, std::vector<int>{12});
 
     MIDI_Port_Module::KillMIDI();
 }

@@ -93,6 +93,7 @@ TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
     ULK_Program sound;
     sound.SetData(SimulatedSynth::makeProgram(6, 66));
     sound.SetNameA("Old Name");
+    sound.SetCat(4);
     Declaration_Module::EVL_EDIT->CopyFrom(sound);
     // The synthesizer's edit buffer answered a write request: the dialog opens.
     sysexHooks().showWriteDialog();
@@ -108,6 +109,31 @@ TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
     EXPECT_EQ(Declaration_Module::X_PROG(1, 5).trimName(), "Walk Lead");
     EXPECT_EQ(topFrame(), std::make_pair(QString("105"), QString("Walk Lead")));
     EXPECT_EQ(sevenSegments(), "105");
+
+    // The main window comes back and asks the synthesizer for its edit buffer. The synthesizer
+    // answers as one does: a write into a slot leaves its edit buffer alone, a program change
+    // loads the slot selected (here, what was just written there).
+    const std::vector<Bytes> afterWrite = sentToSynth();
+    midi->clearReceived();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+    ULK_Program editBuffer;
+    editBuffer.CopyFrom(sound);
+    int bankSelected = -1;
+    for (const Bytes &message : afterWrite) {
+        if (message.size() == 3 && (message[0] & 0xF0) == 0xB0 && message[1] == 32)
+            bankSelected = message[2];
+        if (message.size() == 2 && (message[0] & 0xF0) == 0xC0 && bankSelected == 1 &&
+            message[1] == 5)
+            editBuffer.CopyFrom(Declaration_Module::X_PROG(1, 5));
+    }
+    midi->play(synthName, ZZZZZ::Format_ULK_Program_Edit(editBuffer));
+    ASSERT_TRUE(waitUntil(
+        [&] { return Declaration_Module::EVL_EDIT->Data == editBuffer.Data; }, Patience))
+        << Declaration_Module::EVL_EDIT->trimName() << " / " << editBuffer.trimName();
+    EXPECT_EQ(topFrame(), std::make_pair(QString("105"), QString("Walk Lead")));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Walk Lead");
 
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR) + "/screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));

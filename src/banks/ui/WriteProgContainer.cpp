@@ -69,8 +69,11 @@ bool WriteProgContainer::Action()
     // Refreshes bank b's lists as it stores the copy.
     if (!ZZZZZ::Send_Write_Program_Told(written, b, p, true))
         return false;
-    // The slot now holds what was written; selecting it makes that the edit program.
+    // The slot now holds what was written; selecting it makes that the edit program. The
+    // synthesizer selects it too: its edit buffer still holds the sound under its old name, and
+    // the main window asks for that buffer when it comes back.
     Q6_Select_Module::SelectBankProgram(b, p, false);
+    Q6_Select_Module::Send_Bank_Program(b, p);
     sysexHooks().displaySound(*edit);
     return true;
 }

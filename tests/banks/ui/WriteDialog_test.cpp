@@ -267,12 +267,17 @@ TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
     selections.clear();
     QTest::mouseClick(dialog.oks(), Qt::LeftButton);
 
+    // The dump, then the slot written selected on the synthesizer, so that its edit buffer
+    // holds what was written.
     const auto dumps = dumpsSent();
-    ASSERT_EQ(link->sent.size(), 1u) << "one dump, no bank select, no program change";
+    ASSERT_EQ(link->sent.size(), 3u) << "one dump, a bank select and a program change";
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(dumps[0].size(), 1178u);
     EXPECT_EQ(dumps[0][4], 5);
     EXPECT_EQ(dumps[0][5], 7);
+    EXPECT_EQ(link->sent[0], dumps[0]);
+    EXPECT_EQ(link->sent[1], (platform::ByteBuffer{0xB0, 32, 5}));
+    EXPECT_EQ(link->sent[2], (platform::ByteBuffer{0xC0, 7}));
     ULK_Program written;
     written.SetData(link->synth.banks[5][7]);
     EXPECT_EQ(written.Name(), "A Name Longer Than T");
