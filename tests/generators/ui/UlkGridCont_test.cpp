@@ -1,6 +1,7 @@
 #include "banks/Bank_Module.h"
 #include "files/AppUtilities.h"
 #include "generators/ui/UlkGridCont.h"
+#include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
 #include "model/ULK_Program.h"
@@ -41,7 +42,11 @@ protected:
         grid.show();
         forgetClicks();
     }
-    void TearDown() override { platform::popUpMenuHook().reset(); }
+    void TearDown() override
+    {
+        platform::popUpMenuHook().reset();
+        TransferLink::services() = TransferLink::Services{};
+    }
     // Presses far apart in time, so none of them counts as a double click.
     static void forgetClicks() { AppUtilities::is_DoubleClick(-1000, -1000, 0); }
     void press(int x, int y, Qt::KeyboardModifiers modifiers = {})
@@ -295,7 +300,13 @@ TEST_F(Grid, AModifierPressArmsOneBankDragThatSwapsOnlyBetweenStyleZeroGrids)
     QTest::mouseRelease(&grid, Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 40));
     EXPECT_EQ(Bank_Module::Exch_Bn_A, UlkGridCont::NoIndex) << "a lone grid names no bank";
 
-    // Two members of a control array of style-0 grids, each listing its own bank.
+    // Two members of a control array of style-0 grids, each listing its own bank. The swap is
+    // stored as its two dumps go out: the output is open.
+    int dumps = 0;
+    TransferLink::services().sendSysex.set([&dumps](const platform::ByteBuffer &) {
+        ++dumps;
+        return true;
+    });
     const auto a = Declaration_Module::X_PROG(2, 1).GetData();
     Declaration_Module::X_PROG.put(3, 4, program(77, 1, false));
     UlkGridCont from;
@@ -316,6 +327,7 @@ TEST_F(Grid, AModifierPressArmsOneBankDragThatSwapsOnlyBetweenStyleZeroGrids)
     EXPECT_FALSE(UlkGridCont::bankDragRecorded());
     EXPECT_EQ(Declaration_Module::X_PROG(3, 4).GetData(), a);
     EXPECT_EQ(Declaration_Module::X_PROG(2, 1).GetData()[0], 77);
+    EXPECT_EQ(dumps, 2);
     Bank_Module::EXCH_ENA = false;
     Bank_Module::TimerEX().setMode(platform::Timer::Mode::Off);
 
@@ -327,6 +339,7 @@ TEST_F(Grid, AModifierPressArmsOneBankDragThatSwapsOnlyBetweenStyleZeroGrids)
     from.Event_DropObject(QString::fromLatin1(UlkGridCont::BankDragText));
     EXPECT_EQ(Declaration_Module::X_PROG(2, 1).GetData()[0], 77);
     EXPECT_FALSE(Bank_Module::EXCH_ENA);
+    EXPECT_EQ(dumps, 2);
 }
 
 } // namespace
