@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QTableWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,6 +274,29 @@ TEST_F(Genetics, TheFirstKidsNameShowsAsSoonAsTheKidsAreMade)
     for (const int row : {0, 1, 2}) {
         SCOPED_TRACE(row);
         EXPECT_GT(nameInk(row), 10) << "the name is drawn";
+    }
+}
+
+// The exclusion list shows whole rows only, at the view's first size and after every resize:
+// the row at its bottom edge ends at that edge.
+TEST_F(Genetics, TheExclusionListShowsWholeRowsOnly)
+{
+    SndMutCont view;
+    view.show();
+    QApplication::processEvents();
+    QTableWidget &grid = *view.GFT()->PPGrid();
+    for (const int height : {0, 600, 700, 651, 433, 812, 600}) {
+        SCOPED_TRACE(height);
+        if (height > 0)
+            view.setBounds(0, 0, SndMutCont::DesignWidth, height);
+        const int shown = grid.viewport()->height();
+        ASSERT_GT(shown, 0);
+        const int last = grid.rowAt(shown - 1);
+        ASSERT_GE(last, 0);
+        EXPECT_EQ(grid.rowViewportPosition(last) + grid.rowHeight(last), shown)
+            << "the last row in sight is cut at " << shown - grid.rowViewportPosition(last)
+            << " of " << grid.rowHeight(last) << " pixels";
+        EXPECT_LE(grid.geometry().bottom(), view.GFT()->height()) << "inside the pane";
     }
 }
 
