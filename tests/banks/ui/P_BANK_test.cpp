@@ -42,6 +42,7 @@
 #include "support/SynthLink.h"
 #include "support/WindowLook.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -732,6 +733,29 @@ TEST_F(BankManagerTest, NotifyLineNamesTheTabOnlyWhileADragIsOverIt)
         EXPECT_TRUE(line.text().isEmpty()) << line.text().toStdString();
         EXPECT_EQ(lineDrawn(), 0) << "nothing is left on the line";
     }
+}
+
+// The bank list shows the keyboard focus while it holds it: Tab to it frames it, and Tab on
+// gives it back the picture it had before.
+TEST_F(BankManagerTest, TheBankListShowsTheKeyboardFocusWhileItHasIt)
+{
+    P_BANK &window = openWindow();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QAbstractScrollArea &list = *window.PrgGrid();
+    const QImage unfocused = list.grab().toImage();
+    EXPECT_FALSE(WindowLook::showsFocusFrame(list));
+    for (int press = 0; press < 30 && QApplication::focusWidget() != &list; ++press)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &list) << "Tab reaches the list";
+    EXPECT_NE(list.grab().toImage(), unfocused) << "Tab changed nothing on screen";
+    EXPECT_TRUE(WindowLook::showsFocusFrame(list));
+    QTest::keyClick(&list, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), &list);
+    EXPECT_EQ(list.grab().toImage(), unfocused);
 }
 
 TEST_F(BankManagerTest, TheWindowTakesEveryKeyAndAutoAuditionRedrawsTheLibraryList)
