@@ -306,11 +306,14 @@ TEST_F(Morpher, TheExclusionListMovesByKeysAndItsThumbFollows)
         Qt::Key key;
         int row;
         Thumb thumb;
-    } steps[] = {{Qt::Key_Down, 0, Thumb::Top},          {Qt::Key_End, last, Thumb::Bottom},
+    } steps[] = {{Qt::Key_Down, 0, Thumb::Top},
+                 {Qt::Key_End, last, Thumb::Bottom},
                  {Qt::Key_PageUp, last - page, Thumb::Between},
                  {Qt::Key_PageUp, last - 2 * page, Thumb::Between},
-                 {Qt::Key_Home, 0, Thumb::Top},          {Qt::Key_PageDown, page, Thumb::Between},
-                 {Qt::Key_Up, page - 1, Thumb::Between}, {Qt::Key_Home, 0, Thumb::Top},
+                 {Qt::Key_Home, 0, Thumb::Top},
+                 {Qt::Key_PageDown, page, Thumb::Between},
+                 {Qt::Key_Up, page - 1, Thumb::Between},
+                 {Qt::Key_Home, 0, Thumb::Top},
                  {Qt::Key_Down, 1, Thumb::Top}};
     std::int64_t thumbBefore = bar.CalculateTop();
     int firstBefore = grid.rowAt(0);

@@ -22,8 +22,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTableWidget>
 #include <QMimeData>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
