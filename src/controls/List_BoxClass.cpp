@@ -1,5 +1,6 @@
 #include "controls/List_BoxClass.h"
 
+#include "controls/FocusFrame.h"
 #include "controls/rev_Module.h"
 #include "platform/gui/Pictures.h"
 
@@ -74,6 +75,33 @@ void List_BoxClass::showEvent(QShowEvent *event)
         m_opened = true;
         Event_Open();
     }
+}
+
+void List_BoxClass::paintEvent(QPaintEvent *event)
+{
+    QTableWidget::paintEvent(event);
+    QPainter g(viewport());
+    FocusFrame::draw(g, *this, *viewport());
+}
+
+void List_BoxClass::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void List_BoxClass::focusOutEvent(QFocusEvent *event)
+{
+    QTableWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+void List_BoxClass::scrollContentsBy(int dx, int dy)
+{
+    QTableWidget::scrollContentsBy(dx, dy);
+    // Scrolling moves the drawn rows, frame and all: the frame is drawn again at the edges.
+    if (hasFocus())
+        viewport()->update();
 }
 
 void List_BoxClass::Event_Open()

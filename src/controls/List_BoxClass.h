@@ -7,7 +7,8 @@
 // A list box dressed like the synthesizer's display: filled rows lie on the LCD band, the area
 // below the last row is black, and cell texts are coloured by column (amber numbers, white
 // names, blue categories) with the selected row's text near-white. Once open it shows "System"
-// 12, rows of 22 pixels and no grid lines, whatever its owner set before.
+// 12, rows of 22 pixels and no grid lines, whatever its owner set before. While it holds the
+// keyboard focus it draws the focus frame round its rows.
 class List_BoxClass : public QTableWidget
 {
     Q_OBJECT
@@ -35,6 +36,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The rows, then the focus frame while the list holds the keyboard focus.
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     bool m_opened = false;

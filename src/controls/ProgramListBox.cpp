@@ -1,5 +1,6 @@
 #include "controls/ProgramListBox.h"
 
+#include "controls/FocusFrame.h"
 #include "controls/ListNavigation.h"
 
 #include <QKeyEvent>
@@ -165,6 +166,7 @@ void ProgramListBox::paintEvent(QPaintEvent *)
             g.fillRect(QRect(QPoint(0, 0), rest), palette().base());
         g.restore();
     }
+    FocusFrame::draw(g, *this, *viewport());
 }
 
 void ProgramListBox::mousePressEvent(QMouseEvent *event)

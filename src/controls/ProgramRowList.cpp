@@ -95,6 +95,18 @@ void ProgramRowList::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+void ProgramRowList::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void ProgramRowList::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 void ProgramRowList::dragEnterEvent(QDragEnterEvent *event)
 {
     dragEntered(event, takesDrop(*event->mimeData()));

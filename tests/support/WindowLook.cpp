@@ -1,9 +1,11 @@
 #include "support/WindowLook.h"
 
+#include "controls/FocusFrame.h"
 #include "controls/SimpleLabel.h"
 #include "controls/UlKBut.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -156,6 +158,23 @@ int pixelsOfColour(const QImage &picture, QRect region, QColor colour, int toler
                 ++count;
         }
     return count;
+}
+
+bool showsFocusFrame(QAbstractScrollArea &list)
+{
+    const QImage picture = list.grab().toImage();
+    const QWidget &rows = *list.viewport();
+    const QRect area(rows.mapTo(&list, QPoint(0, 0)), rows.size());
+    const QColor colour = list.palette().color(QPalette::Highlight);
+    constexpr int w = FocusFrame::Width;
+    const QRect sides[] = {QRect(area.left(), area.top(), area.width(), w),
+                           QRect(area.left(), area.bottom() - w + 1, area.width(), w),
+                           QRect(area.left(), area.top(), w, area.height()),
+                           QRect(area.right() - w + 1, area.top(), w, area.height())};
+    for (const QRect &side : sides)
+        if (area.isEmpty() || pixelsOfColour(picture, side, colour) != side.width() * side.height())
+            return false;
+    return true;
 }
 
 } // namespace WindowLook

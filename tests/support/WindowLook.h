@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractScrollArea;
 class QImage;
 class QWidget;
 
@@ -29,5 +30,9 @@ void expectWhole(QWidget &window, const std::string &picture);
 
 // How many pixels of the region have the colour, each channel within the tolerance.
 int pixelsOfColour(const QImage &picture, QRect region, QColor colour, int tolerance = 0);
+
+// Whether the list, as it draws itself now, shows that it holds the keyboard focus: a frame of
+// its highlight colour round its rows, just inside the area they are drawn in.
+bool showsFocusFrame(QAbstractScrollArea &list);
 
 } // namespace WindowLook

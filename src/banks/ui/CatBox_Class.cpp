@@ -123,6 +123,8 @@ void CatBox_Class::dragLeaveEvent(QDragLeaveEvent *event)
 
 void CatBox_Class::dropEvent(QDropEvent *event)
 {
+    // A drop ends the drag without a leave: the owner's drag line is cleared here.
+    notify("");
     if (!event->mimeData()->hasText()) {
         event->ignore();
         return;

@@ -1,6 +1,7 @@
 #include "banks/ui/List_Box_Class.h"
 
 #include "banks/NewLibrary_Module.h"
+#include "controls/FocusFrame.h"
 #include "controls/ListNavigation.h"
 #include "editor/ProgramRowPainter.h"
 #include "model/Declaration_Module.h"
@@ -153,6 +154,7 @@ void List_Box_Class::paintEvent(QPaintEvent *)
 {
     QPainter g(viewport());
     paintRows(g);
+    FocusFrame::draw(g, *this, *viewport());
 }
 
 void List_Box_Class::mousePressEvent(QMouseEvent *event)

@@ -184,6 +184,8 @@ public:
     void CatBox_MouseDown_Name(const CatBox_Class &tab);
     void CatBox_MouseDown_NUM(const CatBox_Class &tab);
     void CatBox_PopUp_Name(const CatBox_Class &tab, int x, int y);
+    // The notification line: the text followed by the tab's category name ("Drag to Organs");
+    // an empty text, sent when a drag or the mouse leaves the tab, clears the line.
     void CatBox_Notify(const CatBox_Class &tab, const std::string &text);
     void CurCLab_DropObject();
     void NotifyT_MouseEnter();

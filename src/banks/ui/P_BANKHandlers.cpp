@@ -280,6 +280,12 @@ void P_BANK::CatBox_PopUp_Name(const CatBox_Class &tab, int, int)
 
 void P_BANK::CatBox_Notify(const CatBox_Class &tab, const std::string &text)
 {
+    // The line names the tab only while a drag is over it; once the drag has left (dropped,
+    // moved on or cancelled) or the mouse alone has passed, nothing is left standing there.
+    if (text.empty()) {
+        m_notify->clear();
+        return;
+    }
     m_notify->setText(QString::fromStdString(text + CatBox_GetCaption(tab)));
 }
 

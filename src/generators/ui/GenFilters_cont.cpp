@@ -2,6 +2,7 @@
 
 #include "banks/ui/AddToWin.h"
 #include "controls/LedCheckClass.h"
+#include "controls/ListNavigation.h"
 #include "controls/LscrollClass.h"
 #include "controls/UlKBut.h"
 #include "controls/rev_Module.h"
@@ -17,7 +18,9 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QWheelEvent>
 
@@ -126,7 +129,9 @@ void GenFilters_cont::CreateControls()
     colours.setColor(QPalette::HighlightedText, Qt::black);
     m_grid->setPalette(colours);
     m_grid->setFont(rev_Module::systemFont(12));
+    m_grid->resize(m_grid->width(), wholeRowsHeight(m_grid->height()));
     m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
 
     m_scroll = new LscrollClass(this);
     m_scroll->setObjectName(QStringLiteral("LS"));
@@ -344,6 +349,15 @@ void GenFilters_cont::BUT_WRITE_Changed()
     KVL_MIDI_Module::req_DUMP_toWRITE();
 }
 
+int GenFilters_cont::wholeRowsHeight(int available) const
+{
+    // The list ends on a whole row: its height is as many rows as fit, plus its frame.
+    const int frame = 2 * m_grid->frameWidth();
+    const int row = std::max(1, m_grid->verticalHeader()->defaultSectionSize());
+    const int rows = (available - frame) / row;
+    return rows > 0 ? rows * row + frame : 0;
+}
+
 void GenFilters_cont::ResizeMe(std::int64_t height)
 {
     if (height < 10)
@@ -352,7 +366,8 @@ void GenFilters_cont::ResizeMe(std::int64_t height)
     const int available = this->height() - m_grid->y() - 10;
     if (available < 10)
         return;
-    m_grid->resize(m_grid->width(), available);
+    if (const int whole = wholeRowsHeight(available); whole > 0)
+        m_grid->resize(m_grid->width(), whole);
     m_scroll->SetMax();
 }
 
@@ -407,7 +422,31 @@ bool GenFilters_cont::eventFilter(QObject *watched, QEvent *event)
     // The scroll bar shows the list's position from before the wheel moves it.
     if (watched == m_grid->viewport() && event->type() == QEvent::Wheel)
         m_scroll->SetPosition(m_grid->rowAt(0));
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        moveByKey(static_cast<QKeyEvent *>(event)->key()))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool GenFilters_cont::moveByKey(int key)
+{
+    // The table's own Home and End go along the row, not to the list's ends, and its moves
+    // leave the drawn scroll bar where it was: the list moves here as the program lists do.
+    const QModelIndexList chosen = m_grid->selectionModel()->selectedRows();
+    const int current = chosen.isEmpty() ? -1 : chosen.first().row();
+    const int pitch = std::max(1, m_grid->verticalHeader()->defaultSectionSize());
+    const auto row = ListNavigation::rowForKey(key, current, m_grid->rowCount(),
+                                               m_grid->viewport()->height() / pitch);
+    if (!row)
+        return false;
+    const int column = std::max(0, m_grid->currentColumn());
+    m_grid->setCurrentCell(*row, column);
+    m_grid->scrollTo(m_grid->model()->index(*row, column));
+    // The thumb follows the first row in sight; with the last row in sight it stands at the
+    // bottom, as after a press on the bar's far end.
+    const QScrollBar *own = m_grid->verticalScrollBar();
+    m_scroll->SetPosition(own->value() >= own->maximum() ? m_scroll->Max : own->value());
+    return true;
 }
 
 void GenFilters_cont::readSettings(std::int64_t instance, PadControl &pad)

@@ -49,6 +49,8 @@ public:
     void ExcludeParameters(std::int64_t lamp, std::int64_t group, bool on);
     // Shows the engine's bytes as ticks and lamps; raises nothing.
     void LoadPref();
+    // Gives the pane that height and the list as many whole rows as fit 10 pixels above its
+    // bottom; a height below 10, or too little room for a row, leaves the list as it is.
     void ResizeMe(std::int64_t height);
     // The view's stored settings (the engine's exclusions and the pad's axes), read at its
     // first showing; later calls read nothing, so what the user set meanwhile stays.
@@ -88,6 +90,12 @@ private:
     void fitNameColumn();
     void CreateControls();
     void fitCaption(QTableWidgetItem &caption) const;
+    // The list's height for at most this much room that shows whole rows only; 0 when not
+    // even one row fits.
+    int wholeRowsHeight(int available) const;
+    // Moves the list's selection by an arrow, page, Home or End key, the scroll bar following;
+    // false for any other key.
+    bool moveByKey(int key);
     void setTick(int row, bool on);
 
     std::unique_ptr<GeneratParClass> m_engine;

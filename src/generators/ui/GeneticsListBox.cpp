@@ -66,7 +66,11 @@ bool GeneticsListBox::Event_CellBackgroundPaint(QPainter &g, const QSize &cell, 
 
 bool GeneticsListBox::Event_CellTextPaint(QPainter &g, int row, int column)
 {
-    const std::int64_t selected = currentRow();
+    // The selected row's dark text stands on the selection's highlight. The current row is not
+    // enough: a list that takes the focus makes its first row current without selecting it,
+    // and kid 001's name would be drawn dark on the dark ground.
+    const bool isSelected = selectionModel() && selectionModel()->isRowSelected(row, QModelIndex());
+    const std::int64_t selected = isSelected ? row : firstSelectedRow();
     if (m_kind == Kind::Kids)
         Additions_Module::Kid_CellText(g, row, selected, column);
     else

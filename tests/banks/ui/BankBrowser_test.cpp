@@ -37,6 +37,7 @@
 #include "platform/gui/Additions_Module_Windows.h"
 #include "platform/gui/ModalRun.h"
 #include "support/JoinedComputerKeyboard.h"
+#include "support/WindowLook.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -306,6 +307,59 @@ TEST_F(BankBrowserTest, FocusWheelAndTheScrollersEndKeepTheBankListsInView)
         }
     }
     browser->resize(958, 636);
+}
+
+// Every list of the browser shows the keyboard focus while it holds it: each Tab through the
+// ten bank lists frames the list the keys now go to and gives the list it left its plain
+// picture back; so does the category list when the category pane is on show.
+TEST_F(BankBrowserTest, EveryListShowsTheKeyboardFocusWhileItHasIt)
+{
+    browser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser.get()));
+    BankLista_cont &pane = *browser->BankHolder();
+    const auto tabTo = [](QWidget *target) {
+        for (int press = 0; press < 40 && QApplication::focusWidget() != target; ++press)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : QApplication::activeWindow(),
+                            Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    // The window opens with the focus in its first list, framed already.
+    ASSERT_EQ(QApplication::focusWidget(), pane.PgGrid(0));
+    EXPECT_TRUE(WindowLook::showsFocusFrame(*pane.PgGrid(0)));
+    pane.PgGrid(0)->clearFocus();
+    std::vector<QImage> unfocused;
+    for (int bank = 0; bank < 10; ++bank) {
+        unfocused.push_back(pane.PgGrid(bank)->grab().toImage());
+        EXPECT_FALSE(WindowLook::showsFocusFrame(*pane.PgGrid(bank))) << bank;
+    }
+    ASSERT_TRUE(tabTo(pane.PgGrid(0)));
+    for (int bank = 0; bank < 10; ++bank) {
+        SCOPED_TRACE(testing::Message() << "bank list " << bank);
+        if (bank > 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), pane.PgGrid(bank));
+            EXPECT_EQ(pane.PgGrid(bank - 1)->grab().toImage(), unfocused[bank - 1])
+                << "the list left shows no focus";
+        }
+        EXPECT_NE(pane.PgGrid(bank)->grab().toImage(), unfocused[bank])
+            << "Tab changed nothing on screen";
+        EXPECT_TRUE(WindowLook::showsFocusFrame(*pane.PgGrid(bank)));
+    }
+
+    browser->CatBank()->PrCat()->Populate_Cat(1);
+    browser->BUT_CT_Changed();
+    ASSERT_TRUE(browser->CatBank()->isVisible());
+    List_Box_Class &categoryList = *browser->CatBank()->PrCat();
+    const QImage plain = categoryList.grab().toImage();
+    EXPECT_FALSE(WindowLook::showsFocusFrame(categoryList));
+    ASSERT_TRUE(tabTo(&categoryList));
+    EXPECT_NE(categoryList.grab().toImage(), plain) << "Tab changed nothing on screen";
+    EXPECT_TRUE(WindowLook::showsFocusFrame(categoryList));
+    if (const QByteArray folder = qgetenv("ORVANE_SHOTS_DIR"); !folder.isEmpty())
+        browser->grab().save(QString::fromLocal8Bit(folder) + "/bank-browser-category-focus.png");
+    QTest::keyClick(&categoryList, Qt::Key_Down);
+    EXPECT_TRUE(WindowLook::showsFocusFrame(categoryList)) << "after a key, as before it";
 }
 
 // The lists stand in one row of ten or in two rows of five, sized to the pane's height; the

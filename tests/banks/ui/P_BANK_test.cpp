@@ -40,7 +40,9 @@
 #include "support/MidiTestPeer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
+#include "support/WindowLook.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -662,13 +664,98 @@ TEST_F(BankManagerTest, CategoryNamesAreCutAndTooShortOnesRefused)
     EXPECT_EQ(window.LibGrid()->Cur_MoveTo, 11);
 }
 
-TEST_F(BankManagerTest, NotifyLineNamesTheTabUnderADrag)
+// The notification line at the top of the window names the tab a drag is over, and only while
+// it is there: once the drag ends on the tab, moves on to the library list or is cancelled, or
+// the mouse alone has passed over the tab, the line shows nothing (by what the window draws).
+TEST_F(BankManagerTest, NotifyLineNamesTheTabOnlyWhileADragIsOverIt)
 {
     P_BANK &window = openWindow();
-    window.CatBox_Notify(*window.CatBox(4), "Drag to ");
-    EXPECT_EQ(window.NotifyT()->text(), "Drag to Soft Lead");
-    window.CatBox_Notify(*window.CatBox(4), "");
-    EXPECT_EQ(window.NotifyT()->text(), "Soft Lead");
+    QLabel &line = *window.NotifyT();
+    const QRect lineArea(line.mapTo(&window, QPoint(0, 0)), line.size());
+    const auto lineDrawn = [&] {
+        const QImage shot = window.grab().toImage();
+        return WindowLook::pixelsOfColour(shot, lineArea, Qt::white, 40);
+    };
+    window.PrgGrid()->setListIndex(3);
+    const std::unique_ptr<QMimeData> item = window.PrgGrid()->dragItemForRow(3);
+    ASSERT_TRUE(item);
+    // The "Organs" tab, reached through the window at its centre as the pointer reaches it.
+    CatBox_Class &organs = *window.CatBox(2);
+    const QPoint centre = organs.mapTo(&window, organs.rect().center());
+    ASSERT_EQ(window.childAt(centre), &organs);
+    const QPoint at = organs.rect().center();
+    enum class End { Dropped, MovedOn, Cancelled, MouseOnly };
+    for (const End end : {End::Dropped, End::MovedOn, End::Cancelled, End::MouseOnly}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        if (end == End::MouseOnly) {
+            QEnterEvent enter(QPointF(at), QPointF(centre), QPointF(window.mapToGlobal(centre)));
+            QCoreApplication::sendEvent(&organs, &enter);
+        } else {
+            QDragEnterEvent enter(at, Qt::CopyAction, item.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&organs, &enter);
+            QDragMoveEvent move(at + QPoint(3, 0), Qt::CopyAction, item.get(), Qt::LeftButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(&organs, &move);
+            EXPECT_EQ(line.text(), "Drag to Organs");
+            EXPECT_GT(lineDrawn(), 0) << "the line names the tab under the drag";
+        }
+        switch (end) {
+        case End::Dropped: {
+            QDropEvent drop(QPointF(at), Qt::CopyAction, item.get(), Qt::LeftButton,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(&organs, &drop);
+            EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(2), 1) << "the drop files the program";
+            break;
+        }
+        case End::MovedOn: {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(&organs, &leave);
+            QWidget *list = window.LibGrid()->viewport();
+            QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, item.get(), Qt::LeftButton,
+                                  Qt::NoModifier);
+            QCoreApplication::sendEvent(list, &enter);
+            QDragLeaveEvent away;
+            QCoreApplication::sendEvent(list, &away);
+            break;
+        }
+        case End::Cancelled: {
+            // Escape during a drag: the platform tells the target the drag has left it.
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(&organs, &leave);
+            break;
+        }
+        case End::MouseOnly: {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(&organs, &leave);
+            break;
+        }
+        }
+        EXPECT_TRUE(line.text().isEmpty()) << line.text().toStdString();
+        EXPECT_EQ(lineDrawn(), 0) << "nothing is left on the line";
+    }
+}
+
+// The bank list shows the keyboard focus while it holds it: Tab to it frames it, and Tab on
+// gives it back the picture it had before.
+TEST_F(BankManagerTest, TheBankListShowsTheKeyboardFocusWhileItHasIt)
+{
+    P_BANK &window = openWindow();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QAbstractScrollArea &list = *window.PrgGrid();
+    const QImage unfocused = list.grab().toImage();
+    EXPECT_FALSE(WindowLook::showsFocusFrame(list));
+    for (int press = 0; press < 30 && QApplication::focusWidget() != &list; ++press)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &list) << "Tab reaches the list";
+    EXPECT_NE(list.grab().toImage(), unfocused) << "Tab changed nothing on screen";
+    EXPECT_TRUE(WindowLook::showsFocusFrame(list));
+    QTest::keyClick(&list, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), &list);
+    EXPECT_EQ(list.grab().toImage(), unfocused);
 }
 
 TEST_F(BankManagerTest, TheWindowTakesEveryKeyAndAutoAuditionRedrawsTheLibraryList)

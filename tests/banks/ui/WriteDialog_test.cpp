@@ -19,6 +19,7 @@
 #include "platform/gui/Additions_Module_Windows.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
+#include "support/WindowLook.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -505,6 +506,46 @@ TEST_F(WriteDialog, TabReachesEveryControlAndEscapeCancels)
             EXPECT_EQ(writesnd::WRITE_TYPE, phantom) << "the mode stays";
             delete writesnd::existing();
         }
+    }
+}
+
+// Each list of the dialog shows the keyboard focus while it holds it, on both pages: Tab into
+// the slot list, then into the bank list, frames the list the keys go to, and Tab on to OK
+// gives each list back the picture it had before.
+TEST_F(WriteDialog, AListShowsTheKeyboardFocusWhileItHasIt)
+{
+    for (const bool phantom : {false, true}) {
+        SCOPED_TRACE(phantom ? "phantom page" : "bank page");
+        writesnd::WRITE_TYPE = phantom;
+        writesnd &dialog = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        WritePanel &page = phantom ? static_cast<WritePanel &>(*dialog.WritePhan())
+                                   : static_cast<WritePanel &>(*dialog.WriteProg());
+        const std::vector<List_BoxClass *> lists{
+            phantom ? dialog.WritePhan()->Combo_Prog() : dialog.WriteProg()->Combo_PRG(),
+            phantom ? dialog.WritePhan()->Combo_Bank() : dialog.WriteProg()->Combo_BNK()};
+        std::vector<QImage> unfocused;
+        for (List_BoxClass *list : lists) {
+            unfocused.push_back(list->grab().toImage());
+            EXPECT_FALSE(WindowLook::showsFocusFrame(*list));
+        }
+        ASSERT_EQ(QApplication::focusWidget(), page.sper());
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            SCOPED_TRACE(i == 0 ? "slot list" : "bank list");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), lists[i]);
+            EXPECT_NE(lists[i]->grab().toImage(), unfocused[i]) << "Tab changed nothing on screen";
+            EXPECT_TRUE(WindowLook::showsFocusFrame(*lists[i]));
+            for (std::size_t other = 0; other < lists.size(); ++other)
+                if (other != i) {
+                    EXPECT_FALSE(WindowLook::showsFocusFrame(*lists[other]));
+                }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), dialog.oks());
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            EXPECT_EQ(lists[i]->grab().toImage(), unfocused[i]) << "list " << i;
+        delete writesnd::existing();
     }
 }
 

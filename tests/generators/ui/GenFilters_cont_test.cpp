@@ -230,8 +230,12 @@ TEST_F(ExclusionPane, ResizingStretchesTheListWithinItsLimits)
     pane.ResizeMe(76);
     EXPECT_EQ(pane.height(), 76);
     EXPECT_EQ(pane.PPGrid()->height(), listHeight);
+    // 300 leaves 300 - 57 - 10 = 233 pixels: the list takes the 12 whole rows of 18 that fit,
+    // with its frame, and ends on a whole row.
     pane.ResizeMe(300);
-    EXPECT_EQ(pane.PPGrid()->height(), 233);
+    const int frame = 2 * pane.PPGrid()->frameWidth();
+    EXPECT_EQ(pane.PPGrid()->height(), 12 * 18 + frame);
+    EXPECT_EQ(pane.PPGrid()->viewport()->height() % 18, 0);
 }
 
 } // namespace

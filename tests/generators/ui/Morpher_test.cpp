@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -274,6 +275,80 @@ TEST_F(Morpher, ExclusionsRebuildFromZeroAndExcludedRowsKeepA)
     EXPECT_TRUE(sent.empty());
     click(*m.PrGA(), 3);
     EXPECT_EQ(step(100).Name(), Declaration_Module::X_PROG(7, 3).Name());
+}
+
+// The exclusion list moves by keys as the other lists do, and its scroll bar's thumb follows
+// the rows in sight: End to the last row with the thumb at the bottom, Page Up a page back
+// with the thumb off the bottom, Home to the first row with the thumb at the top, Page Down
+// and the arrows onwards.
+TEST_F(Morpher, TheExclusionListMovesByKeysAndItsThumbFollows)
+{
+    MorpherCont &m = open();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    QTableWidget &grid = *m.GFT()->PPGrid();
+    LscrollClass &bar = *m.GFT()->LS();
+    for (int press = 0; press < 30 && QApplication::focusWidget() != &grid; ++press)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m,
+                        Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &grid) << "Tab reaches the list";
+    ASSERT_TRUE(bar.isVisible());
+    const std::vector<std::uint8_t> exclusions = m.GFT()->GEN_OBJ().GF_FILTER;
+    const int h = grid.rowHeight(0);
+    const int page = grid.viewport()->height() / h;
+    const int last = grid.rowCount() - 1;
+    const ScrollBarGeometry place = bar.geometry();
+    const std::int64_t thumbAtTop = place.endLength;
+    const std::int64_t thumbAtBottom = bar.height() - place.endLength - place.thumbLength;
+    enum class Thumb { Top, Between, Bottom };
+    const struct
+    {
+        Qt::Key key;
+        int row;
+        Thumb thumb;
+    } steps[] = {{Qt::Key_Down, 0, Thumb::Top},
+                 {Qt::Key_End, last, Thumb::Bottom},
+                 {Qt::Key_PageUp, last - page, Thumb::Between},
+                 {Qt::Key_PageUp, last - 2 * page, Thumb::Between},
+                 {Qt::Key_Home, 0, Thumb::Top},
+                 {Qt::Key_PageDown, page, Thumb::Between},
+                 {Qt::Key_Up, page - 1, Thumb::Between},
+                 {Qt::Key_Home, 0, Thumb::Top},
+                 {Qt::Key_Down, 1, Thumb::Top}};
+    std::int64_t thumbBefore = bar.CalculateTop();
+    int firstBefore = grid.rowAt(0);
+    for (const auto &step : steps) {
+        SCOPED_TRACE(testing::Message() << QTest::toString(step.key) << " to row " << step.row);
+        QTest::keyClick(&grid, step.key);
+        ASSERT_EQ(grid.currentRow(), step.row);
+        EXPECT_TRUE(grid.selectionModel()->isRowSelected(step.row, QModelIndex()));
+        const int top = grid.rowViewportPosition(step.row);
+        EXPECT_GE(top, 0) << "the row is in sight";
+        EXPECT_LE(top + h, grid.viewport()->height());
+        const std::int64_t thumb = bar.CalculateTop();
+        switch (step.thumb) {
+        case Thumb::Top:
+            EXPECT_EQ(thumb, thumbAtTop);
+            break;
+        case Thumb::Bottom:
+            EXPECT_EQ(thumb, thumbAtBottom);
+            break;
+        case Thumb::Between:
+            EXPECT_GT(thumb, thumbAtTop);
+            EXPECT_LT(thumb, thumbAtBottom);
+            break;
+        }
+        // The thumb moves the way the rows in sight moved, and only then.
+        const int first = grid.rowAt(0);
+        EXPECT_EQ(first < firstBefore, thumb < thumbBefore);
+        EXPECT_EQ(first > firstBefore, thumb > thumbBefore);
+        // A click on the thumb's own place finds it there.
+        EXPECT_EQ(place.hit(static_cast<int>(thumb) + place.thumbLength / 2, bar.Value, bar.Max),
+                  ScrollBarGeometry::Zone::Thumb);
+        thumbBefore = thumb;
+        firstBefore = first;
+    }
+    EXPECT_EQ(m.GFT()->GEN_OBJ().GF_FILTER, exclusions) << "moving excludes nothing";
 }
 
 TEST_F(Morpher, SourceButtonsFillTheirGrids)

@@ -16,11 +16,14 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
+#include "support/WindowLook.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMimeData>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -237,6 +240,64 @@ TEST_F(Genetics, BreedingFillsTheKidsAndKeepsTheChosenOnes)
     click(view.BUT_M(12));
     pick(view.PrGM(), 3);
     EXPECT_EQ(Declaration_Module::EVL_EDIT->GetData(), Declaration_Module::MW_Kid[3]->GetData());
+}
+
+// Kid 001's name shows as soon as the kids are made, though the kids list takes the focus and
+// no kid is chosen yet: its name is drawn as the other kids' names are.
+TEST_F(Genetics, TheFirstKidsNameShowsAsSoonAsTheKidsAreMade)
+{
+    SndMutCont view;
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.OpenMe();
+    view.AutoA()->setChecked(false);
+    pick(view.PrGM(), 10);
+    pick(view.PrGD(), 20);
+    // "Mix", pressed at its centre through the view as the pointer reaches it.
+    UlKBut *mix = view.ButGen(0);
+    const QPoint centre = mix->mapTo(&view, mix->rect().center());
+    ASSERT_EQ(view.childAt(centre), mix);
+    QTest::mouseClick(mix, Qt::LeftButton, {}, mix->mapFrom(&view, centre));
+    GeneticsListBox &kids = *view.List_Kids();
+    ASSERT_EQ(kids.rowCount(), 100);
+    EXPECT_EQ(QApplication::focusWidget(), &kids);
+    EXPECT_EQ(kids.item(0, 1)->text().toStdString(), Declaration_Module::MW_Kid[0]->Name());
+    const QImage shown = kids.grab().toImage();
+    const QPoint rows = kids.viewport()->mapTo(&kids, QPoint(0, 0));
+    const auto nameInk = [&](int row) {
+        const QRect cell(kids.columnViewportPosition(1), kids.rowViewportPosition(row),
+                         kids.columnWidth(1), kids.rowHeight(row));
+        const QRect inSight = cell.intersected(kids.viewport()->rect());
+        return WindowLook::pixelsOfColour(shown, inSight.translated(rows), QColor(Qt::white), 60);
+    };
+    for (const int row : {0, 1, 2}) {
+        SCOPED_TRACE(row);
+        EXPECT_GT(nameInk(row), 10) << "the name is drawn";
+    }
+}
+
+// The exclusion list shows whole rows only, at the view's first size and after every resize:
+// the row at its bottom edge ends at that edge.
+TEST_F(Genetics, TheExclusionListShowsWholeRowsOnly)
+{
+    SndMutCont view;
+    view.show();
+    QApplication::processEvents();
+    QTableWidget &grid = *view.GFT()->PPGrid();
+    for (const int height : {0, 600, 700, 651, 433, 812, 600}) {
+        SCOPED_TRACE(height);
+        if (height > 0)
+            view.setBounds(0, 0, SndMutCont::DesignWidth, height);
+        const int shown = grid.viewport()->height();
+        ASSERT_GT(shown, 0);
+        const int last = grid.rowAt(shown - 1);
+        ASSERT_GE(last, 0);
+        EXPECT_EQ(grid.rowViewportPosition(last) + grid.rowHeight(last), shown)
+            << "the last row in sight is cut at " << shown - grid.rowViewportPosition(last)
+            << " of " << grid.rowHeight(last) << " pixels";
+        EXPECT_LE(grid.geometry().bottom(), view.GFT()->height()) << "inside the pane";
+    }
 }
 
 TEST_F(Genetics, OnlyTheListsAndThePaneFollowTheHeight)
