@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "banks/WinPrgSend_supportModule.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
 #include "controls/UlKBut.h"
@@ -152,11 +153,14 @@ TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
     EXPECT_EQ(sevenSegments(), "105");
 }
 
-// After the bank manager received the bank it shows, the top frame names the current slot with
-// what the store now holds there, and the programmer's seven-segment number is the same slot.
-TEST_F(WriteFromTheEditor, AfterABankReceiveTheTopFrameShowsTheCurrentSlotAsStored)
+// A library program auditioned into the edit buffer, then the bank received in the bank
+// manager: the top frame keeps the current slot's number with the name and category of the
+// program on the panel, not those the store now holds at that slot, and the programmer's
+// seven-segment number is the same slot.
+TEST_F(WriteFromTheEditor, AfterAnAuditionAndABankReceiveTheTopFrameNamesTheProgramOnThePanel)
 {
     startEditor(true);
+    ASSERT_TRUE(Declaration_Module::LIVEEDIT) << "auditions reach the panel";
     Q6_Select_Module::SelectBankProgram(1, 0, false);
     ASSERT_EQ(topFrame(), std::make_pair(QString("100"), QString("Stored 100")));
     midi->clearReceived();
@@ -165,6 +169,44 @@ TEST_F(WriteFromTheEditor, AfterABankReceiveTheTopFrameShowsTheCurrentSlotAsStor
     P_BANK &manager = *P_BANK::existing();
     QTest::mouseClick(manager.ButB(2), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(Program_Module::Cur_SBn, 2);
+
+    // The user plays a library program by its row's send icon (or by selecting the row, with
+    // auto audition on; a click in the icon's place does either).
+    ULK_Program auditioned;
+    auditioned.SetData(SimulatedSynth::makeProgram(8, 88));
+    auditioned.SetNameA("Auditioned Pad");
+    auditioned.SetCat(7);
+    NewLibrary_Module::PLIB->AddItem(auditioned.Data, 0);
+    NewLibrary_Module::PLIB->Current_Cat = 0;
+    manager.DISPLAY_CATS();
+    // Wide enough for the library beside the banks, as the user makes it.
+    manager.resize(1400, manager.height());
+    QApplication::processEvents();
+    ListBox_ProgLib_Class &library = *manager.LibGrid();
+    ASSERT_GE(library.rowCount(), 1);
+    int rowTop = -1;
+    int rowBottom = -1;
+    for (int y = 0; y < library.viewport()->height(); ++y)
+        if (library.rowAt(QPoint(1, y)) == 0) {
+            rowTop = rowTop < 0 ? y : rowTop;
+            rowBottom = y;
+        }
+    ASSERT_GE(rowTop, 0);
+    QPoint icon(-1, -1);
+    for (int y = 0; y <= rowBottom - rowTop && icon.x() < 0; ++y)
+        for (int x = 0; x < library.viewport()->width() && icon.x() < 0; ++x)
+            if (library.inSendArea(x, y))
+                icon = QPoint(x + 2, rowTop + y + 2);
+    ASSERT_GE(icon.x(), 0);
+    const QPoint inManager = library.viewport()->mapTo(&manager, icon);
+    QWidget *under = manager.childAt(inManager);
+    ASSERT_EQ(under, library.viewport())
+        << manager.isVisible() << " " << library.isVisible() << " " << inManager.x() << ","
+        << inManager.y() << " " << manager.width() << "x" << manager.height() << " "
+        << library.viewport()->width() << "x" << library.viewport()->height();
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&manager, inManager));
+    ASSERT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Auditioned Pad");
+    ASSERT_EQ(topFrame().second, QString("Auditioned Pad"));
     ASSERT_TRUE(MenuDispatch::choose(&manager, "MIDI_ReceiveUserBank", -1, false));
     M_REC *receiver = M_REC::openInstance();
     ASSERT_NE(receiver, nullptr);
@@ -192,7 +234,59 @@ TEST_F(WriteFromTheEditor, AfterABankReceiveTheTopFrameShowsTheCurrentSlotAsStor
     QApplication::processEvents();
 
     EXPECT_EQ(sevenSegments(), "200");
-    EXPECT_EQ(topFrame(), std::make_pair(QString("200"), QString("Synth 200")));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Auditioned Pad");
+    EXPECT_EQ(topFrame(), std::make_pair(QString("200"), QString("Auditioned Pad")));
+    EXPECT_EQ(TopFrame::current()->OLED()->CurSndC.toStdString(), auditioned.Category());
+}
+
+// A keyboard user reaches the slot list before the bank list (Tab goes name, slots, banks):
+// Ctrl+W, a name, Tab, Down four times, Tab, Down, Return writes the slot chosen in the bank
+// chosen after it, not the current slot's number in that bank.
+TEST_F(WriteFromTheEditor, TheSlotChosenBeforeTheBankIsTheSlotWritten)
+{
+    startEditor(true);
+    Q6_Select_Module::SelectBankProgram(1, 8, false);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const Bytes currentSlot = Declaration_Module::X_PROG(1, 8).Data;
+    const Bytes sameNumber = Declaration_Module::X_PROG(2, 8).Data;
+    midi->clearReceived();
+
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    // The synthesizer answers the request for its edit buffer: the dialog opens on it.
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+    ULK_Program buffer;
+    buffer.SetData(SimulatedSynth::makeProgram(6, 66));
+    buffer.SetNameA("Edited Sound");
+    midi->play(synthName, ZZZZZ::Format_ULK_Program_Edit(buffer));
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+    writesnd &dialog = *writesnd::existing();
+    ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+    QApplication::processEvents();
+    WriteProgContainer &bank = *dialog.WriteProg();
+    ASSERT_EQ(QApplication::focusWidget(), bank.sper());
+
+    QTest::keyClicks(QApplication::focusWidget(), "Keyed Slot");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), bank.Combo_PRG());
+    for (int step = 0; step < 4; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), bank.Combo_BNK());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 12) << "the slot chosen stays chosen";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 12).trimName(), "Keyed Slot");
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 8).Data, sameNumber);
+    EXPECT_EQ(Declaration_Module::X_PROG(1, 8).Data, currentSlot);
+    std::vector<std::pair<int, int>> dumped;
+    for (const Bytes &message : sentToSynth())
+        if (message.size() > 5 && message[0] == 0xF0 && message[3] == 0x02)
+            dumped.emplace_back(message[4], message[5]);
+    EXPECT_EQ(dumped, (std::vector<std::pair<int, int>>{{2, 12}}));
+    EXPECT_EQ(topFrame(), std::make_pair(QString("212"), QString("Keyed Slot")));
 }
 
 // The genetics pane's Write and the patch maker's WRITE with the output closed: the editor

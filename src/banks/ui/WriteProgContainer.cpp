@@ -48,8 +48,11 @@ void WriteProgContainer::Combo_BNK_Change()
         }
         rows.push_back(std::move(row));
     }
+    // A slot already chosen stays chosen: a keyboard user reaches the slot list before the
+    // bank list. Before any choice the current slot's number is offered.
+    const std::int64_t chosen = Combo_PRG()->firstSelectedRow();
     fillRows(*Combo_PRG(), 3, rows);
-    selectRow(*Combo_PRG(), Program_Module::Cur_SPr);
+    selectRow(*Combo_PRG(), chosen >= 0 ? chosen : Program_Module::Cur_SPr);
 }
 
 bool WriteProgContainer::Action()
