@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -105,6 +106,7 @@ TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
     QTest::keyClicks(bank.sper(), "Walk Lead");
     bank.Combo_BNK()->selectRow(1);
     bank.Combo_PRG()->selectRow(5);
+    midi->clearReceived();
     QTest::keyClick(bank.sper(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
     EXPECT_EQ(Declaration_Module::X_PROG(1, 5).trimName(), "Walk Lead");
@@ -113,16 +115,18 @@ TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
 
     // The main window comes back and asks the synthesizer for its edit buffer. The synthesizer
     // answers as one does: a write into a slot leaves its edit buffer alone, a program change
-    // loads the slot selected (here, what was just written there).
-    const std::vector<Bytes> afterWrite = sentToSynth();
-    midi->clearReceived();
+    // loads the slot selected (here, what was just written there), and the answer holds what
+    // it received before the request.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+    std::vector<Bytes> beforeRequest = sentToSynth();
+    beforeRequest.erase(std::find(beforeRequest.begin(), beforeRequest.end(), EditBufferRequest),
+                        beforeRequest.end());
     ULK_Program editBuffer;
     editBuffer.CopyFrom(sound);
     int bankSelected = -1;
-    for (const Bytes &message : afterWrite) {
+    for (const Bytes &message : beforeRequest) {
         if (message.size() == 3 && (message[0] & 0xF0) == 0xB0 && message[1] == 32)
             bankSelected = message[2];
         if (message.size() == 2 && (message[0] & 0xF0) == 0xC0 && bankSelected == 1 &&

@@ -4,6 +4,7 @@
 #include "midi/Declarations.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
@@ -27,6 +28,7 @@ void SynthLink::resetTransferState()
     Program_Module::Receive_ON = false;
     Program_Module::Cur_SBn = 0;
     Program_Module::Cur_SPr = 0;
+    Q6_Select_Module::Forget_Selection_After_Write();
     KVL_MIDI_Module::WRITE_ADD_toLIB = false;
     KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
     KVL_MIDI_Module::WRITE_ADD_toWRITE = false;

@@ -1,6 +1,7 @@
 #include "banks/ui/WriteProgContainer.h"
 
 #include "banks/NewLibrary_Module.h"
+#include "banks/WinPrgSend_supportModule.h"
 #include "controls/List_BoxClass.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
@@ -73,10 +74,11 @@ bool WriteProgContainer::Action()
     if (!ZZZZZ::Send_Write_Program_Told(written, b, p, true))
         return false;
     // The slot now holds what was written; selecting it makes that the edit program. The
-    // synthesizer selects it too: its edit buffer still holds the sound under its old name, and
-    // the main window asks for that buffer when it comes back.
+    // synthesizer selects it too, once it had the time to store the dump: its edit buffer still
+    // holds the sound under its old name, and the main window asks for that buffer when it
+    // comes back.
     Q6_Select_Module::SelectBankProgram(b, p, false);
-    Q6_Select_Module::Send_Bank_Program(b, p);
+    Q6_Select_Module::Select_After_Write(b, p, WinPrgSend_supportModule::Write_Pause());
     sysexHooks().displaySound(*edit);
     return true;
 }

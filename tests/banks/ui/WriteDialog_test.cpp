@@ -17,6 +17,7 @@
 #include "platform/core/Timer.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/Additions_Module_Windows.h"
+#include "support/ManualClock.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -265,7 +267,9 @@ TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
     bank.Combo_PRG()->selectRow(7);
     link->sent.clear();
     selections.clear();
+    ManualClock clock;
     QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    clock.advance(WinPrgSend_supportModule::Write_Pause());
 
     // The dump, then the slot written selected on the synthesizer, so that its edit buffer
     // holds what was written.
@@ -290,6 +294,69 @@ TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
     EXPECT_GE(displayed, 1);
     ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000))
         << "the dialog closes and is discarded";
+}
+
+// The synthesizer needs a pause to store a written program, the one a bank write leaves between
+// its dumps (150 ms until a delay window sets another): the slot written is selected on it only
+// once that pause has passed. The main window's request for the edit buffer, made when it comes
+// back before then, follows the selection, so the answer holds what was written. A write that
+// does not go out selects nothing.
+TEST_F(WriteDialog, TheSlotWrittenIsSelectedOnlyAfterThePauseTheSynthesizerNeedsToStoreIt)
+{
+    const platform::ByteBuffer bankSelect{0xB0, 32, 5};
+    const platform::ByteBuffer programChange{0xC0, 7};
+    const platform::ByteBuffer editRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};
+    const auto position = [&](const platform::ByteBuffer &message) {
+        const auto found = std::find(link->sent.begin(), link->sent.end(), message);
+        return found == link->sent.end() ? -1 : static_cast<int>(found - link->sent.begin());
+    };
+    const std::int64_t pauseBefore = WinPrgSend_supportModule::TimerSpoolPeriod;
+    for (const std::int64_t shared : {std::int64_t{0}, std::int64_t{400}}) {
+        SCOPED_TRACE(shared);
+        WinPrgSend_supportModule::TimerSpoolPeriod = shared;
+        const int pause = shared == 0 ? 150 : 400;
+        ASSERT_EQ(WinPrgSend_supportModule::Write_Pause(), pause);
+        ManualClock clock;
+        writesnd &dialog = open();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        bank.sper()->setText("Stored First");
+        bank.Combo_BNK()->selectRow(5);
+        bank.Combo_PRG()->selectRow(7);
+        link->sent.clear();
+        link->arrivals.clear();
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        ASSERT_EQ(dumpsSent().size(), 1u);
+        clock.advance(100);
+        // The main window is back and asks for the edit buffer.
+        KVL_MIDI_Module::Dump_Request(6, 0, 0);
+        clock.advance(pause - 101);
+        EXPECT_EQ(link->sent.size(), 1u) << "nothing but the dump before the pause has passed";
+        clock.advance(1);
+        ASSERT_EQ(link->sent.size(), 4u);
+        EXPECT_EQ(position(bankSelect), 1);
+        EXPECT_EQ(position(programChange), 2);
+        EXPECT_EQ(position(editRequest), 3) << "the request follows the selection";
+        EXPECT_EQ(link->arrivals[1] - link->arrivals[0], pause);
+        clock.advance(2000);
+        EXPECT_EQ(link->sent.size(), 4u);
+        ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+
+        // A write that cannot go out: no selection follows, however long one waits.
+        writesnd &again = open();
+        again.WriteProg()->sper()->setText("Never Stored");
+        again.WriteProg()->Combo_BNK()->selectRow(3);
+        again.WriteProg()->Combo_PRG()->selectRow(9);
+        link->outputOpen = false;
+        link->sent.clear();
+        QTest::mouseClick(again.oks(), Qt::LeftButton);
+        clock.advance(2000);
+        EXPECT_TRUE(link->sent.empty());
+        EXPECT_EQ(told.size(), 1u);
+        link->outputOpen = true;
+        told.clear();
+        delete writesnd::existing();
+    }
+    WinPrgSend_supportModule::TimerSpoolPeriod = pauseBefore;
 }
 
 TEST_F(WriteDialog, AWriteWithoutBothSelectionsIsRefusedAndTheDialogStaysOpen)
