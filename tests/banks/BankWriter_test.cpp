@@ -132,6 +132,8 @@ TEST_F(BankWriterTest, ClosePressedMidRunStopsAfterTheDumpBeingWritten)
     }
 }
 
+// Closed, or open to a port that went away (the synthesizer switched off after it was chosen):
+// either way the run stops there and says so, and only what went out is stored.
 TEST_F(BankWriterTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWentOut)
 {
     struct Case
@@ -150,36 +152,42 @@ TEST_F(BankWriterTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWentOu
     };
     std::vector<std::string> told;
     platform::userNotice().tell.set([&told](const std::string &text) { told.push_back(text); });
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        told.clear();
-        link.synth.received.clear();
-        for (int bank = 0; bank < 2; ++bank) {
-            BankClass &loaded = Transmit_Support::New_Bank(bank);
-            for (int slot = 0; slot < 100; ++slot) {
-                Declaration_Module::X_PROG.put(bank, slot, programOf(bank, slot));
-                loaded.PRG[static_cast<std::size_t>(slot)] = programOf(9, slot);
+    for (const SynthLink::Loss loss : SynthLink::Losses)
+        for (const Case &c : cases) {
+            SCOPED_TRACE(SynthLink::lossName(loss));
+            SCOPED_TRACE(c.what);
+            told.clear();
+            link.synth.received.clear();
+            for (int bank = 0; bank < 2; ++bank) {
+                BankClass &loaded = Transmit_Support::New_Bank(bank);
+                for (int slot = 0; slot < 100; ++slot) {
+                    Declaration_Module::X_PROG.put(bank, slot, programOf(bank, slot));
+                    loaded.PRG[static_cast<std::size_t>(slot)] = programOf(9, slot);
+                }
             }
+            if (c.sentBeforeClosing > 0)
+                link.restoreOutput();
+            else
+                link.loseOutput(loss);
+            beforeTick = [&](BankTransmit &) {
+                if (dumpsReceived().size() == c.sentBeforeClosing)
+                    link.loseOutput(loss);
+            };
+            Transmit_Support::Bank(0).Send_Selected({0, 1}, {0, 1}, true);
+            link.restoreOutput();
+            beforeTick = nullptr;
+            EXPECT_EQ(dumpsReceived().size(), c.sentBeforeClosing);
+            EXPECT_TRUE(windowClosed);
+            EXPECT_EQ(told, std::vector<std::string>{c.told});
+            for (int bank = 0; bank < 2; ++bank)
+                for (int slot = 0; slot < 100; ++slot) {
+                    const bool sent =
+                        static_cast<std::size_t>(bank * 100 + slot) < c.sentBeforeClosing;
+                    EXPECT_EQ(Declaration_Module::X_PROG(bank, slot).Data,
+                              (sent ? programOf(9, slot) : programOf(bank, slot)).Data)
+                        << bank << "/" << slot;
+                }
         }
-        link.outputOpen = c.sentBeforeClosing > 0;
-        beforeTick = [&](BankTransmit &) {
-            if (dumpsReceived().size() == c.sentBeforeClosing)
-                link.outputOpen = false;
-        };
-        Transmit_Support::Bank(0).Send_Selected({0, 1}, {0, 1}, true);
-        link.outputOpen = true;
-        beforeTick = nullptr;
-        EXPECT_EQ(dumpsReceived().size(), c.sentBeforeClosing);
-        EXPECT_TRUE(windowClosed);
-        EXPECT_EQ(told, std::vector<std::string>{c.told});
-        for (int bank = 0; bank < 2; ++bank)
-            for (int slot = 0; slot < 100; ++slot) {
-                const bool sent = static_cast<std::size_t>(bank * 100 + slot) < c.sentBeforeClosing;
-                EXPECT_EQ(Declaration_Module::X_PROG(bank, slot).Data,
-                          (sent ? programOf(9, slot) : programOf(bank, slot)).Data)
-                    << bank << "/" << slot;
-            }
-    }
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 

@@ -7,6 +7,8 @@
 #include "controls/UlKBut.h"
 #include "editor/EditA_Con.h"
 #include "editor/OLEDClass.h"
+#include "editor/OnLineClass.h"
+#include "editor/ParBar.h"
 #include "editor/TopFrame.h"
 #include "editor/segm7_Class.h"
 #include "generators/ui/GenFilters_cont.h"
@@ -14,6 +16,8 @@
 #include "midi/Q6_Select_Module.h"
 #include "midi/ZZZZZ.h"
 #include "midi/ui/M_REC.h"
+#include "setup/ui/MIDI_IO.h"
+#include "setup/ui/MidiListClass.h"
 #include "support/SimulatedSynth.h"
 
 #include <QDir>
@@ -80,6 +84,47 @@ protected:
     {
         const auto digits = segm7_Class::digits(Program_Module::Cur_SBn, Program_Module::Cur_SPr);
         return QString::number(digits[0]) + QString::number(digits[1]) + QString::number(digits[2]);
+    }
+
+    // The synthesizer switched off after its port was chosen: its ports go, and the MIDI system
+    // takes what is still sent to them and delivers it nowhere, as ALSA and JACK do.
+    void synthesizerGoes()
+    {
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen()) << "the port was chosen and open";
+        midi->setGonePortsTakeMessages(true);
+        midi->removeSource(synthName);
+        midi->removeDestination(synthName);
+    }
+    // MIDI Setup opened by the view bar's MIDI button, then Poll pressed.
+    static MIDI_IO &pollInMidiSetup()
+    {
+        UlKBut *button = EditX::existing()->DSPL()->ParamBar()->BUT(7);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+        MIDI_IO &setup = *MIDI_IO::existing();
+        QTest::mouseClick(setup.Gtt(), Qt::LeftButton);
+        return setup;
+    }
+    // The synthesizer is back and its output chosen again in MIDI Setup.
+    void synthesizerBackAndChosen()
+    {
+        const auto listed = [](const std::vector<std::string> &names, const std::string &name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        if (!listed(midi->inputPortNames(), synthName))
+            midi->addSource(synthName);
+        if (!listed(midi->outputPortNames(), synthName))
+            midi->addDestination(synthName);
+        MIDI_IO &setup = pollInMidiSetup();
+        MidiListClass &outputs = *setup.CB_OUT();
+        int row = -1;
+        for (int r = 0; r < outputs.rowCount(); ++r)
+            if (outputs.PortName[static_cast<std::size_t>(r)] == synthName)
+                row = r;
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(outputs.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          outputs.visualRect(outputs.model()->index(row, 0)).center());
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+        setup.hide();
     }
 
     std::array<std::array<Bytes, 100>, 10> stored;
@@ -293,10 +338,81 @@ TEST_F(WriteFromTheEditor, TheSlotChosenBeforeTheBankIsTheSlotWritten)
     EXPECT_EQ(topFrame(), std::make_pair(QString("212"), QString("Keyed Slot")));
 }
 
-// The genetics pane's Write and the patch maker's WRITE with the output closed: the editor
-// says it cannot reach the synthesizer and opens the write dialog on the edit program; OK then
-// writes nothing, and the bred or assembled sound, the slot and the current slot stay as they
-// were, the user is told, and the dialog keeps what was typed and chosen.
+// The synthesizer switched off after its port was chosen, as the user meets it: with MIDI Setup
+// polled (its lists empty, the main window off line) or not, Ctrl+W, a name, a slot, Return
+// stores nothing, leaves the top frame and the dialog as they were and tells the user, as with
+// the output closed. Once the synthesizer is back and its port chosen again, the same Return
+// writes.
+TEST_F(WriteFromTheEditor, AWriteAfterTheSynthesizersPortWentAwayStoresNothingAndSaysSo)
+{
+    const struct
+    {
+        const char *way;
+        bool poll;
+    } ways[] = {{"Poll pressed in MIDI Setup", true}, {"nothing polled", false}};
+    startEditor(true);
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        Q6_Select_Module::SelectBankProgram(2, 41, false);
+        const Bytes sound = Declaration_Module::EVL_EDIT->Data;
+        const Bytes slot = Declaration_Module::X_PROG(2, 10).Data;
+        const auto frame = topFrame();
+        synthesizerGoes();
+        if (way.poll) {
+            MIDI_IO &setup = pollInMidiSetup();
+            EXPECT_EQ(setup.StatC()->text().toStdString(), "Not Connected");
+            EXPECT_EQ(TopFrame::current()->STAT_OnLine()->text().toStdString(), "OFF-LINE");
+            setup.hide();
+        }
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        told.clear();
+
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        // No edit buffer comes back: the watchdog says so and opens the dialog.
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+        writesnd &dialog = *writesnd::existing();
+        ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+        QApplication::processEvents();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        QTest::keyClicks(bank.sper(), "Offline One");
+        bank.Combo_PRG()->selectRow(10);
+        told.clear();
+        const std::size_t sentBefore = midi->deliveries(synthName).size();
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        QApplication::processEvents();
+
+        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+        EXPECT_EQ(Declaration_Module::X_PROG(2, 10).Data, slot) << "nothing stored";
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, sound);
+        EXPECT_EQ(Program_Module::Cur_SPr, 41);
+        EXPECT_EQ(topFrame(), frame);
+        ASSERT_EQ(writesnd::existing(), &dialog);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(bank.sper()->text(), "Offline One");
+        EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+
+        // Back, and chosen again: the same Return writes.
+        synthesizerBackAndChosen();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QApplication::processEvents();
+        bank.sper()->setText("Offline One");
+        bank.Combo_BNK()->selectRow(2);
+        bank.Combo_PRG()->selectRow(10);
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+        EXPECT_EQ(Declaration_Module::X_PROG(2, 10).trimName(), "Offline One");
+        EXPECT_GT(midi->deliveries(synthName).size(), sentBefore);
+        EXPECT_EQ(topFrame().first, QString("210"));
+    }
+}
+
+// The genetics pane's Write and the patch maker's WRITE with the output closed, or open to the
+// port of a synthesizer switched off after it was chosen: the editor says it cannot reach the
+// synthesizer and opens the write dialog on the edit program; OK then writes nothing, and the
+// bred or assembled sound, the slot and the current slot stay as they were, the user is told,
+// and the dialog keeps what was typed and chosen.
 TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAndTheSlot)
 {
     const struct
@@ -317,59 +433,68 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
     };
     startEditor(true);
     Q6_Select_Module::SelectBankProgram(2, 41, false);
-    for (const auto &way : buttons) {
-        SCOPED_TRACE(way.button);
-        ULK_Program bred;
-        bred.SetData(SimulatedSynth::makeProgram(6, 66));
-        bred.SetNameA("Bred Sound");
-        bred.SetCat(4);
-        Declaration_Module::EVL_EDIT->CopyFrom(bred);
-        const Bytes slotBefore = Declaration_Module::X_PROG(1, 5).Data;
-        MIDI_Port_Module::KillMIDI();
-        ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
-        told.clear();
+    // The synthesizer switched off after its port was chosen, or the output closed.
+    for (const bool portGone : {true, false})
+        for (const auto &way : buttons) {
+            SCOPED_TRACE(portGone ? "port gone" : "output closed");
+            SCOPED_TRACE(way.button);
+            ULK_Program bred;
+            bred.SetData(SimulatedSynth::makeProgram(6, 66));
+            bred.SetNameA("Bred Sound");
+            bred.SetCat(4);
+            Declaration_Module::EVL_EDIT->CopyFrom(bred);
+            const Bytes slotBefore = Declaration_Module::X_PROG(1, 5).Data;
+            if (portGone) {
+                synthesizerBackAndChosen();
+                synthesizerGoes();
+            } else {
+                MIDI_Port_Module::KillMIDI();
+                ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
+            }
+            told.clear();
 
-        UlKBut *write = way.open(*window);
-        ASSERT_NE(write, nullptr);
-        ASSERT_TRUE(write->isVisible());
-        QTest::mouseClick(write, Qt::LeftButton, {}, QPoint(5, 5));
-        // No edit buffer comes back: the watchdog says so and opens the dialog.
-        ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
-        EXPECT_EQ(told, std::vector<std::string>{"Check connection."});
-        writesnd &dialog = *writesnd::existing();
-        // The user types once the dialog is in front: its activation fills it from the edit
-        // program and the current slot.
-        ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
-        QApplication::processEvents();
-        WriteProgContainer &bank = *dialog.WriteProg();
-        EXPECT_EQ(bank.sper()->text(), "Bred Sound");
-        bank.sper()->setText("Walk Lead");
-        bank.Combo_BNK()->selectRow(1);
-        bank.Combo_PRG()->selectRow(5);
-        told.clear();
-        QTest::mouseClick(dialog.oks(), Qt::LeftButton);
-        QApplication::processEvents();
+            UlKBut *write = way.open(*window);
+            ASSERT_NE(write, nullptr);
+            ASSERT_TRUE(write->isVisible());
+            QTest::mouseClick(write, Qt::LeftButton, {}, QPoint(5, 5));
+            // No edit buffer comes back: the watchdog says so and opens the dialog.
+            ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+            EXPECT_EQ(told, std::vector<std::string>{"Check connection."});
+            writesnd &dialog = *writesnd::existing();
+            // The user types once the dialog is in front: its activation fills it from the edit
+            // program and the current slot.
+            ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+            QApplication::processEvents();
+            WriteProgContainer &bank = *dialog.WriteProg();
+            EXPECT_EQ(bank.sper()->text(), "Bred Sound");
+            bank.sper()->setText("Walk Lead");
+            bank.Combo_BNK()->selectRow(1);
+            bank.Combo_PRG()->selectRow(5);
+            told.clear();
+            QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+            QApplication::processEvents();
 
-        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
-        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data) << "the sound stays";
-        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore) << "the slot stays";
-        EXPECT_EQ(Program_Module::Cur_SBn, 2);
-        EXPECT_EQ(Program_Module::Cur_SPr, 41);
-        EXPECT_EQ(topFrame().first, QString("241"));
-        EXPECT_EQ(sevenSegments(), "241");
-        ASSERT_EQ(writesnd::existing(), &dialog);
-        EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(bank.sper()->text(), "Walk Lead");
-        EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 1);
-        EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
-        EXPECT_EQ(window->TimerED().mode(), platform::Timer::Mode::Off)
-            << "no reply is awaited any more";
+            EXPECT_EQ(told,
+                      std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+            EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data) << "the sound stays";
+            EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore) << "the slot stays";
+            EXPECT_EQ(Program_Module::Cur_SBn, 2);
+            EXPECT_EQ(Program_Module::Cur_SPr, 41);
+            EXPECT_EQ(topFrame().first, QString("241"));
+            EXPECT_EQ(sevenSegments(), "241");
+            ASSERT_EQ(writesnd::existing(), &dialog);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(bank.sper()->text(), "Walk Lead");
+            EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 1);
+            EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
+            EXPECT_EQ(window->TimerED().mode(), platform::Timer::Mode::Off)
+                << "no reply is awaited any more";
 
-        QTest::mouseClick(dialog.scl(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
-        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data);
-        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore);
-    }
+            QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+            EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data);
+            EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore);
+        }
 }
 
 } // namespace

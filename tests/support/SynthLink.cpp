@@ -11,6 +11,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UserQuestion.h"
+#include "support/SynthPort.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,6 +60,8 @@ SynthLink::SynthLink()
     services.sendSysex.set([this](const platform::ByteBuffer &message) {
         if (!outputOpen)
             return false;
+        if (m_port && !m_port->send(message))
+            return false;
         sent.push_back(message);
         arrivals.push_back(platform::Timer::nowMilliseconds());
         synth.receive(message);
@@ -87,7 +90,31 @@ SynthLink::SynthLink()
 
 SynthLink::~SynthLink()
 {
+    m_port.reset();
     resetTransferState();
+}
+
+const char *SynthLink::lossName(Loss loss)
+{
+    return loss == Loss::OutputClosed ? "output closed" : "port gone";
+}
+
+void SynthLink::loseOutput(Loss loss)
+{
+    if (loss == Loss::OutputClosed) {
+        outputOpen = false;
+        return;
+    }
+    if (!m_port)
+        m_port = std::make_unique<SynthPort>();
+    m_port->goes();
+}
+
+void SynthLink::restoreOutput()
+{
+    outputOpen = true;
+    if (m_port)
+        m_port->back();
 }
 
 bool SynthLink::waitForReplies(int count, int timeoutMs)

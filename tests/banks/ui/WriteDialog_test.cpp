@@ -103,6 +103,8 @@ protected:
         return dumps;
     }
 
+    void writeThatCannotGoOut(SynthLink::Loss loss);
+
     std::unique_ptr<SynthLink> link;
     int displayed = 0;
     std::vector<std::pair<int, int>> selections;
@@ -415,10 +417,19 @@ TEST_F(WriteDialog, ReturnPressesOkAndNoteKeysPlay)
     EXPECT_EQ(dumpsSent()[0][5], 2);
 }
 
-// With no MIDI, or the synthesizer unplugged, OK writes nothing: the edited sound, the slot
-// and the current slot stay as they were, the user is told why, and the dialog keeps the typed
-// name and the chosen slot, so the same OK writes them once the output is back.
+// With no MIDI, or the synthesizer switched off or unplugged after its port was chosen, OK
+// writes nothing: the edited sound, the slot and the current slot stay as they were, the user
+// is told why, and the dialog keeps the typed name and the chosen slot, so the same OK writes
+// them once the output is back.
 TEST_F(WriteDialog, AWriteThatCannotGoOutKeepsTheSoundTheSlotAndTheDialog)
+{
+    for (const SynthLink::Loss loss : SynthLink::Losses) {
+        SCOPED_TRACE(SynthLink::lossName(loss));
+        writeThatCannotGoOut(loss);
+    }
+}
+
+void WriteDialog::writeThatCannotGoOut(SynthLink::Loss loss)
 {
     const struct
     {
@@ -441,7 +452,7 @@ TEST_F(WriteDialog, AWriteThatCannotGoOutKeepsTheSoundTheSlotAndTheDialog)
         bank.categX = 9;
         bank.Combo_BNK()->selectRow(1);
         bank.Combo_PRG()->selectRow(5);
-        link->outputOpen = false;
+        link->loseOutput(loss);
         told.clear();
         selections.clear();
         way.pressOk(dialog);
@@ -461,7 +472,7 @@ TEST_F(WriteDialog, AWriteThatCannotGoOutKeepsTheSoundTheSlotAndTheDialog)
         EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
 
         // The output is back: the same choices write.
-        link->outputOpen = true;
+        link->restoreOutput();
         way.pressOk(dialog);
         ULK_Program written;
         written.SetData(link->synth.banks[1][5]);
