@@ -245,6 +245,31 @@ TEST_F(BankWriterTest, PhantomBankGoesSlotForSlotIntoTheDestination)
     EXPECT_EQ(link.synth.banks[6][5], phantom.Data);
 }
 
+// A phantom bank dumped to a user bank (the phantom window's "Dump to User") with the output
+// closed, or open to a port that went away: nothing is stored and the user is told.
+TEST_F(BankWriterTest, APhantomDumpThatCannotGoOutStoresNothingAndSaysSo)
+{
+    const ULK_Program phantom = programOf(8, 1);
+    bankWriterHooks().selectedPhantomProgram.set(
+        [&phantom](std::int64_t program) { return program == 5 ? &phantom : nullptr; });
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&told](const std::string &text) { told.push_back(text); });
+    const ULK_Program before = programOf(6, 5);
+    for (const SynthLink::Loss loss : SynthLink::Losses) {
+        SCOPED_TRACE(SynthLink::lossName(loss));
+        Declaration_Module::X_PROG.put(6, 5, before);
+        link.synth.received.clear();
+        told.clear();
+        link.loseOutput(loss);
+        Transmit_Support::New_Bank(6).Write_Bank_Phantom(6, false);
+        EXPECT_TRUE(dumpsReceived().empty());
+        EXPECT_EQ(Declaration_Module::X_PROG(6, 5).Data, before.Data);
+        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+        link.restoreOutput();
+    }
+    platform::userNotice() = platform::UserNoticeHooks{};
+}
+
 // The writer on its own timers and the system clock, as the transmit window runs it: every dump
 // reaches the synthesizer at least the delay after the one before it, and the next bank's first
 // dump at least the pause after the last bank's, however early or late the timers wake.

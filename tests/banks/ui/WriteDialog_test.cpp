@@ -9,6 +9,7 @@
 #include "keyboard/Key_Play_Module.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
@@ -359,6 +360,24 @@ TEST_F(WriteDialog, TheSlotWrittenIsSelectedOnlyAfterThePauseTheSynthesizerNeeds
         delete writesnd::existing();
     }
     WinPrgSend_supportModule::TimerSpoolPeriod = pauseBefore;
+
+    // A slot the user selects meanwhile replaces the write's selection: it goes out at once,
+    // and nothing follows when the pause ends.
+    ManualClock clock;
+    writesnd &dialog = open();
+    dialog.WriteProg()->sper()->setText("Stored Again");
+    dialog.WriteProg()->Combo_BNK()->selectRow(5);
+    dialog.WriteProg()->Combo_PRG()->selectRow(7);
+    QTest::keyClick(dialog.WriteProg()->sper(), Qt::Key_Return);
+    clock.advance(50);
+    link->sent.clear();
+    Q6_Select_Module::SelectBankProgram(3, 3, true);
+    ASSERT_GE(link->sent.size(), 2u);
+    EXPECT_EQ(link->sent[0], (platform::ByteBuffer{0xB0, 32, 3}));
+    EXPECT_EQ(link->sent[1], (platform::ByteBuffer{0xC0, 3}));
+    clock.advance(1000);
+    EXPECT_EQ(position(bankSelect), -1);
+    EXPECT_EQ(position(programChange), -1);
 }
 
 TEST_F(WriteDialog, AWriteWithoutBothSelectionsIsRefusedAndTheDialogStaysOpen)
