@@ -1,7 +1,7 @@
 #include "FilesFixture.h"
 
-#include "files/File_Manager.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "files/File_Manager.h"
 #include "files/KVL_FileL_Module.h"
 #include "midi/SysexMessage.h"
 #include "midi/ZZZZZ.h"
