@@ -12,6 +12,13 @@ int Adopt_Period(int sliderValue)
     return sliderValue;
 }
 
+int Write_Pause()
+{
+    if (TimerSpoolPeriod >= SliderMinimum && TimerSpoolPeriod <= SliderMaximum)
+        return static_cast<int>(TimerSpoolPeriod);
+    return DefaultPause;
+}
+
 std::string Output_Closed_Text(std::int64_t written)
 {
     const std::string advice = " Choose the synthesizer's port in MIDI Setup.";

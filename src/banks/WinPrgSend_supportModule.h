@@ -13,6 +13,13 @@ extern std::int64_t TimerSpoolPeriod;
 inline constexpr int SliderMinimum = 1;
 inline constexpr int SliderMaximum = 1000;
 
+// The pause the program-spool window starts with (its slider's value in a new window).
+inline constexpr int DefaultPause = 150;
+
+// The pause the synthesizer is given to store one written program before anything else goes
+// to it: the shared pause once a delay window has set it, otherwise DefaultPause.
+int Write_Pause();
+
 // What a delay slider shows when its window opens: the shared pause when it lies within the
 // slider's range, otherwise the slider's own value, which then becomes the shared pause.
 int Adopt_Period(int sliderValue);

@@ -267,7 +267,7 @@ void BankReceive::close()
     Program_Module::Receive_ON = false;
     TransferLink::Receive_TYPE = 0;
     // The store may now hold another program at the current slot: both program number
-    // displays show that slot as stored.
+    // displays show that slot again, still named after the program on the panel.
     if (std::any_of(m_received.begin(), m_received.end(),
                     [](const std::bitset<100> &bank) { return bank.any(); }))
         Program_Module::Show_Current_Slot();

@@ -11,6 +11,7 @@ struct InProcessMidiBackend::State
     mutable std::mutex mutex;
     bool working = true;
     bool partialSysex = true;
+    bool gonePortsTakeMessages = false;
     std::size_t largestMessage = 0;
     std::vector<std::string> sources;
     std::vector<std::string> destinations;
@@ -74,9 +75,11 @@ public:
     {
         std::lock_guard lock(m_state->mutex);
         const auto &known = m_state->destinations;
-        if (!m_state->working || std::find(known.begin(), known.end(), m_name) == known.end() ||
-            m_state->generationOf(m_name) != m_generation)
+        if (!m_state->working)
             return false;
+        if (std::find(known.begin(), known.end(), m_name) == known.end() ||
+            m_state->generationOf(m_name) != m_generation)
+            return m_state->gonePortsTakeMessages;
         m_state->delivered[m_name].push_back({bytes, std::chrono::steady_clock::now()});
         return true;
     }
@@ -202,6 +205,12 @@ void InProcessMidiBackend::refuseOpening(const std::string &rawName)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->refused.insert(rawName);
+}
+
+void InProcessMidiBackend::setGonePortsTakeMessages(bool take)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->gonePortsTakeMessages = take;
 }
 
 void InProcessMidiBackend::play(const std::string &sourceName, const platform::ByteBuffer &message)

@@ -43,6 +43,9 @@ public:
     void removeDestination(const std::string &rawName);
     // Opening a port of this name fails from now on.
     void refuseOpening(const std::string &rawName);
+    // What a send to a destination that went away returns. ALSA and JACK take such a message
+    // and deliver it nowhere (true); by default it is refused (false).
+    void setGonePortsTakeMessages(bool take);
 
     // The source plays these messages into every input connected to it.
     void play(const std::string &sourceName, const platform::ByteBuffer &message);

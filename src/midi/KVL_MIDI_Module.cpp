@@ -1,6 +1,7 @@
 #include "midi/KVL_MIDI_Module.h"
 
 #include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SendGuard.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
@@ -72,8 +73,13 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program)
                                          static_cast<int>(program));
     if (!request)
         return;
-    if (type == static_cast<int>(SysexMessage::Request::EditBuffer))
+    if (type == static_cast<int>(SysexMessage::Request::EditBuffer)) {
+        // Asked while the slot just written waits to be selected, the synthesizer would answer
+        // with what its edit buffer held before the write: the request follows the selection.
+        if (Q6_Select_Module::Hold_Edit_Buffer_Request())
+            return;
         TransferLink::onLineTest();
+    }
     Declaration_Module::MIDIOutXBuffer = std::move(*request);
     TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
 }

@@ -45,6 +45,8 @@ struct PortState
     std::vector<std::string> rawInputs;
     std::vector<std::string> rawOutputs;
     std::unique_ptr<MidiOutputPort> output;
+    // The backend's name of the port the output is open to.
+    std::string outputRaw;
     InputConnection synthesizerInput;
     InputConnection keyboardInput;
     std::unique_ptr<OutputPacer> pacer;
@@ -81,12 +83,27 @@ std::string portName(const std::string &name)
 bool outputStillListed()
 {
     auto &s = state();
-    if (!s.backend || MIDI_Module::MIDI_OUT_NUMBER < 0 ||
-        MIDI_Module::MIDI_OUT_NUMBER >= static_cast<int>(s.rawOutputs.size()))
+    if (!s.backend || !s.backend->isWorking())
         return false;
-    const std::string &raw = s.rawOutputs[static_cast<std::size_t>(MIDI_Module::MIDI_OUT_NUMBER)];
     const auto names = s.backend->outputPortNames();
-    return std::find(names.begin(), names.end(), raw) != names.end();
+    return std::find(names.begin(), names.end(), s.outputRaw) != names.end();
+}
+
+void outputGone()
+{
+    // The synthesizer was unplugged or its client ended: nothing more can reach it.
+    report(Concern::Output, "MIDI output " + portName(MIDI_Module::MIDI_OUT_STRING) +
+                                " has gone away: choose a port in MIDI Setup");
+    MIDI_OUT_DEACTIVATE();
+}
+
+// The MIDI systems take a message for a port that has gone away and deliver it nowhere, so a
+// connection left open to it would count every send as done: it is closed once its port is
+// no longer listed.
+void closeGoneOutput()
+{
+    if (state().output && !outputStillListed())
+        outputGone();
 }
 
 void sendNow(const platform::ByteBuffer &bytes)
@@ -106,16 +123,13 @@ void sendNow(const platform::ByteBuffer &bytes)
         midiHooks().lampOut();
         return;
     }
-    const std::string port = portName(MIDI_Module::MIDI_OUT_STRING);
     if (!outputStillListed()) {
-        // The synthesizer was unplugged or its client ended: nothing more can reach it.
-        report(Concern::Output,
-               "MIDI output " + port + " has gone away: choose a port in MIDI Setup");
-        MIDI_OUT_DEACTIVATE();
+        outputGone();
         return;
     }
-    report(Concern::Sending, "MIDI output " + port + " refused a message of " +
-                                 std::to_string(bytes.size()) + " bytes");
+    report(Concern::Sending, "MIDI output " + portName(MIDI_Module::MIDI_OUT_STRING) +
+                                 " refused a message of " + std::to_string(bytes.size()) +
+                                 " bytes");
 }
 
 OutputPacer &pacer()
@@ -199,6 +213,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     s.synthesizerInput.close();
     s.keyboardInput.close();
     s.output.reset();
+    s.outputRaw.clear();
     s.sysexJoin.clear();
     s.rawInputs.clear();
     s.rawOutputs.clear();
@@ -311,6 +326,9 @@ void GetDeviceNames()
     using namespace MIDI_Module;
     auto &s = state();
     const bool working = s.backend && s.backend->isWorking();
+    // Polled with the synthesizer's port gone, the output open to it closes: writes then say
+    // that they cannot go out.
+    closeGoneOutput();
     rebuild(working ? s.backend->outputPortNames() : std::vector<std::string>{}, s.rawOutputs,
             MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
     rebuild(working ? s.backend->inputPortNames() : std::vector<std::string>{}, s.rawInputs,
@@ -342,8 +360,10 @@ void MIDI_OUT_ACTIVATE()
     if (!s.backend || MIDI_OUT_NUMBER >= static_cast<int>(s.rawOutputs.size()))
         return;
     const std::string &name = MIDIPORT_OUT_NAME[static_cast<std::size_t>(MIDI_OUT_NUMBER + 1)];
-    s.output = s.backend->openOutput(s.rawOutputs[static_cast<std::size_t>(MIDI_OUT_NUMBER)]);
+    const std::string &raw = s.rawOutputs[static_cast<std::size_t>(MIDI_OUT_NUMBER)];
+    s.output = s.backend->openOutput(raw);
     if (s.output) {
+        s.outputRaw = raw;
         MIDI_OUT_STRING = name;
         report(Concern::Output, {});
         report(Concern::Sending, {});
@@ -400,6 +420,7 @@ void MIDI_KBD_ACTIVATE()
 void MIDI_OUT_DEACTIVATE()
 {
     state().output.reset();
+    state().outputRaw.clear();
     state().sysexJoin.clear();
 }
 
@@ -415,6 +436,7 @@ void MIDI_KBD_DEACTIVATE()
 
 bool isOutputOpen()
 {
+    closeGoneOutput();
     return static_cast<bool>(state().output);
 }
 

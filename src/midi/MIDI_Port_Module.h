@@ -47,6 +47,8 @@ void MIDI_KBD_ACTIVATE();
 void MIDI_OUT_DEACTIVATE();
 void MIDI_IN_DEACTIVATE();
 void MIDI_KBD_DEACTIVATE();
+// An output whose port is no longer listed (the synthesizer switched off or unplugged) counts
+// as closed: asking closes it and tells the user; choosing the port again reopens it.
 bool isOutputOpen();
 bool isInputOpen();
 bool isKeyboardOpen();

@@ -45,9 +45,9 @@ void storeInSlot(std::int64_t bank, std::int64_t program, const platform::ByteBu
 
 void Show_Current_Slot()
 {
-    auto &store = Declaration_Module::X_PROG;
-    ULK_Program *shown =
-        store.has(Cur_SBn, Cur_SPr) ? &store(Cur_SBn, Cur_SPr) : Declaration_Module::EVL_EDIT.get();
+    // The number is the current slot's; the name and category are those of the program on the
+    // panel, which after an audition or a bank receive is not what the store holds there.
+    ULK_Program *shown = Declaration_Module::EVL_EDIT.get();
     auto &display = programDisplayHooks().showProgramDisplay;
     if (display.isSet() && shown && shown->OK()) {
         std::string category;

@@ -17,9 +17,9 @@ extern std::int64_t Cur_SBn;
 extern std::int64_t Cur_SPr;
 
 // What both program number displays show for the current slot: the top frame's number and,
-// beside it, the name and category of the program the store now holds there (the edit
-// program's where the store holds none), and the programmer's digits. Selections, writes and
-// the end of a bank receive show the slot through here, so the two never name different slots.
+// beside it, the name and category of the edit program (the one on the panel, whatever the
+// store holds at that slot), and the programmer's digits. Selections, writes and the end of a
+// bank receive show the slot through here, so the two never name different slots.
 void Show_Current_Slot();
 // A received program dump: the reply to a selection (edit program, store slot, panel) or,
 // while a bank receive runs, one step of it (store slot only). Dumps naming no slot of the

@@ -4,9 +4,14 @@
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
+#include "platform/core/Timer.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace Q6_Select_Module {
 
@@ -23,6 +28,29 @@ constexpr int MainVolume = 0x07;
 constexpr std::int64_t ArpOn = 102;
 constexpr std::int64_t SeqPlay = 105;
 constexpr std::int64_t SeqRecord = 106;
+
+struct AfterWrite
+{
+    std::int64_t bank = -1;
+    std::int64_t program = -1;
+    bool requestHeld = false;
+};
+
+AfterWrite &afterWrite()
+{
+    static AfterWrite waiting;
+    return waiting;
+}
+
+void selectWritten()
+{
+    const AfterWrite waiting = std::exchange(afterWrite(), AfterWrite{});
+    if (waiting.bank < 0)
+        return;
+    Send_Bank_Program(waiting.bank, waiting.program);
+    if (waiting.requestHeld)
+        KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
+}
 
 void showSwitches(std::int64_t record, std::int64_t play, std::int64_t arp)
 {
@@ -52,8 +80,14 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     Program_Module::Show_Current_Slot();
     if (!send || Declarations::GONOT)
         return;
+    // The user's own choice comes after a write's: the synthesizer keeps this one, and an
+    // edit-buffer request held for the write's selection follows it instead.
+    const bool requestHeld = afterWrite().requestHeld;
+    Forget_Selection_After_Write();
     Send_Bank_Program(bank, program);
     KVL_MIDI_Module::Dump_Request(5, bank, program);
+    if (requestHeld)
+        KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
 }
 
 void Send_Bank_Program(std::int64_t bank, std::int64_t program)
@@ -61,6 +95,41 @@ void Send_Bank_Program(std::int64_t bank, std::int64_t program)
     const int channel = TransferLink::midiChannel();
     TransferLink::sendControlChange(ControlChange + channel, BankSelectLsb, static_cast<int>(bank));
     TransferLink::sendProgramChange(ProgramChange + channel, static_cast<int>(program));
+}
+
+void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMilliseconds)
+{
+    if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || program < 0 ||
+        program >= ProgramStore::ProgramsPerBank)
+        return;
+    AfterWrite &waiting = afterWrite();
+    waiting.bank = bank;
+    waiting.program = program;
+    platform::Timer &timer = TimerSel();
+    timer.setAction(&selectWritten);
+    timer.setPeriod(std::max(pauseMilliseconds, 1));
+    timer.setMode(platform::Timer::Mode::Single);
+}
+
+bool Hold_Edit_Buffer_Request()
+{
+    AfterWrite &waiting = afterWrite();
+    if (waiting.bank < 0)
+        return false;
+    waiting.requestHeld = true;
+    return true;
+}
+
+void Forget_Selection_After_Write()
+{
+    TimerSel().setMode(platform::Timer::Mode::Off);
+    afterWrite() = AfterWrite{};
+}
+
+platform::Timer &TimerSel()
+{
+    static platform::Timer timer;
+    return timer;
 }
 
 void Select_Bank(std::int64_t bank)

@@ -6,6 +6,10 @@
 
 class ULK_Program;
 
+namespace platform {
+class Timer;
+}
+
 // Makes a bank and program current, in the editor and on the synthesizer; master volume; the
 // mutually exclusive arpeggiator, sequencer play and sequencer record; section copy buffers.
 namespace Q6_Select_Module {
@@ -20,6 +24,20 @@ extern std::array<bool, 21> Copy_OK_GRP;
 void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send);
 // Bank select and program change on the synthesizer's channel, nothing else.
 void Send_Bank_Program(std::int64_t bank, std::int64_t program);
+// After a write the synthesizer selects the slot written, so that its edit buffer holds what
+// is now stored there. It needs a pause to store a dump (the one kept between the dumps of a
+// bank write): the selection leaves only once the pause has passed since the dump went, by
+// TimerSel. A later write's selection replaces one still waiting, and so does a selection the
+// user makes.
+void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMilliseconds);
+// True while a selection after a write waits: a request for the synthesizer's edit buffer
+// made meanwhile is then held and sent right after the selection, so the answer holds the
+// slot written (the main window asks for it whenever it comes back, such as when the write
+// dialog closes).
+bool Hold_Edit_Buffer_Request();
+// Drops a selection still waiting and a request held behind it.
+void Forget_Selection_After_Write();
+platform::Timer &TimerSel();
 void Select_Bank(std::int64_t bank);
 // The tens of the current program.
 void Select_Group(std::int64_t group);

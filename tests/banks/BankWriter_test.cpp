@@ -132,6 +132,8 @@ TEST_F(BankWriterTest, ClosePressedMidRunStopsAfterTheDumpBeingWritten)
     }
 }
 
+// Closed, or open to a port that went away (the synthesizer switched off after it was chosen):
+// either way the run stops there and says so, and only what went out is stored.
 TEST_F(BankWriterTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWentOut)
 {
     struct Case
@@ -150,36 +152,42 @@ TEST_F(BankWriterTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWentOu
     };
     std::vector<std::string> told;
     platform::userNotice().tell.set([&told](const std::string &text) { told.push_back(text); });
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        told.clear();
-        link.synth.received.clear();
-        for (int bank = 0; bank < 2; ++bank) {
-            BankClass &loaded = Transmit_Support::New_Bank(bank);
-            for (int slot = 0; slot < 100; ++slot) {
-                Declaration_Module::X_PROG.put(bank, slot, programOf(bank, slot));
-                loaded.PRG[static_cast<std::size_t>(slot)] = programOf(9, slot);
+    for (const SynthLink::Loss loss : SynthLink::Losses)
+        for (const Case &c : cases) {
+            SCOPED_TRACE(SynthLink::lossName(loss));
+            SCOPED_TRACE(c.what);
+            told.clear();
+            link.synth.received.clear();
+            for (int bank = 0; bank < 2; ++bank) {
+                BankClass &loaded = Transmit_Support::New_Bank(bank);
+                for (int slot = 0; slot < 100; ++slot) {
+                    Declaration_Module::X_PROG.put(bank, slot, programOf(bank, slot));
+                    loaded.PRG[static_cast<std::size_t>(slot)] = programOf(9, slot);
+                }
             }
+            if (c.sentBeforeClosing > 0)
+                link.restoreOutput();
+            else
+                link.loseOutput(loss);
+            beforeTick = [&](BankTransmit &) {
+                if (dumpsReceived().size() == c.sentBeforeClosing)
+                    link.loseOutput(loss);
+            };
+            Transmit_Support::Bank(0).Send_Selected({0, 1}, {0, 1}, true);
+            link.restoreOutput();
+            beforeTick = nullptr;
+            EXPECT_EQ(dumpsReceived().size(), c.sentBeforeClosing);
+            EXPECT_TRUE(windowClosed);
+            EXPECT_EQ(told, std::vector<std::string>{c.told});
+            for (int bank = 0; bank < 2; ++bank)
+                for (int slot = 0; slot < 100; ++slot) {
+                    const bool sent =
+                        static_cast<std::size_t>(bank * 100 + slot) < c.sentBeforeClosing;
+                    EXPECT_EQ(Declaration_Module::X_PROG(bank, slot).Data,
+                              (sent ? programOf(9, slot) : programOf(bank, slot)).Data)
+                        << bank << "/" << slot;
+                }
         }
-        link.outputOpen = c.sentBeforeClosing > 0;
-        beforeTick = [&](BankTransmit &) {
-            if (dumpsReceived().size() == c.sentBeforeClosing)
-                link.outputOpen = false;
-        };
-        Transmit_Support::Bank(0).Send_Selected({0, 1}, {0, 1}, true);
-        link.outputOpen = true;
-        beforeTick = nullptr;
-        EXPECT_EQ(dumpsReceived().size(), c.sentBeforeClosing);
-        EXPECT_TRUE(windowClosed);
-        EXPECT_EQ(told, std::vector<std::string>{c.told});
-        for (int bank = 0; bank < 2; ++bank)
-            for (int slot = 0; slot < 100; ++slot) {
-                const bool sent = static_cast<std::size_t>(bank * 100 + slot) < c.sentBeforeClosing;
-                EXPECT_EQ(Declaration_Module::X_PROG(bank, slot).Data,
-                          (sent ? programOf(9, slot) : programOf(bank, slot)).Data)
-                    << bank << "/" << slot;
-            }
-    }
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
@@ -235,6 +243,31 @@ TEST_F(BankWriterTest, PhantomBankGoesSlotForSlotIntoTheDestination)
     Transmit_Support::New_Bank(6).Write_Bank_Phantom(6, false);
     EXPECT_EQ(dumpsReceived(), (std::vector<std::pair<int, int>>{{6, 5}}));
     EXPECT_EQ(link.synth.banks[6][5], phantom.Data);
+}
+
+// A phantom bank dumped to a user bank (the phantom window's "Dump to User") with the output
+// closed, or open to a port that went away: nothing is stored and the user is told.
+TEST_F(BankWriterTest, APhantomDumpThatCannotGoOutStoresNothingAndSaysSo)
+{
+    const ULK_Program phantom = programOf(8, 1);
+    bankWriterHooks().selectedPhantomProgram.set(
+        [&phantom](std::int64_t program) { return program == 5 ? &phantom : nullptr; });
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&told](const std::string &text) { told.push_back(text); });
+    const ULK_Program before = programOf(6, 5);
+    for (const SynthLink::Loss loss : SynthLink::Losses) {
+        SCOPED_TRACE(SynthLink::lossName(loss));
+        Declaration_Module::X_PROG.put(6, 5, before);
+        link.synth.received.clear();
+        told.clear();
+        link.loseOutput(loss);
+        Transmit_Support::New_Bank(6).Write_Bank_Phantom(6, false);
+        EXPECT_TRUE(dumpsReceived().empty());
+        EXPECT_EQ(Declaration_Module::X_PROG(6, 5).Data, before.Data);
+        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+        link.restoreOutput();
+    }
+    platform::userNotice() = platform::UserNoticeHooks{};
 }
 
 // The writer on its own timers and the system clock, as the transmit window runs it: every dump

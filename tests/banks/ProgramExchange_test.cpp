@@ -7,8 +7,12 @@
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
 #include "support/ManualClock.h"
+#include "support/SynthLink.h"
+#include "support/SynthPort.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -30,9 +34,16 @@ protected:
                 Declaration_Module::X_PROG.put(bank, slot, numbered(bank * 10 + slot));
         Bank_Module::registerHooks();
         TransferLink::services().sendSysex.set([this](const platform::ByteBuffer &message) {
-            if (sentBeforeClosing == 0)
+            if (sentBeforeClosing == 0) {
+                // Closed: nothing goes. Gone: only the port layer can tell.
+                if (!port)
+                    return false;
+                port->goes();
+            } else {
+                --sentBeforeClosing;
+            }
+            if (port && !port->send(message))
                 return false;
-            --sentBeforeClosing;
             sent.push_back(message);
             return true;
         });
@@ -51,8 +62,10 @@ protected:
         return ZZZZZ::Format_ULK_Program(numbered(1), bank, slot);
     }
     ManualClock clock;
-    // How many messages go out before the output closes (no MIDI, the synthesizer unplugged).
+    // How many messages go out before the output closes (no MIDI, the synthesizer unplugged),
+    // or, through the port layer, before the port it is open to goes away.
     int sentBeforeClosing = 1000;
+    std::unique_ptr<SynthPort> port;
     std::vector<platform::ByteBuffer> sent;
     std::vector<std::string> told;
 };
@@ -87,9 +100,10 @@ TEST_F(ProgramExchangeTest, SwapsTwoSlotsAndDiscardsOnlyTheirDumpsForHalfASecond
     EXPECT_FALSE(take(dumpFor(2, 2)));
 }
 
-// The store never shows a program the synthesizer did not get: with the output closed the two
-// slots keep their programs and the user is told; when it closes after the first dump, only
-// the slot that dump went to has its new program.
+// The store never shows a program the synthesizer did not get: with the output closed, or open
+// to a port that went away (the synthesizer switched off after its port was chosen), the two
+// slots keep their programs and the user is told; when it closes or goes after the first dump,
+// only the slot that dump went to has its new program.
 TEST_F(ProgramExchangeTest, ASwapThatCannotGoOutLeavesTheStoreAsTheSynthesizerHasIt)
 {
     const auto a = Declaration_Module::X_PROG(0, 3).GetData();
@@ -103,21 +117,27 @@ TEST_F(ProgramExchangeTest, ASwapThatCannotGoOutLeavesTheStoreAsTheSynthesizerHa
         {0, a, b, WinPrgSend_supportModule::Output_Closed_Text(0)},
         {1, a, a, WinPrgSend_supportModule::Output_Closed_Text(1)},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.goingOut);
-        Declaration_Module::X_PROG(0, 3).SetData(a);
-        Declaration_Module::X_PROG(6, 40).SetData(b);
-        told.clear();
-        sentBeforeClosing = c.goingOut;
-        Bank_Module::Exchange_SetSource_A(0, 3);
-        Bank_Module::Exchange_SetSource_B(6, 40);
-        Bank_Module::Exchange_Execute();
-        EXPECT_EQ(Declaration_Module::X_PROG(0, 3).GetData(), c.slotA);
-        EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), c.slotB);
-        EXPECT_EQ(told, std::vector<std::string>{c.notice});
-        EXPECT_EQ(Bank_Module::Exch_Bn_A, -1) << "the drag is over either way";
-    }
+    for (const SynthLink::Loss loss : SynthLink::Losses)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(SynthLink::lossName(loss));
+            SCOPED_TRACE(c.goingOut);
+            port.reset();
+            if (loss == SynthLink::Loss::PortGone)
+                port = std::make_unique<SynthPort>();
+            Declaration_Module::X_PROG(0, 3).SetData(a);
+            Declaration_Module::X_PROG(6, 40).SetData(b);
+            told.clear();
+            sentBeforeClosing = c.goingOut;
+            Bank_Module::Exchange_SetSource_A(0, 3);
+            Bank_Module::Exchange_SetSource_B(6, 40);
+            Bank_Module::Exchange_Execute();
+            EXPECT_EQ(Declaration_Module::X_PROG(0, 3).GetData(), c.slotA);
+            EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), c.slotB);
+            EXPECT_EQ(told, std::vector<std::string>{c.notice});
+            EXPECT_EQ(Bank_Module::Exch_Bn_A, -1) << "the drag is over either way";
+        }
     // Nothing went out: no dump of the synthesizer is taken for one of the swap's.
+    port.reset();
     sentBeforeClosing = 0;
     Bank_Module::Exchange_SetSource_A(0, 3);
     Bank_Module::Exchange_SetSource_B(6, 40);

@@ -230,6 +230,8 @@ TEST_F(ProgramSpoolTest, TheStoreMatchesWhatWasSentHoweverTheWindowCloses)
     }
 }
 
+// Closed, or open to a port that went away (the synthesizer switched off after it was chosen):
+// either way the run stops there and says so, and only what went out is stored.
 TEST_F(ProgramSpoolTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWentOut)
 {
     struct Case
@@ -250,40 +252,43 @@ TEST_F(ProgramSpoolTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWent
          "Writing stopped after 1 program: the MIDI output is closed. The slots not written "
          "keep their programs. Choose the synthesizer's port in MIDI Setup."},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        link.outputOpen = true;
-        link.synth.received.clear();
-        told.clear();
-        for (int slot = 0; slot < 5; ++slot)
-            Declaration_Module::X_PROG.put(2, slot, programOf(9, 9));
-        ProgramSpool run;
-        bool runClosed = false;
-        std::vector<std::string> list;
-        run.closeRequested.set([&runClosed] { runClosed = true; });
-        run.rowAdded.set([&list](const std::string &row) { list.push_back(row); });
-        run.isMore = c.more;
-        run.queueInitialize(2, {0, 1, 2, 3, 4}, programOf(5, 5));
-        link.outputOpen = c.sentBeforeClosing > 0;
-        run.Transmit_Start_PRG();
-        for (int tick = 1; tick < 10 && run.timerArmed(); ++tick) {
-            if (tick == c.sentBeforeClosing)
-                link.outputOpen = false;
-            run.TimerSpool.setMode(platform::Timer::Mode::Off);
-            run.Transmit_Continue_PRG();
+    for (const SynthLink::Loss loss : SynthLink::Losses)
+        for (const Case &c : cases) {
+            SCOPED_TRACE(SynthLink::lossName(loss));
+            SCOPED_TRACE(c.what);
+            link.restoreOutput();
+            link.synth.received.clear();
+            told.clear();
+            for (int slot = 0; slot < 5; ++slot)
+                Declaration_Module::X_PROG.put(2, slot, programOf(9, 9));
+            ProgramSpool run;
+            bool runClosed = false;
+            std::vector<std::string> list;
+            run.closeRequested.set([&runClosed] { runClosed = true; });
+            run.rowAdded.set([&list](const std::string &row) { list.push_back(row); });
+            run.isMore = c.more;
+            run.queueInitialize(2, {0, 1, 2, 3, 4}, programOf(5, 5));
+            if (c.sentBeforeClosing == 0)
+                link.loseOutput(loss);
+            run.Transmit_Start_PRG();
+            for (int tick = 1; tick < 10 && run.timerArmed(); ++tick) {
+                if (tick == c.sentBeforeClosing)
+                    link.loseOutput(loss);
+                run.TimerSpool.setMode(platform::Timer::Mode::Off);
+                run.Transmit_Continue_PRG();
+            }
+            EXPECT_EQ(static_cast<int>(dumps().size()), c.sentBeforeClosing);
+            for (int slot = 0; slot < 5; ++slot)
+                EXPECT_EQ(Declaration_Module::X_PROG(2, slot).Data,
+                          (slot < c.sentBeforeClosing ? programOf(5, 5) : programOf(9, 9)).Data)
+                    << slot;
+            // The list counts only what went out, and the run is over.
+            EXPECT_EQ(static_cast<int>(list.size()), c.sentBeforeClosing);
+            EXPECT_FALSE(run.timerArmed());
+            EXPECT_EQ(run.state(), ProgramSpool::State::Closed);
+            EXPECT_TRUE(runClosed);
+            EXPECT_EQ(told, std::vector<std::string>{c.told});
         }
-        EXPECT_EQ(static_cast<int>(dumps().size()), c.sentBeforeClosing);
-        for (int slot = 0; slot < 5; ++slot)
-            EXPECT_EQ(Declaration_Module::X_PROG(2, slot).Data,
-                      (slot < c.sentBeforeClosing ? programOf(5, 5) : programOf(9, 9)).Data)
-                << slot;
-        // The list counts only what went out, and the run is over.
-        EXPECT_EQ(static_cast<int>(list.size()), c.sentBeforeClosing);
-        EXPECT_FALSE(run.timerArmed());
-        EXPECT_EQ(run.state(), ProgramSpool::State::Closed);
-        EXPECT_TRUE(runClosed);
-        EXPECT_EQ(told, std::vector<std::string>{c.told});
-    }
 }
 
 TEST_F(ProgramSpoolTest, OneMessageClosesAtOnceAndOkRestartsARun)

@@ -31,6 +31,7 @@
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
 #include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
@@ -161,6 +162,7 @@ protected:
         Declarations::MACX = false;
         TransferLink::Receive_TYPE = 0;
         Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
+        Q6_Select_Module::Forget_Selection_After_Write();
         KVL_MIDI_Module::WRITE_ADD_toLIB = KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
         KVL_MIDI_Module::WRITE_ADD_toSAVE = KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
         Additions_Module::QUITED = false;

@@ -1,11 +1,14 @@
 #include "AppFixture.h"
 
 #include "banks/WinPrgSend_supportModule.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
 #include "controls/UlKBut.h"
 #include "editor/EditA_Con.h"
 #include "editor/OLEDClass.h"
+#include "editor/OnLineClass.h"
+#include "editor/ParBar.h"
 #include "editor/TopFrame.h"
 #include "editor/segm7_Class.h"
 #include "generators/ui/GenFilters_cont.h"
@@ -13,6 +16,8 @@
 #include "midi/Q6_Select_Module.h"
 #include "midi/ZZZZZ.h"
 #include "midi/ui/M_REC.h"
+#include "setup/ui/MIDI_IO.h"
+#include "setup/ui/MidiListClass.h"
 #include "support/SimulatedSynth.h"
 
 #include <QDir>
@@ -21,6 +26,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -80,6 +86,47 @@ protected:
         return QString::number(digits[0]) + QString::number(digits[1]) + QString::number(digits[2]);
     }
 
+    // The synthesizer switched off after its port was chosen: its ports go, and the MIDI system
+    // takes what is still sent to them and delivers it nowhere, as ALSA and JACK do.
+    void synthesizerGoes()
+    {
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen()) << "the port was chosen and open";
+        midi->setGonePortsTakeMessages(true);
+        midi->removeSource(synthName);
+        midi->removeDestination(synthName);
+    }
+    // MIDI Setup opened by the view bar's MIDI button, then Poll pressed.
+    static MIDI_IO &pollInMidiSetup()
+    {
+        UlKBut *button = EditX::existing()->DSPL()->ParamBar()->BUT(7);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+        MIDI_IO &setup = *MIDI_IO::existing();
+        QTest::mouseClick(setup.Gtt(), Qt::LeftButton);
+        return setup;
+    }
+    // The synthesizer is back and its output chosen again in MIDI Setup.
+    void synthesizerBackAndChosen()
+    {
+        const auto listed = [](const std::vector<std::string> &names, const std::string &name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        if (!listed(midi->inputPortNames(), synthName))
+            midi->addSource(synthName);
+        if (!listed(midi->outputPortNames(), synthName))
+            midi->addDestination(synthName);
+        MIDI_IO &setup = pollInMidiSetup();
+        MidiListClass &outputs = *setup.CB_OUT();
+        int row = -1;
+        for (int r = 0; r < outputs.rowCount(); ++r)
+            if (outputs.PortName[static_cast<std::size_t>(r)] == synthName)
+                row = r;
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(outputs.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          outputs.visualRect(outputs.model()->index(row, 0)).center());
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+        setup.hide();
+    }
+
     std::array<std::array<Bytes, 100>, 10> stored;
     EditX *window = nullptr;
 };
@@ -104,6 +151,7 @@ TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
     QTest::keyClicks(bank.sper(), "Walk Lead");
     bank.Combo_BNK()->selectRow(1);
     bank.Combo_PRG()->selectRow(5);
+    midi->clearReceived();
     QTest::keyClick(bank.sper(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
     EXPECT_EQ(Declaration_Module::X_PROG(1, 5).trimName(), "Walk Lead");
@@ -112,16 +160,18 @@ TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
 
     // The main window comes back and asks the synthesizer for its edit buffer. The synthesizer
     // answers as one does: a write into a slot leaves its edit buffer alone, a program change
-    // loads the slot selected (here, what was just written there).
-    const std::vector<Bytes> afterWrite = sentToSynth();
-    midi->clearReceived();
+    // loads the slot selected (here, what was just written there), and the answer holds what
+    // it received before the request.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+    std::vector<Bytes> beforeRequest = sentToSynth();
+    beforeRequest.erase(std::find(beforeRequest.begin(), beforeRequest.end(), EditBufferRequest),
+                        beforeRequest.end());
     ULK_Program editBuffer;
     editBuffer.CopyFrom(sound);
     int bankSelected = -1;
-    for (const Bytes &message : afterWrite) {
+    for (const Bytes &message : beforeRequest) {
         if (message.size() == 3 && (message[0] & 0xF0) == 0xB0 && message[1] == 32)
             bankSelected = message[2];
         if (message.size() == 2 && (message[0] & 0xF0) == 0xC0 && bankSelected == 1 &&
@@ -152,11 +202,14 @@ TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
     EXPECT_EQ(sevenSegments(), "105");
 }
 
-// After the bank manager received the bank it shows, the top frame names the current slot with
-// what the store now holds there, and the programmer's seven-segment number is the same slot.
-TEST_F(WriteFromTheEditor, AfterABankReceiveTheTopFrameShowsTheCurrentSlotAsStored)
+// A library program auditioned into the edit buffer, then the bank received in the bank
+// manager: the top frame keeps the current slot's number with the name and category of the
+// program on the panel, not those the store now holds at that slot, and the programmer's
+// seven-segment number is the same slot.
+TEST_F(WriteFromTheEditor, AfterAnAuditionAndABankReceiveTheTopFrameNamesTheProgramOnThePanel)
 {
     startEditor(true);
+    ASSERT_TRUE(Declaration_Module::LIVEEDIT) << "auditions reach the panel";
     Q6_Select_Module::SelectBankProgram(1, 0, false);
     ASSERT_EQ(topFrame(), std::make_pair(QString("100"), QString("Stored 100")));
     midi->clearReceived();
@@ -165,6 +218,44 @@ TEST_F(WriteFromTheEditor, AfterABankReceiveTheTopFrameShowsTheCurrentSlotAsStor
     P_BANK &manager = *P_BANK::existing();
     QTest::mouseClick(manager.ButB(2), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(Program_Module::Cur_SBn, 2);
+
+    // The user plays a library program by its row's send icon (or by selecting the row, with
+    // auto audition on; a click in the icon's place does either).
+    ULK_Program auditioned;
+    auditioned.SetData(SimulatedSynth::makeProgram(8, 88));
+    auditioned.SetNameA("Auditioned Pad");
+    auditioned.SetCat(7);
+    NewLibrary_Module::PLIB->AddItem(auditioned.Data, 0);
+    NewLibrary_Module::PLIB->Current_Cat = 0;
+    manager.DISPLAY_CATS();
+    // Wide enough for the library beside the banks, as the user makes it.
+    manager.resize(1400, manager.height());
+    QApplication::processEvents();
+    ListBox_ProgLib_Class &library = *manager.LibGrid();
+    ASSERT_GE(library.rowCount(), 1);
+    int rowTop = -1;
+    int rowBottom = -1;
+    for (int y = 0; y < library.viewport()->height(); ++y)
+        if (library.rowAt(QPoint(1, y)) == 0) {
+            rowTop = rowTop < 0 ? y : rowTop;
+            rowBottom = y;
+        }
+    ASSERT_GE(rowTop, 0);
+    QPoint icon(-1, -1);
+    for (int y = 0; y <= rowBottom - rowTop && icon.x() < 0; ++y)
+        for (int x = 0; x < library.viewport()->width() && icon.x() < 0; ++x)
+            if (library.inSendArea(x, y))
+                icon = QPoint(x + 2, rowTop + y + 2);
+    ASSERT_GE(icon.x(), 0);
+    const QPoint inManager = library.viewport()->mapTo(&manager, icon);
+    QWidget *under = manager.childAt(inManager);
+    ASSERT_EQ(under, library.viewport())
+        << manager.isVisible() << " " << library.isVisible() << " " << inManager.x() << ","
+        << inManager.y() << " " << manager.width() << "x" << manager.height() << " "
+        << library.viewport()->width() << "x" << library.viewport()->height();
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&manager, inManager));
+    ASSERT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Auditioned Pad");
+    ASSERT_EQ(topFrame().second, QString("Auditioned Pad"));
     ASSERT_TRUE(MenuDispatch::choose(&manager, "MIDI_ReceiveUserBank", -1, false));
     M_REC *receiver = M_REC::openInstance();
     ASSERT_NE(receiver, nullptr);
@@ -192,13 +283,136 @@ TEST_F(WriteFromTheEditor, AfterABankReceiveTheTopFrameShowsTheCurrentSlotAsStor
     QApplication::processEvents();
 
     EXPECT_EQ(sevenSegments(), "200");
-    EXPECT_EQ(topFrame(), std::make_pair(QString("200"), QString("Synth 200")));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Auditioned Pad");
+    EXPECT_EQ(topFrame(), std::make_pair(QString("200"), QString("Auditioned Pad")));
+    EXPECT_EQ(TopFrame::current()->OLED()->CurSndC.toStdString(), auditioned.Category());
 }
 
-// The genetics pane's Write and the patch maker's WRITE with the output closed: the editor
-// says it cannot reach the synthesizer and opens the write dialog on the edit program; OK then
-// writes nothing, and the bred or assembled sound, the slot and the current slot stay as they
-// were, the user is told, and the dialog keeps what was typed and chosen.
+// A keyboard user reaches the slot list before the bank list (Tab goes name, slots, banks):
+// Ctrl+W, a name, Tab, Down four times, Tab, Down, Return writes the slot chosen in the bank
+// chosen after it, not the current slot's number in that bank.
+TEST_F(WriteFromTheEditor, TheSlotChosenBeforeTheBankIsTheSlotWritten)
+{
+    startEditor(true);
+    Q6_Select_Module::SelectBankProgram(1, 8, false);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const Bytes currentSlot = Declaration_Module::X_PROG(1, 8).Data;
+    const Bytes sameNumber = Declaration_Module::X_PROG(2, 8).Data;
+    midi->clearReceived();
+
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    // The synthesizer answers the request for its edit buffer: the dialog opens on it.
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+    ULK_Program buffer;
+    buffer.SetData(SimulatedSynth::makeProgram(6, 66));
+    buffer.SetNameA("Edited Sound");
+    midi->play(synthName, ZZZZZ::Format_ULK_Program_Edit(buffer));
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+    writesnd &dialog = *writesnd::existing();
+    ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+    QApplication::processEvents();
+    WriteProgContainer &bank = *dialog.WriteProg();
+    ASSERT_EQ(QApplication::focusWidget(), bank.sper());
+
+    QTest::keyClicks(QApplication::focusWidget(), "Keyed Slot");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), bank.Combo_PRG());
+    for (int step = 0; step < 4; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), bank.Combo_BNK());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 12) << "the slot chosen stays chosen";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 12).trimName(), "Keyed Slot");
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 8).Data, sameNumber);
+    EXPECT_EQ(Declaration_Module::X_PROG(1, 8).Data, currentSlot);
+    std::vector<std::pair<int, int>> dumped;
+    for (const Bytes &message : sentToSynth())
+        if (message.size() > 5 && message[0] == 0xF0 && message[3] == 0x02)
+            dumped.emplace_back(message[4], message[5]);
+    EXPECT_EQ(dumped, (std::vector<std::pair<int, int>>{{2, 12}}));
+    EXPECT_EQ(topFrame(), std::make_pair(QString("212"), QString("Keyed Slot")));
+}
+
+// The synthesizer switched off after its port was chosen, as the user meets it: with MIDI Setup
+// polled (its lists empty, the main window off line) or not, Ctrl+W, a name, a slot, Return
+// stores nothing, leaves the top frame and the dialog as they were and tells the user, as with
+// the output closed. Once the synthesizer is back and its port chosen again, the same Return
+// writes.
+TEST_F(WriteFromTheEditor, AWriteAfterTheSynthesizersPortWentAwayStoresNothingAndSaysSo)
+{
+    const struct
+    {
+        const char *way;
+        bool poll;
+    } ways[] = {{"Poll pressed in MIDI Setup", true}, {"nothing polled", false}};
+    startEditor(true);
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        Q6_Select_Module::SelectBankProgram(2, 41, false);
+        const Bytes sound = Declaration_Module::EVL_EDIT->Data;
+        const Bytes slot = Declaration_Module::X_PROG(2, 10).Data;
+        const auto frame = topFrame();
+        synthesizerGoes();
+        if (way.poll) {
+            MIDI_IO &setup = pollInMidiSetup();
+            EXPECT_EQ(setup.StatC()->text().toStdString(), "Not Connected");
+            EXPECT_EQ(TopFrame::current()->STAT_OnLine()->text().toStdString(), "OFF-LINE");
+            setup.hide();
+        }
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        told.clear();
+
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        // No edit buffer comes back: the watchdog says so and opens the dialog.
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+        writesnd &dialog = *writesnd::existing();
+        ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+        QApplication::processEvents();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        QTest::keyClicks(bank.sper(), "Offline One");
+        bank.Combo_PRG()->selectRow(10);
+        told.clear();
+        const std::size_t sentBefore = midi->deliveries(synthName).size();
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        QApplication::processEvents();
+
+        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+        EXPECT_EQ(Declaration_Module::X_PROG(2, 10).Data, slot) << "nothing stored";
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, sound);
+        EXPECT_EQ(Program_Module::Cur_SPr, 41);
+        EXPECT_EQ(topFrame(), frame);
+        ASSERT_EQ(writesnd::existing(), &dialog);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(bank.sper()->text(), "Offline One");
+        EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+
+        // Back, and chosen again: the same Return writes.
+        synthesizerBackAndChosen();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QApplication::processEvents();
+        bank.sper()->setText("Offline One");
+        bank.Combo_BNK()->selectRow(2);
+        bank.Combo_PRG()->selectRow(10);
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+        EXPECT_EQ(Declaration_Module::X_PROG(2, 10).trimName(), "Offline One");
+        EXPECT_GT(midi->deliveries(synthName).size(), sentBefore);
+        EXPECT_EQ(topFrame().first, QString("210"));
+    }
+}
+
+// The genetics pane's Write and the patch maker's WRITE with the output closed, or open to the
+// port of a synthesizer switched off after it was chosen: the editor says it cannot reach the
+// synthesizer and opens the write dialog on the edit program; OK then writes nothing, and the
+// bred or assembled sound, the slot and the current slot stay as they were, the user is told,
+// and the dialog keeps what was typed and chosen.
 TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAndTheSlot)
 {
     const struct
@@ -219,59 +433,68 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
     };
     startEditor(true);
     Q6_Select_Module::SelectBankProgram(2, 41, false);
-    for (const auto &way : buttons) {
-        SCOPED_TRACE(way.button);
-        ULK_Program bred;
-        bred.SetData(SimulatedSynth::makeProgram(6, 66));
-        bred.SetNameA("Bred Sound");
-        bred.SetCat(4);
-        Declaration_Module::EVL_EDIT->CopyFrom(bred);
-        const Bytes slotBefore = Declaration_Module::X_PROG(1, 5).Data;
-        MIDI_Port_Module::KillMIDI();
-        ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
-        told.clear();
+    // The synthesizer switched off after its port was chosen, or the output closed.
+    for (const bool portGone : {true, false})
+        for (const auto &way : buttons) {
+            SCOPED_TRACE(portGone ? "port gone" : "output closed");
+            SCOPED_TRACE(way.button);
+            ULK_Program bred;
+            bred.SetData(SimulatedSynth::makeProgram(6, 66));
+            bred.SetNameA("Bred Sound");
+            bred.SetCat(4);
+            Declaration_Module::EVL_EDIT->CopyFrom(bred);
+            const Bytes slotBefore = Declaration_Module::X_PROG(1, 5).Data;
+            if (portGone) {
+                synthesizerBackAndChosen();
+                synthesizerGoes();
+            } else {
+                MIDI_Port_Module::KillMIDI();
+                ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
+            }
+            told.clear();
 
-        UlKBut *write = way.open(*window);
-        ASSERT_NE(write, nullptr);
-        ASSERT_TRUE(write->isVisible());
-        QTest::mouseClick(write, Qt::LeftButton, {}, QPoint(5, 5));
-        // No edit buffer comes back: the watchdog says so and opens the dialog.
-        ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
-        EXPECT_EQ(told, std::vector<std::string>{"Check connection."});
-        writesnd &dialog = *writesnd::existing();
-        // The user types once the dialog is in front: its activation fills it from the edit
-        // program and the current slot.
-        ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
-        QApplication::processEvents();
-        WriteProgContainer &bank = *dialog.WriteProg();
-        EXPECT_EQ(bank.sper()->text(), "Bred Sound");
-        bank.sper()->setText("Walk Lead");
-        bank.Combo_BNK()->selectRow(1);
-        bank.Combo_PRG()->selectRow(5);
-        told.clear();
-        QTest::mouseClick(dialog.oks(), Qt::LeftButton);
-        QApplication::processEvents();
+            UlKBut *write = way.open(*window);
+            ASSERT_NE(write, nullptr);
+            ASSERT_TRUE(write->isVisible());
+            QTest::mouseClick(write, Qt::LeftButton, {}, QPoint(5, 5));
+            // No edit buffer comes back: the watchdog says so and opens the dialog.
+            ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+            EXPECT_EQ(told, std::vector<std::string>{"Check connection."});
+            writesnd &dialog = *writesnd::existing();
+            // The user types once the dialog is in front: its activation fills it from the edit
+            // program and the current slot.
+            ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+            QApplication::processEvents();
+            WriteProgContainer &bank = *dialog.WriteProg();
+            EXPECT_EQ(bank.sper()->text(), "Bred Sound");
+            bank.sper()->setText("Walk Lead");
+            bank.Combo_BNK()->selectRow(1);
+            bank.Combo_PRG()->selectRow(5);
+            told.clear();
+            QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+            QApplication::processEvents();
 
-        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
-        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data) << "the sound stays";
-        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore) << "the slot stays";
-        EXPECT_EQ(Program_Module::Cur_SBn, 2);
-        EXPECT_EQ(Program_Module::Cur_SPr, 41);
-        EXPECT_EQ(topFrame().first, QString("241"));
-        EXPECT_EQ(sevenSegments(), "241");
-        ASSERT_EQ(writesnd::existing(), &dialog);
-        EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(bank.sper()->text(), "Walk Lead");
-        EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 1);
-        EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
-        EXPECT_EQ(window->TimerED().mode(), platform::Timer::Mode::Off)
-            << "no reply is awaited any more";
+            EXPECT_EQ(told,
+                      std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+            EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data) << "the sound stays";
+            EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore) << "the slot stays";
+            EXPECT_EQ(Program_Module::Cur_SBn, 2);
+            EXPECT_EQ(Program_Module::Cur_SPr, 41);
+            EXPECT_EQ(topFrame().first, QString("241"));
+            EXPECT_EQ(sevenSegments(), "241");
+            ASSERT_EQ(writesnd::existing(), &dialog);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(bank.sper()->text(), "Walk Lead");
+            EXPECT_EQ(bank.Combo_BNK()->firstSelectedRow(), 1);
+            EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
+            EXPECT_EQ(window->TimerED().mode(), platform::Timer::Mode::Off)
+                << "no reply is awaited any more";
 
-        QTest::mouseClick(dialog.scl(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
-        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data);
-        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore);
-    }
+            QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+            EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data);
+            EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore);
+        }
 }
 
 } // namespace

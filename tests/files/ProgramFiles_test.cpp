@@ -1,11 +1,16 @@
 #include "FilesFixture.h"
 
+#include "banks/WinPrgSend_supportModule.h"
 #include "files/File_Manager.h"
 #include "files/KVL_FileL_Module.h"
 #include "midi/SysexMessage.h"
+#include "midi/ZZZZZ.h"
+#include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
 #include "model/ULK_Program.h"
 #include "platform/core/SafeFile.h"
+#include "platform/core/UserNotice.h"
+#include "support/SynthLink.h"
 
 namespace {
 
@@ -339,6 +344,36 @@ TEST_F(ProgramFiles, BankFileWithoutInitialProgramIsRefusedNotShifted)
     EXPECT_FALSE(Load_Bank_File(file, 0, "x"));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(told.size(), 1u);
+}
+
+// A program file loaded into a bank slot with the output closed, or open to the port of a
+// synthesizer switched off after it was chosen, is not stored and the user is told; once the
+// output is back the same file is.
+TEST(ProgramFileIntoASlot, ThatCannotGoOutIsNotStoredAndTheUserIsTold)
+{
+    SynthLink link;
+    ZZZZZ::registerModelHooks();
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&told](const std::string &text) { told.push_back(text); });
+    const platform::ByteBuffer file(1024, 0x22);
+    const platform::ByteBuffer before = Declaration_Module::X_PROG(2, 5).Data;
+    for (const SynthLink::Loss loss : SynthLink::Losses) {
+        SCOPED_TRACE(SynthLink::lossName(loss));
+        Declaration_Module::X_PROG(2, 5).SetData(before);
+        told.clear();
+        link.loseOutput(loss);
+        EXPECT_FALSE(KVL_FileL_Module::Load_Program_Single_File(file, 2, 5, true));
+        EXPECT_EQ(Declaration_Module::X_PROG(2, 5).Data, before);
+        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+
+        link.restoreOutput();
+        told.clear();
+        EXPECT_TRUE(KVL_FileL_Module::Load_Program_Single_File(file, 2, 5, true));
+        EXPECT_EQ(Declaration_Module::X_PROG(2, 5).Data, file);
+        EXPECT_TRUE(told.empty());
+    }
+    modelHooks() = ModelHooks{};
+    platform::userNotice() = platform::UserNoticeHooks{};
 }
 
 } // namespace

@@ -286,6 +286,70 @@ TEST_F(MidiPortsTest, PortsThatFailOrGoAwayAndMessagesTooLargeGiveAStatus)
     EXPECT_EQ(MIDI_Port_Module::problemText(), "");
 }
 
+// The synthesizer switched off after its port was chosen: the MIDI system still takes what is
+// sent to the port and delivers it nowhere, as ALSA and JACK do. The output counts as closed
+// from then on, whether a send or Poll (the lists read again) finds the port gone first: a dump
+// is not said to have gone out, and the user is told. Choosing the port again once it is back
+// reopens it.
+TEST_F(MidiPortsTest, AnOutputWhosePortWentAwayCountsAsClosedUntilThePortIsChosenAgain)
+{
+    Bytes dump(1178, 0x10);
+    dump.front() = 0xF0;
+    dump.back() = 0xF7;
+    const std::string gone = "MIDI output \"Synth\" has gone away: choose a port in MIDI Setup";
+    const auto bytesReceived = [&] {
+        std::size_t bytes = 0;
+        for (const Bytes &piece : midi->received("Synth"))
+            bytes += piece.size();
+        return bytes;
+    };
+    std::vector<std::string> shown;
+    midiHooks().midiStatus.set([&](const std::string &text) { shown.push_back(text); });
+    midi->setGonePortsTakeMessages(true);
+    MIDI_Port_Module::setSysexPause(0);
+    midi->addDestination("Synth");
+    const struct
+    {
+        const char *way;
+        std::function<void()> find;
+    } ways[] = {
+        {"a dump sent", [] {}},
+        {"Poll", [] { MIDI_Port_Module::GetDeviceNames(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        // The port chosen, as in MIDI Setup.
+        MIDI_Port_Module::GetDeviceNames();
+        MIDI_Module::MIDI_OUT_NUMBER = 0;
+        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+        midi->clearReceived();
+        EXPECT_TRUE(MIDI_Module::Send_sysex(dump));
+        EXPECT_EQ(bytesReceived(), dump.size());
+
+        midi->removeDestination("Synth");
+        shown.clear();
+        way.find();
+        EXPECT_FALSE(MIDI_Module::Send_sysex(dump)) << "the dump went nowhere";
+        EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+        EXPECT_EQ(MIDI_Port_Module::problemText(), gone);
+        EXPECT_EQ(shown, std::vector<std::string>{gone});
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Synth") << "the choice is kept for its return";
+
+        // Back, and chosen again.
+        midi->addDestination("Synth");
+        MIDI_Port_Module::GetDeviceNames();
+        EXPECT_FALSE(MIDI_Port_Module::isOutputOpen()) << "only choosing it reopens it";
+        MIDI_Module::MIDI_OUT_NUMBER = 0;
+        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+        EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        midi->clearReceived();
+        EXPECT_TRUE(MIDI_Module::Send_sysex(dump));
+        EXPECT_EQ(bytesReceived(), dump.size());
+    }
+}
+
 TEST_F(MidiPortsTest, TheRealMidiSystemFailsQuietlyWhenItCannotStart)
 {
     // No JACK server runs under this name: the RtMidi backend must come up empty, not throw.

@@ -60,16 +60,23 @@ TEST_F(ProgramSendingTest, WritingAProgramStoresACopyAndReachesTheSynthesizer)
     EXPECT_NE(Declaration_Module::X_PROG(4, 99).Data, program.Data);
 }
 
+// With the output closed, or the port it is open to gone (the synthesizer switched off after
+// it was chosen), a write stores nothing; once the output is back it does.
 TEST_F(ProgramSendingTest, AWriteThatCannotBeSentLeavesTheStoreAsItWas)
 {
     const auto before = Declaration_Module::X_PROG(4, 99).Data;
-    link.outputOpen = false;
-    ZZZZZ::Send_Write_Program(programOf(4, 99), 4, 99, true);
-    EXPECT_EQ(Declaration_Module::X_PROG(4, 99).Data, before);
-    EXPECT_TRUE(refreshed.empty());
-    link.outputOpen = true;
-    ZZZZZ::Send_Write_Program(programOf(4, 99), 4, 99, true);
-    EXPECT_EQ(Declaration_Module::X_PROG(4, 99).Data, programOf(4, 99).Data);
+    for (const SynthLink::Loss loss : SynthLink::Losses) {
+        SCOPED_TRACE(SynthLink::lossName(loss));
+        Declaration_Module::X_PROG(4, 99).SetData(before);
+        refreshed.clear();
+        link.loseOutput(loss);
+        EXPECT_FALSE(ZZZZZ::Send_Write_Program(programOf(4, 99), 4, 99, true));
+        EXPECT_EQ(Declaration_Module::X_PROG(4, 99).Data, before);
+        EXPECT_TRUE(refreshed.empty());
+        link.restoreOutput();
+        EXPECT_TRUE(ZZZZZ::Send_Write_Program(programOf(4, 99), 4, 99, true));
+        EXPECT_EQ(Declaration_Module::X_PROG(4, 99).Data, programOf(4, 99).Data);
+    }
 }
 
 TEST_F(ProgramSendingTest, WritingOutsideTheStoreDoesNothing)

@@ -4,12 +4,14 @@
 #include "midi/Declarations.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UserQuestion.h"
+#include "support/SynthPort.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,6 +29,7 @@ void SynthLink::resetTransferState()
     Program_Module::Receive_ON = false;
     Program_Module::Cur_SBn = 0;
     Program_Module::Cur_SPr = 0;
+    Q6_Select_Module::Forget_Selection_After_Write();
     KVL_MIDI_Module::WRITE_ADD_toLIB = false;
     KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
     KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
@@ -57,6 +60,8 @@ SynthLink::SynthLink()
     services.sendSysex.set([this](const platform::ByteBuffer &message) {
         if (!outputOpen)
             return false;
+        if (m_port && !m_port->send(message))
+            return false;
         sent.push_back(message);
         arrivals.push_back(platform::Timer::nowMilliseconds());
         synth.receive(message);
@@ -85,7 +90,31 @@ SynthLink::SynthLink()
 
 SynthLink::~SynthLink()
 {
+    m_port.reset();
     resetTransferState();
+}
+
+const char *SynthLink::lossName(Loss loss)
+{
+    return loss == Loss::OutputClosed ? "output closed" : "port gone";
+}
+
+void SynthLink::loseOutput(Loss loss)
+{
+    if (loss == Loss::OutputClosed) {
+        outputOpen = false;
+        return;
+    }
+    if (!m_port)
+        m_port = std::make_unique<SynthPort>();
+    m_port->goes();
+}
+
+void SynthLink::restoreOutput()
+{
+    outputOpen = true;
+    if (m_port)
+        m_port->back();
 }
 
 bool SynthLink::waitForReplies(int count, int timeoutMs)

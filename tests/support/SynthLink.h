@@ -4,7 +4,10 @@
 #include "support/SimulatedSynth.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class SynthPort;
 
 // Connects the editor's program transfer to a simulated synthesizer inside the test process:
 // everything the editor sends reaches the synthesizer (and is kept in sent), every reply is
@@ -35,5 +38,19 @@ public:
     // False stands for an output that is closed (no MIDI, or the synthesizer unplugged): SysEx
     // reaches neither sent nor the synthesizer.
     bool outputOpen = true;
+
+    // The two ways a write finds no synthesizer: the output closed (no MIDI, or no port
+    // chosen), or the port it is open to gone (the synthesizer switched off after it was
+    // chosen). For the second, SysEx goes through the editor's own port layer from then on
+    // (SynthPort) and reaches sent and the synthesizer only when that says it went out.
+    enum class Loss { OutputClosed, PortGone };
+    static constexpr Loss Losses[] = {Loss::OutputClosed, Loss::PortGone};
+    static const char *lossName(Loss loss);
+    void loseOutput(Loss loss);
+    // The output is open again, as after loseOutput in either way.
+    void restoreOutput();
     int dispatched = 0;
+
+private:
+    std::unique_ptr<SynthPort> m_port;
 };

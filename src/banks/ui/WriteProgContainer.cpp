@@ -1,6 +1,7 @@
 #include "banks/ui/WriteProgContainer.h"
 
 #include "banks/NewLibrary_Module.h"
+#include "banks/WinPrgSend_supportModule.h"
 #include "controls/List_BoxClass.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
@@ -48,8 +49,11 @@ void WriteProgContainer::Combo_BNK_Change()
         }
         rows.push_back(std::move(row));
     }
+    // A slot already chosen stays chosen: a keyboard user reaches the slot list before the
+    // bank list. Before any choice the current slot's number is offered.
+    const std::int64_t chosen = Combo_PRG()->firstSelectedRow();
     fillRows(*Combo_PRG(), 3, rows);
-    selectRow(*Combo_PRG(), Program_Module::Cur_SPr);
+    selectRow(*Combo_PRG(), chosen >= 0 ? chosen : Program_Module::Cur_SPr);
 }
 
 bool WriteProgContainer::Action()
@@ -70,10 +74,11 @@ bool WriteProgContainer::Action()
     if (!ZZZZZ::Send_Write_Program_Told(written, b, p, true))
         return false;
     // The slot now holds what was written; selecting it makes that the edit program. The
-    // synthesizer selects it too: its edit buffer still holds the sound under its old name, and
-    // the main window asks for that buffer when it comes back.
+    // synthesizer selects it too, once it had the time to store the dump: its edit buffer still
+    // holds the sound under its old name, and the main window asks for that buffer when it
+    // comes back.
     Q6_Select_Module::SelectBankProgram(b, p, false);
-    Q6_Select_Module::Send_Bank_Program(b, p);
+    Q6_Select_Module::Select_After_Write(b, p, WinPrgSend_supportModule::Write_Pause());
     sysexHooks().displaySound(*edit);
     return true;
 }

@@ -16,8 +16,8 @@ public:
 
     // Lists the ten banks and lays the lists out.
     void Event_Open();
-    // Lists the slots of the selected bank and selects the editor's current program number;
-    // nothing when no bank is selected.
+    // Lists the slots of the selected bank and keeps the slot chosen in the slot list (the
+    // editor's current program number before any was chosen); nothing when no bank is selected.
     void Combo_BNK_Change();
     // Writes the edit program into the selected slot. Refused, with nothing changed, when
     // either list has no selection or the output is closed (the user is then told); true when

@@ -27,9 +27,6 @@
 
 namespace {
 
-// Pause between two program writes of a drop when no transmit or spool window has set one.
-constexpr int DefaultPause = 150;
-
 bool isTag(const std::string &text)
 {
     for (const char *tag :
@@ -314,7 +311,7 @@ void drag_Class_Prg::writeSlots(const std::vector<Write> &writes)
     for (const Write &write : writes)
         m_spool->queue(write.program, write.bank, write.slot);
     // Paced like a bank write: many dumps sent back to back are lost on the way.
-    WinPrgSend_supportModule::Adopt_Period(DefaultPause);
+    WinPrgSend_supportModule::Adopt_Period(WinPrgSend_supportModule::DefaultPause);
     m_spool->Transmit_Start_PRG();
 }
 

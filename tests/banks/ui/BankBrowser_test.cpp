@@ -37,6 +37,8 @@
 #include "platform/gui/Additions_Module_Windows.h"
 #include "platform/gui/ModalRun.h"
 #include "support/JoinedComputerKeyboard.h"
+#include "support/SynthLink.h"
+#include "support/SynthPort.h"
 #include "support/WindowLook.h"
 
 #include <QApplication>
@@ -461,17 +463,20 @@ TEST_F(BankBrowserTest, ListClicksSelectOnceAndTheCategoryZoneAsksForItsMenu)
 }
 
 // A category chosen in a bank row's category menu goes into the slot only once the synthesizer
-// got it: with the output closed (no MIDI, or the synthesizer unplugged) the slot and the row
-// stay as they were and the user is told; with the output open the row shows the new category.
+// got it: with the output closed (no MIDI, or no port chosen) or open to a port that went away
+// (the synthesizer switched off after its port was chosen) the slot and the row stay as they
+// were and the user is told; with the output open the row shows the new category.
 TEST_F(BankBrowserTest, ACategoryChosenWithTheOutputClosedLeavesTheSlotAndTheRow)
 {
     ZZZZZ::registerModelHooks();
-    bool outputOpen = false;
+    bool outputOpen = true;
+    std::unique_ptr<SynthPort> port;
     std::vector<platform::ByteBuffer> sent;
     TransferLink::services().sendSysex.set([&](const platform::ByteBuffer &message) {
-        if (outputOpen)
-            sent.push_back(message);
-        return outputOpen;
+        if (!outputOpen || (port && !port->send(message)))
+            return false;
+        sent.push_back(message);
+        return true;
     });
     std::vector<std::string> told;
     platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
@@ -490,25 +495,40 @@ TEST_F(BankBrowserTest, ACategoryChosenWithTheOutputClosedLeavesTheSlotAndTheRow
                           QPoint(list->viewport()->width() - 69, 2 * h + 21));
         QApplication::processEvents();
     };
-    // The menu dismissed: the row as it is drawn with its slot selected.
-    chooseCategory("");
-    const platform::ByteBuffer before = Declaration_Module::X_PROG(2, 2).Data;
-    const QImage rows = list->viewport()->grab().toImage();
+    const platform::ByteBuffer slot = Declaration_Module::X_PROG(2, 2).Data;
+    for (const SynthLink::Loss loss : SynthLink::Losses) {
+        SCOPED_TRACE(SynthLink::lossName(loss));
+        Declaration_Module::X_PROG(2, 2).SetData(slot);
+        // The menu dismissed: the row as it is drawn with its slot selected.
+        chooseCategory("");
+        const platform::ByteBuffer before = Declaration_Module::X_PROG(2, 2).Data;
+        const QImage rows = list->viewport()->grab().toImage();
 
-    chooseCategory("Brass");
-    EXPECT_EQ(Declaration_Module::X_PROG(2, 2).Data, before);
-    EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
-    EXPECT_EQ(list->viewport()->grab().toImage(), rows) << "the row shows its old category";
+        if (loss == SynthLink::Loss::OutputClosed) {
+            outputOpen = false;
+        } else {
+            port = std::make_unique<SynthPort>();
+            port->goes();
+        }
+        told.clear();
+        sent.clear();
+        chooseCategory("Brass");
+        EXPECT_EQ(Declaration_Module::X_PROG(2, 2).Data, before);
+        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+        EXPECT_EQ(list->viewport()->grab().toImage(), rows) << "the row shows its old category";
 
-    told.clear();
-    outputOpen = true;
-    chooseCategory("Brass");
-    EXPECT_EQ(Declaration_Module::X_PROG(2, 2).Cat(), 12);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][4], 2);
-    EXPECT_EQ(sent[0][5], 2);
-    EXPECT_TRUE(told.empty());
-    EXPECT_NE(list->viewport()->grab().toImage(), rows) << "the row shows its new category";
+        told.clear();
+        outputOpen = true;
+        if (port)
+            port->back();
+        chooseCategory("Brass");
+        EXPECT_EQ(Declaration_Module::X_PROG(2, 2).Cat(), 12);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0][4], 2);
+        EXPECT_EQ(sent[0][5], 2);
+        EXPECT_TRUE(told.empty());
+        EXPECT_NE(list->viewport()->grab().toImage(), rows) << "the row shows its new category";
+    }
 }
 
 // The bank lists and the category list take the focus for their keys: the arrows, the page

@@ -305,26 +305,35 @@ TEST_F(ProgramDragTest, ReturnOnTheQuestionBeforeSeveralProgramsReplaceSlotsWrit
     EXPECT_EQ(stored(BrowserBank, 10), before);
 }
 
-// One program dropped on a bank slot while the output is closed is not written: the slot keeps
+// One program dropped on a bank slot while the output is closed, or open to a port that went
+// away (the synthesizer switched off after its port was chosen), is not written: the slot keeps
 // its program and the user is told, in the words of a paced write that could not start.
 TEST_F(ProgramDragTest, OneProgramDroppedWithTheOutputClosedSaysSoAndKeepsTheSlot)
 {
     std::vector<std::string> told;
     platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
-    link->outputOpen = false;
     const std::string before = stored(BrowserBank, 12);
-    auto item = dragFromLibrary({2}, 2);
-    dropOn(browser[BrowserBank]->viewport(), *item, rowPoint(12));
-    EXPECT_EQ(stored(BrowserBank, 12), before);
-    EXPECT_TRUE(writtenSlots().empty());
-    EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+    const platform::ByteBuffer slot = Declaration_Module::X_PROG(BrowserBank, 12).Data;
+    for (const SynthLink::Loss loss : SynthLink::Losses) {
+        SCOPED_TRACE(SynthLink::lossName(loss));
+        Declaration_Module::X_PROG(BrowserBank, 12).SetData(slot);
+        takeSent();
+        told.clear();
+        link->loseOutput(loss);
+        auto item = dragFromLibrary({2}, 2);
+        dropOn(browser[BrowserBank]->viewport(), *item, rowPoint(12));
+        EXPECT_EQ(stored(BrowserBank, 12), before);
+        EXPECT_TRUE(writtenSlots().empty());
+        EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
 
-    link->outputOpen = true;
-    told.clear();
-    item = dragFromLibrary({2}, 2);
-    dropOn(browser[BrowserBank]->viewport(), *item, rowPoint(12));
-    EXPECT_EQ(stored(BrowserBank, 12), "Lib2");
-    EXPECT_TRUE(told.empty());
+        link->restoreOutput();
+        told.clear();
+        item = dragFromLibrary({2}, 2);
+        dropOn(browser[BrowserBank]->viewport(), *item, rowPoint(12));
+        EXPECT_EQ(stored(BrowserBank, 12), "Lib2");
+        EXPECT_EQ(writtenSlots(), (std::vector<int>{BrowserBank * 100 + 12}));
+        EXPECT_TRUE(told.empty());
+    }
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 

@@ -189,10 +189,11 @@ TEST_F(BankListTest, DoubleClickRenamesTheSlotAndWritesItIntoTheSynthesizer)
     EXPECT_EQ(sent.back()[5], 4);
 }
 
-// A rename of a bank slot that cannot go out (no MIDI, or the synthesizer unplugged) leaves the
-// slot and its row as they were, tells the user in the words of a write that could not start,
-// and keeps the rename window open with the typed name, so OK writes it once the output is
-// back; reached by a double-click and by the row's menu.
+// A rename of a bank slot that cannot go out (no MIDI, or the synthesizer unplugged or switched
+// off after its port was chosen) leaves the slot and its row as they were, tells the user in
+// the words of a write that could not start, and keeps the rename window open with the typed
+// name, so OK writes it once the output is back; reached by a double-click and by the row's
+// menu.
 TEST_F(BankListTest, ARenameThatCannotGoOutKeepsTheSlotAndTheTypedName)
 {
     std::vector<std::string> told;
@@ -211,43 +212,46 @@ TEST_F(BankListTest, ARenameThatCannotGoOutKeepsTheSlotAndTheTypedName)
          }},
     };
     Program_Module::Cur_SBn = 1;
-    for (const auto &way : ways) {
-        SCOPED_TRACE(way.way);
-        select({0});
-        const Bytes before = Declaration_Module::X_PROG(1, 0).Data;
-        const QImage rows = list->viewport()->grab().toImage();
-        int runs = 0;
-        platform::ModalRun::setRunner([&](QDialog &dialog) {
-            ++runs;
-            auto &window = static_cast<renwin &>(dialog);
-            window.EText()->setText("Walk Lead");
-            link->outputOpen = false;
-            told.clear();
-            takeSent();
-            window.PushButton2()->click();
-            EXPECT_EQ(Declaration_Module::X_PROG(1, 0).Data, before);
-            EXPECT_TRUE(takeSent().empty());
-            EXPECT_EQ(told,
-                      std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
-            EXPECT_EQ(list->viewport()->grab().toImage(), rows) << "the row shows what it showed";
-            EXPECT_TRUE(window.isVisible()) << "the window stays to try again";
-            EXPECT_EQ(window.EText()->text(), "Walk Lead");
+    for (const SynthLink::Loss loss : SynthLink::Losses)
+        for (const auto &way : ways) {
+            SCOPED_TRACE(SynthLink::lossName(loss));
+            SCOPED_TRACE(way.way);
+            select({0});
+            const Bytes before = Declaration_Module::X_PROG(1, 0).Data;
+            const QImage rows = list->viewport()->grab().toImage();
+            int runs = 0;
+            platform::ModalRun::setRunner([&](QDialog &dialog) {
+                ++runs;
+                auto &window = static_cast<renwin &>(dialog);
+                window.EText()->setText("Walk Lead");
+                link->loseOutput(loss);
+                told.clear();
+                takeSent();
+                window.PushButton2()->click();
+                EXPECT_EQ(Declaration_Module::X_PROG(1, 0).Data, before);
+                EXPECT_TRUE(takeSent().empty());
+                EXPECT_EQ(told, std::vector<std::string>{
+                                    WinPrgSend_supportModule::Output_Closed_Text(0)});
+                EXPECT_EQ(list->viewport()->grab().toImage(), rows)
+                    << "the row shows what it showed";
+                EXPECT_TRUE(window.isVisible()) << "the window stays to try again";
+                EXPECT_EQ(window.EText()->text(), "Walk Lead");
 
-            link->outputOpen = true;
-            window.PushButton2()->click();
-            EXPECT_EQ(Declaration_Module::X_PROG(1, 0).trimName(), "Walk Lead");
-            const auto sent = takeSent();
-            ASSERT_EQ(sent.size(), 1u);
-            EXPECT_EQ(sent[0][4], 1);
-            EXPECT_EQ(sent[0][5], 0);
-            EXPECT_EQ(told.size(), 1u);
-            EXPECT_FALSE(window.isVisible());
-        });
-        way.open();
-        EXPECT_EQ(runs, 1);
-        Declaration_Module::X_PROG(1, 0).SetData(before);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+                link->restoreOutput();
+                window.PushButton2()->click();
+                EXPECT_EQ(Declaration_Module::X_PROG(1, 0).trimName(), "Walk Lead");
+                const auto sent = takeSent();
+                ASSERT_EQ(sent.size(), 1u);
+                EXPECT_EQ(sent[0][4], 1);
+                EXPECT_EQ(sent[0][5], 0);
+                EXPECT_EQ(told.size(), 1u);
+                EXPECT_FALSE(window.isVisible());
+            });
+            way.open();
+            EXPECT_EQ(runs, 1);
+            Declaration_Module::X_PROG(1, 0).SetData(before);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 class LibraryListTest : public ProgramListsFixture

@@ -9,6 +9,7 @@
 #include "keyboard/Key_Play_Module.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Timer.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/Additions_Module_Windows.h"
+#include "support/ManualClock.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 #include "support/WindowLook.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -101,6 +104,8 @@ protected:
                 dumps.push_back(message);
         return dumps;
     }
+
+    void writeThatCannotGoOut(SynthLink::Loss loss);
 
     std::unique_ptr<SynthLink> link;
     int displayed = 0;
@@ -266,7 +271,9 @@ TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
     bank.Combo_PRG()->selectRow(7);
     link->sent.clear();
     selections.clear();
+    ManualClock clock;
     QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    clock.advance(WinPrgSend_supportModule::Write_Pause());
 
     // The dump, then the slot written selected on the synthesizer, so that its edit buffer
     // holds what was written.
@@ -291,6 +298,87 @@ TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
     EXPECT_GE(displayed, 1);
     ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000))
         << "the dialog closes and is discarded";
+}
+
+// The synthesizer needs a pause to store a written program, the one a bank write leaves between
+// its dumps (150 ms until a delay window sets another): the slot written is selected on it only
+// once that pause has passed. The main window's request for the edit buffer, made when it comes
+// back before then, follows the selection, so the answer holds what was written. A write that
+// does not go out selects nothing.
+TEST_F(WriteDialog, TheSlotWrittenIsSelectedOnlyAfterThePauseTheSynthesizerNeedsToStoreIt)
+{
+    const platform::ByteBuffer bankSelect{0xB0, 32, 5};
+    const platform::ByteBuffer programChange{0xC0, 7};
+    const platform::ByteBuffer editRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};
+    const auto position = [&](const platform::ByteBuffer &message) {
+        const auto found = std::find(link->sent.begin(), link->sent.end(), message);
+        return found == link->sent.end() ? -1 : static_cast<int>(found - link->sent.begin());
+    };
+    const std::int64_t pauseBefore = WinPrgSend_supportModule::TimerSpoolPeriod;
+    for (const std::int64_t shared : {std::int64_t{0}, std::int64_t{400}}) {
+        SCOPED_TRACE(shared);
+        WinPrgSend_supportModule::TimerSpoolPeriod = shared;
+        const int pause = shared == 0 ? 150 : 400;
+        ASSERT_EQ(WinPrgSend_supportModule::Write_Pause(), pause);
+        ManualClock clock;
+        writesnd &dialog = open();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        bank.sper()->setText("Stored First");
+        bank.Combo_BNK()->selectRow(5);
+        bank.Combo_PRG()->selectRow(7);
+        link->sent.clear();
+        link->arrivals.clear();
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        ASSERT_EQ(dumpsSent().size(), 1u);
+        clock.advance(100);
+        // The main window is back and asks for the edit buffer.
+        KVL_MIDI_Module::Dump_Request(6, 0, 0);
+        clock.advance(pause - 101);
+        EXPECT_EQ(link->sent.size(), 1u) << "nothing but the dump before the pause has passed";
+        clock.advance(1);
+        ASSERT_EQ(link->sent.size(), 4u);
+        EXPECT_EQ(position(bankSelect), 1);
+        EXPECT_EQ(position(programChange), 2);
+        EXPECT_EQ(position(editRequest), 3) << "the request follows the selection";
+        EXPECT_EQ(link->arrivals[1] - link->arrivals[0], pause);
+        clock.advance(2000);
+        EXPECT_EQ(link->sent.size(), 4u);
+        ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+
+        // A write that cannot go out: no selection follows, however long one waits.
+        writesnd &again = open();
+        again.WriteProg()->sper()->setText("Never Stored");
+        again.WriteProg()->Combo_BNK()->selectRow(3);
+        again.WriteProg()->Combo_PRG()->selectRow(9);
+        link->outputOpen = false;
+        link->sent.clear();
+        QTest::mouseClick(again.oks(), Qt::LeftButton);
+        clock.advance(2000);
+        EXPECT_TRUE(link->sent.empty());
+        EXPECT_EQ(told.size(), 1u);
+        link->outputOpen = true;
+        told.clear();
+        delete writesnd::existing();
+    }
+    WinPrgSend_supportModule::TimerSpoolPeriod = pauseBefore;
+
+    // A slot the user selects meanwhile replaces the write's selection: it goes out at once,
+    // and nothing follows when the pause ends.
+    ManualClock clock;
+    writesnd &dialog = open();
+    dialog.WriteProg()->sper()->setText("Stored Again");
+    dialog.WriteProg()->Combo_BNK()->selectRow(5);
+    dialog.WriteProg()->Combo_PRG()->selectRow(7);
+    QTest::keyClick(dialog.WriteProg()->sper(), Qt::Key_Return);
+    clock.advance(50);
+    link->sent.clear();
+    Q6_Select_Module::SelectBankProgram(3, 3, true);
+    ASSERT_GE(link->sent.size(), 2u);
+    EXPECT_EQ(link->sent[0], (platform::ByteBuffer{0xB0, 32, 3}));
+    EXPECT_EQ(link->sent[1], (platform::ByteBuffer{0xC0, 3}));
+    clock.advance(1000);
+    EXPECT_EQ(position(bankSelect), -1);
+    EXPECT_EQ(position(programChange), -1);
 }
 
 TEST_F(WriteDialog, AWriteWithoutBothSelectionsIsRefusedAndTheDialogStaysOpen)
@@ -349,10 +437,19 @@ TEST_F(WriteDialog, ReturnPressesOkAndNoteKeysPlay)
     EXPECT_EQ(dumpsSent()[0][5], 2);
 }
 
-// With no MIDI, or the synthesizer unplugged, OK writes nothing: the edited sound, the slot
-// and the current slot stay as they were, the user is told why, and the dialog keeps the typed
-// name and the chosen slot, so the same OK writes them once the output is back.
+// With no MIDI, or the synthesizer switched off or unplugged after its port was chosen, OK
+// writes nothing: the edited sound, the slot and the current slot stay as they were, the user
+// is told why, and the dialog keeps the typed name and the chosen slot, so the same OK writes
+// them once the output is back.
 TEST_F(WriteDialog, AWriteThatCannotGoOutKeepsTheSoundTheSlotAndTheDialog)
+{
+    for (const SynthLink::Loss loss : SynthLink::Losses) {
+        SCOPED_TRACE(SynthLink::lossName(loss));
+        writeThatCannotGoOut(loss);
+    }
+}
+
+void WriteDialog::writeThatCannotGoOut(SynthLink::Loss loss)
 {
     const struct
     {
@@ -375,7 +472,7 @@ TEST_F(WriteDialog, AWriteThatCannotGoOutKeepsTheSoundTheSlotAndTheDialog)
         bank.categX = 9;
         bank.Combo_BNK()->selectRow(1);
         bank.Combo_PRG()->selectRow(5);
-        link->outputOpen = false;
+        link->loseOutput(loss);
         told.clear();
         selections.clear();
         way.pressOk(dialog);
@@ -395,7 +492,7 @@ TEST_F(WriteDialog, AWriteThatCannotGoOutKeepsTheSoundTheSlotAndTheDialog)
         EXPECT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
 
         // The output is back: the same choices write.
-        link->outputOpen = true;
+        link->restoreOutput();
         way.pressOk(dialog);
         ULK_Program written;
         written.SetData(link->synth.banks[1][5]);
