@@ -61,6 +61,8 @@ void UndoClass::Data_U_Add()
 
 void UndoClass::record(const std::string &label)
 {
+    // A recording of anything else ends a run of one key: the next pad gesture is its own step.
+    previous_Desc = -1;
     Data_U_Add();
     Description[undoCount() - 1] = label;
     m_endedShown = false;
@@ -70,7 +72,8 @@ void UndoClass::record(const std::string &label)
 void UndoClass::Add_Param(std::int64_t parameterIndex)
 {
     Reseted = false;
-    if (parameterIndex == previous_ParNo || !editProgram() || !editProgram()->OK())
+    if (m_gestures > 0 || parameterIndex == previous_ParNo || !editProgram() ||
+        !editProgram()->OK())
         return;
     previous_ParNo = parameterIndex;
     const UlKVirCont *entry = Q_6_Control_Module::findEntry(parameterIndex);
@@ -106,8 +109,8 @@ void UndoClass::Add_Once(std::int64_t key, const std::string &label)
     Reseted = false;
     if (key == previous_Desc || !editProgram() || !editProgram()->OK())
         return;
-    previous_Desc = key;
     record(label);
+    previous_Desc = key;
 }
 
 void UndoClass::Function_Undo()
@@ -150,7 +153,7 @@ void UndoClass::showStores()
 
 void UndoClass::ResetTotal()
 {
-    if (m_gestureSends > 0)
+    if (m_gestures > 0)
         return;
     const bool hadSteps = !DATA_U.empty() || !DATA_R.empty();
     DATA_U.clear();
@@ -175,15 +178,15 @@ void UndoClass::Program_Arriving(const platform::ByteBuffer &data)
     ResetTotal();
 }
 
-UndoClass::GestureSends::GestureSends(UndoClass &history)
+UndoClass::Gesture::Gesture(UndoClass &history)
     : m_history(history)
 {
-    ++m_history.m_gestureSends;
+    ++m_history.m_gestures;
 }
 
-UndoClass::GestureSends::~GestureSends()
+UndoClass::Gesture::~Gesture()
 {
-    --m_history.m_gestureSends;
+    --m_history.m_gestures;
 }
 
 void UndoClass::Reset()

@@ -35,20 +35,22 @@ public:
     void Program_Arriving(const platform::ByteBuffer &data);
     void Constructor();
     void Add_mParams(std::int64_t unused, const std::string &label);
-    // One undo step per key until the key changes or the undo store empties.
+    // One undo step per run of calls with one key: another recording, an undo that empties the
+    // store or the end of the history starts a new one.
     void Add_Once(std::int64_t key, const std::string &label);
     void Add_Data(const std::string &label);
 
-    // While one lives, whole-program sends belong to the step a generator gesture has just
-    // recorded (a morph step, a bred sound, an assembled voice): they keep the history, so
-    // one undo brings back the sound from before the gesture.
-    class GestureSends
+    // While one lives, what a generator gesture does belongs to the one step it recorded (a
+    // morph step, a bred sound, an assembled voice, a pad drag): whole-program sends keep the
+    // history and parameter changes record no steps of their own, so one undo brings back the
+    // sound from before the gesture.
+    class Gesture
     {
     public:
-        explicit GestureSends(UndoClass &history);
-        ~GestureSends();
-        GestureSends(const GestureSends &) = delete;
-        GestureSends &operator=(const GestureSends &) = delete;
+        explicit Gesture(UndoClass &history);
+        ~Gesture();
+        Gesture(const Gesture &) = delete;
+        Gesture &operator=(const Gesture &) = delete;
 
     private:
         UndoClass &m_history;
@@ -69,7 +71,7 @@ private:
     void record(const std::string &label);
     void showStores();
 
-    int m_gestureSends = 0;
+    int m_gestures = 0;
     // The texts read "Can't Undo " and "Can't Redo " and nothing changed them since.
     bool m_endedShown = false;
 };

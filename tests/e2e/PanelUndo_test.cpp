@@ -10,12 +10,14 @@
 
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/WriteProgContainer.h"
+#include "controls/LedCheckClass.h"
 #include "controls/List_BoxClass.h"
 #include "controls/LscrollClass.h"
 #include "controls/UlKBut.h"
 #include "generators/morpher/ui/MorpherCont.h"
 #include "generators/patchmaker/ui/GroupPrgClass.h"
 #include "generators/ui/GeneticsListBox.h"
+#include "generators/ui/PadControl.h"
 #include "generators/ui/SndMutCont.h"
 #include "generators/ui/UlkGridCont.h"
 #include "midi/SysexMessage.h"
@@ -590,15 +592,16 @@ TEST_F(PanelUndo, AWriteEndsTheHistoryOnlyWhenItWentOut)
     }
 }
 
-// A morph, a genetics pick and a patch maker choice are each one step, Ctrl+Z brings back the
-// sound from before it, and a second Ctrl+Z finds nothing more: the gesture made before the
-// synthesizer selected another program is not brought back.
+// A morph, a genetics pick, a patch maker choice and an XY pad drag are each one step, Ctrl+Z
+// brings back the sound from before it, and a second Ctrl+Z finds nothing more: the gesture made
+// before the synthesizer selected another program is not brought back.
 TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
 {
     storeBankZero();
     standInForTheParameterTimer();
     int pickedKid = 10;
     int pickedSource = 23;
+    bool padCorner = false;
     const struct
     {
         const char *generator;
@@ -650,6 +653,35 @@ TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
              ASSERT_TRUE(
                  waitUntil([&] { return send.mode() == platform::Timer::Mode::Off; }, Patience));
          }},
+        {"XY pad drag", "Pad Changes",
+         [this] {
+             ASSERT_TRUE(MenuDispatch::choose(window, "OptionsXYPad", -1, false));
+             PadControl &pad = *MousePad::existing()->PadC();
+             // Timed reset off: a move is applied at once.
+             if (pad.ResetB()->Value)
+                 QTest::mouseClick(pad.ResetB(), Qt::LeftButton, {}, QPoint(4, 4));
+             ASSERT_FALSE(pad.ResetB()->Value);
+         },
+         [&padCorner] {
+             // From one corner of the square across to the other.
+             auto *square = MousePad::existing()->PadC()->findChild<QWidget *>("P_A_D");
+             ASSERT_NE(square, nullptr);
+             const int side = PadControl::PadSide - 1;
+             const QPoint from = padCorner ? QPoint(side, side) : QPoint(0, 0);
+             const QPoint to = padCorner ? QPoint(0, 0) : QPoint(side, side);
+             padCorner = !padCorner;
+             const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                   Qt::MouseButtons buttons) {
+                 QMouseEvent event(type, QPointF(at), QPointF(square->mapToGlobal(at)), button,
+                                   buttons, Qt::NoModifier);
+                 QApplication::sendEvent(square, &event);
+             };
+             send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+             for (int step = 1; step <= 10; ++step)
+                 send(QEvent::MouseMove, from + (to - from) * step / 10, Qt::NoButton,
+                      Qt::LeftButton);
+             send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+         }},
     };
     int slot = 20;
     for (const auto &g : generators) {
@@ -668,7 +700,7 @@ TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
         ASSERT_TRUE(waitUntil([&] { return editBytes() != before; }, Patience));
         QApplication::processEvents();
         const platform::ByteBuffer after = editBytes();
-        EXPECT_FALSE(lastSentEditBuffer().empty()) << "the gesture's sound went out";
+        EXPECT_FALSE(sentToSynth().empty()) << "the gesture's sound went out";
         EXPECT_EQ(undoText(), "Undo " + g.label);
         EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), 1U) << "one step";
 

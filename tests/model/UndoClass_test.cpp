@@ -244,7 +244,7 @@ TEST_F(UndoTest, OnlyAnotherProgramArrivingOrASendOutsideAGestureEndsTheHistory)
     EXPECT_EQ(undo().undoCount(), 1u);
     EXPECT_EQ(undoText, "Undo A");
     {
-        const UndoClass::GestureSends gesture(undo());
+        const UndoClass::Gesture gesture(undo());
         undo().ResetTotal();
         platform::ByteBuffer other = edit().Data;
         other[0] ^= 0xFF;
@@ -257,6 +257,25 @@ TEST_F(UndoTest, OnlyAnotherProgramArrivingOrASendOutsideAGestureEndsTheHistory)
     undo().Program_Arriving(other);
     EXPECT_EQ(undo().undoCount(), 0u);
     EXPECT_EQ(undoText, "Can't Undo ");
+}
+
+// A pad gesture is one step: the parameters its drag moves record none of their own, and the
+// next gesture after any other recording is a step of its own again.
+TEST_F(UndoTest, APadGestureIsOneStepAndAnotherRecordingEndsItsRun)
+{
+    Q_6_Control_Module::Load_G6_Parameters();
+    undo().Add_Once(11, "Pad Changes");
+    {
+        const UndoClass::Gesture drag(undo());
+        undo().Add_Param(10);
+        undo().Add_Param(11);
+    }
+    undo().Add_Once(11, "Pad Changes");
+    EXPECT_EQ(undo().undoCount(), 1u);
+    undo().Add_Data("Transpose");
+    undo().Add_Once(11, "Pad Changes");
+    EXPECT_EQ(undo().undoCount(), 3u);
+    EXPECT_EQ(undoText, "Undo Pad Changes");
 }
 
 // A value picked from a menu never merges: not with a run of the same parameter before it, not

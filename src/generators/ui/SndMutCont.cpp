@@ -354,7 +354,7 @@ void SndMutCont::audition(const ULK_Program &program)
     // it, so one undo brings back the sound from before the pick.
     UndoClass &history = newUpdateModule::undoHistory();
     history.Add_Data("Audition");
-    const UndoClass::GestureSends gesture(history);
+    const UndoClass::Gesture gesture(history);
     Declarations::GONOT = true;
     ZZZZZ::Send_Edit_Program(program, Declaration_Module::LIVEEDIT);
     Declarations::GONOT = false;

@@ -329,7 +329,7 @@ void MorpherCont::qSv_Change()
     }
     {
         // The steps a gesture plays belong to its one snapshot.
-        const UndoClass::GestureSends gesture(newUpdateModule::undoHistory());
+        const UndoClass::Gesture gesture(newUpdateModule::undoHistory());
         ZZZZZ::Send_Edit_Program(*engine.Morphers[static_cast<std::size_t>(value)], true);
     }
     SlidTag = value;

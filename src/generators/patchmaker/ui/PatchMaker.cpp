@@ -310,7 +310,7 @@ void PatchMaker::TimerSend_Action()
         return;
     {
         // The assembled voice going out belongs to the choices' snapshots.
-        const UndoClass::GestureSends gesture(newUpdateModule::undoHistory());
+        const UndoClass::Gesture gesture(newUpdateModule::undoHistory());
         ZZZZZ::Send_Edit_Program(*Declaration_Module::EVL_EDIT, true);
     }
     if (m_volxLock->ON())
