@@ -444,6 +444,9 @@ TEST_F(PanelUndo, UndoStaysWithTheProgramOnThePanelWhenAnotherIsSelected)
     EXPECT_EQ(editBytes(), stored(2)) << "001 never comes back";
     EXPECT_TRUE(sentToSynth().empty());
     expectTexts("Can't Undo ", back, "second Ctrl+Z");
+    const OLEDClass &display = *TopFrame::current()->OLED();
+    EXPECT_EQ(display.CurSndN, QString("002"));
+    EXPECT_EQ(display.CurSndT, QString("Stored 2"));
 }
 
 // Every way another program takes the edit buffer's place ends the history there: the texts
