@@ -27,11 +27,11 @@ void SendParamChange(int kind, int index, int, int number, int value, bool send)
         if (chosen < 0)
             return;
         value = chosen;
-        // A value chosen from the menu is the user's gesture, one undo step like a knob's,
-        // taken while the edit program still holds the old value.
+        // Each value chosen from the menu is a step of its own, also on the control picked or
+        // turned just before; it is taken while the edit program still holds the old value.
         const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
         if (edit && edit->OK() && edit->get_PARM(index) != value)
-            newUpdateModule::undoHistory().Add_Param(index);
+            newUpdateModule::undoHistory().Add_ParamStep(index);
     }
     if (midiHooks().setParamChange.isSet())
         midiHooks().setParamChange(index, value);

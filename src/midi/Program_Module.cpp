@@ -8,6 +8,7 @@
 #include "model/Declaration_Module.h"
 #include "model/ProgramDisplayHooks.h"
 #include "model/ProgramStore.h"
+#include "model/newUpdateModule.h"
 #include "platform/core/Errors.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/UserNotice.h"
@@ -81,8 +82,10 @@ void Sound_Dump(const platform::ByteBuffer &message)
     if (!Receive_ON) {
         Cur_SBn = bank;
         Cur_SPr = program;
-        if (Declaration_Module::EVL_EDIT)
+        if (Declaration_Module::EVL_EDIT) {
+            newUpdateModule::undoHistory().Program_Arriving(data);
             Declaration_Module::EVL_EDIT->SetData(data);
+        }
         storeInSlot(bank, program, data);
         sysexHooks().updateProgramBanks(bank);
         if (Declaration_Module::EVL_EDIT)
@@ -101,8 +104,9 @@ void Panel_Dump(const platform::ByteBuffer &message)
         auto data = KVL_Zip::UnPackData(message);
         if (!edit || data.size() != KVL_Zip::ProgramSize)
             return;
-        // What the synthesizer holds comes back (every return to the main window asks for
-        // it): the undo history and its menu texts stay.
+        // What the panel holds coming back (every return to the main window asks for it)
+        // keeps the undo history and its texts; another program ends it.
+        newUpdateModule::undoHistory().Program_Arriving(data);
         edit->SetData(std::move(data));
         // One reply serves every pending purpose, in this order; each flag is cleared first.
         if (KVL_MIDI_Module::WRITE_ADD_toLIB) {

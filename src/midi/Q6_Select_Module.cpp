@@ -8,6 +8,7 @@
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
+#include "model/newUpdateModule.h"
 #include "platform/core/Timer.h"
 
 #include <algorithm>
@@ -73,8 +74,12 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     Program_Module::Cur_SPr = program;
     auto &edit = Declaration_Module::EVL_EDIT;
     if (edit) {
-        if (Declaration_Module::X_PROG.has(bank, program))
+        if (Declaration_Module::X_PROG.has(bank, program)) {
+            // Undo never brings back the program selected away from.
+            newUpdateModule::undoHistory().Program_Arriving(
+                Declaration_Module::X_PROG(bank, program).Data);
             edit->CopyFrom(Declaration_Module::X_PROG(bank, program));
+        }
         sysexHooks().displaySound(*edit);
     }
     Program_Module::Show_Current_Slot();

@@ -42,10 +42,11 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
 {
     if (!namesSlot(bank, slot))
         return false;
-    newUpdateModule::undoHistory().ResetTotal();
     Declaration_Module::MIDIOutXBuffer = Format_ULK_Program(program, bank, slot);
     if (!TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer))
         return false;
+    // Only a write that went out ends the history; one that could not leaves it and its texts.
+    newUpdateModule::undoHistory().ResetTotal();
     PUSHpr(program, bank, slot);
     if (refresh)
         sysexHooks().updateProgramBanks(bank);

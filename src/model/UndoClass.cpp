@@ -61,17 +61,32 @@ void UndoClass::Data_U_Add()
 
 void UndoClass::record(const std::string &label)
 {
+    // A recording of anything else ends a run of one key: the next pad gesture is its own step.
+    previous_Desc = -1;
     Data_U_Add();
     Description[undoCount() - 1] = label;
+    m_endedShown = false;
     setUndoText("Undo " + label);
 }
 
 void UndoClass::Add_Param(std::int64_t parameterIndex)
 {
     Reseted = false;
-    if (parameterIndex == previous_ParNo || !editProgram() || !editProgram()->OK())
+    if (m_gestures > 0 || parameterIndex == previous_ParNo || !editProgram() ||
+        !editProgram()->OK())
         return;
     previous_ParNo = parameterIndex;
+    const UlKVirCont *entry = Q_6_Control_Module::findEntry(parameterIndex);
+    record(entry ? entry->Label : std::string());
+}
+
+void UndoClass::Add_ParamStep(std::int64_t parameterIndex)
+{
+    Reseted = false;
+    // The next gesture on this control, a wheel notch or another pick, is a step of its own.
+    previous_ParNo = -1;
+    if (!editProgram() || !editProgram()->OK())
+        return;
     const UlKVirCont *entry = Q_6_Control_Module::findEntry(parameterIndex);
     record(entry ? entry->Label : std::string());
 }
@@ -94,8 +109,8 @@ void UndoClass::Add_Once(std::int64_t key, const std::string &label)
     Reseted = false;
     if (key == previous_Desc || !editProgram() || !editProgram()->OK())
         return;
-    previous_Desc = key;
     record(label);
+    previous_Desc = key;
 }
 
 void UndoClass::Function_Undo()
@@ -109,8 +124,7 @@ void UndoClass::Function_Undo()
         previous_Desc = -1;
     append(DATA_R, editProgram()->Data);
     editProgram()->Send_UNDO(std::move(snapshot));
-    setUndoText(n >= 2 ? "Undo " + Description[n - 2] : std::string("Undo "));
-    setRedoText("Redo " + Description[n - 1]);
+    showStores();
 }
 
 void UndoClass::Function_Redo()
@@ -122,17 +136,57 @@ void UndoClass::Function_Redo()
     auto snapshot = takeLast(DATA_R);
     // It lands where the label of the change being redone still stands.
     append(DATA_U, editProgram()->Data);
-    // The menu texts stay as they were.
     editProgram()->Send_UNDO(std::move(snapshot));
+    showStores();
+}
+
+void UndoClass::showStores()
+{
+    // The texts say what the next undo and redo will do. The label of the change an undo took
+    // back stays at its place above the undo store until a recording replaces it.
+    const std::size_t n = undoCount();
+    m_endedShown = false;
+    setUndoText(n > 0 ? "Undo " + Description[n - 1] : std::string("Can't Undo "));
+    setRedoText(redoCount() > 0 && n < Description.size() ? "Redo " + Description[n]
+                                                          : std::string("Can't Redo "));
 }
 
 void UndoClass::ResetTotal()
 {
-    if (Reseted)
+    if (m_gestures > 0)
         return;
+    const bool hadSteps = !DATA_U.empty() || !DATA_R.empty();
+    DATA_U.clear();
+    DATA_R.clear();
+    previous_ParNo = -1;
+    previous_Desc = -1;
     Reseted = true;
+    // Two in a row set the texts once.
+    if (m_endedShown && !hadSteps)
+        return;
+    m_endedShown = true;
     setUndoText("Can't Undo ");
     setRedoText("Can't Redo ");
+}
+
+void UndoClass::Program_Arriving(const platform::ByteBuffer &data)
+{
+    // What the panel already holds coming back (the synthesizer answering a request, the edit
+    // program sent again) is no other program: its history stays.
+    if (editProgram() && editProgram()->Data == data)
+        return;
+    ResetTotal();
+}
+
+UndoClass::Gesture::Gesture(UndoClass &history)
+    : m_history(history)
+{
+    ++m_history.m_gestures;
+}
+
+UndoClass::Gesture::~Gesture()
+{
+    --m_history.m_gestures;
 }
 
 void UndoClass::Reset()
@@ -143,6 +197,7 @@ void UndoClass::Reset()
     DATA_U.clear();
     previous_ParNo = -1;
     previous_Desc = -1;
+    m_endedShown = false;
     setRedoText("Redo");
     setUndoText("Undo");
 }

@@ -22,15 +22,39 @@ public:
     void Reset();
     // One undo step per run of changes to the same parameter.
     void Add_Param(std::int64_t parameterIndex);
+    // One undo step of its own for a single change of a parameter (a value picked from its
+    // menu): it merges neither with the run before it nor with the changes after it.
+    void Add_ParamStep(std::int64_t parameterIndex);
     void Function_Undo();
     void Function_Redo();
-    // A whole program was sent into the edit buffer or written into a slot.
+    // A whole program was sent into the edit buffer or written into a slot: the history ends
+    // there, so no undo or redo ever brings back a program the panel no longer holds.
     void ResetTotal();
+    // A whole program is about to take the edit buffer's place: unless it is what the edit
+    // program already holds, the history ends (ResetTotal).
+    void Program_Arriving(const platform::ByteBuffer &data);
     void Constructor();
     void Add_mParams(std::int64_t unused, const std::string &label);
-    // One undo step per key until the key changes or the undo store empties.
+    // One undo step per run of calls with one key: another recording, an undo that empties the
+    // store or the end of the history starts a new one.
     void Add_Once(std::int64_t key, const std::string &label);
     void Add_Data(const std::string &label);
+
+    // While one lives, what a generator gesture does belongs to the one step it recorded (a
+    // morph step, a bred sound, an assembled voice, a pad drag): whole-program sends keep the
+    // history and parameter changes record no steps of their own, so one undo brings back the
+    // sound from before the gesture.
+    class Gesture
+    {
+    public:
+        explicit Gesture(UndoClass &history);
+        ~Gesture();
+        Gesture(const Gesture &) = delete;
+        Gesture &operator=(const Gesture &) = delete;
+
+    private:
+        UndoClass &m_history;
+    };
 
     std::size_t undoCount() const { return DATA_U.size() / SnapshotSize; }
     std::size_t redoCount() const { return DATA_R.size() / SnapshotSize; }
@@ -45,4 +69,9 @@ public:
 private:
     void Data_U_Add();
     void record(const std::string &label);
+    void showStores();
+
+    int m_gestures = 0;
+    // The texts read "Can't Undo " and "Can't Redo " and nothing changed them since.
+    bool m_endedShown = false;
 };

@@ -280,6 +280,9 @@ TEST_F(MenuCommands, EveryEnabledItemOfEveryMenuBarDoesSomethingVisible)
     SNAP &snapshots = SNAP::instance();
     snapshots.show();
     ApplicationMenuBar::attachTo(&snapshots);
+    // The bars walked before played other programs into the edit buffer, which ended the
+    // history: a step of its own for the application's Undo and Redo.
+    newUpdateModule::UNDO_PARAM->Add_Data("Create a Note");
     walk({"application", &snapshots, ApplicationMenuBar::instance()->commands(), false, {}});
     platform::popUpMenuHook().reset();
 }
@@ -476,7 +479,10 @@ TEST_F(MenuCommands, TheUndoHistoryNamesItsStepsInTheEditMenu)
     EXPECT_EQ(window->EditRedo()->text(), "Redo Delete Note");
 }
 
-TEST_F(MenuCommands, AWholeProgramSentIntoTheEditBufferSaysNothingIsLeftToUndoAndRedoKeepsTheTexts)
+// A whole program sent into the edit buffer, or another one received from the synthesizer,
+// ends the history: nothing is left to undo or redo and the texts say so. The program the panel
+// already holds coming back keeps it, and the texts always name what Undo and Redo will do.
+TEST_F(MenuCommands, AnotherProgramInTheEditBufferEndsTheHistoryAndTheTextsFollowIt)
 {
     const auto texts = [&] {
         return window->EditUndo()->text().toStdString() + "|" +
@@ -485,22 +491,29 @@ TEST_F(MenuCommands, AWholeProgramSentIntoTheEditBufferSaysNothingIsLeftToUndoAn
     newUpdateModule::UNDO_PARAM->Add_Data("Create a Note");
     EXPECT_TRUE(choose("EditInitializeProgram"));
     EXPECT_EQ(texts(), "Can't Undo |Can't Redo ");
+    const Bytes initialized = Declaration_Module::EVL_EDIT->Data;
+    EXPECT_TRUE(choose("EditUndo"));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, initialized) << "nothing to undo";
 
-    // A program received from the synthesizer is no send: the texts stay.
     newUpdateModule::UNDO_PARAM->Add_Data("Delete Note");
     ULK_Program received;
     received.SetData(SimulatedSynth::makeProgram(1, 2));
     KVL_MIDI_Module::MIDIExclRec(SysexMessage::editBufferDump(received.Data));
-    EXPECT_EQ(texts(), "Undo Delete Note|Can't Redo ");
+    const Bytes arrived = Declaration_Module::EVL_EDIT->Data;
+    ASSERT_NE(arrived, initialized);
+    EXPECT_EQ(texts(), "Can't Undo |Can't Redo ");
+    EXPECT_TRUE(choose("EditUndo"));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, arrived) << "the initialized program stays away";
+
+    // The same program coming back as the slot's dump is no other program.
     newUpdateModule::UNDO_PARAM->Add_Data("Move Note");
-    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(received.Data, 1, 2));
+    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(arrived, 1, 2));
     EXPECT_EQ(texts(), "Undo Move Note|Can't Redo ");
 
-    // Undo still goes back; a redo then leaves both texts as they are.
     EXPECT_TRUE(choose("EditUndo"));
-    const std::string afterUndo = texts();
+    EXPECT_EQ(texts(), "Can't Undo |Redo Move Note");
     EXPECT_TRUE(choose("EditRedo"));
-    EXPECT_EQ(texts(), afterUndo);
+    EXPECT_EQ(texts(), "Undo Move Note|Can't Redo ");
 }
 
 TEST_F(MenuCommands, TheApplicationServesItsBarInWindowsWithoutOne)

@@ -2,14 +2,31 @@
 // chosen from a value label's menu and a section's reset or paste are each one step named after
 // what was done, Ctrl+Z or Edit > Undo takes them back, Ctrl+Y, Ctrl+Shift+Z or Edit > Redo
 // brings them back, and a received edit buffer (every return to the main window asks for one)
-// leaves the Edit menu's texts alone.
+// leaves the Edit menu's texts alone. Undo never crosses to another program: once another one
+// is selected, received or loaded, the two keys do nothing until the next edit; a sound
+// generator's gesture stays one step back to the sound before it.
 
 #include "EditorPanelRun.h"
 
+#include "banks/WinPrgSend_supportModule.h"
+#include "banks/ui/WriteProgContainer.h"
+#include "controls/LedCheckClass.h"
+#include "controls/List_BoxClass.h"
+#include "controls/LscrollClass.h"
+#include "controls/UlKBut.h"
+#include "generators/morpher/ui/MorpherCont.h"
+#include "generators/patchmaker/ui/GroupPrgClass.h"
+#include "generators/ui/GeneticsListBox.h"
+#include "generators/ui/PadControl.h"
+#include "generators/ui/SndMutCont.h"
+#include "generators/ui/UlkGridCont.h"
 #include "midi/SysexMessage.h"
+#include "platform/core/PopUpMenu.h"
 #include "platform/gui/PopUpMenu.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <algorithm>
@@ -44,6 +61,7 @@ protected:
     }
     void TearDown() override
     {
+        platform::popUpMenuHook().reset();
         platform::setPopUpMenuChooser(std::move(previousChooser));
         // The section clipboard is the process's own: the next test finds none.
         for (std::size_t slot = 0; slot < Q6_Select_Module::Copy_Group.size(); ++slot) {
@@ -91,12 +109,128 @@ protected:
         window->activateWindow();
         QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     }
+    void pressCtrlShiftZ()
+    {
+        window->activateWindow();
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+    // Bank 0 as the synthesizer holds it, each program with a resonance that two notches either
+    // way leave inside its range.
+    static void storeBankZero()
+    {
+        for (int slot = 0; slot < 100; ++slot) {
+            ULK_Program record;
+            record.SetData(SimulatedSynth::makeProgram(0, slot));
+            record.SetNameA("Stored " + std::to_string(slot));
+            record.set_PARM(resonance, 100 + slot % 7);
+            Declaration_Module::X_PROG.put(0, slot, record);
+        }
+    }
+    static platform::ByteBuffer stored(int slot)
+    {
+        return Declaration_Module::X_PROG(0, slot).Data;
+    }
+
+    // Clicks a digit of the panel's program section through the main window, at the point the
+    // user clicks: with bank 0 and the tens at 0, digit d selects program 00d.
+    void clickProgramDigit(int digit)
+    {
+        // The returning user's window is too small to show the program section: made larger,
+        // as the user does.
+        if (window->height() < 1000) {
+            window->resize(1600, 1000);
+            QApplication::processEvents();
+        }
+        EditA_Con &panel = *view->EdPA();
+        Section_Class *program = panel.SECTOR_07_prog();
+        if (!program->isVisible)
+            panel.ArrangeEdit(7);
+        ASSERT_TRUE(program->isVisible);
+        const UlKVirCont &key = par(2030 + digit);
+        const QPoint centre(static_cast<int>(key.Left + key.Width / 2),
+                            static_cast<int>(key.Top + key.Height / 2));
+        clickThroughWindow(*program, centre);
+        ASSERT_EQ(Program_Module::Cur_SPr, digit);
+    }
+    void clickThroughWindow(QWidget &widget, QPoint at)
+    {
+        const QPoint inWindow = widget.mapTo(window, at);
+        QWidget *target = window->childAt(inWindow);
+        ASSERT_EQ(target, &widget) << "the point is covered by another widget";
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, inWindow));
+    }
+
+    // Two notches of the wheel over the filter's resonance knob.
+    void turnResonanceTwice(bool down = false)
+    {
+        Section_Class &section = *view->EdPA()->SECTOR_08_filter();
+        if (!section.isVisible)
+            view->EdPA()->ArrangeEdit(8);
+        ASSERT_TRUE(section.isVisible);
+        const UlKVirCont &knob = par(resonance);
+        const QPoint centre(static_cast<int>(knob.Left + knob.Width / 2),
+                            static_cast<int>(knob.Top + knob.Height / 2));
+        const std::int64_t before = knob.xValue;
+        wheel(section, centre, down);
+        // At an end of its range the knob is turned the other way.
+        if (knob.xValue == before)
+            down = !down;
+        wheel(section, centre, down);
+        if (knob.xValue == before)
+            wheel(section, centre, down);
+        ASSERT_NE(knob.xValue, before) << "the wheel turned the resonance";
+        ASSERT_EQ(Declaration_Module::EVL_EDIT->get_PARM(resonance), knob.xValue);
+    }
+
+    // The Edit menu's two texts, as the user reads them.
+    void expectTexts(const std::string &undo, const std::string &redo, const std::string &when)
+    {
+        EXPECT_EQ(undoText(), undo) << when;
+        EXPECT_EQ(redoText(), redo) << when;
+    }
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y that find nothing to do: nothing changes, nothing is sent.
+    void expectKeysDoNothing(const std::string &when)
+    {
+        const platform::ByteBuffer before = editBytes();
+        const std::string undo = undoText();
+        const std::string redo = redoText();
+        midi->clearReceived();
+        pressCtrlZ();
+        pressCtrlShiftZ();
+        QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(editBytes(), before) << when;
+        EXPECT_TRUE(sentToSynth().empty()) << when << ": " << sentToSynth().size() << " sent";
+        expectTexts(undo, redo, when);
+    }
+    // The last edit buffer dump the synthesizer got, joined from its pieces.
+    platform::ByteBuffer lastSentEditBuffer() const
+    {
+        platform::ByteBuffer sent;
+        for (const platform::ByteBuffer &message : sentToSynth())
+            sent.insert(sent.end(), message.begin(), message.end());
+        const std::size_t size = SysexMessage::editBufferDump(editBytes()).size();
+        if (sent.size() < size)
+            return {};
+        return platform::ByteBuffer(sent.end() - static_cast<long>(size), sent.end());
+    }
+    // The synthesizer's own selection (its front panel): bank select and program change.
+    void synthesizerSelects(int bank, int slot)
+    {
+        const int channel = TransferLink::midiChannel();
+        midi->play(synthName, {static_cast<std::uint8_t>(0xB0 + channel), 32,
+                               static_cast<std::uint8_t>(bank)});
+        midi->play(synthName,
+                   {static_cast<std::uint8_t>(0xC0 + channel), static_cast<std::uint8_t>(slot)});
+    }
 
     std::string undoText() const { return window->EditUndo()->text().toStdString(); }
     std::string redoText() const { return window->EditRedo()->text().toStdString(); }
     static platform::ByteBuffer editBytes() { return Declaration_Module::EVL_EDIT->Data; }
 
     static constexpr std::int64_t cutoff = 29;
+    static constexpr std::int64_t resonance = 30;
     static constexpr std::int64_t glideMode = 24;
 
     EditX *window = nullptr;
@@ -267,6 +401,324 @@ TEST_F(PanelUndo, CtrlShiftZRedoesWhatCtrlZUndid)
     // Nothing left to redo: it still does not undo.
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(par(cutoff).xValue, dragged);
+}
+
+// Program 001 turned, 002 selected and turned: Ctrl+Z takes back 002's edit only, and then
+// neither Ctrl+Z nor Ctrl+Shift+Z brings 001 back or sends anything. The Edit menu's texts say
+// at each point what the two keys will do.
+TEST_F(PanelUndo, UndoStaysWithTheProgramOnThePanelWhenAnotherIsSelected)
+{
+    storeBankZero();
+    const std::string turned = "Undo " + par(resonance).Label;
+    const std::string back = "Redo " + par(resonance).Label;
+
+    clickProgramDigit(1);
+    ASSERT_EQ(editBytes(), stored(1));
+    expectTexts("Can't Undo ", "Can't Redo ", "001 selected");
+    turnResonanceTwice();
+    const platform::ByteBuffer turned001 = editBytes();
+    expectTexts(turned, "Can't Redo ", "001 turned");
+    pressCtrlZ();
+    EXPECT_EQ(editBytes(), stored(1));
+    expectTexts("Can't Undo ", back, "001's turn undone");
+    pressCtrlShiftZ();
+    EXPECT_EQ(editBytes(), turned001);
+    expectTexts(turned, "Can't Redo ", "001's turn redone: nothing left to redo");
+
+    clickProgramDigit(2);
+    ASSERT_EQ(editBytes(), stored(2));
+    expectTexts("Can't Undo ", "Can't Redo ", "002 selected");
+    expectKeysDoNothing("002 selected, before any edit");
+
+    turnResonanceTwice();
+    ASSERT_NE(editBytes(), stored(2));
+    expectTexts(turned, "Can't Redo ", "002 turned");
+    midi->clearReceived();
+    pressCtrlZ();
+    EXPECT_EQ(editBytes(), stored(2)) << "only 002's edit is taken back";
+    EXPECT_EQ(par(resonance).xValue, Declaration_Module::X_PROG(0, 2).get_PARM(resonance));
+    EXPECT_EQ(lastSentEditBuffer(), SysexMessage::editBufferDump(stored(2)));
+    expectTexts("Can't Undo ", back, "002's turn undone");
+    midi->clearReceived();
+    pressCtrlZ();
+    EXPECT_EQ(editBytes(), stored(2)) << "001 never comes back";
+    EXPECT_TRUE(sentToSynth().empty());
+    expectTexts("Can't Undo ", back, "second Ctrl+Z");
+    const OLEDClass &display = *TopFrame::current()->OLED();
+    EXPECT_EQ(display.CurSndN, QString("002"));
+    EXPECT_EQ(display.CurSndT, QString("Stored 2"));
+}
+
+// Every way another program takes the edit buffer's place ends the history there: the texts
+// read "Can't Undo " and "Can't Redo ", the keys do nothing and send nothing, and the next edit
+// is a step of its own back to the program that came.
+TEST_F(PanelUndo, AnotherProgramEnteringTheEditBufferEndsTheHistory)
+{
+    storeBankZero();
+    standInForTheParameterTimer();
+    const struct
+    {
+        const char *way;
+        std::function<void()> enter;
+    } ways[] = {
+        {"the synthesizer selects 005 on its own panel", [this] { synthesizerSelects(0, 5); }},
+        {"a program dump arrives",
+         [this] { midi->play(synthName, SysexMessage::programDump(stored(6), 0, 6)); }},
+        {"the synthesizer's edit buffer holds another program",
+         [this] { midi->play(synthName, SysexMessage::editBufferDump(stored(7))); }},
+        {"Edit > Initialize Program",
+         [this] { ASSERT_TRUE(MenuDispatch::choose(window, "EditInitializeProgram", -1, false)); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        clickProgramDigit(1);
+        // Two steps, one of them undone: both stores hold something.
+        turnResonanceTwice();
+        wheel(*filter, knobCentre(), false);
+        wheel(*filter, knobCentre(), true);
+        pressCtrlZ();
+        ASSERT_EQ(newUpdateModule::undoHistory().redoCount(), 1U);
+        const platform::ByteBuffer before = editBytes();
+
+        way.enter();
+        ASSERT_TRUE(waitUntil([&] { return editBytes() != before; }, Patience))
+            << "the program arrived";
+        QApplication::processEvents();
+        const platform::ByteBuffer arrived = editBytes();
+        expectTexts("Can't Undo ", "Can't Redo ", "after it arrived");
+        expectKeysDoNothing("after it arrived");
+
+        turnResonanceTwice(true);
+        expectTexts("Undo " + par(resonance).Label, "Can't Redo ", "turned after it arrived");
+        pressCtrlZ();
+        EXPECT_EQ(editBytes(), arrived);
+        expectTexts("Can't Undo ", "Redo " + par(resonance).Label, "its own edit undone");
+        midi->clearReceived();
+        pressCtrlZ();
+        EXPECT_EQ(editBytes(), arrived) << "a second Ctrl+Z brings back nothing from before";
+        EXPECT_TRUE(sentToSynth().empty());
+    }
+}
+
+// A value picked from a value label's menu is a step of its own, also right after another pick
+// or a wheel notch on the same control: glide mode 0, a notch, 2, then 3 is three steps.
+TEST_F(PanelUndo, EachValuePickedFromAValueMenuIsItsOwnStep)
+{
+    Section_Class &glide = *view->EdPA()->SECTOR_05_glideUni();
+    if (!glide.isVisible)
+        view->EdPA()->ArrangeEdit(5);
+    ASSERT_TRUE(glide.isVisible);
+    par(glideMode).setValue(0, true);
+    newUpdateModule::undoHistory().Reset();
+    const UlKVirCont &mode = par(glideMode);
+    const QPoint onLabel(static_cast<int>(mode.Left) + 10, static_cast<int>(mode.Top) + 10);
+    for (const bool down : {false, true})
+        if (mode.xValue == 0)
+            wheel(glide, onLabel, down);
+    const std::int64_t notched = mode.xValue;
+    ASSERT_NE(notched, 0) << "the wheel turns the glide mode";
+    const std::int64_t picks[] = {notched == 2 ? 1 : 2, 3};
+    for (const std::int64_t pick : picks) {
+        chooseGlideMode(pick);
+        ASSERT_EQ(mode.xValue, pick);
+    }
+    EXPECT_EQ(undoText(), "Undo " + mode.Label);
+
+    pressCtrlZ();
+    EXPECT_EQ(mode.xValue, picks[0]) << "the second pick alone is taken back";
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->get_PARM(glideMode), picks[0]);
+    pressCtrlZ();
+    EXPECT_EQ(mode.xValue, notched) << "then the first pick";
+    pressCtrlZ();
+    EXPECT_EQ(mode.xValue, 0) << "then the notch";
+    EXPECT_EQ(undoText(), "Can't Undo ");
+    pressCtrlShiftZ();
+    pressCtrlShiftZ();
+    pressCtrlShiftZ();
+    EXPECT_EQ(mode.xValue, 3);
+    EXPECT_EQ(redoText(), "Can't Redo ");
+}
+
+// A write that cannot go out (the output closed) leaves the history and its texts as they were:
+// Ctrl+Z still takes back the paste. A write that went out ends the history as a selection does.
+TEST_F(PanelUndo, AWriteEndsTheHistoryOnlyWhenItWentOut)
+{
+    for (const bool outputOpen : {true, false}) {
+        SCOPED_TRACE(outputOpen ? "output open" : "output closed");
+        chooseInFilterMenu("Copy FILTER");
+        par(cutoff).setValue(
+            par(cutoff).xValue == par(cutoff).Min ? par(cutoff).Max : par(cutoff).Min, true);
+        const platform::ByteBuffer beforePaste = editBytes();
+        chooseInFilterMenu("Paste FILTER");
+        ASSERT_NE(editBytes(), beforePaste);
+        ASSERT_EQ(undoText(), "Undo Paste FILTER");
+        const std::string redo = redoText();
+        if (!outputOpen) {
+            MIDI_Port_Module::KillMIDI();
+            ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
+        }
+        told.clear();
+
+        window->activateWindow();
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        if (outputOpen) {
+            // The synthesizer answers the request for its edit buffer.
+            ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+            midi->play(synthName, SysexMessage::editBufferDump(editBytes()));
+        }
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+        writesnd &dialog = *writesnd::existing();
+        ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+        QApplication::processEvents();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        bank.sper()->setText("Pasted");
+        bank.Combo_BNK()->selectRow(1);
+        bank.Combo_PRG()->selectRow(5);
+        told.clear();
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        QApplication::processEvents();
+
+        if (!outputOpen) {
+            EXPECT_EQ(told,
+                      std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
+            expectTexts("Undo Paste FILTER", redo, "after the write that could not go out");
+            QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+            pressCtrlZ();
+            EXPECT_EQ(editBytes(), beforePaste) << "Ctrl+Z takes back the paste";
+        } else {
+            ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+            EXPECT_EQ(Declaration_Module::X_PROG(1, 5).trimName(), "Pasted");
+            expectTexts("Can't Undo ", "Can't Redo ", "after the write that went out");
+            expectKeysDoNothing("after the write that went out");
+        }
+    }
+}
+
+// A morph, a genetics pick, a patch maker choice and an XY pad drag are each one step, Ctrl+Z
+// brings back the sound from before it, and a second Ctrl+Z finds nothing more: the gesture made
+// before the synthesizer selected another program is not brought back.
+TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
+{
+    storeBankZero();
+    standInForTheParameterTimer();
+    int pickedKid = 10;
+    int pickedSource = 23;
+    bool padCorner = false;
+    const struct
+    {
+        const char *generator;
+        std::string label;
+        std::function<void()> open;
+        std::function<void()> gesture;
+    } generators[] = {
+        {"morph", "Morph",
+         [this] { ASSERT_TRUE(MenuDispatch::choose(window, "OptionsMorpher", -1, false)); },
+         [] {
+             // A notch of the wheel on the morph slider plays the next step.
+             LscrollClass &bar = *MorpherCont::current()->SCR();
+             ASSERT_TRUE(bar.isVisible());
+             wheel(bar, QPoint(100, 8), bar.Value > 50);
+         }},
+        {"genetics pick", "Audition",
+         [this] {
+             ASSERT_TRUE(MenuDispatch::choose(window, "OptionsProgramGenetics", -1, false));
+             SndMutCont &genetics = *SndMutCont::current();
+             genetics.AutoA()->setChecked(false);
+             genetics.PrGM()->Row = 4;
+             genetics.PrGD()->Row = 9;
+             QTest::mouseClick(genetics.ButGen(0), Qt::LeftButton, {}, QPoint(5, 5));
+             ASSERT_EQ(genetics.List_Kids()->rowCount(), 100);
+             genetics.AutoA()->setChecked(true);
+         },
+         [&pickedKid] {
+             // A click on a kid's row auditions it.
+             GeneticsListBox &kids = *SndMutCont::current()->List_Kids();
+             const QRect row = kids.visualItemRect(kids.item(++pickedKid, 1));
+             ASSERT_TRUE(row.isValid());
+             QTest::mouseClick(kids.viewport(), Qt::LeftButton, {}, row.center());
+         }},
+        {"patch maker choice", "Patch Maker",
+         [this] {
+             ASSERT_TRUE(MenuDispatch::choose(window, "SoundGeneratorsPatchMaker", -1, false));
+         },
+         [&pickedSource] {
+             // The filter envelope of another program of bank 1, from the group's menu.
+             const int source = ++pickedSource;
+             platform::popUpMenuHook().set([source](const platform::MenuItem &root) {
+                 return &root.children[1].children[static_cast<std::size_t>(source)];
+             });
+             GroupPrgClass &group = *PatchMaker::existing()->GroupPrgA(12);
+             QTest::mouseClick(&group, Qt::LeftButton, {}, QPoint(20, 8));
+             platform::popUpMenuHook().reset();
+             // The assembled voice leaves on the window's send timer.
+             platform::Timer &send = PatchMaker::existing()->TimerSend();
+             ASSERT_TRUE(
+                 waitUntil([&] { return send.mode() == platform::Timer::Mode::Off; }, Patience));
+         }},
+        {"XY pad drag", "Pad Changes",
+         [this] {
+             ASSERT_TRUE(MenuDispatch::choose(window, "OptionsXYPad", -1, false));
+             PadControl &pad = *MousePad::existing()->PadC();
+             // Timed reset off: a move is applied at once.
+             if (pad.ResetB()->Value)
+                 QTest::mouseClick(pad.ResetB(), Qt::LeftButton, {}, QPoint(4, 4));
+             ASSERT_FALSE(pad.ResetB()->Value);
+         },
+         [&padCorner] {
+             // From one corner of the square across to the other.
+             auto *square = MousePad::existing()->PadC()->findChild<QWidget *>("P_A_D");
+             ASSERT_NE(square, nullptr);
+             const int side = PadControl::PadSide - 1;
+             const QPoint from = padCorner ? QPoint(side, side) : QPoint(0, 0);
+             const QPoint to = padCorner ? QPoint(0, 0) : QPoint(side, side);
+             padCorner = !padCorner;
+             const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                   Qt::MouseButtons buttons) {
+                 QMouseEvent event(type, QPointF(at), QPointF(square->mapToGlobal(at)), button,
+                                   buttons, Qt::NoModifier);
+                 QApplication::sendEvent(square, &event);
+             };
+             send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+             for (int step = 1; step <= 10; ++step)
+                 send(QEvent::MouseMove, from + (to - from) * step / 10, Qt::NoButton,
+                      Qt::LeftButton);
+             send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+         }},
+    };
+    int slot = 20;
+    for (const auto &g : generators) {
+        SCOPED_TRACE(g.generator);
+        g.open();
+        // A gesture on the program the synthesizer then selects away from.
+        g.gesture();
+        ++slot;
+        synthesizerSelects(0, slot);
+        ASSERT_TRUE(waitUntil([&] { return editBytes() == stored(slot); }, Patience));
+        expectTexts("Can't Undo ", "Can't Redo ", "another program selected");
+
+        const platform::ByteBuffer before = editBytes();
+        midi->clearReceived();
+        g.gesture();
+        ASSERT_TRUE(waitUntil([&] { return editBytes() != before; }, Patience));
+        QApplication::processEvents();
+        const platform::ByteBuffer after = editBytes();
+        EXPECT_FALSE(sentToSynth().empty()) << "the gesture's sound went out";
+        EXPECT_EQ(undoText(), "Undo " + g.label);
+        EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), 1U) << "one step";
+
+        midi->clearReceived();
+        pressCtrlZ();
+        EXPECT_EQ(editBytes(), before) << "Ctrl+Z brings back the sound before the gesture";
+        EXPECT_EQ(lastSentEditBuffer(), SysexMessage::editBufferDump(before));
+        expectTexts("Can't Undo ", "Redo " + g.label, "the gesture undone");
+        midi->clearReceived();
+        pressCtrlZ();
+        EXPECT_EQ(editBytes(), before) << "nothing from before the selection comes back";
+        EXPECT_TRUE(sentToSynth().empty());
+        pressCtrlShiftZ();
+        EXPECT_EQ(editBytes(), after) << "Ctrl+Shift+Z plays the gesture's sound again";
+    }
 }
 
 } // namespace

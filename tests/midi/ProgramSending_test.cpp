@@ -79,6 +79,22 @@ TEST_F(ProgramSendingTest, AWriteThatCannotBeSentLeavesTheStoreAsItWas)
     }
 }
 
+// Only a write that went out ends the undo history; one that could not leaves its steps and the
+// Undo text as they were.
+TEST_F(ProgramSendingTest, AWriteEndsTheUndoHistoryOnlyWhenItWentOut)
+{
+    newUpdateModule::undoHistory().Add_Data("Paste FILTER");
+    ASSERT_EQ(undoText, "Undo Paste FILTER");
+    link.outputOpen = false;
+    EXPECT_FALSE(ZZZZZ::Send_Write_Program(programOf(4, 98), 4, 98, true));
+    EXPECT_EQ(undoText, "Undo Paste FILTER");
+    EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), 1u);
+    link.outputOpen = true;
+    EXPECT_TRUE(ZZZZZ::Send_Write_Program(programOf(4, 98), 4, 98, true));
+    EXPECT_EQ(undoText, "Can't Undo ");
+    EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), 0u);
+}
+
 TEST_F(ProgramSendingTest, WritingOutsideTheStoreDoesNothing)
 {
     for (auto [bank, slot] : {std::pair{10, 0}, {0, 100}, {-1, 0}, {0, -1}}) {

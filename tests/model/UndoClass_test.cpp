@@ -18,6 +18,7 @@ class UndoTest : public testing::Test
 protected:
     void SetUp() override
     {
+        newUpdateModule::UNDO_PARAM.reset();
         newUpdateModule::undoMenu().setUndoText.set([this](const std::string &t) {
             undoText = t;
             ++textChanges;
@@ -26,6 +27,11 @@ protected:
             redoText = t;
             ++textChanges;
         });
+    }
+    void TearDown() override
+    {
+        newUpdateModule::undoMenu() = newUpdateModule::UndoMenuHooks{};
+        newUpdateModule::UNDO_PARAM.reset();
     }
 
     UndoClass &undo() { return newUpdateModule::undoHistory(); }
@@ -61,23 +67,23 @@ TEST_F(UndoTest, UndoAndRedoWalkTheStatesWithTheirLabels)
     // The restore is shown and sent to the synthesizer's edit buffer.
     EXPECT_EQ(link.synth.editBuffer, edit().Data);
 
-    // Redo leaves both texts as they are.
-    const int changes = textChanges;
+    // After a redo the texts name what the next undo and redo will do.
     undo().Function_Redo();
     EXPECT_EQ(state(), 3);
-    EXPECT_EQ(undoText, "Undo A");
-    EXPECT_EQ(redoText, "Redo B");
-    EXPECT_EQ(textChanges, changes);
+    EXPECT_EQ(undoText, "Undo B");
+    EXPECT_EQ(redoText, "Can't Redo ");
     undo().Function_Undo();
     EXPECT_EQ(state(), 2);
     undo().Function_Undo();
     EXPECT_EQ(state(), 1);
-    EXPECT_EQ(undoText, "Undo ");
+    EXPECT_EQ(undoText, "Can't Undo ");
     EXPECT_EQ(redoText, "Redo A");
     undo().Function_Redo();
-    EXPECT_EQ(redoText, "Redo A");
+    EXPECT_EQ(undoText, "Undo A");
+    EXPECT_EQ(redoText, "Redo B");
     undo().Function_Redo();
     EXPECT_EQ(state(), 3);
+    EXPECT_EQ(redoText, "Can't Redo ");
 }
 
 TEST_F(UndoTest, EmptyStoresDoNothing)
@@ -135,7 +141,7 @@ TEST_F(UndoTest, OnlyStepRecordedThenUndone)
     change("A", 5);
     undo().Function_Undo();
     EXPECT_EQ(state(), 4);
-    EXPECT_EQ(undoText, "Undo ");
+    EXPECT_EQ(undoText, "Can't Undo ");
     EXPECT_EQ(redoText, "Redo A");
     EXPECT_EQ(undo().undoCount(), 0u);
     EXPECT_EQ(undo().redoCount(), 1u);
@@ -193,6 +199,97 @@ TEST_F(UndoTest, ResetTotalActsOncePerRecording)
     change("A", 9);
     undo().ResetTotal();
     EXPECT_EQ(undoText, "Can't Undo ");
+}
+
+// A whole program sent or written ends the history: both stores empty, the merge keys
+// forgotten, so the next change of the same parameter or pad is a step of its own.
+TEST_F(UndoTest, ResetTotalEmptiesBothStoresAndForgetsTheMergeKeys)
+{
+    Q_6_Control_Module::Load_G6_Parameters();
+    stamp(1);
+    undo().Add_Param(10);
+    stamp(2);
+    change("A", 3);
+    undo().Function_Undo();
+    undo().Add_Once(11, "Pad Changes");
+    ASSERT_GT(undo().undoCount(), 0u);
+    undo().Function_Undo();
+    ASSERT_GT(undo().redoCount(), 0u);
+
+    undo().ResetTotal();
+    EXPECT_EQ(undo().undoCount(), 0u);
+    EXPECT_EQ(undo().redoCount(), 0u);
+    EXPECT_EQ(undoText, "Can't Undo ");
+    EXPECT_EQ(redoText, "Can't Redo ");
+    const auto sent = link.sent.size();
+    const int now = state();
+    undo().Function_Undo();
+    undo().Function_Redo();
+    EXPECT_EQ(state(), now);
+    EXPECT_EQ(link.sent.size(), sent);
+
+    undo().Add_Param(10);
+    EXPECT_EQ(undo().undoCount(), 1u) << "the same parameter records again";
+    undo().Add_Once(11, "Pad Changes");
+    EXPECT_EQ(undo().undoCount(), 2u) << "the same pad key records again";
+}
+
+// A program arriving ends the history unless it is what the edit program holds; the sends of a
+// generator gesture belong to its step.
+TEST_F(UndoTest, OnlyAnotherProgramArrivingOrASendOutsideAGestureEndsTheHistory)
+{
+    stamp(1);
+    change("A", 2);
+    undo().Program_Arriving(edit().Data);
+    EXPECT_EQ(undo().undoCount(), 1u);
+    EXPECT_EQ(undoText, "Undo A");
+    {
+        const UndoClass::Gesture gesture(undo());
+        undo().ResetTotal();
+        platform::ByteBuffer other = edit().Data;
+        other[0] ^= 0xFF;
+        undo().Program_Arriving(other);
+    }
+    EXPECT_EQ(undo().undoCount(), 1u);
+    EXPECT_EQ(undoText, "Undo A");
+    platform::ByteBuffer other = edit().Data;
+    other[0] ^= 0xFF;
+    undo().Program_Arriving(other);
+    EXPECT_EQ(undo().undoCount(), 0u);
+    EXPECT_EQ(undoText, "Can't Undo ");
+}
+
+// A pad gesture is one step: the parameters its drag moves record none of their own, and the
+// next gesture after any other recording is a step of its own again.
+TEST_F(UndoTest, APadGestureIsOneStepAndAnotherRecordingEndsItsRun)
+{
+    Q_6_Control_Module::Load_G6_Parameters();
+    undo().Add_Once(11, "Pad Changes");
+    {
+        const UndoClass::Gesture drag(undo());
+        undo().Add_Param(10);
+        undo().Add_Param(11);
+    }
+    undo().Add_Once(11, "Pad Changes");
+    EXPECT_EQ(undo().undoCount(), 1u);
+    undo().Add_Data("Transpose");
+    undo().Add_Once(11, "Pad Changes");
+    EXPECT_EQ(undo().undoCount(), 3u);
+    EXPECT_EQ(undoText, "Undo Pad Changes");
+}
+
+// A value picked from a menu never merges: not with a run of the same parameter before it, not
+// with another pick, not with a change after it.
+TEST_F(UndoTest, ParameterStepsNeverMerge)
+{
+    Q_6_Control_Module::Load_G6_Parameters();
+    undo().Add_Param(24);
+    undo().Add_ParamStep(24);
+    undo().Add_ParamStep(24);
+    undo().Add_Param(24);
+    undo().Add_Param(24);
+    EXPECT_EQ(undo().undoCount(), 4u);
+    EXPECT_EQ(undoText, "Undo " + Q_6_Control_Module::ParV(24).Label);
 }
 
 TEST_F(UndoTest, ResetEmptiesTheUndoStore)

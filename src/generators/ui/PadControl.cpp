@@ -226,6 +226,8 @@ platform::ByteBuffer PadControl::SavePad() const
 void PadControl::Pad_Drag(std::int64_t x, std::int64_t y)
 {
     bool repaint = false;
+    // The parameters a drag moves belong to the pad's one step, taken at the press.
+    const UndoClass::Gesture gesture(newUpdateModule::undoHistory());
     for (const PadMapping::Change &change : m_mapping.Pad_Drag(x, y, *m_presets, repaint))
         Q_6_Control_Module::ParV(change.parameter).setValueWS(change.value);
     if (repaint)
@@ -235,7 +237,7 @@ void PadControl::Pad_Drag(std::int64_t x, std::int64_t y)
 void PadControl::padPress()
 {
     m_on = true;
-    // One snapshot covers a series of pad gestures.
+    // One snapshot covers a series of pad gestures with nothing else recorded between them.
     newUpdateModule::undoHistory().Add_Once(11, "Pad Changes");
 }
 

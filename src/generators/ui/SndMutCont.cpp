@@ -350,17 +350,14 @@ void SndMutCont::audition(const ULK_Program &program)
 {
     if (!program.OK())
         return;
-    // One snapshot per audition, taken before the edit program changes; the send resets the
-    // Undo item's text, so the label is shown again afterwards.
-    newUpdateModule::undoHistory().Add_Data("Audition");
+    // One snapshot per audition, taken before the edit program changes; the send belongs to
+    // it, so one undo brings back the sound from before the pick.
+    UndoClass &history = newUpdateModule::undoHistory();
+    history.Add_Data("Audition");
+    const UndoClass::Gesture gesture(history);
     Declarations::GONOT = true;
     ZZZZZ::Send_Edit_Program(program, Declaration_Module::LIVEEDIT);
     Declarations::GONOT = false;
-    if (Declaration_Module::EVL_EDIT && Declaration_Module::EVL_EDIT->OK()) {
-        newUpdateModule::undoMenu().setUndoText("Undo Audition");
-        // A program arriving later resets the Undo item again.
-        newUpdateModule::undoHistory().Reseted = false;
-    }
 }
 
 // ---- Breeding and the offspring lists ----

@@ -327,9 +327,11 @@ void MorpherCont::qSv_Change()
         newUpdateModule::undoHistory().Add_Data(UndoLabel);
         m_snapshotTaken = true;
     }
-    ZZZZZ::Send_Edit_Program(*engine.Morphers[static_cast<std::size_t>(value)], true);
-    // The send marks the history as reset; the gesture's snapshot is still there to undo.
-    newUpdateModule::undoMenu().setUndoText(std::string("Undo ") + UndoLabel);
+    {
+        // The steps a gesture plays belong to its one snapshot.
+        const UndoClass::Gesture gesture(newUpdateModule::undoHistory());
+        ZZZZZ::Send_Edit_Program(*engine.Morphers[static_cast<std::size_t>(value)], true);
+    }
     SlidTag = value;
     m_lastSendAt = platform::Timer::nowMilliseconds();
 }

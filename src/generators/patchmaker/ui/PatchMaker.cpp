@@ -308,9 +308,11 @@ void PatchMaker::TimerSend_Action()
     m_hint->hide();
     if (!Declaration_Module::EVL_EDIT)
         return;
-    ZZZZZ::Send_Edit_Program(*Declaration_Module::EVL_EDIT, true);
-    // The send marks the history as reset; the choices' snapshots are still there to undo.
-    newUpdateModule::undoMenu().setUndoText(std::string("Undo ") + PatchMakerUndoLabel);
+    {
+        // The assembled voice going out belongs to the choices' snapshots.
+        const UndoClass::Gesture gesture(newUpdateModule::undoHistory());
+        ZZZZZ::Send_Edit_Program(*Declaration_Module::EVL_EDIT, true);
+    }
     if (m_volxLock->ON())
         m_volx->Par_SetValueNS(0, volume);
     if (m_arpxLock->ON())
