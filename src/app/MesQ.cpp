@@ -260,6 +260,7 @@ std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool
     if (!showCancel && !showOK && !showNo)
         showOK = true;
     instance().Label()->setText(QString::fromStdString(text));
+    platform::writeToTerminal(instance().windowTitle(), text);
     instance().cmdOK(platform::UserAnswer::Cancel)->setVisible(showCancel);
     instance().cmdOK(platform::UserAnswer::OK)->setVisible(showOK);
     instance().cmdOK(platform::UserAnswer::NO)->setVisible(showNo);
@@ -277,10 +278,15 @@ void MesQ::installUserNoticeHooks()
     platform::userNotice().tell.set(
         [](const std::string &text) { askFresh(text, false, true, false); });
     // Yes/No questions are the platform's own question box, not this one.
+    // Their box has no title; the terminal names the editor as its own box does.
+    const auto ask = [](const std::string &text, bool defaultYes) {
+        platform::writeToTerminal(QString::fromUtf8(ApplicationTexts::MainWindowTitle), text);
+        return platform::askQuestion(text, defaultYes);
+    };
     platform::userNotice().askYesNo.set(
-        [](const std::string &text) { return platform::askQuestion(text, true); });
+        [ask](const std::string &text) { return ask(text, true); });
     platform::userNotice().askYesNoDefaultNo.set(
-        [](const std::string &text) { return platform::askQuestion(text, false); });
+        [ask](const std::string &text) { return ask(text, false); });
     platform::userNotice().beep.set([] { QApplication::beep(); });
 }
 
