@@ -17,6 +17,13 @@ inline bool QUITED = false;
 // sure it stops the synthesizer's sequencer and closes MIDI.
 bool QuitApp();
 
+// The quit for a request to end from outside (Ctrl+C or kill in a terminal, the desktop
+// session ending), where nobody may be there to answer: it saves what QuitApp saves without a
+// question. A file that could not be written keeps what it held; since nothing can be asked,
+// what was not saved and why goes to standard error. Then it finishes as QuitApp does after
+// Yes. Does nothing once the quit is sure.
+void QuitWithoutQuestion();
+
 // Writes the files kept between runs, in order: the MIDI settings file, the user banks, the
 // main ini file, the template libraries opened in this run and the preference file (with the
 // main window's bounds as last stored). Every

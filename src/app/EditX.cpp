@@ -370,6 +370,19 @@ void EditX::Event_Close()
         quitAction()();
 }
 
+void EditX::EndFromOutside()
+{
+    SaveWithoutQuestion();
+    // The quit is sure now: the close passes without asking and runs the quit action.
+    close();
+}
+
+void EditX::SaveWithoutQuestion()
+{
+    storeBounds();
+    Additions_Module::QuitWithoutQuestion();
+}
+
 void EditX::storeBounds() const
 {
     Preferences_Module::ED_WIN_L = x();

@@ -245,7 +245,11 @@ int MesQ::lastAnswer()
 
 int MesQ::ask(const std::string &text, bool showCancel, bool showOK, bool showNo)
 {
-    return askFresh(text, showCancel, showOK, showNo).value_or(lastAnswer());
+    // A box closed with no press as the editor ends from outside answers Cancel, which leaves
+    // everything as it was, never with an earlier box's answer.
+    const int unanswered =
+        platform::ModalRun::walkingAway() ? platform::UserAnswer::Cancel : lastAnswer();
+    return askFresh(text, showCancel, showOK, showNo).value_or(unanswered);
 }
 
 std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool showOK,
