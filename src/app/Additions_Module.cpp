@@ -57,6 +57,19 @@ void finishQuit(const std::function<void(const std::string &)> &keep)
         "Closing MIDI", [] { MIDI_Port_Module::ClosePorts(); }, keep);
 }
 
+// Nobody may be there to answer: what could not be saved goes to the terminal.
+void tellTerminal(const std::vector<std::string> &unsaved, const char *occasion)
+{
+    if (unsaved.empty())
+        return;
+    std::cerr << "Orvane6 Editor " << occasion
+              << ", without asking; not everything could be saved (each file not written keeps "
+                 "what it held):\n";
+    for (const std::string &what : unsaved)
+        std::cerr << "  " << what << '\n';
+    std::cerr.flush();
+}
+
 } // namespace
 
 std::vector<std::string> SaveAll()
@@ -123,6 +136,10 @@ bool QuitApp()
 {
     if (QUITED)
         return false;
+    if (sessionDataCommitted) {
+        QuitWithoutQuestion();
+        return false;
+    }
     if (!platform::askUserYesNo("Are you sure you want to exit?"))
         return true;
 
@@ -145,13 +162,15 @@ void QuitWithoutQuestion()
         return;
     std::vector<std::string> unsaved = SaveAll();
     finishQuit([&unsaved](const std::string &text) { unsaved.push_back(text); });
-    if (unsaved.empty())
+    tellTerminal(unsaved, "ended on a request from outside");
+}
+
+void CommitForTheSession()
+{
+    if (QUITED)
         return;
-    std::cerr << "Orvane6 Editor ended on a request from outside, without asking; not "
-                 "everything could be saved (each file not written keeps what it held):\n";
-    for (const std::string &what : unsaved)
-        std::cerr << "  " << what << '\n';
-    std::cerr.flush();
+    tellTerminal(SaveAll(), "saved for the desktop session's end");
+    sessionDataCommitted = true;
 }
 
 } // namespace Additions_Module

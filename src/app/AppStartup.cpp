@@ -84,8 +84,7 @@ void endNow()
     QCoreApplication::exit(0);
 }
 
-// `now`: the caller waits for the files to be written before it goes on.
-void endRequested(bool now)
+void endRequested()
 {
     EndWatch &watch = endWatch();
     watch.requested = true;
@@ -94,11 +93,8 @@ void endRequested(bool now)
     platform::ModalRun::walkAway(true);
     if (!watch.startedUp)
         return;
-    if (now)
-        endNow();
-    else
-        // Once the code that waited for the closed dialogs has gone on with their answer.
-        QTimer::singleShot(0, watch.context.get(), &endNow);
+    // Once the code that waited for the closed dialogs has gone on with their answer.
+    QTimer::singleShot(0, watch.context.get(), &endNow);
 }
 
 } // namespace
@@ -123,22 +119,16 @@ void _WatchEndRequests()
     EndWatch &watch = endWatch();
     watch.startedUp = false;
     watch.context = std::make_unique<QObject>();
-    platform::EndRequests::install([](int) { endRequested(false); });
+    platform::EndRequests::install([](int) { endRequested(); });
 #if QT_CONFIG(sessionmanager)
-    // The desktop session ends (logout, shutdown): the session manager waits for the save.
+    // The desktop session is about to end (logout, shutdown): its manager waits for the save
+    // before it goes on, and ends the application afterwards unless the end is called off.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, watch.context.get(),
-                     [](QSessionManager &) { endRequested(true); });
+                     [](QSessionManager &) {
+                         if (endWatch().startedUp)
+                             Additions_Module::CommitForTheSession();
+                     });
 #endif
-    // The application leaves its event loop without the quit having run (the window system
-    // asked it to end): what the quit saves is saved all the same.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, watch.context.get(), [] {
-        if (!endWatch().startedUp || Additions_Module::QUITED)
-            return;
-        if (EditX *window = EditX::existing())
-            window->SaveWithoutQuestion();
-        else
-            Additions_Module::QuitWithoutQuestion();
-    });
 }
 
 int _Run()

@@ -372,15 +372,10 @@ void EditX::Event_Close()
 
 void EditX::EndFromOutside()
 {
-    SaveWithoutQuestion();
-    // The quit is sure now: the close passes without asking and runs the quit action.
-    close();
-}
-
-void EditX::SaveWithoutQuestion()
-{
     storeBounds();
     Additions_Module::QuitWithoutQuestion();
+    // The quit is sure now: the close passes without asking and runs the quit action.
+    close();
 }
 
 void EditX::storeBounds() const

@@ -86,9 +86,8 @@ public:
     void Event_Close();
     // A request to end from outside: the quit that saves without a question (with the
     // window's bounds), then the window closes and the application ends as after a confirmed
-    // quit. The application already on its way out only needs the saving.
+    // quit.
     void EndFromOutside();
-    void SaveWithoutQuestion();
 
     // What the window does to end the application after its close (QCoreApplication::exit
     // with status 0 unless a test puts something else in its place).

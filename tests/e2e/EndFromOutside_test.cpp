@@ -50,6 +50,7 @@ protected:
     void TearDown() override
     {
         AppStartup::_StopWatchingEndRequests();
+        Additions_Module::sessionDataCommitted = false;
         AppRun::TearDown();
     }
 
@@ -250,4 +251,40 @@ TEST_F(EndDuringStartUp, CtrlCWhileTheNoMidiNoticeWaitsClosesItAndEndsOnceStartU
     EXPECT_EQ(Declaration_Module::X_PROG(3, 7).trimName(), "Returning User");
     Preferences_Module::ReadWriteIni("R");
     EXPECT_EQ(Preferences_Module::Main_Ini.MIDIVolume, 77);
+}
+
+class EndOfTheSession : public EndingEditor
+{
+};
+
+// The desktop session's manager asks for everything to be saved before a logout: it is saved
+// without a question and the editor runs on (the logout may yet be called off); the close of the
+// session's end that follows asks nothing either.
+TEST_F(EndOfTheSession, ItsSaveAsksNothingAndNeitherDoesTheCloseThatFollows)
+{
+    writeFullPreferences();
+    const platform::ByteBuffer atStart = contents(PreSave_Module::userFilePath());
+    startAsMainDoes();
+    EditX::setQuitAction([this] { ++quits; });
+    Declaration_Module::X_PROG(2, 42).SetNameA(BankName);
+
+    Additions_Module::CommitForTheSession();
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    EXPECT_TRUE(EditX::existing()->isVisible());
+    EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_FALSE(Additions_Module::QUITED);
+    const platform::ByteBuffer committed = contents(PreSave_Module::userFilePath());
+    EXPECT_NE(committed, atStart) << "the banks were saved";
+
+    Declaration_Module::X_PROG(2, 43).SetNameA("Changed After");
+    EditX::existing()->close();
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(Additions_Module::QUITED);
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+    resetModules();
+    PreSave_Module::forgetLoadState();
+    PreSave_Module::PreLoad_User();
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 42).trimName(), BankName);
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 43).trimName(), "Changed After");
 }
