@@ -1,6 +1,7 @@
 #include "app/MesQ.h"
 
 #include "app/App.h"
+#include "setup/ui/GlbWarning.h"
 
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
@@ -503,13 +504,14 @@ TEST_F(MessageBox, EveryNoticeAndQuestionShownIsAlsoWrittenToTheTerminal)
         {"notice", [&] { platform::tellUser(noMidi); },
          "Orvane-6 PatchLoom: Couldn't create a MIDI Client: neither the ALSA sequencer nor a "
          "JACK server was found.\n  \n  Start a JACK server.\n"},
-        {"three-button question",
-         [] { platform::askUser("Save the library?", true, true, true); },
+        {"three-button question", [] { platform::askUser("Save the library?", true, true, true); },
          "Orvane-6 PatchLoom: Save the library?\n"},
         {"Yes/No question", [] { platform::askUserYesNo("Initialize \"Pads 5\"?"); },
          "Orvane-6 PatchLoom: Initialize \"Pads 5\"?\n"},
         {"failure", [] { App::Event_UnhandledException("Start-up: MIDI: no ports"); },
          "Orvane-6: Start-up: MIDI: no ports\n"},
+        {"global-mode notice", [] { GlbWarning::showNotice(); },
+         std::string("Global Settings: ") + GlbWarning::Text + "\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
