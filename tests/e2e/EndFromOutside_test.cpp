@@ -23,30 +23,29 @@
 
 namespace {
 
-// Set for the child: the folder of the parent's returning user.
-constexpr char EndChildFolder[] = "ORVANE_END_FROM_OUTSIDE_FOLDER";
-
-constexpr char BankName[] = "Kept At The End";
-constexpr char LibraryName[] = "Filed At The End";
-constexpr std::int64_t LibraryCategory = 5;
-
-platform::ByteBuffer contents(const std::filesystem::path &path)
-{
-    return platform::readWholeFile(path).value_or(platform::ByteBuffer{});
-}
-
-bool libraryHolds(const std::string &name)
-{
-    Library_Class &library = *NewLibrary_Module::PLIB;
-    for (std::int64_t i = 0; i < library.getCatSize(LibraryCategory); ++i)
-        if (library.get_Name(LibraryCategory, i).rfind(name, 0) == 0)
-            return true;
-    return false;
-}
-
 class EndingEditor : public AppRun
 {
 protected:
+    // Set for the child: the folder of the parent's returning user.
+    static constexpr char ChildFolder[] = "ORVANE_END_FROM_OUTSIDE_FOLDER";
+    static constexpr char BankName[] = "Kept At The End";
+    static constexpr char LibraryName[] = "Filed At The End";
+    static constexpr std::int64_t LibraryCategory = 5;
+
+    static platform::ByteBuffer contents(const std::filesystem::path &path)
+    {
+        return platform::readWholeFile(path).value_or(platform::ByteBuffer{});
+    }
+
+    static bool libraryHolds(const std::string &name)
+    {
+        Library_Class &library = *NewLibrary_Module::PLIB;
+        for (std::int64_t i = 0; i < library.getCatSize(LibraryCategory); ++i)
+            if (library.get_Name(LibraryCategory, i).rfind(name, 0) == 0)
+                return true;
+        return false;
+    }
+
     void TearDown() override
     {
         AppStartup::_StopWatchingEndRequests();
@@ -111,7 +110,7 @@ class EndWithAFileThatCannotBeWritten : public EndingEditor
 
 TEST_P(EndFromOutside, SavesWhatTheQuitSavesWithoutAQuestion)
 {
-    if (const QString folder = qEnvironmentVariable(EndChildFolder); !folder.isEmpty()) {
+    if (const QString folder = qEnvironmentVariable(ChildFolder); !folder.isEmpty()) {
         runAsTheChild(folder);
         return;
     }
@@ -119,7 +118,7 @@ TEST_P(EndFromOutside, SavesWhatTheQuitSavesWithoutAQuestion)
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(EndChildFolder, m_folder.path());
+    environment.insert(ChildFolder, m_folder.path());
     child.setProcessEnvironment(environment);
     const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
     child.start(

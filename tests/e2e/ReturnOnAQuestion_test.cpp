@@ -29,25 +29,25 @@
 
 namespace {
 
-// A click at a point of the window, delivered to whatever the window shows there.
-void clickInWindow(QWidget &window, QPoint at)
-{
-    QWidget *child = window.childAt(at);
-    ASSERT_NE(child, nullptr) << "nothing at " << at.x() << "," << at.y();
-    QTest::mouseClick(child, Qt::LeftButton, Qt::NoModifier, child->mapFrom(&window, at));
-}
-
-// The point of the window where a list draws the row.
-QPoint rowInWindow(QTableView &list, int row, int column)
-{
-    const QModelIndex index = list.model()->index(row, column);
-    list.scrollTo(index);
-    return list.viewport()->mapTo(list.window(), list.visualRect(index).center());
-}
-
 class ReturnOnAQuestion : public AppRun
 {
 protected:
+    // A click at a point of the window, delivered to whatever the window shows there.
+    static void clickInWindow(QWidget &window, QPoint at)
+    {
+        QWidget *child = window.childAt(at);
+        ASSERT_NE(child, nullptr) << "nothing at " << at.x() << "," << at.y();
+        QTest::mouseClick(child, Qt::LeftButton, Qt::NoModifier, child->mapFrom(&window, at));
+    }
+
+    // The point of the window where a list draws the row.
+    static QPoint rowInWindow(QTableView &list, int row, int column)
+    {
+        const QModelIndex index = list.model()->index(row, column);
+        list.scrollTo(index);
+        return list.viewport()->mapTo(list.window(), list.visualRect(index).center());
+    }
+
     void SetUp() override
     {
         AppRun::SetUp();
