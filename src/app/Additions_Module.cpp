@@ -17,6 +17,7 @@
 
 #include <exception>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,38 @@ void runStep(const char *what, const std::function<void()> &step,
     } catch (...) {
         keep(std::string(what) + ": unknown failure");
     }
+}
+
+// What follows the saving once the quit is sure; failures are kept.
+void finishQuit(const std::function<void(const std::string &)> &keep)
+{
+    QUITED = true;
+    // A patch maker choice still waiting for its send goes out while MIDI is open.
+    runStep(
+        "Sending the patch maker's last choice",
+        [] {
+            if (PatchMaker *maker = PatchMaker::existing())
+                maker->sendPending();
+        },
+        keep);
+    // The synthesizer's sequencer would otherwise keep playing after the editor is gone.
+    runStep(
+        "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, keep);
+    runStep(
+        "Closing MIDI", [] { MIDI_Port_Module::ClosePorts(); }, keep);
+}
+
+// Nobody may be there to answer: what could not be saved goes to the terminal.
+void tellTerminal(const std::vector<std::string> &unsaved, const char *occasion)
+{
+    if (unsaved.empty())
+        return;
+    std::cerr << "Orvane6 Editor " << occasion
+              << ", without asking; not everything could be saved (each file not written keeps "
+                 "what it held):\n";
+    for (const std::string &what : unsaved)
+        std::cerr << "  " << what << '\n';
+    std::cerr.flush();
 }
 
 } // namespace
@@ -103,6 +136,10 @@ bool QuitApp()
 {
     if (QUITED)
         return false;
+    if (sessionDataCommitted) {
+        QuitWithoutQuestion();
+        return false;
+    }
     if (!platform::askUserYesNo("Are you sure you want to exit?"))
         return true;
 
@@ -111,26 +148,29 @@ bool QuitApp()
     const std::vector<std::string> unsaved = SaveAll();
     if (!unsaved.empty() && !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
         return true;
-    QUITED = true;
 
     std::vector<std::string> failures;
-    const auto keep = [&failures](const std::string &text) { failures.push_back(text); };
-    // A patch maker choice still waiting for its send goes out while MIDI is open.
-    runStep(
-        "Sending the patch maker's last choice",
-        [] {
-            if (PatchMaker *maker = PatchMaker::existing())
-                maker->sendPending();
-        },
-        keep);
-    // The synthesizer's sequencer would otherwise keep playing after the editor is gone.
-    runStep(
-        "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, keep);
-    runStep(
-        "Closing MIDI", [] { MIDI_Port_Module::ClosePorts(); }, keep);
+    finishQuit([&failures](const std::string &text) { failures.push_back(text); });
     for (const std::string &failure : failures)
         platform::tellUser(failure);
     return false;
+}
+
+void QuitWithoutQuestion()
+{
+    if (QUITED)
+        return;
+    std::vector<std::string> unsaved = SaveAll();
+    finishQuit([&unsaved](const std::string &text) { unsaved.push_back(text); });
+    tellTerminal(unsaved, "ended on a request from outside");
+}
+
+void CommitForTheSession()
+{
+    if (QUITED)
+        return;
+    tellTerminal(SaveAll(), "saved for the desktop session's end");
+    sessionDataCommitted = true;
 }
 
 } // namespace Additions_Module

@@ -9,13 +9,29 @@ namespace Additions_Module {
 
 // Set once the user has confirmed quitting; later close requests pass without asking.
 inline bool QUITED = false;
+// Set once the desktop session's manager has had everything saved (its session may be ending):
+// the close requests of the session's end that follow save again and pass without asking.
+inline bool sessionDataCommitted = false;
 // The answer to a close request: true cancels it and the editor keeps running, false lets it
 // proceed. The first request asks "Are you sure you want to exit?" (Yes/No); on Yes it saves
 // every file (SaveAll). When one could not be written it names what was not saved and asks
 // whether to quit anyway, No being the default: No keeps the editor running with everything
 // in memory and MIDI open, and the next close request asks and tries again. Once the quit is
-// sure it stops the synthesizer's sequencer and closes MIDI.
+// sure it stops the synthesizer's sequencer and closes MIDI. After the session manager's save
+// (CommitForTheSession) a close request is the session's end: it asks nothing
+// (QuitWithoutQuestion).
 bool QuitApp();
+
+// The quit for a request to end from outside (Ctrl+C or kill in a terminal, the desktop
+// session ending), where nobody may be there to answer: it saves what QuitApp saves without a
+// question. A file that could not be written keeps what it held; since nothing can be asked,
+// what was not saved and why goes to standard error. Then it finishes as QuitApp does after
+// Yes. Does nothing once the quit is sure.
+void QuitWithoutQuestion();
+// The desktop session's manager asks for everything to be saved, as before a logout: saves what
+// QuitApp saves without a question (what could not be saved goes to standard error) and leaves
+// the editor running, since the session may yet go on.
+void CommitForTheSession();
 
 // Writes the files kept between runs, in order: the MIDI settings file, the user banks, the
 // main ini file, the template libraries opened in this run and the preference file (with the

@@ -31,6 +31,7 @@
 #include "platform/core/SafeFile.h"
 #include "platform/gui/MenuHandlers.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/QuestionBox.h"
 #include "sequencer/SeqX_Module.h"
 #include "sequencer/Templates_Module.h"
 #include "sequencer/ui/SeqGP.h"
@@ -61,6 +62,7 @@ void showFailure(const std::string &text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane-6"), QString::fromStdString(text),
                     QMessageBox::Ok);
+    platform::writeToTerminal(box.windowTitle(), text);
     platform::ModalRun::exec(box);
 }
 

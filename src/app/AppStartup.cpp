@@ -34,8 +34,10 @@
 #include "model/ULK_Program.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/AppShell.h"
+#include "platform/gui/EndRequests.h"
 #include "platform/gui/MenuBuilder.h"
 #include "platform/gui/MenuDispatch.h"
+#include "platform/gui/ModalRun.h"
 #include "platform/gui/PopUpMenu.h"
 #include "platform/gui/ScreenPlacement.h"
 #include "sequencer/ui/DebSeq.h"
@@ -44,11 +46,58 @@
 #include "update/ui/ADOSUP.h"
 
 #include <QApplication>
+#include <QTimer>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace AppStartup {
+
+namespace {
+
+struct EndWatch
+{
+    // Everything the quit writes has been read: saving cannot write defaults over a file.
+    bool startedUp = false;
+    bool requested = false;
+    // The receiver of the application's signals while the watch lasts.
+    std::unique_ptr<QObject> context;
+};
+
+EndWatch &endWatch()
+{
+    static EndWatch watch;
+    return watch;
+}
+
+void endNow()
+{
+    if (EditX *window = EditX::existing()) {
+        window->EndFromOutside();
+        return;
+    }
+    Additions_Module::QuitWithoutQuestion();
+    QCoreApplication::exit(0);
+}
+
+void endRequested()
+{
+    EndWatch &watch = endWatch();
+    watch.requested = true;
+    // Nobody is there to answer what is open: it closes with its safe answer, and nothing asks
+    // again.
+    platform::ModalRun::walkAway(true);
+    if (!watch.startedUp)
+        return;
+    // Once the code that waited for the closed dialogs has gone on with their answer.
+    QTimer::singleShot(0, watch.context.get(), &endNow);
+}
+
+} // namespace
 
 bool _Main()
 {
@@ -60,7 +109,46 @@ bool _Main()
     }
     App::instance().Event_Open();
     _LateStartup();
+    endWatch().startedUp = true;
     return true;
+}
+
+void _WatchEndRequests()
+{
+    _StopWatchingEndRequests();
+    EndWatch &watch = endWatch();
+    watch.startedUp = false;
+    watch.context = std::make_unique<QObject>();
+    platform::EndRequests::install([](int) { endRequested(); });
+#if QT_CONFIG(sessionmanager)
+    // The desktop session is about to end (logout, shutdown): its manager waits for the save
+    // before it goes on, and ends the application afterwards unless the end is called off.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, watch.context.get(),
+                     [](QSessionManager &) {
+                         if (endWatch().startedUp)
+                             Additions_Module::CommitForTheSession();
+                     });
+#endif
+}
+
+int _Run()
+{
+    int status = 0;
+    if (endWatch().requested)
+        endNow();
+    else
+        status = QApplication::exec();
+    _StopWatchingEndRequests();
+    return status;
+}
+
+void _StopWatchingEndRequests()
+{
+    platform::EndRequests::uninstall();
+    platform::ModalRun::walkAway(false);
+    EndWatch &watch = endWatch();
+    watch.context.reset();
+    watch.requested = false;
 }
 
 void _EarlyStartup()

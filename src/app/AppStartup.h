@@ -7,6 +7,15 @@ namespace AppStartup {
 // Steps up to the main window: early start-up, the application object's opening, then the
 // main window as the default window. Returns false when early start-up failed (no window).
 bool _Main();
+// Requests to end from outside (Ctrl+C or kill from a terminal, the desktop session ending) end
+// the editor from here on by the quit that saves without a question. Called before _Main, so
+// that a request that comes while a start-up notice waits for its OK is not lost: the notice
+// closes, and the editor ends as soon as start-up has read everything the quit writes.
+void _WatchEndRequests();
+// Runs the event loop until the editor ends and returns its exit status; an end asked for
+// during start-up ends it at once. The watch ends with it.
+int _Run();
+void _StopWatchingEndRequests();
 // File types, the application object with its version data and default bar, its handlers.
 void _EarlyStartup();
 void _InitFileTypes();

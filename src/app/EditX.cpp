@@ -370,6 +370,14 @@ void EditX::Event_Close()
         quitAction()();
 }
 
+void EditX::EndFromOutside()
+{
+    storeBounds();
+    Additions_Module::QuitWithoutQuestion();
+    // The quit is sure now: the close passes without asking and runs the quit action.
+    close();
+}
+
 void EditX::storeBounds() const
 {
     Preferences_Module::ED_WIN_L = x();

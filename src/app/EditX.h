@@ -84,6 +84,10 @@ public:
     void Event_Resized();
     bool Event_CancelClose();
     void Event_Close();
+    // A request to end from outside: the quit that saves without a question (with the
+    // window's bounds), then the window closes and the application ends as after a confirmed
+    // quit.
+    void EndFromOutside();
 
     // What the window does to end the application after its close (QCoreApplication::exit
     // with status 0 unless a test puts something else in its place).

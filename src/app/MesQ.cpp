@@ -245,7 +245,11 @@ int MesQ::lastAnswer()
 
 int MesQ::ask(const std::string &text, bool showCancel, bool showOK, bool showNo)
 {
-    return askFresh(text, showCancel, showOK, showNo).value_or(lastAnswer());
+    // A box closed with no press as the editor ends from outside answers Cancel, which leaves
+    // everything as it was, never with an earlier box's answer.
+    const int unanswered =
+        platform::ModalRun::walkingAway() ? platform::UserAnswer::Cancel : lastAnswer();
+    return askFresh(text, showCancel, showOK, showNo).value_or(unanswered);
 }
 
 std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool showOK,
@@ -260,6 +264,7 @@ std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool
     if (!showCancel && !showOK && !showNo)
         showOK = true;
     instance().Label()->setText(QString::fromStdString(text));
+    platform::writeToTerminal(instance().windowTitle(), text);
     instance().cmdOK(platform::UserAnswer::Cancel)->setVisible(showCancel);
     instance().cmdOK(platform::UserAnswer::OK)->setVisible(showOK);
     instance().cmdOK(platform::UserAnswer::NO)->setVisible(showNo);
@@ -277,10 +282,15 @@ void MesQ::installUserNoticeHooks()
     platform::userNotice().tell.set(
         [](const std::string &text) { askFresh(text, false, true, false); });
     // Yes/No questions are the platform's own question box, not this one.
+    // Their box has no title; the terminal names the editor as its own box does.
+    const auto ask = [](const std::string &text, bool defaultYes) {
+        platform::writeToTerminal(QString::fromUtf8(ApplicationTexts::MainWindowTitle), text);
+        return platform::askQuestion(text, defaultYes);
+    };
     platform::userNotice().askYesNo.set(
-        [](const std::string &text) { return platform::askQuestion(text, true); });
+        [ask](const std::string &text) { return ask(text, true); });
     platform::userNotice().askYesNoDefaultNo.set(
-        [](const std::string &text) { return platform::askQuestion(text, false); });
+        [ask](const std::string &text) { return ask(text, false); });
     platform::userNotice().beep.set([] { QApplication::beep(); });
 }
 

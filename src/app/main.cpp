@@ -4,7 +4,8 @@
 int main(int argc, char **argv)
 {
     OrvaneApplication application(argc, argv);
+    AppStartup::_WatchEndRequests();
     if (!AppStartup::_Main())
         return 1;
-    return OrvaneApplication::exec();
+    return AppStartup::_Run();
 }

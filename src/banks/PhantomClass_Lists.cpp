@@ -248,7 +248,7 @@ void PhantomClass::EXE_InitializePhantom()
         rows.size() == 1 ? "\"" + PHAN_P[static_cast<std::size_t>(rows[0])].trimName() + "\""
                          : "the " + std::to_string(rows.size()) + " selected programs (" +
                                String_PhantomRange(rows.front(), rows.back()) + ")";
-    if (!platform::askUserYesNo("Initialize " + what + "? This cannot be undone."))
+    if (!platform::askUserYesNoDefaultNo("Initialize " + what + "? This cannot be undone."))
         return;
     for (std::int64_t r : rows) {
         PHAN_P[static_cast<std::size_t>(r)].INITIALIZE();
@@ -413,9 +413,9 @@ void PhantomClass::menu_EditClearBank()
     const std::int64_t bank = LIST_BANK->ListIndex();
     if (bank < 0 || bank > uCount)
         return;
-    if (!platform::askUserYesNo("Remove bank " + FormatPhan(bank) + ". \"" +
-                                BANK_NAME[static_cast<std::size_t>(bank)] +
-                                "\" from the collection? This cannot be undone."))
+    if (!platform::askUserYesNoDefaultNo("Remove bank " + FormatPhan(bank) + ". \"" +
+                                         BANK_NAME[static_cast<std::size_t>(bank)] +
+                                         "\" from the collection? This cannot be undone."))
         return;
     for (std::int64_t i = bank; i < uCount; ++i) {
         DATA[static_cast<std::size_t>(i)] = std::move(DATA[static_cast<std::size_t>(i + 1)]);

@@ -1,5 +1,8 @@
 #include "app/MesQ.h"
 
+#include "app/App.h"
+#include "setup/ui/GlbWarning.h"
+
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "model/PreSave_Module.h"
@@ -478,6 +481,47 @@ TEST_F(MessageBox, EveryQuestionIsAFramedDialogAboveTheWindowThatAskedIt)
         EXPECT_FALSE(flags & Qt::FramelessWindowHint);
         EXPECT_TRUE(flags & Qt::WindowTitleHint);
     }
+}
+
+// Started with no display, the editor runs on a virtual screen that nobody sees: every notice
+// and question it shows is also written to the terminal it was started from, after the title
+// of its box, so that a user there learns what the editor waits for.
+TEST_F(MessageBox, EveryNoticeAndQuestionShownIsAlsoWrittenToTheTerminal)
+{
+    MesQ::installUserNoticeHooks();
+    App::setFailureReporter({});
+    App::forgetReportedFailures();
+    // Nobody answers: the box is left as a user walks away from it.
+    const platform::ModalRun::Runner previous = platform::ModalRun::setRunner([](QDialog &) {});
+    const std::string noMidi = "Couldn't create a MIDI Client: neither the ALSA sequencer nor a "
+                               "JACK server was found.\n\nStart a JACK server.";
+    const struct
+    {
+        const char *what;
+        std::function<void()> show;
+        std::string written;
+    } cases[] = {
+        {"notice", [&] { platform::tellUser(noMidi); },
+         "Orvane-6 PatchLoom: Couldn't create a MIDI Client: neither the ALSA sequencer nor a "
+         "JACK server was found.\n  \n  Start a JACK server.\n"},
+        {"three-button question", [] { platform::askUser("Save the library?", true, true, true); },
+         "Orvane-6 PatchLoom: Save the library?\n"},
+        {"Yes/No question", [] { platform::askUserYesNo("Initialize \"Pads 5\"?"); },
+         "Orvane-6 PatchLoom: Initialize \"Pads 5\"?\n"},
+        {"failure", [] { App::Event_UnhandledException("Start-up: MIDI: no ports"); },
+         "Orvane-6: Start-up: MIDI: no ports\n"},
+        {"global-mode notice", [] { GlbWarning::showNotice(); },
+         std::string("Global Settings: ") + GlbWarning::Text + "\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        c.show();
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_NE(written.find(c.written), std::string::npos) << written;
+    }
+    platform::ModalRun::setRunner(previous);
+    App::forgetReportedFailures();
 }
 
 TEST(UserQuestion, WithoutAGuiNoOneAnswersAndTheAnswerIsCancel)

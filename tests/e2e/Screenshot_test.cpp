@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr char ChildVariable[] = "ORVANE_SCREENSHOT_CHILD";
+constexpr char ScreenshotChildVariable[] = "ORVANE_SCREENSHOT_CHILD";
 
 std::filesystem::path screenshotPath()
 {
@@ -97,14 +97,14 @@ protected:
 
 TEST_F(MainWindowScreenshot, IsTakenOnA2560x1440Screen)
 {
-    if (!qEnvironmentVariableIsEmpty(ChildVariable)) {
+    if (!qEnvironmentVariableIsEmpty(ScreenshotChildVariable)) {
         saveFromChild();
         return;
     }
     std::filesystem::remove(screenshotPath());
     VirtualScreen screen;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(ChildVariable, "1");
+    environment.insert(ScreenshotChildVariable, "1");
     QTemporaryDir configuration;
     if (!screen.display().isEmpty()) {
         environment.insert("QT_QPA_PLATFORM", "xcb");

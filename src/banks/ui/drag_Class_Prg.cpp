@@ -504,7 +504,7 @@ void drag_Class_Prg::add_ToPhantom()
         question +=
             "...  ..." + PhantomClass::FormatPhan(last) + " " + phantomName(*collection, last);
     }
-    if (!platform::askUserYesNo(question + "?"))
+    if (!platform::askUserYesNoDefaultNo(question + "?"))
         return;
     for (std::int64_t i = 0; i < DRAG_COUNT; ++i) {
         const std::int64_t row = first + i;

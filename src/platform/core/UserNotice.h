@@ -14,7 +14,8 @@ struct UserNoticeHooks
     Hook<void(const std::string &)> tell;
     // A Yes/No question; Yes is the default answer.
     Hook<bool(const std::string &)> askYesNo;
-    // A Yes/No question whose default answer is No (the safe one); unset, askYesNo asks it.
+    // A Yes/No question whose default answer is No (the safe one), for every question whose Yes
+    // overwrites or deletes what cannot be had back; unset, askYesNo asks it.
     Hook<bool(const std::string &)> askYesNoDefaultNo;
     // The system's beep; unset, nothing sounds.
     Hook<void()> beep;

@@ -1,5 +1,6 @@
 #include "platform/gui/ModalRun.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 
@@ -15,6 +16,12 @@ Runner &currentRunner()
     return runner;
 }
 
+bool &walkedAway()
+{
+    static bool away = false;
+    return away;
+}
+
 } // namespace
 
 Runner setRunner(Runner runner)
@@ -24,6 +31,8 @@ Runner setRunner(Runner runner)
 
 int exec(QDialog &dialog)
 {
+    if (walkedAway())
+        return QDialog::Rejected;
     if (!currentRunner())
         return dialog.exec();
     // Keep the runner alive while it runs, even if it replaces itself.
@@ -38,6 +47,26 @@ int exec(QDialog &dialog)
     if (dialog.isVisible())
         dialog.hide();
     return dialog.result();
+}
+
+void walkAway(bool on)
+{
+    walkedAway() = on;
+    if (!on)
+        return;
+    while (QWidget *popUp = QApplication::activePopupWidget())
+        if (!popUp->close())
+            break;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(window);
+        if (dialog && dialog->isVisible() && dialog->isModal())
+            dialog->done(QDialog::Rejected);
+    }
+}
+
+bool walkingAway()
+{
+    return walkedAway();
 }
 
 } // namespace platform::ModalRun

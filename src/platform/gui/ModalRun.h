@@ -21,5 +21,11 @@ Runner setRunner(Runner runner);
 // meanwhile gives QDialog::Rejected.
 int exec(QDialog &dialog);
 
+// The editor is ending with no one to answer (a request from outside): on, every dialog and
+// pop-up menu open now closes as if the user walked away from it (rejected: No, Cancel, nothing
+// chosen), and every dialog asked for after it returns Rejected at once without showing.
+void walkAway(bool on);
+bool walkingAway();
+
 } // namespace ModalRun
 } // namespace platform

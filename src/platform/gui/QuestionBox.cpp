@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <iostream>
+
 namespace platform {
 
 namespace {
@@ -39,6 +41,17 @@ bool askQuestion(const std::string &text, bool defaultYes)
     const bool yes = box && box->clickedButton() == box->button(QMessageBox::Yes);
     delete box.data();
     return yes;
+}
+
+void writeToTerminal(const QString &title, const std::string &text)
+{
+    std::string line = title.toStdString() + ": ";
+    for (const char c : text) {
+        line += c;
+        if (c == '\n')
+            line += "  ";
+    }
+    std::cerr << line << std::endl;
 }
 
 void frameAboveOpener(QDialog &box)

@@ -3,6 +3,7 @@
 #include <string>
 
 class QDialog;
+class QString;
 
 namespace platform {
 
@@ -16,5 +17,10 @@ bool askQuestion(const std::string &text, bool defaultYes);
 // else the modal window that waits for an answer), so that the window manager draws its frame
 // and keeps it above that window. Call it before the box is shown: a change of parent hides it.
 void frameAboveOpener(QDialog &box);
+
+// Writes what a box shows to the terminal the editor was started from (standard error), after
+// the box's title: on a screen nobody sees (a virtual one) the user there still learns what the
+// editor says or waits for. The lines after the first are indented, so a notice reads as one.
+void writeToTerminal(const QString &title, const std::string &text);
 
 } // namespace platform

@@ -205,12 +205,13 @@ void TemplateLibWin::ButEdit_PopMenu(std::int64_t index)
     case 3:
         // A deleted template cannot be had back: ask first.
         if (row < 0 || row >= Templates_Module::count(m_kind) ||
-            !platform::askUserYesNo(DeleteQuestion))
+            !platform::askUserYesNoDefaultNo(DeleteQuestion))
             return;
         m_grid->Temp_Delete();
         break;
     case 5:
-        if (Templates_Module::count(m_kind) == 0 || !platform::askUserYesNo(ClearAllQuestion))
+        if (Templates_Module::count(m_kind) == 0 ||
+            !platform::askUserYesNoDefaultNo(ClearAllQuestion))
             return;
         m_grid->Temp_Reset();
         break;

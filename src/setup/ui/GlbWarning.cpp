@@ -3,6 +3,7 @@
 #include "controls/rev_Module.h"
 #include "model/Declaration_Module.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/QuestionBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@ GlbWarning *GlbWarning::existing()
 void GlbWarning::showNotice()
 {
     GlbWarning notice(QApplication::activeWindow());
+    platform::writeToTerminal(notice.windowTitle(), Text);
     platform::ModalRun::exec(notice);
 }
 
@@ -64,9 +66,7 @@ void GlbWarning::CreateControls()
     m_pushButton1->setGeometry(262, 80, 80, 22);
     m_pushButton1->setDefault(true);
 
-    m_staticText1 = new QLabel(QStringLiteral("Please use GLOBAL button  on the unit to apply the "
-                                              "changes by entering and exiting the Global mode."),
-                               this);
+    m_staticText1 = new QLabel(QString::fromUtf8(Text), this);
     m_staticText1->setObjectName(QStringLiteral("StaticText1"));
     m_staticText1->setGeometry(20, 14, 333, 67);
     m_staticText1->setWordWrap(true);

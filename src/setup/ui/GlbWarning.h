@@ -19,6 +19,9 @@ public:
     // the window is gone afterwards, so the next notice starts with the box off again.
     static void showNotice();
 
+    static constexpr const char *Text = "Please use GLOBAL button  on the unit to apply the "
+                                        "changes by entering and exiting the Global mode.";
+
     QCheckBox *CheckBox1() const { return m_checkBox1; }
     QPushButton *PushButton1() const { return m_pushButton1; }
     QLabel *StaticText1() const { return m_staticText1; }
