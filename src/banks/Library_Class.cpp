@@ -338,6 +338,14 @@ bool Library_Class::isLibraryImage(std::span<const std::uint8_t> image)
     return matchesAt(image, 0, OpenTag);
 }
 
+std::size_t Library_Class::recordCountOf(std::span<const std::uint8_t> image)
+{
+    const auto closeAt = findCloseTag(image);
+    if (!closeAt || !nameSectionWhole(image, *closeAt + TagSize))
+        return 0;
+    return (*closeAt - TagSize) / RecordSize;
+}
+
 bool Library_Class::file_Load(std::span<const std::uint8_t> image)
 {
     m_remapped = 0;
@@ -450,12 +458,10 @@ bool Library_Class::PreSave_Lib()
 
 std::string Library_Class::tooLargeText(std::size_t bytes)
 {
-    if (bytes <= LargestFile)
+    const std::string text = platform::notReadBackText("library", bytes, LargestFile);
+    if (text.empty())
         return {};
-    const platform::SizeOverLimit texts = platform::sizeOverLimitText(bytes, LargestFile);
-    return "The library was not saved: it would take " + texts.size + ", more than the " +
-           texts.limit +
-           " the editor can read back. Delete programs you no longer need, then save again.";
+    return text + " Delete programs you no longer need, then save again.";
 }
 
 void Library_Class::PreLoad_Lib()

@@ -86,6 +86,31 @@ TEST(SafeFile, AFileOverSixteenMegabytesIsRefusedBeforeItIsRead)
     EXPECT_EQ(platform::readWholeFile(huge)->size(), platform::LargestFileRead);
 }
 
+// A collection file is written only when its readers take it: what they refuse is not written,
+// and the user reads two sizes that differ.
+TEST(SafeFile, ACollectionFileTheEditorCouldNotReadBackIsNotWritten)
+{
+    constexpr std::uintmax_t MB = 1024 * 1024;
+    struct Case
+    {
+        std::uintmax_t size;
+        const char *said; // empty: may be written
+    };
+    const Case cases[] = {
+        {17 * MB, ""},
+        {128 * MB, ""},
+        {128 * MB + 1, "The library was not saved: it would take 134217729 bytes, more than the "
+                       "134217728 bytes (128 MB) the editor can read back."},
+        {200 * MB, "The library was not saved: it would take 200 MB, more than the 128 MB the "
+                   "editor can read back."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(platform::notReadBackText("library", c.size), c.said);
+    }
+    EXPECT_EQ(platform::LargestCollectionFile, 128 * MB);
+}
+
 // A file over the limit never reads as being of the limit's size: where the rounded sizes are
 // the same, both are named in bytes.
 TEST(SafeFile, AFileOverTheLimitIsNamedWithASizeThatDiffersFromTheLimit)

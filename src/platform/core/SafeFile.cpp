@@ -120,6 +120,15 @@ SizeOverLimit sizeOverLimitText(std::uintmax_t bytes, std::uintmax_t limit)
     return texts;
 }
 
+std::string notReadBackText(const std::string &what, std::uintmax_t bytes, std::uintmax_t limit)
+{
+    if (bytes <= limit)
+        return {};
+    const SizeOverLimit texts = sizeOverLimitText(bytes, limit);
+    return "The " + what + " was not saved: it would take " + texts.size + ", more than the " +
+           texts.limit + " the editor can read back.";
+}
+
 Hook<void(const std::filesystem::path &)> &fileOpenedForReading()
 {
     static Hook<void(const std::filesystem::path &)> hook;

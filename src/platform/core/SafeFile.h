@@ -14,6 +14,11 @@ namespace platform {
 // The largest file the editor reads whole: its own files are a few MB at most, so anything
 // bigger is refused before a byte of it is read.
 inline constexpr std::uintmax_t LargestFileRead = 16U * 1024U * 1024U;
+// The largest file of programs that grows with the user's collection (the library, the bank
+// collection, snapshots, templates): about 131,000 programs. Each such file is read up to this
+// size wherever it can be read, and its writers refuse a larger one, so that the editor never
+// writes a file that it would then refuse to read.
+inline constexpr std::uintmax_t LargestCollectionFile = 128U * 1024U * 1024U;
 
 // Reads a whole file into memory; nothing when it does not exist, is not a plain file, is
 // larger than `largest` or cannot be read. When problem is given it takes a sentence fit for the
@@ -42,6 +47,12 @@ struct SizeOverLimit
     std::string limit;
 };
 SizeOverLimit sizeOverLimitText(std::uintmax_t bytes, std::uintmax_t limit);
+
+// Why a file of that many bytes is not written, for a collection file the editor reads back up
+// to `limit`: "The <what> was not saved: it would take 130 MB, more than the 128 MB the editor
+// can read back." Empty when it may be written.
+std::string notReadBackText(const std::string &what, std::uintmax_t bytes,
+                            std::uintmax_t limit = LargestCollectionFile);
 
 // Whether a missing folder is made for the file. A file the user places goes only where they
 // chose; the editor's own settings folders are made on first use.
