@@ -30,7 +30,8 @@ ScrollCont::ScrollCont(QWidget *parent)
     m_horScale->setObjectName("HorScale");
     m_horScale->setGeometry(595, 0, ZoomWidth, 15);
     m_horScale->Orient = 1;
-    m_horScale->Max = Preferences_Module::LargestZoomPercent - Preferences_Module::SmallestZoomPercent;
+    m_horScale->Max =
+        Preferences_Module::LargestZoomPercent - Preferences_Module::SmallestZoomPercent;
     // One percent per click beside the thumb as on the arrows.
     m_horScale->LargeChange = 1;
     m_horScale->slidSize = 40;
@@ -70,8 +71,8 @@ QString ScrollCont::HorEScr_GetCaption() const
 
 void ScrollCont::HorScale_Changed(std::int64_t value)
 {
-    const float zoom =
-        Preferences_Module::zoomOfPercent(static_cast<int>(value) + Preferences_Module::SmallestZoomPercent);
+    const float zoom = Preferences_Module::zoomOfPercent(static_cast<int>(value) +
+                                                         Preferences_Module::SmallestZoomPercent);
     if (VoicesCont *view = VoicesCont::current())
         view->Change_ViewMode(Group_Voice_Module::is_HOR, zoom, true);
 }

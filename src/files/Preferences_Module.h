@@ -51,8 +51,8 @@ inline std::int64_t ED_WIN_H = 0;
 // "R" reads the main ini file, "W" writes it; any other text does nothing. Reading a missing
 // file changes nothing but the zoom (0.75) and the layout (vertical); a line beyond the end of
 // a short file leaves its value so too. A stored zoom of 0, or a line without a number, reads
-// as 0.75; any other as the nearest zoom the zoom box offers. Lines 0, 1 and 48 pass unchanged from the file read to
-// the file written (Declarations::ssA).
+// as 0.75; any other as the nearest zoom the zoom box offers. Lines 0, 1 and 48 pass unchanged from
+// the file read to the file written (Declarations::ssA).
 void ReadWriteIni(const std::string &mode);
 
 // true reads the preference file, false writes it. A knob drag mode outside 0..2 reads as 0.

@@ -7,17 +7,16 @@
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/PhanSnd.h"
+#include "controls/HorScroll_Class.h"
 #include "controls/UlKBut.h"
+#include "editor/EditA_Con.h"
 #include "editor/Graph_Module.h"
+#include "editor/Group_Voice_Module.h"
 #include "editor/ParBar.h"
-#include "editor/TopFrame.h"
 #include "editor/ScrollCont.h"
 #include "editor/Section_Class.h"
+#include "editor/TopFrame.h"
 #include "editor/VoicesCont.h"
-#include "controls/HorScroll_Class.h"
-#include "editor/Group_Voice_Module.h"
-#include "editor/EditA_Con.h"
-#include "platform/core/SafeFile.h"
 #include "files/NewRejModule.h"
 #include "generators/GeneratParClass.h"
 #include "generators/ui/SndMutCont.h"
@@ -25,6 +24,7 @@
 #include "midi/Q6_Select_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
+#include "platform/core/SafeFile.h"
 #include "platform/gui/Pictures.h"
 #include "setup/ui/Glob_Con.h"
 #include "setup/ui/MIDI_IO.h"
@@ -619,7 +619,8 @@ void PrintTo(const StoredZoom &zoom, std::ostream *out)
 }
 
 class StartupZoom : public Startup, public ::testing::WithParamInterface<StoredZoom>
-{};
+{
+};
 
 } // namespace
 
@@ -653,8 +654,7 @@ TEST_P(StartupZoom, TheEditorStartsAtTheNearestZoomTheZoomBoxOffers)
 INSTANTIATE_TEST_SUITE_P(
     StoredZooms, StartupZoom,
     ::testing::Values(StoredZoom{"0.0001", "50%", 0.5F},
-                      StoredZoom{"0.000000000000000000000000000000000000000000000001", "50%",
-                                 0.5F},
+                      StoredZoom{"0.000000000000000000000000000000000000000000000001", "50%", 0.5F},
                       StoredZoom{"-3", "50%", 0.5F}, StoredZoom{"nan", "75%", 0.75F},
                       StoredZoom{"0", "75%", 0.75F}, StoredZoom{"0.7551", "76%", 0.76F},
                       StoredZoom{"4", "100%", 1.0F}));

@@ -104,8 +104,15 @@ TEST(PreferenceLines, NumbersAndLines)
 
 TEST_F(PreferenceFiles, MainIniIsReadIntoItsOwners)
 {
-    writeText(iniPath(), iniWith({{0, "first"}, {2, "3"}, {3, "4"}, {4, "-1"}, {29, "9"},
-                                  {32, "110"}, {34, "0.9"}, {35, "1"}, {48, "last"}}));
+    writeText(iniPath(), iniWith({{0, "first"},
+                                  {2, "3"},
+                                  {3, "4"},
+                                  {4, "-1"},
+                                  {29, "9"},
+                                  {32, "110"},
+                                  {34, "0.9"},
+                                  {35, "1"},
+                                  {48, "last"}}));
     MainIniValues handed;
     preferenceHooks().mainIniRead.set([&](const MainIniValues &values) { handed = values; });
     ReadWriteIni("R");
@@ -160,13 +167,32 @@ TEST_F(PreferenceFiles, AStoredZoomIsReadAsTheNearestTheZoomBoxOffers)
         float zoom;
     };
     const Case cases[] = {
-        {"0", 0.75F},        {"", 0.75F},        {"nan", 0.75F},       {"NaN", 0.75F},
-        {"zoom", 0.75F},     {"-0", 0.75F},      {"0.0001", 0.5F},     {"1e-04", 1.0F},
-        {"0.00000000000000000000000000000000000000000000001", 0.5F},  {"-2", 0.5F},
-        {"-0.75", 0.5F},     {"0.3", 0.5F},      {"0.4999", 0.5F},     {"0.5", 0.5F},
-        {"0.5049", 0.5F},    {"0.5051", 0.51F},  {"0.7549", 0.75F},    {"0.7551", 0.76F},
-        {"0.75", 0.75F},     {"1", 1.0F},        {"1.004", 1.0F},      {"1.25", 1.0F},
-        {"4", 1.0F},         {"4.5", 1.0F},      {"1e9", 1.0F},        {"99999999999", 1.0F},
+        {"0", 0.75F},
+        {"", 0.75F},
+        {"nan", 0.75F},
+        {"NaN", 0.75F},
+        {"zoom", 0.75F},
+        {"-0", 0.75F},
+        {"0.0001", 0.5F},
+        {"1e-04", 1.0F},
+        {"0.00000000000000000000000000000000000000000000001", 0.5F},
+        {"-2", 0.5F},
+        {"-0.75", 0.5F},
+        {"0.3", 0.5F},
+        {"0.4999", 0.5F},
+        {"0.5", 0.5F},
+        {"0.5049", 0.5F},
+        {"0.5051", 0.51F},
+        {"0.7549", 0.75F},
+        {"0.7551", 0.76F},
+        {"0.75", 0.75F},
+        {"1", 1.0F},
+        {"1.004", 1.0F},
+        {"1.25", 1.0F},
+        {"4", 1.0F},
+        {"4.5", 1.0F},
+        {"1e9", 1.0F},
+        {"99999999999", 1.0F},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("stored \"") + c.stored + "\"");
@@ -186,7 +212,8 @@ TEST_F(PreferenceFiles, EveryZoomWrittenReadsBackAsTheSameZoom)
     for (int percent = SmallestZoomPercent; percent <= LargestZoomPercent; ++percent) {
         SCOPED_TRACE(percent);
         const float zoom = zoomOfPercent(percent);
-        preferenceHooks().mainIniCollect.set([zoom](MainIniValues &values) { values.ScaleED = zoom; });
+        preferenceHooks().mainIniCollect.set(
+            [zoom](MainIniValues &values) { values.ScaleED = zoom; });
         ReadWriteIni("W");
         const std::string written = linesOf(iniPath()).at(34);
         EXPECT_EQ(written.find_first_not_of("0123456789."), std::string::npos) << written;

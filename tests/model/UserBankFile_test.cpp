@@ -326,8 +326,7 @@ TEST_F(UserBankFileTest, AFileWrittenOverWhileItIsReadIsReadAgainNeverLoadedAsAM
             EXPECT_FALSE(std::filesystem::exists(aside));
         } else {
             ASSERT_EQ(m_told.size(), 1U);
-            EXPECT_NE(m_told[0].find("changing while it was read"), std::string::npos)
-                << m_told[0];
+            EXPECT_NE(m_told[0].find("changing while it was read"), std::string::npos) << m_told[0];
             EXPECT_NE(m_told[0].find("qv6_user.dat.damaged"), std::string::npos) << m_told[0];
             expectStoreHolds(shippedImage());
             EXPECT_TRUE(std::filesystem::exists(aside));

@@ -249,7 +249,8 @@ TEST(SafeFile, AFifoIsNotWaitedFor)
     ASSERT_TRUE(FifoInPlace::make(fifo));
     std::optional<platform::ByteBuffer> read{platform::ByteBuffer{1}};
     std::string problem;
-    EXPECT_TRUE(FifoInPlace::endsWithin(fifo, [&] { read = platform::readWholeFile(fifo, &problem); }));
+    EXPECT_TRUE(
+        FifoInPlace::endsWithin(fifo, [&] { read = platform::readWholeFile(fifo, &problem); }));
     EXPECT_EQ(read, std::nullopt);
     EXPECT_EQ(problem, "The file \"pipe.q6_l\" is not a plain file.");
 }

@@ -104,8 +104,8 @@ public:
             const std::size_t half = source.size() / 2;
             const bool first = step % 2 == 0;
             const auto from = source.begin() + static_cast<std::ptrdiff_t>(first ? 0 : half);
-            const auto to = first ? source.begin() + static_cast<std::ptrdiff_t>(half)
-                                  : source.end();
+            const auto to =
+                first ? source.begin() + static_cast<std::ptrdiff_t>(half) : source.end();
             writeOver(path, first ? 0 : half, platform::ByteBuffer(from, to));
         });
     }

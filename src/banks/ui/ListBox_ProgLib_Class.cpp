@@ -591,8 +591,8 @@ ListBox_ProgLib_Class::loadLibraryFile(Library_Class &lib, const platform::ByteB
     if (Library_Class::isLibraryImage(data)) {
         if (const std::string damage = Library_Class::damageOf(data); !damage.empty()) {
             // As the automatic file: no part of a damaged library is taken.
-            const std::string which =
-                fileName.empty() ? "This program library" : "The program library \"" + fileName + "\"";
+            const std::string which = fileName.empty() ? "This program library"
+                                                       : "The program library \"" + fileName + "\"";
             platform::tellUser(which + " could not be read: " + damage +
                                ". Nothing was loaded; the library is as it was.");
             return LibraryFile::Refused;

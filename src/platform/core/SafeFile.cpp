@@ -329,8 +329,8 @@ std::optional<FileTail> readFileTail(const std::filesystem::path &path, std::siz
                                      std::string *problem)
 {
     FileTail tail;
-    auto bytes = readSteadily(path, problem, nullptr, LargestFileRead, std::max<std::size_t>(count, 1),
-                              &tail.from);
+    auto bytes = readSteadily(path, problem, nullptr, LargestFileRead,
+                              std::max<std::size_t>(count, 1), &tail.from);
     if (!bytes)
         return std::nullopt;
     tail.bytes = std::move(*bytes);

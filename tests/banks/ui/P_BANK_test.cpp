@@ -895,9 +895,7 @@ TEST_F(BankManagerLibraryTest, ARefusedLibraryDropSaysWhy)
          },
          "the editor reads files of at most"},
         {"notes.q6_l",
-         [](const std::string &path) {
-             std::ofstream(path) << std::string(3000, 'n');
-         },
+         [](const std::string &path) { std::ofstream(path) << std::string(3000, 'n'); },
          "holds no"},
         {"short.q6_l", [](const std::string &path) { std::ofstream(path) << "tiny"; }, "holds no"},
         {"cut.q6_l",
