@@ -684,21 +684,30 @@ void ListBox_ProgLib_Class::Drop_File_toLib(const std::string &path)
     Import_Data(data, name);
 }
 
+bool ListBox_ProgLib_Class::takesFileDrop(const QMimeData &item) const
+{
+    return item.hasUrls() && acceptsDrop(item);
+}
+
+bool ListBox_ProgLib_Class::dropFiles(const QMimeData &item)
+{
+    if (!item.hasUrls())
+        return false;
+    bool any = false;
+    for (const QUrl &url : item.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        any = true;
+        Drop_File_toLib(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return any;
+}
+
 void ListBox_ProgLib_Class::dropEvent(QDropEvent *event)
 {
-    const QMimeData *item = event->mimeData();
-    if (item && item->hasUrls()) {
-        bool any = false;
-        for (const QUrl &url : item->urls()) {
-            if (!url.isLocalFile())
-                continue;
-            any = true;
-            Drop_File_toLib(QFile::encodeName(url.toLocalFile()).toStdString());
-        }
-        if (any) {
-            event->acceptProposedAction();
-            return;
-        }
+    if (const QMimeData *item = event->mimeData(); item && dropFiles(*item)) {
+        event->acceptProposedAction();
+        return;
     }
     ProgramListBox::dropEvent(event);
 }

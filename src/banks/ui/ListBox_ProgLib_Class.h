@@ -77,6 +77,11 @@ public:
     bool Load_LibraryPrg_Import_As(const std::string &unused);
     bool Load_LibraryPrg_As(const std::string &unused);
     void Drop_File_toLib(const std::string &path);
+    // Files dragged from outside: whether the item carries a library file the list takes, and
+    // the import of each file it carries (true when it carried any). The owner routes such
+    // drops here while the list is hidden (an empty category), so that its place takes them too.
+    bool takesFileDrop(const QMimeData &item) const;
+    bool dropFiles(const QMimeData &item);
     // fileName, when known, names the file in what the user is told.
     bool Import_Data(const platform::ByteBuffer &data, const std::string &fileName = {});
 

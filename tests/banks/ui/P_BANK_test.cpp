@@ -794,11 +794,13 @@ QWidget *underTheMiddleOf(QWidget &window, QWidget &target)
     return under ? under : &target;
 }
 
-// Drags the file from outside onto the middle of `target` and drops it there.
-void dropFile(QWidget &window, QWidget &target, const QString &path)
+// Drags the file from outside to the window's point `middle` and drops it there, on whatever
+// the user finds there.
+void dropFileAt(QWidget &window, QPoint middle, const QString &path)
 {
-    QWidget *under = underTheMiddleOf(window, target);
-    const QPoint at = under->rect().center();
+    QWidget *under = window.childAt(middle);
+    ASSERT_NE(under, nullptr);
+    const QPoint at = under->mapFrom(&window, middle);
     QMimeData item;
     item.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
@@ -806,6 +808,13 @@ void dropFile(QWidget &window, QWidget &target, const QString &path)
     ASSERT_TRUE(enter.isAccepted()) << path.toStdString();
     QDropEvent dropped(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(under, &dropped);
+}
+
+// The same onto the middle of `target`, which the user finds there.
+void dropFile(QWidget &window, QWidget &target, const QString &path)
+{
+    underTheMiddleOf(window, target);
+    dropFileAt(window, target.mapTo(&window, target.rect().center()), path);
 }
 
 // A library larger than the 16 MB that most files are read up to: New Library saves it (OK to
@@ -832,26 +841,35 @@ TEST_F(BankManagerLibraryTest, ASeventeenThousandProgramLibraryIsSavedAndLoadedB
     ASSERT_FALSE(library.hasData());
     ASSERT_TRUE(told.empty()) << told.front();
 
-    // Each way in adds to what the library holds: one program stays in the list, so that the
-    // list is there to drop on (an empty category hides it).
+    // Each way in adds to what the library holds. The drop is tried on the list, showing a
+    // category with one program, and on its place in the empty library New Library leaves,
+    // where the empty list is hidden.
     ULK_Program resident = namedProgram(1, 1, 0);
     resident.SetNameA("Resident");
-    Library_Class expected;
-    expected.AddItem(resident.Data, 0);
-    ASSERT_TRUE(expected.file_Load(image));
+    Library_Class withResident;
+    withResident.AddItem(resident.Data, 0);
+    ASSERT_TRUE(withResident.file_Load(image));
+    Library_Class alone;
+    ASSERT_TRUE(alone.file_Load(image));
     std::vector<std::string> opened;
     files::fileHooks().chooseFileToOpen.set(
         [&](const std::string &title, const std::string &, const std::string &) {
             opened.push_back(title);
             return path;
         });
-    enum class Way { LoadButton, ImportButton, Drop };
-    for (const Way way : {Way::LoadButton, Way::ImportButton, Way::Drop}) {
+    enum class Way { LoadButton, ImportButton, DropOnTheList, DropOnAnEmptyLibrary };
+    for (const Way way :
+         {Way::LoadButton, Way::ImportButton, Way::DropOnTheList, Way::DropOnAnEmptyLibrary}) {
         SCOPED_TRACE(static_cast<int>(way));
+        const bool empty = way == Way::DropOnAnEmptyLibrary;
         library.ClearAll();
-        library.AddItem(resident.Data, 0);
+        if (!empty)
+            library.AddItem(resident.Data, 0);
         library.Current_Cat = 0;
         window.DISPLAY_CATS();
+        ASSERT_EQ(window.LibGrid()->isVisible(), !empty);
+        const QPoint listMiddle =
+            window.LibGrid()->mapTo(&window, window.LibGrid()->rect().center());
         told.clear();
         opened.clear();
         switch (way) {
@@ -861,18 +879,23 @@ TEST_F(BankManagerLibraryTest, ASeventeenThousandProgramLibraryIsSavedAndLoadedB
         case Way::ImportButton:
             QTest::mouseClick(underTheMiddleOf(window, *window.but_Lib_IMPORT()), Qt::LeftButton);
             break;
-        case Way::Drop:
+        case Way::DropOnTheList:
             dropFile(window, *window.LibGrid()->viewport(), QString::fromStdString(path));
             break;
+        case Way::DropOnAnEmptyLibrary:
+            dropFileAt(window, listMiddle, QString::fromStdString(path));
+            break;
         }
-        EXPECT_EQ(opened.size(), way == Way::Drop ? 0U : 1U);
+        EXPECT_EQ(opened.size(), way == Way::LoadButton || way == Way::ImportButton ? 1U : 0U);
         EXPECT_TRUE(told.empty()) << told.front();
-        EXPECT_TRUE(library.file_Collect() == expected.file_Collect());
+        EXPECT_TRUE(library.file_Collect() ==
+                    (empty ? alone.file_Collect() : withResident.file_Collect()));
         // 17,000 programs over 26 categories: the first 22 hold 654, the others 653; category
         // 0 also holds the resident program.
-        EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(0)), "(655)");
+        EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(0)), empty ? "(654)" : "(655)");
         EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(21)), "(654)");
         EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(25)), "(653)");
+        EXPECT_TRUE(window.LibGrid()->isVisible());
     }
 }
 
