@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -338,6 +337,14 @@ bool Library_Class::isLibraryImage(std::span<const std::uint8_t> image)
     return matchesAt(image, 0, OpenTag);
 }
 
+std::size_t Library_Class::recordCountOf(std::span<const std::uint8_t> image)
+{
+    const auto closeAt = findCloseTag(image);
+    if (!closeAt || !nameSectionWhole(image, *closeAt + TagSize))
+        return 0;
+    return (*closeAt - TagSize) / RecordSize;
+}
+
 bool Library_Class::file_Load(std::span<const std::uint8_t> image)
 {
     m_remapped = 0;
@@ -450,12 +457,10 @@ bool Library_Class::PreSave_Lib()
 
 std::string Library_Class::tooLargeText(std::size_t bytes)
 {
-    if (bytes <= LargestFile)
+    const std::string text = platform::notReadBackText("library", bytes, LargestFile);
+    if (text.empty())
         return {};
-    const platform::SizeOverLimit texts = platform::sizeOverLimitText(bytes, LargestFile);
-    return "The library was not saved: it would take " + texts.size + ", more than the " +
-           texts.limit +
-           " the editor can read back. Delete programs you no longer need, then save again.";
+    return text + " Delete programs you no longer need, then save again.";
 }
 
 void Library_Class::PreLoad_Lib()
@@ -492,19 +497,16 @@ void Library_Class::PreLoad_Lib()
 std::array<std::string, 32> Library_Class::PreLoad_Cat_Labels()
 {
     Library_Class names;
-    std::ifstream file(NewRejModule::PREFER_FOLDER() + AutoFileName, std::ios::binary);
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
     // The names are a few hundred bytes; this much of the end holds them and the closing tag.
-    constexpr std::streamoff TailBytes = 16 * 1024;
-    if (size < static_cast<std::streamoff>(2 * TagSize))
+    // Read as every file of the user's is read: nothing in the file's place can hold the start
+    // up, and a file written over meanwhile is not taken in part.
+    constexpr std::size_t TailBytes = 16 * 1024;
+    const auto read =
+        platform::readFileTail(NewRejModule::PREFER_FOLDER() + AutoFileName, TailBytes);
+    if (!read || read->bytes.size() < 2 * TagSize)
         return names.Cat_Label;
-    const std::streamoff from = std::max<std::streamoff>(0, size - TailBytes);
-    platform::ByteBuffer tail(static_cast<std::size_t>(size - from));
-    file.seekg(from);
-    if (!file.read(reinterpret_cast<char *>(tail.data()),
-                   static_cast<std::streamsize>(tail.size())))
-        return names.Cat_Label;
+    const platform::ByteBuffer &tail = read->bytes;
+    const std::uintmax_t from = read->from;
     // The last closing tag that stands right after a whole number of records and before the
     // names, as the full read finds it.
     for (std::size_t at = tail.size() - TagSize + 1; at-- > 0;) {

@@ -3,6 +3,7 @@
 #include "banks/LibraryRecords.h"
 #include "model/ULK_Program.h"
 #include "platform/core/ByteBuffer.h"
+#include "platform/core/SafeFile.h"
 
 #include <array>
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
     static constexpr const char *AutoFileName = "orvane6_lib.ini";
     // The largest library file read back (about 131,000 programs); the writers refuse a
     // larger one, so that no file is written that the next start could not read.
-    static constexpr std::uintmax_t LargestFile = 128U * 1024U * 1024U;
+    static constexpr std::uintmax_t LargestFile = platform::LargestCollectionFile;
 
     Library_Class();
 
@@ -98,6 +99,8 @@ public:
     static std::string damageOf(std::span<const std::uint8_t> image);
     // The image begins with the library's opening tag: it is a library file, whole or not.
     static bool isLibraryImage(std::span<const std::uint8_t> image);
+    // How many records file_Load would take from the image; 0 for a damaged one.
+    static std::size_t recordCountOf(std::span<const std::uint8_t> image);
 
     // Merges an image: each record is appended to the category of its byte 115 (one above 30
     // goes to category 0 with byte 115 set to 0 and is counted in remapped); the names of

@@ -2,6 +2,7 @@
 
 #include "model/ULK_Program.h"
 #include "platform/core/ByteBuffer.h"
+#include "platform/core/SafeFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +28,7 @@ public:
     static constexpr const char *DefaultFileName = "q6phantombanks.dat";
     // The largest collection file read back: a full collection (about 98 MB) and its names.
     // A larger one is not written, so the next start never finds a file it cannot read.
-    static constexpr std::uintmax_t LargestFile = 128U * 1024U * 1024U;
+    static constexpr std::uintmax_t LargestFile = platform::LargestCollectionFile;
 
     // Loads the default collection file; when there is none, or it cannot be read, the
     // collection is one bank of initial programs. A default file that is there but cannot be

@@ -4,6 +4,7 @@
 #include "controls/UlKBut.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/VoicesCont.h"
+#include "files/Preferences_Module.h"
 #include "model/Q6_Scale_Module.h"
 
 ScrollCont::ScrollCont(QWidget *parent)
@@ -29,7 +30,8 @@ ScrollCont::ScrollCont(QWidget *parent)
     m_horScale->setObjectName("HorScale");
     m_horScale->setGeometry(595, 0, ZoomWidth, 15);
     m_horScale->Orient = 1;
-    m_horScale->Max = 50;
+    m_horScale->Max =
+        Preferences_Module::LargestZoomPercent - Preferences_Module::SmallestZoomPercent;
     // One percent per click beside the thumb as on the arrows.
     m_horScale->LargeChange = 1;
     m_horScale->slidSize = 40;
@@ -69,14 +71,16 @@ QString ScrollCont::HorEScr_GetCaption() const
 
 void ScrollCont::HorScale_Changed(std::int64_t value)
 {
-    const auto zoom = static_cast<float>(static_cast<double>(value + 50) * 0.01);
+    const float zoom = Preferences_Module::zoomOfPercent(static_cast<int>(value) +
+                                                         Preferences_Module::SmallestZoomPercent);
     if (VoicesCont *view = VoicesCont::current())
         view->Change_ViewMode(Group_Voice_Module::is_HOR, zoom, true);
 }
 
 QString ScrollCont::HorScale_GetCaption() const
 {
-    return QString::number(m_horScale->Value + 50) + QLatin1Char('%');
+    return QString::number(m_horScale->Value + Preferences_Module::SmallestZoomPercent) +
+           QLatin1Char('%');
 }
 
 void ScrollCont::TOGGLE_HV_Changed()

@@ -12,6 +12,7 @@
 #include "editor/Section_Class.h"
 #include "editor/WidgetBounds.h"
 #include "editor/Wood_Class.h"
+#include "files/Preferences_Module.h"
 #include "model/Q6_Scale_Module.h"
 #include "platform/core/Errors.h"
 
@@ -109,7 +110,8 @@ void VoicesCont::Change_ViewMode(bool horizontal, float zoom, bool deferred)
         m_timerSc.setMode(platform::Timer::Mode::Single);
     else
         reset_ED();
-    m_strip->HorScale()->SetValue(std::lround(static_cast<double>(zoom) * 100) - 50);
+    m_strip->HorScale()->SetValue(std::lround(static_cast<double>(zoom) * 100) -
+                                  Preferences_Module::SmallestZoomPercent);
     // The section scroller's range follows the layout at once, so its value never lies
     // past its end.
     m_strip->HorEScr()->Max = sectionScrollerRange();

@@ -167,14 +167,21 @@ bool Save_Snap_Shots(const std::vector<ULK_Program> &snapshots, const std::strin
         platform::tellUser("Nothing to save.");
         return false;
     }
+    if (const std::string tooLarge = platform::notReadBackText("snapshot list", bytes.size());
+        !tooLarge.empty()) {
+        platform::tellUser(tooLarge);
+        return false;
+    }
     return File_Save_As(bytes, "Save Orvane-6 Program Library",
                         Q6_FileTypes::filter({&Q6_FileTypes::Q6_Library()}), suggested);
 }
 
 bool Load_Snap_Shots(const std::string &)
 {
-    const auto bytes = File_Load_As("Load Orvane-6 Programs",
-                                    Q6_FileTypes::filter({&Q6_FileTypes::Q6_Library()}), "");
+    // Snapshot files and library files alike: read up to the size their writers allow.
+    const auto bytes =
+        File_Load_As("Load Orvane-6 Programs", Q6_FileTypes::filter({&Q6_FileTypes::Q6_Library()}),
+                     "", platform::LargestCollectionFile);
     if (FILEMAN_FileName.empty())
         return false;
     return KVL_FileL_Module::Load_Snap_File(bytes);

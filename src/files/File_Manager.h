@@ -63,7 +63,9 @@ bool Drop_File(const std::string &path, std::int64_t action, const std::string &
                std::int64_t bank);
 
 // Snapshot files: the snapshots between the library tags. An empty list is not saved
-// ("Nothing to save."). Loading appends the file's programs to the snapshot list.
+// ("Nothing to save."), nor one whose file would be larger than the loader reads
+// (platform::LargestCollectionFile). Loading appends the file's programs to the snapshot list;
+// it reads library files too.
 platform::ByteBuffer Format_Snap_Shots(const std::vector<ULK_Program> &snapshots);
 bool Save_Snap_Shots(const std::vector<ULK_Program> &snapshots, const std::string &suggested);
 bool Load_Snap_Shots(const std::string &name);

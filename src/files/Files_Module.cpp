@@ -24,13 +24,18 @@ struct Kind
     std::int64_t number;
     const FileType &(*type)();
     std::string_view defaultExt;
+    // The largest file of the kind that is read, and written: template collections grow with
+    // every file loaded into them, the banks are of one size.
+    std::uintmax_t largest;
 };
 
 constexpr std::array<Kind, 4> Kinds{{
-    {KindAllData, &Q6_FileTypes::Q6_AllData, ".orvane_6"},
-    {KindSequencerTemplates, &Q6_FileTypes::Q6_SequencerTemplates, ".q6sq"},
-    {KindRawSysex, &Q6_FileTypes::RawSysex, ".syx"},
-    {KindFilterTemplates, &Q6_FileTypes::Q6_FilterTemplates, ".q6ft"},
+    {KindAllData, &Q6_FileTypes::Q6_AllData, ".orvane_6", platform::LargestFileRead},
+    {KindSequencerTemplates, &Q6_FileTypes::Q6_SequencerTemplates, ".q6sq",
+     platform::LargestCollectionFile},
+    {KindRawSysex, &Q6_FileTypes::RawSysex, ".syx", platform::LargestFileRead},
+    {KindFilterTemplates, &Q6_FileTypes::Q6_FilterTemplates, ".q6ft",
+     platform::LargestCollectionFile},
 }};
 
 const Kind *kindOf(std::int64_t number)
@@ -113,6 +118,14 @@ void F_SAVE(std::int64_t kind, const std::string &name, std::int64_t, const std:
     auto bytes = bytesOf(kind);
     if (bytes.empty())
         return;
+    if (const Kind *chosen = kindOf(kind)) {
+        const std::string tooLarge =
+            platform::notReadBackText(chosen->type().Name, bytes.size(), chosen->largest);
+        if (!tooLarge.empty()) {
+            platform::tellUser(tooLarge);
+            return;
+        }
+    }
     FILEMANData = std::move(bytes);
     SetFileDial(kind, 2, name);
 }
@@ -131,7 +144,7 @@ bool SetFileDial(std::int64_t kind, std::int64_t mode, const std::string &name)
         FILEMANData.clear();
         if (!ShowMeOpen(1, type, ""))
             return false;
-        FILEMANData = Load_File(KVL_FileL_Module::FILEMANFileName);
+        FILEMANData = Load_File(KVL_FileL_Module::FILEMANFileName, chosen->largest);
         return true;
     }
     if (mode == 2) {
@@ -167,7 +180,7 @@ bool ShowMeOpen(std::int64_t mode, const FileType &type, const std::string &name
     return false;
 }
 
-platform::ByteBuffer Load_File(const std::string &path)
+platform::ByteBuffer Load_File(const std::string &path, std::uintmax_t largest)
 {
     if (path.empty())
         return {};
@@ -175,8 +188,8 @@ platform::ByteBuffer Load_File(const std::string &path)
     if (!std::filesystem::exists(path, error))
         return {};
     std::string problem;
-    if (auto bytes = platform::readWholeFile(path, &problem))
-        return *bytes;
+    if (auto bytes = platform::readWholeFile(path, &problem, largest))
+        return std::move(*bytes);
     platform::tellUser(problem);
     return {};
 }

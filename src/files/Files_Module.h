@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ByteBuffer.h"
+#include "platform/core/SafeFile.h"
 
 #include <cstdint>
 #include <string>
@@ -41,8 +42,9 @@ void F_LOAD(std::int64_t kind, const std::string &name, std::int64_t channel,
             std::int64_t spare = 0);
 
 // Builds the kind's bytes and shows its save dialog with name as the suggested file name.
-// Templates are not saved while their collection is empty; an incomplete store is reported
-// by its writer and not saved. A failed write is reported and keeps the old file.
+// Templates are not saved while their collection is empty, nor when the file would be larger
+// than Load reads (the user is told); an incomplete store is reported by its writer and not
+// saved. A failed write is reported and keeps the old file.
 void F_SAVE(std::int64_t kind, const std::string &name, std::int64_t spare = 0,
             const std::string &spareText = {});
 
@@ -57,8 +59,9 @@ bool SetFileDial(std::int64_t kind, std::int64_t mode, const std::string &name);
 bool ShowMeOpen(std::int64_t mode, const FileType &type, const std::string &name);
 
 // The whole file; empty when the path names no file or the file is empty. A file that exists
-// but cannot be read is reported and gives nothing.
-platform::ByteBuffer Load_File(const std::string &path);
+// but cannot be read, or is larger than `largest`, is reported and gives nothing.
+platform::ByteBuffer Load_File(const std::string &path,
+                               std::uintmax_t largest = platform::LargestFileRead);
 
 // True for the extensions the editor knows (".q6_p", ".syx", ...), in any letter case.
 bool CheckExtensions(const std::string &extension);

@@ -110,8 +110,12 @@ std::int64_t integer(const std::string &line, std::int64_t low, std::int64_t hig
 
 std::string decimalText(float value)
 {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Plain digits, never an exponent: the reader takes the leading number of a line, and
+    // would read "1e-04" as 1. The longest float in these digits (the smallest one) is 47
+    // characters.
+    char buffer[128];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 

@@ -27,7 +27,8 @@ platform::ByteBuffer joinLines(const std::vector<std::string> &lines);
 std::int64_t integer(const std::string &line, std::int64_t low, std::int64_t high);
 // The line's leading decimal number with its fraction; 0 when there is none.
 double decimal(const std::string &line);
-// The shortest decimal text of a value ("0.75", "1").
+// The shortest decimal text of a value that reads back as the value, in plain digits ("0.75",
+// "1", "0.0001"; never "1e-04").
 std::string decimalText(float value);
 
 // Line breaks inside a stored text become blanks, so that no later line shifts.

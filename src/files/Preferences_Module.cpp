@@ -11,6 +11,7 @@
 #include "platform/core/UserNotice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -22,8 +23,6 @@ constexpr std::size_t TableLines = 101;
 constexpr std::size_t IniLines = 49;
 constexpr std::size_t PrefLines = 34;
 constexpr float DefaultScale = 0.75F;
-// Beyond this the panel would be drawn many times the screen's size.
-constexpr double LargestScale = 4.0;
 constexpr std::int64_t LargeNumber = 1'000'000'000;
 
 int portNumber(const std::string &line)
@@ -33,6 +32,21 @@ int portNumber(const std::string &line)
 }
 
 } // namespace
+
+float zoomOfPercent(int percent)
+{
+    return static_cast<float>(static_cast<double>(percent) * 0.01);
+}
+
+float nearestOfferedZoom(double zoom)
+{
+    const double percent = zoom * 100;
+    if (!(percent > SmallestZoomPercent))
+        return zoomOfPercent(SmallestZoomPercent);
+    if (percent > LargestZoomPercent)
+        return zoomOfPercent(LargestZoomPercent);
+    return zoomOfPercent(static_cast<int>(std::lround(percent)));
+}
 
 PreferenceHooks &preferenceHooks()
 {
@@ -72,9 +86,11 @@ void ReadWriteIni(const std::string &mode)
                 Main_Ini.MIDI_CH = PreferenceLines::integer(lines[29], 0, 15);
             if (has(32))
                 Main_Ini.MIDIVolume = PreferenceLines::integer(lines[32], 0, 127);
+            // A stored 0 (or no number) is the first start's zoom; any other zoom is the nearest
+            // the zoom box offers, so that the panel is never drawn at a zoom the box cannot
+            // show (a tiny one draws nothing at all).
             const double scale = PreferenceLines::decimal(lines[34]);
-            Main_Ini.ScaleED = scale <= 0 ? DefaultScale
-                                          : static_cast<float>(std::min(scale, LargestScale));
+            Main_Ini.ScaleED = scale == 0 ? DefaultScale : nearestOfferedZoom(scale);
             if (has(35))
                 Main_Ini.is_HOR = PreferenceLines::decimal(lines[35]) != 1.0;
         }

@@ -10,6 +10,15 @@
 // has its own module.)
 namespace Preferences_Module {
 
+// The zooms the editor offers: its zoom box steps from 50 % to 100 % by 1 % (the View menu's
+// 50 %, 75 % and 100 % among them).
+inline constexpr int SmallestZoomPercent = 50;
+inline constexpr int LargestZoomPercent = 100;
+// The zoom factor of a percent, as the zoom box makes it.
+float zoomOfPercent(int percent);
+// The offered zoom nearest to a zoom factor (a NaN reads as the smallest).
+float nearestOfferedZoom(double zoom);
+
 // What the main ini file carries for modules above the core (the virtual keyboard's channel
 // and velocity, the editor's zoom and orientation). The port numbers go to MIDI_Module.
 struct MainIniValues
@@ -41,8 +50,9 @@ inline std::int64_t ED_WIN_H = 0;
 
 // "R" reads the main ini file, "W" writes it; any other text does nothing. Reading a missing
 // file changes nothing but the zoom (0.75) and the layout (vertical); a line beyond the end of
-// a short file leaves its value so too. Lines 0, 1 and 48 pass unchanged from the file read to
-// the file written (Declarations::ssA).
+// a short file leaves its value so too. A stored zoom of 0, or a line without a number, reads
+// as 0.75; any other as the nearest zoom the zoom box offers. Lines 0, 1 and 48 pass unchanged from
+// the file read to the file written (Declarations::ssA).
 void ReadWriteIni(const std::string &mode);
 
 // true reads the preference file, false writes it. A knob drag mode outside 0..2 reads as 0.

@@ -86,9 +86,11 @@ int MOKBox(const std::string &text, bool showCancel, bool showOK, bool showNo)
     return answer;
 }
 
-platform::ByteBuffer Open_File(const std::string &path)
+platform::ByteBuffer Open_File(const std::string &path, std::string *problem,
+                               std::uintmax_t largest)
 {
-    return platform::readWholeFile(path).value_or(platform::ByteBuffer{});
+    auto bytes = platform::readWholeFile(path, problem, largest);
+    return bytes ? std::move(*bytes) : platform::ByteBuffer{};
 }
 
 bool Save_Settings(const std::string &path, const platform::ByteBuffer &data)

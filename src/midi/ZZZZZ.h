@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ByteBuffer.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/UserQuestion.h"
 
 #include <cstdint>
@@ -45,8 +46,11 @@ void PUSHpr(const ULK_Program &program, std::int64_t bank, std::int64_t slot);
 // Declaration_Module::OKSelect and returned.
 int MOKBox(const std::string &text, bool showCancel, bool showOK, bool showNo);
 
-// The whole file, or nothing when it is missing or empty.
-platform::ByteBuffer Open_File(const std::string &path);
+// The whole file, or nothing when it is missing, empty, larger than `largest` or cannot be
+// read; `problem`, when given, then takes a sentence for the user that names the file and says
+// why (it stays empty for a file that was read, however short).
+platform::ByteBuffer Open_File(const std::string &path, std::string *problem = nullptr,
+                               std::uintmax_t largest = platform::LargestFileRead);
 // Replaces the file's content with the data (through a temporary file, so the old content
 // survives a failure). Throws platform::FileError when it cannot be written.
 bool Save_Settings(const std::string &path, const platform::ByteBuffer &data);

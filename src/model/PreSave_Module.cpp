@@ -103,9 +103,12 @@ std::string fileProblem(const std::filesystem::path &path, UserImage &image)
     if (size != ImageLength)
         return "it holds " + std::to_string(size) + " bytes instead of "
                + std::to_string(ImageLength);
-    auto whole = platform::readWholeFile(path);
+    // Size and marks stay right while another program writes over the file in place: the read
+    // itself refuses a file that changed while it was read.
+    std::string reason;
+    auto whole = platform::readWholeFile(path, nullptr, platform::LargestFileRead, &reason);
     if (!whole)
-        return "it cannot be opened";
+        return reason;
     image.read = std::move(*whole);
     std::string problem;
     if (const auto payload = payloadOf(image.read, problem))

@@ -8,6 +8,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Folders.h"
 #include "platform/core/SafeFile.h"
+#include "platform/core/UserNotice.h"
 
 #include <algorithm>
 #include <optional>
@@ -128,7 +129,8 @@ int PreLoad_Lib(Kind kind, const std::function<void(const platform::ByteBuffer &
 {
     openedFlag(kind) = true;
     const std::string name = libraryFile(kind);
-    const platform::ByteBuffer data = NewRejModule::Load_PREFER(name);
+    const platform::ByteBuffer data =
+        NewRejModule::Load_PREFER(name, platform::LargestCollectionFile);
     if (data.empty())
         return 0;
     const bool whole = wholeLibrary(kind, data);
@@ -163,6 +165,14 @@ bool PreSave_Lib(Kind kind)
     const platform::ByteBuffer bytes = kind == Kind::Sequencer
                                            ? KVL_FileL_Module::Save_Sequencer_Templates()
                                            : KVL_FileL_Module::Save_Flt_Templates();
+    // Never a file the next start would refuse to read.
+    const std::string tooLarge = platform::notReadBackText(
+        kind == Kind::Sequencer ? "sequencer template library" : "filter template library",
+        bytes.size());
+    if (!tooLarge.empty()) {
+        platform::tellUser(tooLarge + " The file from the last start is kept as it was.");
+        return false;
+    }
     return NewRejModule::Save_PREFER(libraryFile(kind), bytes);
 }
 

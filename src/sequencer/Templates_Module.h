@@ -47,8 +47,9 @@ bool Send_Template(Kind kind, std::int64_t row);
 // so that the save at quit cannot overwrite it, and the user is told; the whole records it
 // holds are still loaded. Marks the library as opened in this run. Returns how many were added.
 int PreLoad_Lib(Kind kind, const std::function<void(const platform::ByteBuffer &)> &add);
-// Writes the library file (through a temporary file); the user is told when it fails, and the
-// old file stays. Returns whether it was written.
+// Writes the library file (through a temporary file); the user is told when it fails or when
+// the file would be larger than PreLoad_Lib reads (platform::LargestCollectionFile), and the old
+// file stays. Returns whether it was written.
 bool PreSave_Lib(Kind kind);
 // Whether PreLoad_Lib ran in this run: only such a library is written at quit.
 bool opened(Kind kind);

@@ -10,14 +10,19 @@
 #include "banks/PhantomClass.h"
 #include "files/AppUtilities.h"
 #include "files/KVL_FileL_Module.h"
+#include "files/MidiSettingsFile.h"
+#include "files/Preferences_Module.h"
 #include "files/Seq_Module.h"
 #include "generators/GeneratParClass.h"
 #include "generators/PadPresetClass.h"
 #include "generators/ui/PadControl.h"
 #include "generators/xypad/ui/MousePad.h"
+#include "model/Declaration_Module.h"
+#include "model/PreSave_Module.h"
 #include "platform/core/SafeFile.h"
 #include "sequencer/Templates_Module.h"
 #include "support/DiskTrouble.h"
+#include "support/FifoInPlace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -210,6 +215,46 @@ protected:
         });
     }
 };
+
+// A FIFO in the place of any file the editor reads at start-up, or when a window first needs
+// it, never holds the editor up: each reader gives up on it at once (and keeps it aside where it
+// keeps a damaged file aside).
+TEST_F(AutomaticFiles, AFifoInTheirPlaceNeverHoldsUpTheReaders)
+{
+    struct Reader
+    {
+        std::string what;
+        std::filesystem::path path;
+        std::function<void()> read;
+    };
+    std::vector<Reader> readers{
+        {"library category names", platform::dataFolder() / Library_Class::AutoFileName,
+         [] { Library_Class::PreLoad_Cat_Labels(); }},
+        {"user banks", PreSave_Module::userFilePath(), [] { PreSave_Module::PreLoad_User(); }},
+        {"main settings", Preferences_Module::iniPath(),
+         [] { Preferences_Module::ReadWriteIni("R"); }},
+        {"preferences", Preferences_Module::prefPath(),
+         [] { Preferences_Module::ReadWrite_PREF(true); }},
+        {"MIDI settings", MidiSettingsFile::path(), [] { MidiSettingsFile::ReadWriteMIDI("R"); }},
+        {"X-Y pad", platform::dataFolder() / MousePad::FileName,
+         [] { AppUtilities::Preference_File_Load_Bin(MousePad::FileName); }},
+    };
+    for (const AutoFile &file : automaticFiles())
+        if (file.name != MousePad::FileName)
+            readers.push_back({file.name, pathOf(file), file.start});
+    for (const Reader &reader : readers) {
+        SCOPED_TRACE(reader.what);
+        ASSERT_TRUE(FifoInPlace::make(reader.path));
+        EXPECT_TRUE(FifoInPlace::endsWithin(reader.path, reader.read))
+            << "the reader waited for a writer";
+        for (const auto &folder : {platform::dataFolder(), platform::preferencesFolder()})
+            for (const auto &entry : std::filesystem::directory_iterator(folder))
+                if (!entry.is_directory())
+                    std::filesystem::remove(entry.path());
+    }
+    Declaration_Module::X_PROG.clear();
+    Preferences_Module::Main_Ini = Preferences_Module::MainIniValues{};
+}
 
 TEST_F(AutomaticFiles, ADamagedFileLeftInPlaceIsNeverSavedOver)
 {

@@ -7,9 +7,14 @@
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/PhanSnd.h"
+#include "controls/HorScroll_Class.h"
 #include "controls/UlKBut.h"
+#include "editor/EditA_Con.h"
 #include "editor/Graph_Module.h"
+#include "editor/Group_Voice_Module.h"
 #include "editor/ParBar.h"
+#include "editor/ScrollCont.h"
+#include "editor/Section_Class.h"
 #include "editor/TopFrame.h"
 #include "editor/VoicesCont.h"
 #include "files/NewRejModule.h"
@@ -19,6 +24,7 @@
 #include "midi/Q6_Select_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
+#include "platform/core/SafeFile.h"
 #include "platform/gui/Pictures.h"
 #include "setup/ui/Glob_Con.h"
 #include "setup/ui/MIDI_IO.h"
@@ -597,3 +603,58 @@ TEST_F(Startup, TheApplicationsMenuHandlersAreAnnouncedOnce)
     EXPECT_EQ(MenuHandlers::application().call("VoiceMenu", -1), std::optional<bool>(true));
     EXPECT_TRUE(EditX::existing()->isVisible());
 }
+
+namespace {
+
+struct StoredZoom
+{
+    const char *stored; // line 34 of the main settings file
+    const char *shown;  // the zoom box
+    float zoom;
+};
+
+void PrintTo(const StoredZoom &zoom, std::ostream *out)
+{
+    *out << "stored \"" << zoom.stored << "\"";
+}
+
+class StartupZoom : public Startup, public ::testing::WithParamInterface<StoredZoom>
+{
+};
+
+} // namespace
+
+// A zoom the zoom box does not offer (the file edited by hand, or written by an older editor)
+// starts the editor at the nearest zoom the box offers: the panel is drawn at that zoom, and the
+// box says so.
+TEST_P(StartupZoom, TheEditorStartsAtTheNearestZoomTheZoomBoxOffers)
+{
+    const StoredZoom &c = GetParam();
+    std::vector<std::string> lines(49);
+    lines[34] = c.stored;
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    ASSERT_EQ(platform::writeFileAtomically(Preferences_Module::iniPath(), platform::toBytes(text)),
+              "");
+    start();
+    EXPECT_EQ(Group_Voice_Module::ScaleED, c.zoom);
+    ScrollCont &strip = *VoicesCont::current()->ScrollC();
+    EXPECT_EQ(strip.HorScale_GetCaption().toStdString(), c.shown);
+    // The panel is drawn at the zoom the box shows: a section is as wide as the box's zoom
+    // makes it, never shrunk to nothing.
+    Section_Class &section = *VoicesCont::current()->EdPA()->SECTOR_02_afterT();
+    const QSize atStart = section.size();
+    EXPECT_GT(atStart.width(), 40);
+    const float shownZoom = static_cast<float>(strip.HorScale()->Value + 50) / 100.0F;
+    VoicesCont::current()->Change_ViewMode(Group_Voice_Module::is_HOR, shownZoom, false);
+    EXPECT_EQ(section.size(), atStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredZooms, StartupZoom,
+    ::testing::Values(StoredZoom{"0.0001", "50%", 0.5F},
+                      StoredZoom{"0.000000000000000000000000000000000000000000000001", "50%", 0.5F},
+                      StoredZoom{"-3", "50%", 0.5F}, StoredZoom{"nan", "75%", 0.75F},
+                      StoredZoom{"0", "75%", 0.75F}, StoredZoom{"0.7551", "76%", 0.76F},
+                      StoredZoom{"4", "100%", 1.0F}));

@@ -161,6 +161,38 @@ TEST_F(DialogsByKind, EveryKindRoundTripsThroughItsDialogs)
 
 // The formats of the general dialogs: what a file gives its reader, written again, is the
 // same file byte for byte.
+// Template collections grow with each file loaded into them: a file of 17,000 templates
+// (17.4 MB, more than the 16 MB most files are read up to) that Save writes, Load reads whole.
+TEST_F(DialogsByKind, TemplateFilesLargerThan16MBLoadBackWhole)
+{
+    constexpr std::int64_t Templates = 17'000;
+    struct Case
+    {
+        std::int64_t kind;
+        std::vector<ULK_Program> &collection;
+        std::int64_t &count;
+    };
+    const Case cases[] = {
+        {KindSequencerTemplates, Seq_Module::SEQ_COL, Seq_Module::SEQ_COL_count},
+        {KindFilterTemplates, Seq_Module::FLT_COL, Seq_Module::FLT_COL_count},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (std::int64_t i = 0; i < Templates; ++i)
+            Seq_Module::Add_Template(c.collection, c.count, record(static_cast<int>(i)));
+        savePath = pathOf("many" + std::to_string(c.kind));
+        F_SAVE(c.kind, "");
+        openPath = FILEMANFileName;
+        ASSERT_GT(std::filesystem::file_size(openPath), platform::LargestFileRead);
+        c.count = 0;
+        F_LOAD(c.kind, "", 0);
+        EXPECT_EQ(c.count, Templates);
+        EXPECT_EQ(c.collection[Templates - 1].Data, record(Templates - 1));
+        EXPECT_TRUE(told.empty()) << told.front();
+        c.count = 0;
+    }
+}
+
 TEST_F(DialogsByKind, GeneralFormatsRewriteToTheSameBytes)
 {
     ByteBuffer records;

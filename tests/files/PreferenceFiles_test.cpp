@@ -7,6 +7,7 @@
 #include "midi/MIDI_Module.h"
 #include "platform/core/SafeFile.h"
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -103,8 +104,15 @@ TEST(PreferenceLines, NumbersAndLines)
 
 TEST_F(PreferenceFiles, MainIniIsReadIntoItsOwners)
 {
-    writeText(iniPath(), iniWith({{0, "first"}, {2, "3"}, {3, "4"}, {4, "-1"}, {29, "9"},
-                                  {32, "110"}, {34, "1.25"}, {35, "1"}, {48, "last"}}));
+    writeText(iniPath(), iniWith({{0, "first"},
+                                  {2, "3"},
+                                  {3, "4"},
+                                  {4, "-1"},
+                                  {29, "9"},
+                                  {32, "110"},
+                                  {34, "0.9"},
+                                  {35, "1"},
+                                  {48, "last"}}));
     MainIniValues handed;
     preferenceHooks().mainIniRead.set([&](const MainIniValues &values) { handed = values; });
     ReadWriteIni("R");
@@ -113,7 +121,7 @@ TEST_F(PreferenceFiles, MainIniIsReadIntoItsOwners)
     EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, -1);
     EXPECT_EQ(handed.MIDI_CH, 9);
     EXPECT_EQ(handed.MIDIVolume, 110);
-    EXPECT_FLOAT_EQ(handed.ScaleED, 1.25F);
+    EXPECT_FLOAT_EQ(handed.ScaleED, 0.9F);
     EXPECT_FALSE(handed.is_HOR);
     EXPECT_EQ(Declarations::ssA[0], "first");
     EXPECT_EQ(Declarations::ssA[48], "last");
@@ -135,8 +143,6 @@ TEST_F(PreferenceFiles, ZoomAndLayoutRules)
         {"layout 2", iniWith({{35, "2"}}), 0.75F, true},
         {"layout 1", iniWith({{35, "1"}}), 0.75F, false},
         {"short file", iniWith({{2, "1"}}, 5), 0.75F, false},
-        {"negative zoom", iniWith({{34, "-2"}}), 0.75F, true},
-        {"huge zoom", iniWith({{34, "1e9"}}), 1.0F, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,6 +154,79 @@ TEST_F(PreferenceFiles, ZoomAndLayoutRules)
         ReadWriteIni("R");
         EXPECT_FLOAT_EQ(Main_Ini.ScaleED, c.scale);
         EXPECT_EQ(Main_Ini.is_HOR, c.horizontal);
+    }
+}
+
+// The zoom box offers 50 % to 100 % in steps of 1 %: a stored zoom is read as the nearest it
+// offers, except a 0 or a line without a number, which read as the 75 % a first start has.
+TEST_F(PreferenceFiles, AStoredZoomIsReadAsTheNearestTheZoomBoxOffers)
+{
+    struct Case
+    {
+        const char *stored;
+        float zoom;
+    };
+    const Case cases[] = {
+        {"0", 0.75F},
+        {"", 0.75F},
+        {"nan", 0.75F},
+        {"NaN", 0.75F},
+        {"zoom", 0.75F},
+        {"-0", 0.75F},
+        {"0.0001", 0.5F},
+        {"1e-04", 1.0F},
+        {"0.00000000000000000000000000000000000000000000001", 0.5F},
+        {"-2", 0.5F},
+        {"-0.75", 0.5F},
+        {"0.3", 0.5F},
+        {"0.4999", 0.5F},
+        {"0.5", 0.5F},
+        {"0.5049", 0.5F},
+        {"0.5051", 0.51F},
+        {"0.7549", 0.75F},
+        {"0.7551", 0.76F},
+        {"0.75", 0.75F},
+        {"1", 1.0F},
+        {"1.004", 1.0F},
+        {"1.25", 1.0F},
+        {"4", 1.0F},
+        {"4.5", 1.0F},
+        {"1e9", 1.0F},
+        {"99999999999", 1.0F},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("stored \"") + c.stored + "\"");
+        writeText(iniPath(), iniWith({{34, c.stored}}));
+        Main_Ini.ScaleED = 2;
+        ReadWriteIni("R");
+        EXPECT_EQ(Main_Ini.ScaleED, c.zoom);
+        EXPECT_EQ(Main_Ini.ScaleED, zoomOfPercent(static_cast<int>(std::lround(c.zoom * 100))));
+    }
+    EXPECT_TRUE(told.empty());
+}
+
+// Each zoom the box offers is written in a form the reader reads back as the same zoom; so is
+// a zoom that was never offered (a small one was written as "1e-04", which reads as 1).
+TEST_F(PreferenceFiles, EveryZoomWrittenReadsBackAsTheSameZoom)
+{
+    for (int percent = SmallestZoomPercent; percent <= LargestZoomPercent; ++percent) {
+        SCOPED_TRACE(percent);
+        const float zoom = zoomOfPercent(percent);
+        preferenceHooks().mainIniCollect.set(
+            [zoom](MainIniValues &values) { values.ScaleED = zoom; });
+        ReadWriteIni("W");
+        const std::string written = linesOf(iniPath()).at(34);
+        EXPECT_EQ(written.find_first_not_of("0123456789."), std::string::npos) << written;
+        Main_Ini.ScaleED = 2;
+        ReadWriteIni("R");
+        EXPECT_EQ(Main_Ini.ScaleED, zoom) << written;
+    }
+    preferenceHooks() = PreferenceHooks{};
+    // Whatever a float holds, its text reads back as the same number.
+    for (const float value : {0.0001F, 1e-7F, 1e-30F, 1.4e-45F, 0.3F, 0.75F, 3.4e38F, 123456.7F}) {
+        SCOPED_TRACE(value);
+        const std::string text = PreferenceLines::decimalText(value);
+        EXPECT_EQ(static_cast<float>(PreferenceLines::decimal(text)), value) << text;
     }
 }
 
@@ -174,7 +253,7 @@ TEST_F(PreferenceFiles, AShortMainIniKeepsEveryLineItDoesNotReachAtItsStartUpVal
         {4, "5", "5", "0", port(MIDI_Module::MIDI_KBD_NUMBER)},
         {29, "9", "9", "0", [] { return std::to_string(Main_Ini.MIDI_CH); }},
         {32, "64", "64", "100", [] { return std::to_string(Main_Ini.MIDIVolume); }},
-        {34, "1.5", "1.5", "0.75", [] { return PreferenceLines::decimalText(Main_Ini.ScaleED); }},
+        {34, "0.9", "0.9", "0.75", [] { return PreferenceLines::decimalText(Main_Ini.ScaleED); }},
         {35, "0", "horizontal", "vertical",
          [] { return std::string(Main_Ini.is_HOR ? "horizontal" : "vertical"); }},
         {48, "kept 48", "kept 48", "", [] { return Declarations::ssA[48]; }},
@@ -222,7 +301,7 @@ TEST_F(PreferenceFiles, MainIniRoundTripCarriesItsUnknownLines)
                                   {10, "dropped"},
                                   {29, "3"},
                                   {32, "90"},
-                                  {34, "1.5"},
+                                  {34, "0.9"},
                                   {35, "0"},
                                   {48, "end"}}));
     ReadWriteIni("R");
@@ -253,7 +332,7 @@ TEST_F(PreferenceFiles, MainIniRoundTripCarriesItsUnknownLines)
             EXPECT_EQ(lines[i], "64");
             break;
         case 34:
-            EXPECT_EQ(lines[i], "1.5");
+            EXPECT_EQ(lines[i], "0.9");
             break;
         case 35:
             EXPECT_EQ(lines[i], "0");

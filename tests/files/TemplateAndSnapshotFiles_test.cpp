@@ -161,6 +161,22 @@ TEST_F(SnapshotFiles, SavedListLoadsBackAndAppends)
     EXPECT_TRUE(told.empty());
 }
 
+// The snapshot list has no bound: 17,000 snapshots make a file of 17.4 MB, more than the
+// 16 MB most files are read up to, and it loads back whole.
+TEST_F(SnapshotFiles, AListLargerThan16MBLoadsBackWhole)
+{
+    path = (folder() / "Many.q6_l").string();
+    std::vector<ULK_Program> saved(17'000);
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        saved[i].SetData(record(static_cast<int>(i)));
+    ASSERT_TRUE(File_Manager::Save_Snap_Shots(saved, ""));
+    ASSERT_GT(std::filesystem::file_size(path), platform::LargestFileRead);
+    ASSERT_TRUE(File_Manager::Load_Snap_Shots(""));
+    ASSERT_EQ(snapshots.size(), saved.size());
+    EXPECT_EQ(snapshots.back().Data, saved.back().Data);
+    EXPECT_TRUE(told.empty()) << told.front();
+}
+
 TEST_F(SnapshotFiles, LibraryFileLoadsAllItsRecordsIgnoringCategoryNames)
 {
     auto library = Tagged_Section(LibraryTags, join({record(7), record(8)}));

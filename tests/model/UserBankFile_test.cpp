@@ -293,6 +293,48 @@ TEST_F(UserBankFileTest, AFileChangedWhileItIsReadIsReadAsWhatItHolds)
     }
 }
 
+// Another program writes over the bank file in place while the start reads it. Size and marks
+// stay right all the while, so only the read itself can tell: a file read while it changed is
+// read again; one that never holds still is kept aside and told. A mix of two images is never
+// loaded.
+TEST_F(UserBankFileTest, AFileWrittenOverWhileItIsReadIsReadAgainNeverLoadedAsAMix)
+{
+    fillStoreWithPatterns();
+    ASSERT_TRUE(PreSave_Module::PreSave_User());
+    const auto good = *platform::readWholeFile(userFile());
+    for (std::int64_t bank = 0; bank < 10; ++bank)
+        X_PROG(bank, 50).SetNameA("Other Image " + std::to_string(bank));
+    ASSERT_TRUE(PreSave_Module::PreSave_User());
+    const auto other = *platform::readWholeFile(userFile());
+    ASSERT_EQ(good.size(), other.size());
+    auto aside = userFile();
+    aside += ".damaged";
+
+    for (const bool endless : {false, true}) {
+        SCOPED_TRACE(endless ? "never holds still" : "written over once, in two halves");
+        ASSERT_EQ(platform::writeFileAtomically(userFile(), good), "");
+        m_told.clear();
+        X_PROG.clear();
+        {
+            const ChangedWhileRead::WrittenOverWhileRead writer(userFile(), good, other, endless);
+            PreSave_Module::PreLoad_User();
+            EXPECT_GE(writer.opened(), 2) << "read again after the change";
+        }
+        if (!endless) {
+            EXPECT_TRUE(m_told.empty()) << m_told.front();
+            expectStoreHolds(other);
+            EXPECT_FALSE(std::filesystem::exists(aside));
+        } else {
+            ASSERT_EQ(m_told.size(), 1U);
+            EXPECT_NE(m_told[0].find("changing while it was read"), std::string::npos) << m_told[0];
+            EXPECT_NE(m_told[0].find("qv6_user.dat.damaged"), std::string::npos) << m_told[0];
+            expectStoreHolds(shippedImage());
+            EXPECT_TRUE(std::filesystem::exists(aside));
+            std::filesystem::remove(aside);
+        }
+    }
+}
+
 TEST_F(UserBankFileTest, UnreadableFileIsKeptAside)
 {
     // A folder in the file's place cannot be read as a file.

@@ -1,4 +1,6 @@
 #include "platform/core/SafeFile.h"
+#include "support/ChangedWhileRead.h"
+#include "support/FifoInPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,31 @@ TEST(SafeFile, AFileOverSixteenMegabytesIsRefusedBeforeItIsRead)
 
     std::filesystem::resize_file(huge, platform::LargestFileRead);
     EXPECT_EQ(platform::readWholeFile(huge)->size(), platform::LargestFileRead);
+}
+
+// A collection file is written only when its readers take it: what they refuse is not written,
+// and the user reads two sizes that differ.
+TEST(SafeFile, ACollectionFileTheEditorCouldNotReadBackIsNotWritten)
+{
+    constexpr std::uintmax_t MB = 1024 * 1024;
+    struct Case
+    {
+        std::uintmax_t size;
+        const char *said; // empty: may be written
+    };
+    const Case cases[] = {
+        {17 * MB, ""},
+        {128 * MB, ""},
+        {128 * MB + 1, "The library was not saved: it would take 134217729 bytes, more than the "
+                       "134217728 bytes (128 MB) the editor can read back."},
+        {200 * MB, "The library was not saved: it would take 200 MB, more than the 128 MB the "
+                   "editor can read back."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(platform::notReadBackText("library", c.size), c.said);
+    }
+    EXPECT_EQ(platform::LargestCollectionFile, 128 * MB);
 }
 
 // A file over the limit never reads as being of the limit's size: where the rounded sizes are
@@ -212,6 +239,48 @@ TEST(SafeFile, ReadingWhatIsNotAPlainFileGivesNothing)
     QTemporaryDir dir;
     EXPECT_EQ(platform::readWholeFile(folderOf(dir)), std::nullopt);
     EXPECT_EQ(platform::readWholeFile(folderOf(dir) / "missing"), std::nullopt);
+}
+
+// A FIFO opened the plain way waits for a writer: the read gives nothing at once and says why.
+TEST(SafeFile, AFifoIsNotWaitedFor)
+{
+    QTemporaryDir dir;
+    const auto fifo = folderOf(dir) / "pipe.q6_l";
+    ASSERT_TRUE(FifoInPlace::make(fifo));
+    std::optional<platform::ByteBuffer> read{platform::ByteBuffer{1}};
+    std::string problem;
+    EXPECT_TRUE(
+        FifoInPlace::endsWithin(fifo, [&] { read = platform::readWholeFile(fifo, &problem); }));
+    EXPECT_EQ(read, std::nullopt);
+    EXPECT_EQ(problem, "The file \"pipe.q6_l\" is not a plain file.");
+}
+
+// Another program writes the file over in place while it is read: the read starts again, and
+// gives the file as it then is, whole; a file that never holds still gives nothing, and says so.
+TEST(SafeFile, AFileWrittenOverWhileItIsReadIsReadAgainOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const auto path = folderOf(dir) / "banks.dat";
+    const platform::ByteBuffer before(300'000, 0x11);
+    const platform::ByteBuffer now(300'000, 0x22);
+    for (const bool endless : {false, true}) {
+        SCOPED_TRACE(endless ? "never holds still" : "written over once");
+        ASSERT_EQ(platform::writeFileAtomically(path, before), "");
+        std::string problem;
+        std::optional<platform::ByteBuffer> read;
+        {
+            const ChangedWhileRead::WrittenOverWhileRead writer(path, before, now, endless);
+            read = platform::readWholeFile(path, &problem);
+            EXPECT_GE(writer.opened(), 2);
+        }
+        if (!endless) {
+            EXPECT_TRUE(read == now) << problem;
+        } else {
+            EXPECT_EQ(read, std::nullopt);
+            EXPECT_EQ(problem, "The file \"banks.dat\" kept changing while it was read (another "
+                               "program may be writing it), so it was not read.");
+        }
+    }
 }
 
 TEST(SafeFile, FailedWriteKeepsTheOldFile)

@@ -187,6 +187,27 @@ TEST_F(TemplatesModule, LibraryFilesRoundTripAndOnlyOpenedLibrariesAreWritten)
     EXPECT_TRUE(told.empty());
 }
 
+// A template library grows with every file loaded into it: one of 17,000 templates (17.4 MB,
+// more than the 16 MB most files are read up to) written at quit is read back whole at the next
+// start.
+TEST_F(TemplatesModule, ATemplateLibraryLargerThan16MBIsReadBackAtTheNextStart)
+{
+    constexpr int Templates = 17'000;
+    for (const Kind kind : {Kind::Sequencer, Kind::Filter}) {
+        SCOPED_TRACE(Templates_Module::libraryFile(kind));
+        for (int i = 0; i < Templates; ++i)
+            add(kind, record(i));
+        ASSERT_TRUE(Templates_Module::PreSave_Lib(kind));
+        ASSERT_GT(std::filesystem::file_size(library(kind)), platform::LargestFileRead);
+        Templates_Module::Reset_Templates(kind);
+        ASSERT_EQ(load(kind), Templates);
+        EXPECT_EQ(Templates_Module::collection(kind)[Templates - 1].Data, record(Templates - 1));
+        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_TRUE(std::filesystem::exists(library(kind))) << "not kept aside";
+        Templates_Module::Reset_Templates(kind);
+    }
+}
+
 // A template holding its library's end tag: in its name (bytes 116..128), at its first byte
 // (where a reader that looks for the tag between records looks) and in its last 13 bytes (the
 // tag touching the next record). None of them may end the file there.

@@ -73,6 +73,53 @@ inline void writeInPlace(const std::filesystem::path &path, const platform::Byte
                static_cast<std::streamsize>(now.size()));
 }
 
+// Writes `bytes` over the file at `offset` without cutting it, as a program that writes its
+// file over in place, piece by piece, does.
+inline void writeOver(const std::filesystem::path &path, std::size_t offset,
+                      const platform::ByteBuffer &bytes)
+{
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Another program writes `now` over the file in place in two halves while the editor reads it:
+// the first half once the reader has opened the file, the second the next time it is opened
+// (or, with `endless`, the halves of `now` and `before` in turn every time, as a program that
+// never stops writing). Set for the life of the object on the readers' seam.
+class WrittenOverWhileRead
+{
+public:
+    WrittenOverWhileRead(std::filesystem::path path, platform::ByteBuffer before,
+                         platform::ByteBuffer now, bool endless = false)
+    {
+        platform::fileOpenedForReading().set([=, this](const std::filesystem::path &opened) {
+            if (!std::filesystem::equivalent(opened, path))
+                return;
+            const int step = m_opened++;
+            if (step >= 2 && !endless)
+                return;
+            const platform::ByteBuffer &source = (step / 2) % 2 == 0 ? now : before;
+            const std::size_t half = source.size() / 2;
+            const bool first = step % 2 == 0;
+            const auto from = source.begin() + static_cast<std::ptrdiff_t>(first ? 0 : half);
+            const auto to =
+                first ? source.begin() + static_cast<std::ptrdiff_t>(half) : source.end();
+            writeOver(path, first ? 0 : half, platform::ByteBuffer(from, to));
+        });
+    }
+    ~WrittenOverWhileRead() { platform::fileOpenedForReading().reset(); }
+    WrittenOverWhileRead(const WrittenOverWhileRead &) = delete;
+    WrittenOverWhileRead &operator=(const WrittenOverWhileRead &) = delete;
+
+    // How many times the file was opened for reading.
+    int opened() const { return m_opened; }
+
+private:
+    int m_opened = 0;
+};
+
 // Runs `read` in a child process with the seam set to make the file at `path` hold `now` the
 // first time it is opened for reading. The child passes what `read` returns to the parent.
 // Returns how it went: the text `read` returned, or how the child died.

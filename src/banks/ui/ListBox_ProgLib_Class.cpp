@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <filesystem>
+
 namespace {
 
 constexpr int ExpandedHeight = 48;
@@ -43,6 +45,41 @@ std::string trimmed(const std::string &text)
 Library_Class *library()
 {
     return NewLibrary_Module::PLIB.get();
+}
+
+// The record of a single-program file (a bare record or one program dump); empty for anything
+// else, and for a message that does not unpack to a whole record.
+platform::ByteBuffer singleProgramRecord(const platform::ByteBuffer &data)
+{
+    if (data.size() == RecordSize)
+        return data;
+    if (data.size() != EditDumpSize && data.size() != ProgramDumpSize)
+        return {};
+    platform::ByteBuffer message{0xF0};
+    const platform::ByteBuffer body = KVL_FileL_Module::GET_DATA_FROM_FILE({0xF0}, {0xF7}, data);
+    message.insert(message.end(), body.begin(), body.end());
+    message.push_back(0xF7);
+    platform::ByteBuffer record = KVL_Zip::UnPackData(message);
+    return record.size() == RecordSize ? record : platform::ByteBuffer{};
+}
+
+// Whether an import has something to take from the data, or a reader that says why not: a
+// library file (a damaged one is refused aloud), a single program, or SysEx messages (whose
+// import asks how to sort them and tells how many programs it added).
+bool offersPrograms(const platform::ByteBuffer &data)
+{
+    if (Library_Class::isLibraryImage(data))
+        return !Library_Class::damageOf(data).empty() || Library_Class::recordCountOf(data) > 0;
+    if (!singleProgramRecord(data).empty())
+        return true;
+    SysexClass probe;
+    probe.Extract(data);
+    return probe.Count > 0;
+}
+
+std::string fileNameOf(const std::string &path)
+{
+    return std::filesystem::path(path).filename().string();
 }
 
 std::int64_t currentCategory()
@@ -525,21 +562,8 @@ bool ListBox_ProgLib_Class::Load_Program_Single_to_Lib(const platform::ByteBuffe
     Library_Class *lib = library();
     if (!lib)
         return false;
-    platform::ByteBuffer record;
-    if (data.size() == RecordSize) {
-        record = data;
-    } else if (data.size() == EditDumpSize || data.size() == ProgramDumpSize) {
-        platform::ByteBuffer message{0xF0};
-        const platform::ByteBuffer body =
-            KVL_FileL_Module::GET_DATA_FROM_FILE({0xF0}, {0xF7}, data);
-        message.insert(message.end(), body.begin(), body.end());
-        message.push_back(0xF7);
-        record = KVL_Zip::UnPackData(message);
-    } else {
-        return false;
-    }
-    // Only whole records go into the library: a message that does not unpack is refused.
-    if (record.size() != RecordSize)
+    const platform::ByteBuffer record = singleProgramRecord(data);
+    if (record.empty())
         return false;
     ULK_Program program;
     program.SetData(record);
@@ -561,12 +585,15 @@ bool ListBox_ProgLib_Class::Load_LibraryPrgSysex_File(const platform::ByteBuffer
 }
 
 ListBox_ProgLib_Class::LibraryFile
-ListBox_ProgLib_Class::loadLibraryFile(Library_Class &lib, const platform::ByteBuffer &data)
+ListBox_ProgLib_Class::loadLibraryFile(Library_Class &lib, const platform::ByteBuffer &data,
+                                       const std::string &fileName)
 {
     if (Library_Class::isLibraryImage(data)) {
         if (const std::string damage = Library_Class::damageOf(data); !damage.empty()) {
             // As the automatic file: no part of a damaged library is taken.
-            platform::tellUser("This program library could not be read: " + damage +
+            const std::string which = fileName.empty() ? "This program library"
+                                                       : "The program library \"" + fileName + "\"";
+            platform::tellUser(which + " could not be read: " + damage +
                                ". Nothing was loaded; the library is as it was.");
             return LibraryFile::Refused;
         }
@@ -580,12 +607,13 @@ ListBox_ProgLib_Class::loadLibraryFile(Library_Class &lib, const platform::ByteB
     return LibraryFile::Loaded;
 }
 
-bool ListBox_ProgLib_Class::Import_Data(const platform::ByteBuffer &data)
+bool ListBox_ProgLib_Class::Import_Data(const platform::ByteBuffer &data,
+                                        const std::string &fileName)
 {
     Library_Class *lib = library();
     if (!lib)
         return false;
-    if (const LibraryFile file = loadLibraryFile(*lib, data); file != LibraryFile::NotOne)
+    if (const LibraryFile file = loadLibraryFile(*lib, data, fileName); file != LibraryFile::NotOne)
         return file == LibraryFile::Loaded;
     if (Load_Program_Single_to_Lib(data))
         return true;
@@ -602,10 +630,12 @@ bool ListBox_ProgLib_Class::Load_LibraryPrg_Import_As(const std::string &)
     const std::string filter =
         Q6_FileTypes::filter({&Q6_FileTypes::Q6_ProgramBank(), &Q6_FileTypes::Q6_Library(),
                               &Q6_FileTypes::RawSysex(), &Q6_FileTypes::Q6_SingleProgram()});
-    const platform::ByteBuffer data = File_Manager::File_Load_As(title, filter, "");
+    // A library file is read up to the size its writers allow.
+    const platform::ByteBuffer data =
+        File_Manager::File_Load_As(title, filter, "", Library_Class::LargestFile);
     if (data.size() < SmallestDialogFile)
         return true;
-    return Import_Data(data);
+    return Import_Data(data, fileNameOf(File_Manager::FILEMAN_FileName));
 }
 
 bool ListBox_ProgLib_Class::Load_LibraryPrg_As(const std::string &)
@@ -613,10 +643,13 @@ bool ListBox_ProgLib_Class::Load_LibraryPrg_As(const std::string &)
     Library_Class *lib = library();
     const std::string title = "Load " + NewLibrary_Module::SYNTH_NAME + " Programs";
     const std::string filter = Q6_FileTypes::filter({&Q6_FileTypes::Q6_Library()});
-    const platform::ByteBuffer data = File_Manager::File_Load_As(title, filter, "");
+    const platform::ByteBuffer data =
+        File_Manager::File_Load_As(title, filter, "", Library_Class::LargestFile);
     if (data.size() < SmallestDialogFile || !lib)
         return true;
-    if (const LibraryFile file = loadLibraryFile(*lib, data); file != LibraryFile::NotOne)
+    if (const LibraryFile file =
+            loadLibraryFile(*lib, data, fileNameOf(File_Manager::FILEMAN_FileName));
+        file != LibraryFile::NotOne)
         return file == LibraryFile::Loaded;
     const SysexClass probe = [&data] {
         SysexClass s;
@@ -635,27 +668,46 @@ void ListBox_ProgLib_Class::Drop_File_toLib(const std::string &path)
 {
     if (path.empty())
         return;
-    const platform::ByteBuffer data = ZZZZZ::Open_File(path);
-    if (data.size() < RecordSize)
+    // Nothing dropped passes in silence: what is not taken is told, naming the file.
+    std::string problem;
+    const platform::ByteBuffer data = ZZZZZ::Open_File(path, &problem, Library_Class::LargestFile);
+    if (!problem.empty()) {
+        platform::tellUser(problem);
         return;
-    Import_Data(data);
+    }
+    const std::string name = fileNameOf(path);
+    if (!offersPrograms(data)) {
+        platform::tellUser("The file \"" + name +
+                           "\" holds no Orvane-6 programs; nothing was added to the library.");
+        return;
+    }
+    Import_Data(data, name);
+}
+
+bool ListBox_ProgLib_Class::takesFileDrop(const QMimeData &item) const
+{
+    return item.hasUrls() && acceptsDrop(item);
+}
+
+bool ListBox_ProgLib_Class::dropFiles(const QMimeData &item)
+{
+    if (!item.hasUrls())
+        return false;
+    bool any = false;
+    for (const QUrl &url : item.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        any = true;
+        Drop_File_toLib(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return any;
 }
 
 void ListBox_ProgLib_Class::dropEvent(QDropEvent *event)
 {
-    const QMimeData *item = event->mimeData();
-    if (item && item->hasUrls()) {
-        bool any = false;
-        for (const QUrl &url : item->urls()) {
-            if (!url.isLocalFile())
-                continue;
-            any = true;
-            Drop_File_toLib(QFile::encodeName(url.toLocalFile()).toStdString());
-        }
-        if (any) {
-            event->acceptProposedAction();
-            return;
-        }
+    if (const QMimeData *item = event->mimeData(); item && dropFiles(*item)) {
+        event->acceptProposedAction();
+        return;
     }
     ProgramListBox::dropEvent(event);
 }

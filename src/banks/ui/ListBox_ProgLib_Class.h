@@ -77,7 +77,13 @@ public:
     bool Load_LibraryPrg_Import_As(const std::string &unused);
     bool Load_LibraryPrg_As(const std::string &unused);
     void Drop_File_toLib(const std::string &path);
-    bool Import_Data(const platform::ByteBuffer &data);
+    // Files dragged from outside: whether the item carries a library file the list takes, and
+    // the import of each file it carries (true when it carried any). The owner routes such
+    // drops here while the list is hidden (an empty category), so that its place takes them too.
+    bool takesFileDrop(const QMimeData &item) const;
+    bool dropFiles(const QMimeData &item);
+    // fileName, when known, names the file in what the user is told.
+    bool Import_Data(const platform::ByteBuffer &data, const std::string &fileName = {});
 
     // The send area of a row in cell coordinates (exclusive bounds), for the view mode.
     bool inSendArea(int x, int y) const;
@@ -102,7 +108,8 @@ private:
         Loaded,
     };
     // Reads the data as a whole library file into the library and shows it.
-    LibraryFile loadLibraryFile(Library_Class &lib, const platform::ByteBuffer &data);
+    LibraryFile loadLibraryFile(Library_Class &lib, const platform::ByteBuffer &data,
+                                const std::string &fileName);
     void drawRow(QPainter &g, QSize cell, int row, bool selected);
     std::string rowText(std::int64_t row) const;
     void playRow(std::int64_t row);

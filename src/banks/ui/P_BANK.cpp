@@ -22,11 +22,13 @@
 #include "platform/gui/MenuBuilder.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -181,6 +183,7 @@ void P_BANK::Layout()
     m_content = new QWidget(this);
     m_content->setAutoFillBackground(false);
     m_content->installEventFilter(this);
+    m_content->setAcceptDrops(true);
     setCentralWidget(m_content);
     setMinimumSize(400, 200);
     setMaximumSize(32000, 32000);
@@ -550,6 +553,8 @@ bool P_BANK::eventFilter(QObject *watched, QEvent *event)
         Event_Paint(g);
         return true;
     }
+    if (watched == m_content && libraryPlaceDrop(event))
+        return true;
     if (watched == m_notify && event->type() == QEvent::Enter)
         NotifyT_MouseEnter();
     if (watched == m_catText && event->type() == QEvent::KeyPress) {
@@ -560,6 +565,28 @@ bool P_BANK::eventFilter(QObject *watched, QEvent *event)
         return enter;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool P_BANK::libraryPlaceDrop(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    // An empty category hides the library list; a library file dropped where it stands is
+    // imported all the same (after New Library, the whole library is empty).
+    auto *drop = static_cast<QDropEvent *>(event);
+    const bool atTheList = !m_libGrid->isVisible() &&
+                           m_libGrid->geometry().contains(drop->position().toPoint()) &&
+                           drop->mimeData() && m_libGrid->takesFileDrop(*drop->mimeData());
+    if (!atTheList) {
+        if (type != QEvent::Drop)
+            drop->ignore();
+        return false;
+    }
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop)
+        m_libGrid->dropFiles(*drop->mimeData());
+    return true;
 }
 
 void P_BANK::showEvent(QShowEvent *event)

@@ -198,6 +198,8 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A file drag over the hidden library list's place: taken there as the list takes it.
+    bool libraryPlaceDrop(QEvent *event);
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <system_error>
 
@@ -120,95 +121,220 @@ SizeOverLimit sizeOverLimitText(std::uintmax_t bytes, std::uintmax_t limit)
     return texts;
 }
 
+std::string notReadBackText(const std::string &what, std::uintmax_t bytes, std::uintmax_t limit)
+{
+    if (bytes <= limit)
+        return {};
+    const SizeOverLimit texts = sizeOverLimitText(bytes, limit);
+    return "The " + what + " was not saved: it would take " + texts.size + ", more than the " +
+           texts.limit + " the editor can read back.";
+}
+
 Hook<void(const std::filesystem::path &)> &fileOpenedForReading()
 {
     static Hook<void(const std::filesystem::path &)> hook;
     return hook;
 }
 
-std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::string *problem,
-                                        std::uintmax_t largest)
+namespace {
+
+// What tells one state of a file from another: a change in place moves its change time, a
+// replacement its inode, a cut or a growth its size.
+struct Stamp
 {
-    auto fail = [&](const std::string &why) -> std::optional<ByteBuffer> {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    timespec changed;
+
+    explicit Stamp(const struct stat &info)
+        : device(info.st_dev)
+        , inode(info.st_ino)
+        , size(info.st_size)
+        , modified(info.st_mtim)
+        , changed(info.st_ctim)
+    {}
+
+    bool operator==(const Stamp &other) const
+    {
+        auto same = [](const timespec &a, const timespec &b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+
+bool later(const timespec &a, const timespec &b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+// The system stamps a change with its coarse clock, so a change within the same tick as the
+// last one may leave the stamp as it was. Waits (a few ticks at most) until that clock has
+// passed the file's last change: from then on any change gives the file a new stamp, which the
+// read notices. False when the clock did not get there (a stamp ahead of the clock); the read
+// then compares two reads instead.
+bool settle(int fd, struct stat &info, bool &failed)
+{
+    constexpr int Pauses = 50;
+    for (int pause = 0;; ++pause) {
+        if (::fstat(fd, &info) != 0) {
+            failed = true;
+            return false;
+        }
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (later(now, info.st_ctim))
+            return true;
+        if (pause == Pauses)
+            return false;
+        const timespec millisecond{0, 1'000'000};
+        ::nanosleep(&millisecond, nullptr);
+    }
+}
+
+// Reads count bytes from offset on, or fewer where the file ends; -1 on an error.
+ssize_t readAt(int fd, std::uint8_t *into, std::size_t count, off_t offset)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const auto n = ::pread(fd, into + done, count - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+constexpr int ReadAttempts = 4;
+
+// What readWholeFile and readFileTail share. The open never waits (a FIFO opened the plain
+// way waits for a writer), and what is opened is read only when it is a plain file, so that
+// nothing swapped in after a look at the path can hold the editor up. The bytes from the
+// tail's start (tailBytes, 0 for the whole file) to the end are read while the file holds
+// still; a file that changed meanwhile is read again, and one that keeps changing is not taken.
+std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::string *problem,
+                                       std::string *reason, std::uintmax_t largest,
+                                       std::size_t tailBytes, std::uintmax_t *from)
+{
+    // why ends in a full stop; clause, when given, stands in for it in reason.
+    auto fail = [&](const std::string &why,
+                    const std::string &clause = {}) -> std::optional<ByteBuffer> {
         if (problem)
             *problem = "The file " + quoted(path) + " " + why;
+        if (reason)
+            *reason = clause.empty() ? "it " + why.substr(0, why.size() - 1) : clause;
         return std::nullopt;
     };
-    std::error_code error;
-    // A folder opens as a stream on Linux but has no readable size.
-    if (!std::filesystem::is_regular_file(path, error))
-        return fail(std::filesystem::exists(path, error) ? "is not a plain file."
-                                                         : "does not exist.");
-    // Its size is known before anything is read, so a huge file costs nothing.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(std::string("could not be opened: ") + std::strerror(errno) + ".");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT)
+            return fail("does not exist.");
+        // A socket, or a device without its driver.
+        if (code == ENXIO || code == EOPNOTSUPP)
+            return fail("is not a plain file.");
+        return fail(std::string("could not be opened: ") + std::strerror(code) + ".");
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat info
     {
     };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd, &info) != 0)
         return fail("could not be read.");
-    }
-    auto tooLarge = [&](std::uintmax_t found) {
-        const SizeOverLimit texts = sizeOverLimitText(found, largest);
-        const bool inBytes = texts.size.ends_with(" bytes");
-        return fail("is " + texts.size +
-                    (inBytes ? std::string() : " (" + std::to_string(found) + " bytes)") +
-                    " large; the editor reads files of at most " + texts.limit +
-                    ", so it was not read.");
-    };
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > largest) {
-        ::close(fd);
-        return tooLarge(size);
-    }
-    fileOpenedForReading()(path);
-    ByteBuffer bytes;
-    bytes.reserve(static_cast<std::size_t>(size));
-    prepareForWriting(bytes.data(), bytes.capacity());
-    bytes.resize(static_cast<std::size_t>(size));
-    auto readSome = [fd](std::uint8_t *into, std::size_t count) {
-        for (;;) {
-            const auto n = ::read(fd, into, count);
-            if (n >= 0 || errno != EINTR)
-                return n;
-        }
-    };
+    if (!S_ISREG(info.st_mode))
+        return fail("is not a plain file.");
+    // A plain file does not wait; reads go on as usual.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     auto cannotRead = [&] {
-        const int code = errno;
-        ::close(fd);
-        return fail(std::string("could not be read: ") + std::strerror(code) + ".");
+        return fail(std::string("could not be read: ") + std::strerror(errno) + ".");
     };
-    // Up to the end, wherever that now is: a file cut while it is read ends early, one that
-    // grew goes on past the size it had when it was opened.
-    std::size_t done = 0;
-    for (;;) {
-        if (done < bytes.size()) {
-            const auto n = readSome(bytes.data() + done, bytes.size() - done);
-            if (n < 0)
-                return cannotRead();
-            if (n == 0)
-                break;
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        std::uint8_t more[4096];
-        const auto n = readSome(more, sizeof more);
-        if (n < 0)
+    ByteBuffer bytes;
+    ByteBuffer again;
+    for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
+        bool failed = false;
+        const bool stamped = settle(fd, info, failed);
+        if (failed)
             return cannotRead();
-        if (n == 0)
-            break;
-        if (done + static_cast<std::size_t>(n) > largest) {
-            ::close(fd);
-            return tooLarge(done + static_cast<std::size_t>(n));
+        const auto size = static_cast<std::uintmax_t>(info.st_size);
+        // Its size is known before anything is read, so a huge file costs nothing.
+        if (tailBytes == 0 && size > largest) {
+            const SizeOverLimit texts = sizeOverLimitText(size, largest);
+            const bool inBytes = texts.size.ends_with(" bytes");
+            return fail("is " + texts.size +
+                        (inBytes ? std::string() : " (" + std::to_string(size) + " bytes)") +
+                        " large; the editor reads files of at most " + texts.limit +
+                        ", so it was not read.");
         }
-        bytes.insert(bytes.end(), more, more + n);
-        done = bytes.size();
+        const std::uintmax_t start = tailBytes != 0 && size > tailBytes ? size - tailBytes : 0;
+        const auto count = static_cast<std::size_t>(size - start);
+        fileOpenedForReading()(path);
+        if (bytes.capacity() < count) {
+            bytes.reserve(count);
+            prepareForWriting(bytes.data(), bytes.capacity());
+        }
+        bytes.resize(count);
+        const auto got = readAt(fd, bytes.data(), count, static_cast<off_t>(start));
+        std::uint8_t beyond = 0;
+        const auto more = ::pread(fd, &beyond, 1, static_cast<off_t>(size));
+        if (got < 0 || more < 0)
+            return cannotRead();
+        struct stat after
+        {
+        };
+        if (::fstat(fd, &after) != 0)
+            return cannotRead();
+        // Cut, grown or written over while it was read: read again.
+        if (static_cast<std::size_t>(got) != count || more != 0 || !(Stamp(after) == Stamp(info)))
+            continue;
+        if (!stamped) {
+            again.resize(count);
+            const auto second = readAt(fd, again.data(), count, static_cast<off_t>(start));
+            if (second < 0)
+                return cannotRead();
+            if (::fstat(fd, &after) != 0)
+                return cannotRead();
+            if (again != bytes || !(Stamp(after) == Stamp(info)))
+                continue;
+        }
+        if (from)
+            *from = start;
+        return bytes;
     }
-    ::close(fd);
-    bytes.resize(done);
-    return bytes;
+    return fail("kept changing while it was read (another program may be writing it), so it "
+                "was not read.",
+                "it kept changing while it was read; another program may be writing it");
+}
+
+} // namespace
+
+std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path, std::string *problem,
+                                        std::uintmax_t largest, std::string *reason)
+{
+    return readSteadily(path, problem, reason, largest, 0, nullptr);
+}
+
+std::optional<FileTail> readFileTail(const std::filesystem::path &path, std::size_t count,
+                                     std::string *problem)
+{
+    FileTail tail;
+    auto bytes = readSteadily(path, problem, nullptr, LargestFileRead,
+                              std::max<std::size_t>(count, 1), &tail.from);
+    if (!bytes)
+        return std::nullopt;
+    tail.bytes = std::move(*bytes);
+    return tail;
 }
 
 std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuffer &bytes,

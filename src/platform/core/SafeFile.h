@@ -14,20 +14,39 @@ namespace platform {
 // The largest file the editor reads whole: its own files are a few MB at most, so anything
 // bigger is refused before a byte of it is read.
 inline constexpr std::uintmax_t LargestFileRead = 16U * 1024U * 1024U;
+// The largest file of programs that grows with the user's collection (the library, the bank
+// collection, snapshots, templates): about 131,000 programs. Each such file is read up to this
+// size wherever it can be read, and its writers refuse a larger one, so that the editor never
+// writes a file that it would then refuse to read.
+inline constexpr std::uintmax_t LargestCollectionFile = 128U * 1024U * 1024U;
 
 // Reads a whole file into memory; nothing when it does not exist, is not a plain file, is
 // larger than `largest` or cannot be read. When problem is given it takes a sentence fit for the
-// user that names the file and says why (for a large file: its size). Files the editor lets grow
-// beyond LargestFileRead (the library, the bank collection) pass their own bound. Another
-// program may cut, grow or rewrite the file while it is read: the result is what it held,
-// read up to its end, and the caller's own checks decide whether that is usable. (A mapped file
+// user that names the file and says why (for a large file: its size); reason, when given, takes
+// the same as a clause ("it is not a plain file"). Files the editor lets grow beyond
+// LargestFileRead (the library, the bank collection) pass their own bound. Nothing is waited
+// for: a FIFO or device is refused without a wait, also one put in the file's place after a look
+// at the path. Another program may cut, grow or write over the file while it is read: a file that
+// changed while it was read is read again, and one that keeps changing gives nothing ("kept
+// changing while it was read"), so that a mix of two states of it is never taken. (A mapped file
 // cut under its reader kills the process, which is why nothing the user can change is mapped.)
 std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path,
                                         std::string *problem = nullptr,
-                                        std::uintmax_t largest = LargestFileRead);
+                                        std::uintmax_t largest = LargestFileRead,
+                                        std::string *reason = nullptr);
 
-// Runs once readWholeFile has opened and sized a file, before it reads a byte of it: tests
-// change the file there as another program might.
+// The last `count` bytes of a file (the whole file when it is shorter) and the offset they begin
+// at, read as readWholeFile reads, for a reader that needs only the end of a large file.
+struct FileTail
+{
+    ByteBuffer bytes;
+    std::uintmax_t from = 0;
+};
+std::optional<FileTail> readFileTail(const std::filesystem::path &path, std::size_t count,
+                                     std::string *problem = nullptr);
+
+// Runs each time readWholeFile or readFileTail has opened and sized a file (again when it reads
+// it again), before it reads a byte of it: tests change the file there as another program might.
 Hook<void(const std::filesystem::path &)> &fileOpenedForReading();
 
 // "12 KB", "1.0 GB": a file size as the user reads it.
@@ -42,6 +61,12 @@ struct SizeOverLimit
     std::string limit;
 };
 SizeOverLimit sizeOverLimitText(std::uintmax_t bytes, std::uintmax_t limit);
+
+// Why a file of that many bytes is not written, for a collection file the editor reads back up
+// to `limit`: "The <what> was not saved: it would take 130 MB, more than the 128 MB the editor
+// can read back." Empty when it may be written.
+std::string notReadBackText(const std::string &what, std::uintmax_t bytes,
+                            std::uintmax_t limit = LargestCollectionFile);
 
 // Whether a missing folder is made for the file. A file the user places goes only where they
 // chose; the editor's own settings folders are made on first use.

@@ -30,6 +30,7 @@
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/MenuBuilder.h"
@@ -57,9 +58,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -864,6 +868,167 @@ TEST_F(BankManagerLibraryTest, NewLibraryEmptiesOnlyAfterASavedLibraryOrNo)
         ASSERT_EQ(asked,
                   std::vector<std::string>{"Would you like to save changes to the library?"});
         EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(3) == 0, c.emptied);
+    }
+}
+
+// The widget a user reaches at the middle of `target`, found through its window.
+QWidget *underTheMiddleOf(QWidget &window, QWidget &target)
+{
+    const QPoint middle = target.mapTo(&window, target.rect().center());
+    QWidget *under = window.childAt(middle);
+    EXPECT_TRUE(under == &target || (under && target.isAncestorOf(under)))
+        << (under ? under->metaObject()->className() : "nothing");
+    return under ? under : &target;
+}
+
+// Drags the file from outside to the window's point `middle` and drops it there, on whatever
+// the user finds there.
+void dropFileAt(QWidget &window, QPoint middle, const QString &path)
+{
+    QWidget *under = window.childAt(middle);
+    ASSERT_NE(under, nullptr);
+    const QPoint at = under->mapFrom(&window, middle);
+    QMimeData item;
+    item.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(under, &enter);
+    ASSERT_TRUE(enter.isAccepted()) << path.toStdString();
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(under, &dropped);
+}
+
+// The same onto the middle of `target`, which the user finds there.
+void dropFile(QWidget &window, QWidget &target, const QString &path)
+{
+    underTheMiddleOf(window, target);
+    dropFileAt(window, target.mapTo(&window, target.rect().center()), path);
+}
+
+// A library larger than the 16 MB that most files are read up to: New Library saves it (OK to
+// the question), and each way in reads the saved file back whole.
+TEST_F(BankManagerLibraryTest, ASeventeenThousandProgramLibraryIsSavedAndLoadedBackEveryWay)
+{
+    Library_Class &library = *NewLibrary_Module::PLIB;
+    constexpr int Programs = 17'000;
+    for (int n = 0; n < Programs; ++n) {
+        ULK_Program program = namedProgram(n % 10, n % 100, 0);
+        program.SetNameA("Big " + std::to_string(n));
+        library.AddItem(program.Data, n % Library_Class::MenuCategories);
+    }
+    const platform::ByteBuffer image = library.file_Collect();
+    ASSERT_GT(image.size(), 17'000'000U);
+    P_BANK &window = openWindow();
+    window.DISPLAY_CATS();
+    const std::string path = folder.filePath("big library.q6_l").toStdString();
+    savePath = path;
+    answer = platform::UserAnswer::OK;
+    QTest::mouseClick(underTheMiddleOf(window, *window.but_Lib_NEW()), Qt::LeftButton);
+    ASSERT_EQ(asked, std::vector<std::string>{"Would you like to save changes to the library?"});
+    ASSERT_EQ(platform::readWholeFile(path, nullptr, Library_Class::LargestFile), image);
+    ASSERT_FALSE(library.hasData());
+    ASSERT_TRUE(told.empty()) << told.front();
+
+    // Each way in adds to what the library holds. The drop is tried on the list, showing a
+    // category with one program, and on its place in the empty library New Library leaves,
+    // where the empty list is hidden.
+    ULK_Program resident = namedProgram(1, 1, 0);
+    resident.SetNameA("Resident");
+    Library_Class withResident;
+    withResident.AddItem(resident.Data, 0);
+    ASSERT_TRUE(withResident.file_Load(image));
+    Library_Class alone;
+    ASSERT_TRUE(alone.file_Load(image));
+    std::vector<std::string> opened;
+    files::fileHooks().chooseFileToOpen.set(
+        [&](const std::string &title, const std::string &, const std::string &) {
+            opened.push_back(title);
+            return path;
+        });
+    enum class Way { LoadButton, ImportButton, DropOnTheList, DropOnAnEmptyLibrary };
+    for (const Way way :
+         {Way::LoadButton, Way::ImportButton, Way::DropOnTheList, Way::DropOnAnEmptyLibrary}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const bool empty = way == Way::DropOnAnEmptyLibrary;
+        library.ClearAll();
+        if (!empty)
+            library.AddItem(resident.Data, 0);
+        library.Current_Cat = 0;
+        window.DISPLAY_CATS();
+        ASSERT_EQ(window.LibGrid()->isVisible(), !empty);
+        const QPoint listMiddle =
+            window.LibGrid()->mapTo(&window, window.LibGrid()->rect().center());
+        told.clear();
+        opened.clear();
+        switch (way) {
+        case Way::LoadButton:
+            QTest::mouseClick(underTheMiddleOf(window, *window.but_Lib_LOAD()), Qt::LeftButton);
+            break;
+        case Way::ImportButton:
+            QTest::mouseClick(underTheMiddleOf(window, *window.but_Lib_IMPORT()), Qt::LeftButton);
+            break;
+        case Way::DropOnTheList:
+            dropFile(window, *window.LibGrid()->viewport(), QString::fromStdString(path));
+            break;
+        case Way::DropOnAnEmptyLibrary:
+            dropFileAt(window, listMiddle, QString::fromStdString(path));
+            break;
+        }
+        EXPECT_EQ(opened.size(), way == Way::LoadButton || way == Way::ImportButton ? 1U : 0U);
+        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_TRUE(library.file_Collect() ==
+                    (empty ? alone.file_Collect() : withResident.file_Collect()));
+        // 17,000 programs over 26 categories: the first 22 hold 654, the others 653; category
+        // 0 also holds the resident program.
+        EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(0)), empty ? "(654)" : "(655)");
+        EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(21)), "(654)");
+        EXPECT_EQ(window.CatBox_getNumOfItems(*window.CatBox(25)), "(653)");
+        EXPECT_TRUE(window.LibGrid()->isVisible());
+    }
+}
+
+// A library file dropped on the list that is not taken says why, naming the file.
+TEST_F(BankManagerLibraryTest, ARefusedLibraryDropSaysWhy)
+{
+    P_BANK &window = openOnCategory3();
+    const platform::ByteBuffer before = NewLibrary_Module::PLIB->file_Collect();
+    struct Case
+    {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        const char *because;
+    };
+    const Case cases[] = {
+        {"huge.q6_l",
+         [](const std::string &path) {
+             std::ofstream(path).put('x');
+             std::filesystem::resize_file(path, Library_Class::LargestFile + 1);
+         },
+         "the editor reads files of at most"},
+        {"notes.q6_l",
+         [](const std::string &path) { std::ofstream(path) << std::string(3000, 'n'); },
+         "holds no"},
+        {"short.q6_l", [](const std::string &path) { std::ofstream(path) << "tiny"; }, "holds no"},
+        {"cut.q6_l",
+         [](const std::string &path) {
+             platform::ByteBuffer image = NewLibrary_Module::PLIB->file_Collect();
+             image.resize(image.size() - 700);
+             std::ofstream(path, std::ios::binary)
+                 .write(reinterpret_cast<const char *>(image.data()),
+                        static_cast<std::streamsize>(image.size()));
+         },
+         "could not be read"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.filePath(c.name).toStdString();
+        c.make(path);
+        told.clear();
+        dropFile(window, *window.LibGrid()->viewport(), QString::fromStdString(path));
+        ASSERT_EQ(told.size(), 1U);
+        EXPECT_NE(told[0].find(c.name), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(c.because), std::string::npos) << told[0];
+        EXPECT_TRUE(NewLibrary_Module::PLIB->file_Collect() == before);
+        std::filesystem::remove(path);
     }
 }
 
