@@ -7,6 +7,7 @@
 
 #include "banks/FileH.h"
 #include "banks/LibraryHooks.h"
+#include "banks/Library_Class.h"
 #include "banks/PhantomClass.h"
 #include "banks/Transmit_Support.h"
 #include "banks/ui/ListBox_Prog_Class.h"
@@ -57,35 +58,105 @@ protected:
         EditorPanelRun::TearDown();
     }
 
-    platform::PopUpMenuChooser previousChooser;
-};
+    // A place that shows a program's name: how the name is given to the program it shows, the
+    // program's bytes, and what the place shows, as text or else as a picture.
+    struct Place
+    {
+        const char *where;
+        std::function<void(const std::string &)> name;
+        std::function<std::string()> bytes;
+        std::function<QString()> text;
+        std::function<QImage()> picture;
+    };
 
-// The texts of a pop-up menu as it is shown, its sub-menus' items after their own item.
-QStringList shownItems(const QMenu &menu)
-{
-    QStringList items;
-    for (const QAction *action : menu.actions()) {
-        items << action->text();
-        if (action->menu())
-            items << shownItems(*action->menu());
+    // The place shows the name holding control bytes as it shows the name with blanks in their
+    // place, and the bytes stay as they were given.
+    void expectShownAsBlanks(const Place &place)
+    {
+        SCOPED_TRACE(place.where);
+        const auto shown = [&](const std::string &name) {
+            place.name(name);
+            QApplication::processEvents();
+            return place.text ? place.text() : QString();
+        };
+        const auto drawn = [&](const std::string &name) {
+            place.name(name);
+            QApplication::processEvents();
+            return place.picture ? place.picture() : QImage();
+        };
+        if (place.text) {
+            const QString withBlanks = shown(blanks);
+            const QString withBytes = shown(stored);
+            EXPECT_TRUE(withBlanks.contains("Pad Lead")) << withBlanks.toStdString();
+            EXPECT_FALSE(holdsControlCharacters(withBytes)) << withBytes.toStdString();
+            EXPECT_EQ(withBytes.toStdString(), withBlanks.toStdString());
+        } else {
+            const QImage withBlanks = drawn(blanks);
+            const QImage withBytes = drawn(stored);
+            EXPECT_FALSE(drawn(other) == withBlanks) << "the name is drawn";
+            EXPECT_TRUE(withBytes == withBlanks);
+        }
+        place.name(stored);
+        if (place.text)
+            place.text();
+        else
+            place.picture();
+        EXPECT_EQ(place.bytes(), stored) << "the bytes stay";
     }
-    return items;
-}
 
-bool holdsControlCharacters(const QString &text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
-}
+    // Pop-up menus are read as shown and closed unchosen: the first item that starts so.
+    QString menuItemStarting(const QString &start, const std::function<void()> &open)
+    {
+        if (!readingMenus) {
+            previousChooser = platform::setPopUpMenuChooser([this](QMenu &menu) -> QAction * {
+                menuItems = shownItems(menu);
+                return nullptr;
+            });
+            readingMenus = true;
+        }
+        menuItems.clear();
+        open();
+        const auto found =
+            std::find_if(menuItems.begin(), menuItems.end(),
+                         [&](const QString &item) { return item.startsWith(start); });
+        return found == menuItems.end() ? QString() : *found;
+    }
+
+    static bool holdsControlCharacters(const QString &text)
+    {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    }
+
+    // The text of a pop-up menu as it is shown, a sub-menu's items after its own item.
+    static QStringList shownItems(const QMenu &menu)
+    {
+        QStringList items;
+        for (const QAction *action : menu.actions()) {
+            items << action->text();
+            if (action->menu())
+                items << shownItems(*action->menu());
+        }
+        return items;
+    }
+
+    // Holding 0x00, 0x01 and 0x7F; the same with blanks in their place; another name.
+    const std::string stored = std::string("Pad\x01Lead\x7F", 9) + std::string(11, '\0');
+    const std::string blanks = "Pad Lead" + std::string(12, ' ');
+    const std::string other = "Other Sound         ";
+    static constexpr std::int64_t bank = 0;
+    static constexpr std::int64_t slot = 5;
+
+    platform::PopUpMenuChooser previousChooser;
+    bool readingMenus = false;
+    QStringList menuItems;
+};
 
 TEST_F(ProgramNamesOnScreen, ControlBytesInANameShowAsBlanksAndAreKept)
 {
     startPastSplash();
     showPanel();
-    const std::string stored = std::string("Pad\x01Lead\x7F", 9) + std::string(11, '\0');
     const QString shown = QStringLiteral("Pad Lead ") + QString(11, QLatin1Char(' '));
-    constexpr std::int64_t bank = 0;
-    constexpr std::int64_t slot = 5;
     ULK_Program &program = Declaration_Module::X_PROG(bank, slot);
     program.SetNameA(stored);
     ASSERT_EQ(program.Name(), stored);
@@ -143,29 +214,9 @@ TEST_F(ProgramNamesOnScreen, EveryPlaceShowsControlBytesInANameAsBlanksAndKeepsT
     startPastSplash();
     showPanel();
     EditX &window = *EditX::existing();
-    const std::string stored = std::string("Pad\x01Lead\x7F", 9) + std::string(11, '\0');
-    const std::string blanks = "Pad Lead" + std::string(12, ' ');
-    const std::string other = "Other Sound         ";
-    constexpr std::int64_t bank = 0;
-    constexpr std::int64_t slot = 5;
     ULK_Program &program = Declaration_Module::X_PROG(bank, slot);
     const auto inSlot = [&](const std::string &name) { program.SetNameA(name); };
     const auto slotName = [&] { return program.Name(); };
-
-    // Pop-up menus are read as shown and closed unchosen.
-    QStringList menuItems;
-    previousChooser = platform::setPopUpMenuChooser([&](QMenu &menu) -> QAction * {
-        menuItems = shownItems(menu);
-        return nullptr;
-    });
-    const auto menuItemStarting = [&](const QString &start, const std::function<void()> &open) {
-        menuItems.clear();
-        open();
-        const auto found =
-            std::find_if(menuItems.begin(), menuItems.end(),
-                         [&](const QString &item) { return item.startsWith(start); });
-        return found == menuItems.end() ? QString() : *found;
-    };
 
     ASSERT_TRUE(MenuDispatch::choose(&window, "OptionsProgramGenetics", -1, false));
     SndMutCont &genetics = *SndMutCont::current();
@@ -233,15 +284,6 @@ TEST_F(ProgramNamesOnScreen, EveryPlaceShowsControlBytesInANameAsBlanksAndKeepsT
 
     P_BANK &manager = P_BANK::showBankManager();
 
-    struct Place
-    {
-        const char *where;
-        std::function<void(const std::string &)> name;
-        std::function<std::string()> bytes;
-        // What is shown, as text; or else as a picture.
-        std::function<QString()> text;
-        std::function<QImage()> picture;
-    };
     const Place places[] = {
         {"genetics Mommy list",
          inSlot,
@@ -419,37 +461,8 @@ TEST_F(ProgramNamesOnScreen, EveryPlaceShowsControlBytesInANameAsBlanksAndKeepsT
          {}},
     };
 
-    for (const Place &place : places) {
-        SCOPED_TRACE(place.where);
-        const auto shown = [&](const std::string &name) {
-            place.name(name);
-            QApplication::processEvents();
-            return place.text ? place.text() : QString();
-        };
-        const auto drawn = [&](const std::string &name) {
-            place.name(name);
-            QApplication::processEvents();
-            return place.picture ? place.picture() : QImage();
-        };
-        if (place.text) {
-            const QString withBlanks = shown(blanks);
-            const QString withBytes = shown(stored);
-            EXPECT_TRUE(withBlanks.contains("Pad Lead")) << withBlanks.toStdString();
-            EXPECT_FALSE(holdsControlCharacters(withBytes)) << withBytes.toStdString();
-            EXPECT_EQ(withBytes.toStdString(), withBlanks.toStdString());
-        } else {
-            const QImage withBlanks = drawn(blanks);
-            const QImage withBytes = drawn(stored);
-            EXPECT_FALSE(drawn(other) == withBlanks) << "the name is drawn";
-            EXPECT_TRUE(withBytes == withBlanks);
-        }
-        place.name(stored);
-        if (place.text)
-            place.text();
-        else
-            place.picture();
-        EXPECT_EQ(place.bytes(), stored) << "the bytes stay";
-    }
+    for (const Place &place : places)
+        expectShownAsBlanks(place);
     // The name is found by the text it shows, typed into the search.
     inSlot(stored);
     ProgSearch::showSearch();
@@ -496,6 +509,92 @@ TEST_F(ProgramNamesOnScreen, EveryPlaceShowsControlBytesInANameAsBlanksAndKeepsT
                   ProgramRowPainter::shownName(kid->Name()));
     }
     EXPECT_EQ(program.Name(), stored);
+}
+
+// Menus and questions that name a program among other words: the name stands
+// there trimmed of what shows as blanks, 00 padding included.
+TEST_F(ProgramNamesOnScreen, MenusAndQuestionsNameAProgramAsItIsShown)
+{
+    startPastSplash();
+    showPanel();
+    Library_Class &library = *NewLibrary_Module::PLIB;
+    ULK_Program &program = Declaration_Module::X_PROG(bank, slot);
+    const auto inSlot = [&](const std::string &name) { program.SetNameA(name); };
+    const auto slotName = [&] { return program.Name(); };
+    const auto copied = [&](int count) {
+        return [&, count](const std::string &name) {
+            program.SetNameA(name);
+            library.copy_Add_Programs(std::vector<ULK_Program>(count, program), true);
+        };
+    };
+    const auto copiedName = [&] { return library.COPY.front().Name(); };
+
+    PhanSnd::showWindow();
+    PhantomClass &collection = *FileH::PhC;
+    PhantomProgListClass &rows = *PhanSnd::existing()->PCON()->Combo_Prog();
+    PhanSnd::existing()->PCON()->Combo_Bank()->list().SetListIndex(0);
+    const auto inPhantom = [&](const std::string &name) {
+        for (const std::size_t row : {2, 3}) {
+            rows.list().SetListIndex(static_cast<std::int64_t>(row));
+            collection.PHAN_P[row].CopyFrom(program);
+            collection.PHAN_P[row].SetNameA(name);
+            collection.Update_Row(static_cast<std::int64_t>(row));
+        }
+    };
+    const auto phantomName = [&] { return collection.PHAN_P[2].Name(); };
+    const auto lastQuestion = [&] { return QString::fromStdString(asked.back()); };
+    answerYes = false;
+
+    const Place places[] = {
+        {"paste item naming the program copied",
+         copied(1),
+         copiedName,
+         [&] {
+             return menuItemStarting(
+                 "Paste", [&] { libraryHooks().programRowMenu("Other", bank, slot + 1); });
+         },
+         {}},
+        {"paste item naming the first and last programs copied",
+         copied(2),
+         copiedName,
+         [&] {
+             return menuItemStarting(
+                 "Paste", [&] { libraryHooks().programRowMenu("Other", bank, slot + 1); });
+         },
+         {}},
+        {"bank list menu for two rows",
+         inSlot,
+         slotName,
+         [&] {
+             P_BANK &manager = P_BANK::showBankManager();
+             Q6_Select_Module::SelectBankProgram(bank, slot, false);
+             manager.PrgGrid()->setListIndex(static_cast<int>(slot - 1));
+             manager.PrgGrid()->setSelected(static_cast<int>(slot), true);
+             return menuItemStarting("Copy", [&] { manager.PrgGrid()->PopUp(0, 0); });
+         },
+         {}},
+        {"question before a phantom program is initialized",
+         inPhantom,
+         phantomName,
+         [&] {
+             rows.list().SetListIndex(2);
+             collection.EXE_InitializePhantom();
+             return lastQuestion();
+         },
+         {}},
+        {"question before two phantom programs are initialized",
+         inPhantom,
+         phantomName,
+         [&] {
+             rows.list().SetListIndex(2);
+             rows.list().SetSelected(3, true);
+             collection.EXE_InitializePhantom();
+             return lastQuestion();
+         },
+         {}},
+    };
+    for (const Place &place : places)
+        expectShownAsBlanks(place);
 }
 
 } // namespace
