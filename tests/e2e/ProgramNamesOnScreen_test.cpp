@@ -17,6 +17,7 @@
 #include "banks/ui/ProgSearch.h"
 #include "banks/ui/PstLoader.h"
 #include "banks/ui/VIMSearchCombo.h"
+#include "banks/ui/WinPrgSend.h"
 #include "banks/ui/WritePhantomContainer.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
@@ -544,6 +545,26 @@ TEST_F(ProgramNamesOnScreen, MenusAndQuestionsNameAProgramAsItIsShown)
     const auto phantomName = [&] { return collection.PHAN_P[2].Name(); };
     const auto lastQuestion = [&] { return QString::fromStdString(asked.back()); };
     answerYes = false;
+    answer = platform::UserAnswer::Cancel;
+    // The writing window states its question above the list of writes; it is left unanswered.
+    QString writeQuestion;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        if (const auto *window = dynamic_cast<WinPrgSend *>(&dialog))
+            writeQuestion = window->Label_B()->text();
+    });
+    const auto questionOf = [&](const std::function<void()> &ask) {
+        writeQuestion.clear();
+        ask();
+        QApplication::processEvents();
+        return writeQuestion;
+    };
+    P_BANK &manager = P_BANK::showBankManager();
+    const auto slotChosen = [&] {
+        Q6_Select_Module::SelectBankProgram(bank, slot, false);
+        manager.PrgGrid()->setListIndex(static_cast<int>(slot));
+    };
+    ULK_Program copy;
+    copy.CopyFrom(Declaration_Module::X_PROG(bank, slot + 1));
 
     const Place places[] = {
         {"paste item naming the program copied",
@@ -566,11 +587,44 @@ TEST_F(ProgramNamesOnScreen, MenusAndQuestionsNameAProgramAsItIsShown)
          inSlot,
          slotName,
          [&] {
-             P_BANK &manager = P_BANK::showBankManager();
              Q6_Select_Module::SelectBankProgram(bank, slot, false);
              manager.PrgGrid()->setListIndex(static_cast<int>(slot - 1));
              manager.PrgGrid()->setSelected(static_cast<int>(slot), true);
              return menuItemStarting("Copy", [&] { manager.PrgGrid()->PopUp(0, 0); });
+         },
+         {}},
+        {"question before a bank slot is initialized",
+         inSlot,
+         slotName,
+         [&] {
+             slotChosen();
+             return questionOf([&] { manager.PrgGrid()->EXE_InitializeInBank(); });
+         },
+         {}},
+        {"question before the copy is pasted into a bank slot",
+         inSlot,
+         slotName,
+         [&] {
+             library.copy_Add_OneProgram(copy, true);
+             slotChosen();
+             return questionOf([&] { manager.PrgGrid()->EXE_PasteToBank(); });
+         },
+         {}},
+        {"question before the copy is pasted from the library's menu",
+         inSlot,
+         slotName,
+         [&] {
+             library.copy_Add_OneProgram(copy, true);
+             return questionOf([&] { library.copy_PasteToBank(bank, slot); });
+         },
+         {}},
+        {"question before a phantom program is replaced by the edit program",
+         inPhantom,
+         phantomName,
+         [&] {
+             rows.list().SetListIndex(2);
+             collection.EXE_AddCurrentProg("Edited", 0, true);
+             return lastQuestion();
          },
          {}},
         {"question before a phantom program is initialized",
