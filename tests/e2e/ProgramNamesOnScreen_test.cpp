@@ -33,6 +33,7 @@
 #include "platform/gui/PopUpMenu.h"
 
 #include <QAction>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -353,6 +354,18 @@ TEST_F(ProgramNamesOnScreen, EveryPlaceShowsControlBytesInANameAsBlanksAndKeepsT
              return QString::fromStdString(maker.Stat_Caption);
          },
          {}},
+        {"patch maker status line under the pointer",
+         inSlot,
+         slotName,
+         [&] {
+             GroupPrgClass &field = *maker.GroupPrgA(3);
+             field.SelectItem(bank, slot);
+             const QPointF centre = QRectF(field.rect()).center();
+             QEnterEvent enter(centre, centre, field.mapToGlobal(centre));
+             QApplication::sendEvent(&field, &enter);
+             return QString::fromStdString(maker.Stat_Caption);
+         },
+         {}},
         {"patch maker program menu",
          inSlot,
          slotName,
@@ -616,6 +629,29 @@ TEST_F(ProgramNamesOnScreen, MenusAndQuestionsNameAProgramAsItIsShown)
          [&] {
              library.copy_Add_OneProgram(copy, true);
              return questionOf([&] { library.copy_PasteToBank(bank, slot); });
+         },
+         {}},
+        {"question before library programs are written into a bank slot",
+         inSlot,
+         slotName,
+         [&] {
+             ULK_Program record;
+             record.CopyFrom(copy);
+             library.AddItem(record.Data, 4);
+             library.Current_Cat = 4;
+             manager.LibGrid_ChangeCategory();
+             manager.LibGrid()->setListIndex(0);
+             slotChosen();
+             return questionOf([&] { manager.LibGrid()->fun_WriteProgramsFromLib(); });
+         },
+         {}},
+        {"phantom program menu's paste item",
+         copied(1),
+         copiedName,
+         [&] {
+             rows.list().SetListIndex(2);
+             collection.phan_PROG = 2;
+             return menuItemStarting("Paste", [&] { collection.construct_PROG_Popmenu(0, 0); });
          },
          {}},
         {"question before a phantom program is replaced by the edit program",
