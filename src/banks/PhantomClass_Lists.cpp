@@ -181,10 +181,11 @@ bool PhantomClass::EXE_AddCurrentProg(const std::string &name, std::int64_t cate
         ULK_Program initial;
         initial.INITIALIZE();
         const std::string used = slot.OK() ? slot.trimName() : std::string();
+        const std::string shown =
+            slot.OK() ? NewLibrary_Module::Display_Name_Trimmed(slot.Name()) : std::string();
         if (lowered(initial.trimName()) != lowered(used) &&
-            platform::askUser("Replace " + NewLibrary_Module::Display_Name_Trimmed(slot.Name()) +
-                                  "?",
-                              true, true, true) != platform::UserAnswer::OK)
+            platform::askUser("Replace " + shown + "?", true, true, true) !=
+                platform::UserAnswer::OK)
             return false;
     }
     edit->SetNameA(name);
