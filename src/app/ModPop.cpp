@@ -192,11 +192,13 @@ std::int64_t SetCategory()
     return chosen ? chosen->tag : -1;
 }
 
-void ProgBankMenu(const std::string &name, std::int64_t bank, std::int64_t program)
+void ProgBankMenu(const std::string &storedName, std::int64_t bank, std::int64_t program)
 {
+    const std::string name = NewLibrary_Module::Display_Name(storedName);
     platform::MenuItem root;
     root.append("Copy " + name, 1);
-    if (library() && !library()->Copy_RangeString(false).empty())
+    // A program in the copy buffer whose name shows blank is pasted all the same.
+    if (library() && library()->COPY_COUNT > 0)
         root.append("Paste " + library()->Copy_RangeString(true), 2);
     root.append("Rename " + name, 4);
     root.appendSeparator();

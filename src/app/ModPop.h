@@ -40,8 +40,9 @@ void AccessPRO(std::int64_t code, std::int64_t second = 0, std::int64_t third = 
 // The 26 category names at the mouse; the chosen category or -1.
 std::int64_t SetCategory();
 
-// The context menu of a bank program row (name without surrounding blanks).
-void ProgBankMenu(const std::string &name, std::int64_t bank, std::int64_t program);
+// The context menu of a bank program row (its stored name without surrounding blanks; the menu
+// shows it as program names are shown).
+void ProgBankMenu(const std::string &storedName, std::int64_t bank, std::int64_t program);
 
 // Gives the MIDI layer's editorsListMenu hook and the bank browser's row menu to this module.
 void install();

@@ -2,6 +2,7 @@
 
 #include "banks/BankTransmit.h"
 #include "banks/BankWriterHooks.h"
+#include "banks/NewLibrary_Module.h"
 #include "banks/Transmit_Support.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/ZZZZZ.h"
@@ -46,7 +47,7 @@ void BankClass::Transmit_Prog()
     if (run) {
         run->noteWritten(send_To_Bank);
         run->setStatus("Writing  to: " + Declaration_Module::FormatPrg(send_To_Bank, INCR) + "   " +
-                       program.trimName());
+                       NewLibrary_Module::Display_Name_Trimmed(program.Name()));
         run->setProgress(m_written, std::max(programsToWrite(), 1));
     }
     INCR = nextToWrite(INCR + 1);

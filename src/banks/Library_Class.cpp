@@ -590,7 +590,8 @@ void Library_Class::copy_PasteToBank(std::int64_t bank, std::int64_t program)
     if (first == last) {
         caption = "Write/Replace Program: ";
         const std::string name = Declaration_Module::X_PROG.has(bank, first)
-                                     ? Declaration_Module::X_PROG(bank, first).trimName()
+                                     ? NewLibrary_Module::Display_Name_Trimmed(
+                                           Declaration_Module::X_PROG(bank, first).Name())
                                      : std::string();
         text = NewLibrary_Module::Format_BankProg(bank, first) + " " + name + " in the Bank?";
     } else {
@@ -613,10 +614,11 @@ std::string Library_Class::Copy_RangeString(bool all) const
 {
     if (COPY_COUNT <= 0 || COPY.empty())
         return {};
-    const std::string first = COPY.front().trimName();
+    const std::string first = NewLibrary_Module::Display_Name_Trimmed(COPY.front().Name());
     if (!all || COPY_COUNT == 1)
         return first;
-    const std::string last = COPY[static_cast<std::size_t>(COPY_COUNT - 1)].trimName();
+    const std::string last = NewLibrary_Module::Display_Name_Trimmed(
+        COPY[static_cast<std::size_t>(COPY_COUNT - 1)].Name());
     return first + (COPY_COUNT == 2 ? " and " : " ... ") + last;
 }
 

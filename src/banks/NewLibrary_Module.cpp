@@ -123,6 +123,15 @@ std::string Display_Name(const std::string &stored)
     return shown;
 }
 
+std::string Display_Name_Trimmed(const std::string &stored)
+{
+    const std::string shown = Display_Name(stored);
+    const auto first = shown.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return shown.substr(first, shown.find_last_not_of(' ') - first + 1);
+}
+
 std::string NameInField::toStore(const std::string &field) const
 {
     return field == shown ? stored : Typed_Name(field);

@@ -48,6 +48,9 @@ std::string Typed_Name(const std::string &typed);
 // A stored name for the screen (UTF-8): control bytes (below 32, and 127) as blanks, bytes
 // above 127 as a replacement glyph. Every display of a program name goes through this.
 std::string Display_Name(const std::string &stored);
+// Display_Name without the blanks it shows at either end, where a name stands inside a text:
+// the 0x00 padding of some synthesizers is trimmed as blanks are.
+std::string Display_Name_Trimmed(const std::string &stored);
 // A stored name put into a text field for editing: its 20 bytes and the text shown for them.
 struct NameInField
 {

@@ -181,8 +181,10 @@ bool PhantomClass::EXE_AddCurrentProg(const std::string &name, std::int64_t cate
         ULK_Program initial;
         initial.INITIALIZE();
         const std::string used = slot.OK() ? slot.trimName() : std::string();
+        const std::string shown =
+            slot.OK() ? NewLibrary_Module::Display_Name_Trimmed(slot.Name()) : std::string();
         if (lowered(initial.trimName()) != lowered(used) &&
-            platform::askUser("Replace " + used + "?", true, true, true) !=
+            platform::askUser("Replace " + shown + "?", true, true, true) !=
                 platform::UserAnswer::OK)
             return false;
     }
@@ -244,10 +246,13 @@ void PhantomClass::EXE_InitializePhantom()
     if (rows.empty())
         return;
     // There is no undo: the programs are gone once replaced.
-    const std::string what =
-        rows.size() == 1 ? "\"" + PHAN_P[static_cast<std::size_t>(rows[0])].trimName() + "\""
-                         : "the " + std::to_string(rows.size()) + " selected programs (" +
-                               String_PhantomRange(rows.front(), rows.back()) + ")";
+    const std::string what = rows.size() == 1
+                                 ? "\"" +
+                                       NewLibrary_Module::Display_Name_Trimmed(
+                                           PHAN_P[static_cast<std::size_t>(rows[0])].Name()) +
+                                       "\""
+                                 : "the " + std::to_string(rows.size()) + " selected programs (" +
+                                       String_PhantomRange(rows.front(), rows.back()) + ")";
     if (!platform::askUserYesNoDefaultNo("Initialize " + what + "? This cannot be undone."))
         return;
     for (std::int64_t r : rows) {
@@ -265,7 +270,11 @@ void PhantomClass::EXE_renamePhantomRow(std::int64_t row)
     ULK_Program &program = PHAN_P[static_cast<std::size_t>(row)];
     if (!program.OK())
         return;
-    program.SetNameA(NewLibrary_Module::Typed_Name(LIST_PROG->Cell(row, 1)));
+    // The cell gives the stored bytes back until the user edits it: those stay as they are.
+    const std::string cell = LIST_PROG->Cell(row, 1);
+    if (cell == program.Name())
+        return;
+    program.SetNameA(NewLibrary_Module::Typed_Name(cell));
     if (ACTIVE && LIST_BANK && LIST_BANK->ListIndex() >= 0)
         Update_Row(row);
 }
@@ -303,7 +312,8 @@ std::string PhantomClass::String_PhantomRange(std::int64_t first, std::int64_t l
     last = std::clamp<std::int64_t>(last, 0, ProgramStore::ProgramsPerBank - 1);
     const auto label = [this](std::int64_t row) {
         const ULK_Program &program = PHAN_P[static_cast<std::size_t>(row)];
-        return std::to_string(row + 1) + "  " + (program.OK() ? program.trimName() : "");
+        return std::to_string(row + 1) + "  " +
+               (program.OK() ? NewLibrary_Module::Display_Name_Trimmed(program.Name()) : "");
     };
     const std::string a = label(first);
     if (first == last)
@@ -349,7 +359,8 @@ void PhantomClass::construct_PROG_Popmenu(std::int64_t, std::int64_t)
     if (rows.empty())
         return;
     const bool several = rows.size() > 1;
-    const std::string name = nameOf(PHAN_P[static_cast<std::size_t>(phan_PROG)]);
+    const std::string name =
+        NewLibrary_Module::Display_Name(nameOf(PHAN_P[static_cast<std::size_t>(phan_PROG)]));
     const std::string range = String_PhantomRange(rows.front(), rows.back());
     const Library_Class &library = *NewLibrary_Module::PLIB;
 
@@ -359,11 +370,13 @@ void PhantomClass::construct_PROG_Popmenu(std::int64_t, std::int64_t)
     root.append(several ? "Copy: " + range : "Copy " + name, 1);
     if (ACTIVE) {
         if (library.COPY_COUNT == 1)
-            root.append("Paste " + library.COPY[0].Name(), 2);
+            root.append("Paste " + NewLibrary_Module::Display_Name(library.COPY[0].Name()), 2);
         else if (library.COPY_COUNT >= 2)
-            root.append("Paste " + library.COPY[0].Name() + "..." +
-                            library.COPY[static_cast<std::size_t>(library.COPY_COUNT - 1)].Name(),
-                        2);
+            root.append(
+                "Paste " + NewLibrary_Module::Display_Name(library.COPY[0].Name()) + "..." +
+                    NewLibrary_Module::Display_Name(
+                        library.COPY[static_cast<std::size_t>(library.COPY_COUNT - 1)].Name()),
+                2);
         root.appendSeparator();
         root.append(several ? "Initialize: " + range : "Initialize " + name, 4);
     }

@@ -16,7 +16,8 @@ public:
     virtual std::int64_t RowCount() const = 0;
     virtual void DeleteAllRows() = 0;
     virtual void AddRow(const std::vector<std::string> &cells) = 0;
-    // Cell texts are the bytes as stored (names are not converted).
+    // Cell texts are the bytes as stored (names are not converted): a name shown with its control
+    // bytes as blanks still reads back as its bytes until the user edits it.
     virtual std::string Cell(std::int64_t row, std::int64_t column) const = 0;
     virtual void SetCell(std::int64_t row, std::int64_t column, const std::string &text) = 0;
     // The current row: the lowest selected row, -1 when none is selected.

@@ -41,7 +41,7 @@ bool ProgramSpool::queue(const ULK_Program &program, std::int64_t bank, std::int
     if (!message)
         return false;
     DATA_NAM.push_back("Transmitting... " + NewLibrary_Module::Bank_Prog_Name_Short(bank, slot) +
-                       "  " + program.trimName());
+                       "  " + NewLibrary_Module::Display_Name_Trimmed(program.Name()));
     DATA_DAT.push_back(std::move(*message));
     m_programs.emplace_back().CopyFrom(program);
     m_sent.push_back(false);

@@ -1,6 +1,7 @@
 #include "banks/Window_Menus.h"
 
 #include "banks/BankClass.h"
+#include "banks/NewLibrary_Module.h"
 #include "banks/Transmit_Support.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
@@ -57,7 +58,8 @@ std::string String_ProgramRange(std::int64_t bank1, std::int64_t program1, std::
         std::string name;
         if (Declaration_Module::X_PROG.has(bank, program) &&
             Declaration_Module::X_PROG(bank, program).OK())
-            name = Declaration_Module::X_PROG(bank, program).trimName();
+            name = NewLibrary_Module::Display_Name_Trimmed(
+                Declaration_Module::X_PROG(bank, program).Name());
         return Declaration_Module::FormatPrg(bank, program) + "  " + name;
     };
     if (bank1 == bank2 && program1 == program2)

@@ -1,5 +1,6 @@
 #include "midi/BankReceive.h"
 
+#include "banks/NewLibrary_Module.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
@@ -208,8 +209,9 @@ void BankReceive::missingStored(std::int64_t bank, std::int64_t program)
         close();
         return;
     }
-    setStatus("Receiving Program: " + Declaration_Module::FormatPrg(bank, program) + " " +
-              Declaration_Module::X_PROG(bank, program).trimName());
+    setStatus(
+        "Receiving Program: " + Declaration_Module::FormatPrg(bank, program) + " " +
+        NewLibrary_Module::Display_Name_Trimmed(Declaration_Module::X_PROG(bank, program).Name()));
     const Slot next = m_missing.front();
     Fire_Req(ProgramRequest, next.bank, next.program);
 }

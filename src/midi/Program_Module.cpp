@@ -1,5 +1,6 @@
 #include "midi/Program_Module.h"
 
+#include "banks/NewLibrary_Module.h"
 #include "files/File_Manager.h"
 #include "midi/BankReceive.h"
 #include "midi/KVL_MIDI_Module.h"
@@ -94,7 +95,9 @@ void Sound_Dump(const platform::ByteBuffer &message)
     }
     storeInSlot(bank, program, data);
     if (BankReceive *receive = BankReceive::active())
-        receive->programStored(bank, program, Declaration_Module::X_PROG(bank, program).trimName());
+        receive->programStored(bank, program,
+                               NewLibrary_Module::Display_Name_Trimmed(
+                                   Declaration_Module::X_PROG(bank, program).Name()));
 }
 
 void Panel_Dump(const platform::ByteBuffer &message)

@@ -48,6 +48,9 @@ TEST_F(BankWriterTest, EmptySlotsAreNeverWrittenAndCostNoTick)
     for (const std::size_t empty : {0u, 3u, 50u, 98u, 99u})
         bank.PRG[empty] = ULK_Program();
     bank.PRG[1].SetNameA("  Pad");
+    // A name holding control bytes is named with blanks in their place, trimmed of the 00s.
+    const std::string withControlBytes = std::string("Pad\x01Lead\x7F", 9) + std::string(11, '\0');
+    bank.PRG[2].SetNameA(withControlBytes);
     const ULK_Program before3 = Declaration_Module::X_PROG(2, 3);
 
     bank.Send_Bank(2, true);
@@ -57,6 +60,8 @@ TEST_F(BankWriterTest, EmptySlotsAreNeverWrittenAndCostNoTick)
     EXPECT_EQ(dumps.front(), std::make_pair(2, 1));
     EXPECT_EQ(dumps.back(), std::make_pair(2, 97));
     EXPECT_EQ(statuses[0], "Writing  to: 201   Pad");
+    EXPECT_EQ(statuses[1], "Writing  to: 202   Pad Lead");
+    EXPECT_EQ(bank.PRG[2].Name(), withControlBytes);
     EXPECT_EQ(statuses[2].substr(0, 19), "Writing  to: 204   ");
     // One pause between two writes, none for an empty slot, and none after the last write.
     ASSERT_EQ(ticks.size(), 95u);

@@ -177,6 +177,14 @@ TEST_F(LibraryTest, TypedNamesAreCleanedButStoredBytesStayAsTheyCame)
     EXPECT_THROW(library.set_Name(2, 1, "none"), platform::OutOfBoundsError);
     EXPECT_EQ(NewLibrary_Module::Display_Name(std::string("a\x01z\0\x7F\xE9", 6)),
               "a z  \xEF\xBF\xBD");
+    // Inside a text a name stands trimmed of what shows as blanks, 00 padding included.
+    const std::vector<std::pair<std::string, std::string>> trimmed{
+        {std::string("\0 Pad\x01Lead\x7F\0\0\t", 14), "Pad Lead"},
+        {std::string(20, '\0'), ""},
+        {"  \xE9  ", "\xEF\xBF\xBD"},
+    };
+    for (const auto &[stored, shown] : trimmed)
+        EXPECT_EQ(NewLibrary_Module::Display_Name_Trimmed(stored), shown);
 }
 
 TEST_F(LibraryTest, FileRoundTripKeepsRecordsAndCategoryNames)

@@ -122,6 +122,13 @@ TEST_F(ProgramSpoolTest, JobsQueueTheirSlotsInOrder)
         ASSERT_EQ(init.DATA_COUNT, 2);
         EXPECT_EQ(init.DATA_DAT[0][5], 3);
         EXPECT_EQ(init.DATA_NAM[1], "Transmitting... F-7: 001  Sim B0 P42");
+        // A name holding control bytes is named with blanks in their place.
+        ULK_Program named = programOf(0, 43);
+        named.SetNameA(std::string("Pad\x01Lead\x7F", 9) + std::string(11, '\0'));
+        ProgramSpool spool;
+        spool.queueInitialize(7, {2}, named);
+        ASSERT_EQ(spool.DATA_COUNT, 1);
+        EXPECT_EQ(spool.DATA_NAM[0], "Transmitting... F-7: 002  Pad Lead");
         ProgramSpool missing;
         missing.queueFromLibrary(0, 0, 1, 0, {0, 1},
                                  [](std::int64_t, std::int64_t) { return Bytes{}; });

@@ -269,6 +269,22 @@ TEST_F(BankReceiveTest, SilencePartWayIsAskedAboutOnceAndCanBeLeftStalled)
     expectBankReceived(0);
 }
 
+// A name holding 0x00, 0x01 and 0x7F shows them as blanks in the status line; the store keeps
+// the bytes as they came.
+TEST_F(BankReceiveTest, TheStatusNamesAProgramAsNamesAreShownAndTheStoreKeepsItsBytes)
+{
+    const std::string stored = std::string("Pad\x01Lead\x7F", 9) + std::string(11, '\0');
+    ULK_Program named;
+    named.SetData(link.synth.banks[2][98]);
+    named.SetNameA(stored);
+    link.synth.banks[2][98] = named.Data;
+    auto receive = open(3);
+    receive->start();
+    ASSERT_TRUE(waitUntilFinished());
+    EXPECT_EQ(status, "Receiving Program: 298 Pad Lead");
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 98).Name(), stored);
+}
+
 TEST_F(BankReceiveTest, StartDropsWhatWasScheduled)
 {
     link.synth.setSilent(true);

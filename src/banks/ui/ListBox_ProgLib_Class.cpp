@@ -34,14 +34,6 @@ constexpr std::size_t EditDumpSize = 1176;
 constexpr std::size_t ProgramDumpSize = 1178;
 constexpr std::size_t SmallestDialogFile = 1000;
 
-std::string trimmed(const std::string &text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 Library_Class *library()
 {
     return NewLibrary_Module::PLIB.get();
@@ -528,7 +520,8 @@ void ListBox_ProgLib_Class::fun_WriteProgramsFromLib()
         std::string name;
         if (Declaration_Module::X_PROG.has(bank, first) &&
             Declaration_Module::X_PROG(bank, first).OK())
-            name = trimmed(Declaration_Module::X_PROG(bank, first).NameCL());
+            name = NewLibrary_Module::Display_Name_Trimmed(
+                Declaration_Module::X_PROG(bank, first).Name());
         question = NewLibrary_Module::Format_BankProg(bank, first) + " " + name + " in the Bank?";
     } else {
         caption = "Write/Replace Programs: ";

@@ -19,14 +19,6 @@ namespace {
 constexpr int Rows = 100;
 constexpr std::int64_t ExpandedMargin = 24;
 
-std::string trimmedName(const std::string &text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 } // namespace
 
 ListBox_Prog_Class::ListBox_Prog_Class(QWidget *parent)
@@ -145,7 +137,8 @@ std::vector<std::string> ListBox_Prog_Class::popUpTexts()
         std::string name;
         if (Declaration_Module::X_PROG.has(bank, program) &&
             Declaration_Module::X_PROG(bank, program).OK())
-            name = Declaration_Module::X_PROG(bank, program).NameCL();
+            name =
+                NewLibrary_Module::Display_Name(Declaration_Module::X_PROG(bank, program).Name());
         const std::string slot = NewLibrary_Module::Format_BankProg(bank, program) + "  " + name;
         texts[0] = "Copy: " + slot;
         const Library_Class *library = NewLibrary_Module::PLIB.get();
@@ -213,7 +206,8 @@ std::string ListBox_Prog_Class::slotQuestion(std::int64_t first, std::int64_t la
         std::string name;
         if (Declaration_Module::X_PROG.has(bank, first) &&
             Declaration_Module::X_PROG(bank, first).OK())
-            name = trimmedName(Declaration_Module::X_PROG(bank, first).NameCL());
+            name = NewLibrary_Module::Display_Name_Trimmed(
+                Declaration_Module::X_PROG(bank, first).Name());
         return NewLibrary_Module::Format_BankProg(bank, first) + " " + name + " in the Bank?";
     }
     title = "Write/Replace Programs: ";

@@ -242,8 +242,7 @@ void P_BANK::CatBox_PopUp_Name(const CatBox_Class &tab, int, int)
     enum Entry : std::int64_t { Paste = 1, Clear = 2, Rename = 6, Reset = 7 };
     platform::MenuItem menu;
     if (lib->COPY_COUNT > 0)
-        menu.append("Paste: " + NewLibrary_Module::Display_Name(lib->Copy_RangeString(true)),
-                    Paste);
+        menu.append("Paste: " + lib->Copy_RangeString(true), Paste);
     if (lib->getCatSize(category) > 0)
         menu.append("Clear " + shown + " Category", Clear);
     menu.append("Rename -" + shown + "- Category", Rename);

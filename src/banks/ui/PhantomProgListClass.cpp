@@ -1,6 +1,7 @@
 #include "banks/ui/PhantomProgListClass.h"
 
 #include "banks/FileH.h"
+#include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
 #include "controls/ControlKey.h"
 #include "controls/rev_Module.h"
@@ -79,7 +80,7 @@ private:
 
 PhantomProgListClass::PhantomProgListClass(QWidget *parent)
     : QTableWidget(parent)
-    , m_list(this)
+    , m_list(this, NameColumn)
 {
     setItemDelegate(new ProgramCellDelegate(this));
     setColumnCount(4);
@@ -149,8 +150,9 @@ bool PhantomProgListClass::Event_CellClick(int row, int column, bool contextual)
         if (!program.OK())
             break;
         ZZZZZ::Send_Edit_Program(program, true);
-        emit updateStatus(QStringLiteral("Sent: ") +
-                          QString::fromLatin1(program.trimName().c_str()));
+        emit updateStatus(
+            QStringLiteral("Sent: ") +
+            QString::fromStdString(NewLibrary_Module::Display_Name_Trimmed(program.Name())));
         Key_Piano_Module::Set_Silence();
         break;
     }

@@ -23,6 +23,7 @@ class PhantomProgListClass final : public QTableWidget, public ProgramDragEnds
     Q_OBJECT
 public:
     static constexpr int RowHeight = 22;
+    static constexpr int NameColumn = 1;
 
     explicit PhantomProgListClass(QWidget *parent = nullptr);
 

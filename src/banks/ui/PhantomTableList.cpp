@@ -1,5 +1,7 @@
 #include "banks/ui/PhantomTableList.h"
 
+#include "banks/NewLibrary_Module.h"
+
 #include <QAbstractItemDelegate>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -14,6 +16,9 @@ QString fromBytes(const std::string &bytes)
 {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
+
+// A name cell keeps the bytes it was given here.
+constexpr int StoredBytesRole = Qt::UserRole;
 
 QString withoutTrailingBlanks(const QString &text)
 {
@@ -56,9 +61,24 @@ QLineEdit *PhantomTableList::editName(QTableWidget *table, int row,
     return editor;
 }
 
-PhantomTableList::PhantomTableList(QTableWidget *table)
+PhantomTableList::PhantomTableList(QTableWidget *table, int nameColumn)
     : m_table(table)
+    , m_nameColumn(nameColumn)
 {}
+
+QString PhantomTableList::shown(int column, const std::string &bytes) const
+{
+    return column == m_nameColumn ? QString::fromStdString(NewLibrary_Module::Display_Name(bytes))
+                                  : fromBytes(bytes);
+}
+
+void PhantomTableList::fillItem(QTableWidgetItem &item, int column, const std::string &bytes) const
+{
+    item.setText(shown(column, bytes));
+    if (column == m_nameColumn)
+        item.setData(StoredBytesRole,
+                     QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
 
 std::int64_t PhantomTableList::RowCount() const
 {
@@ -79,9 +99,9 @@ void PhantomTableList::AddRow(const std::vector<std::string> &cells)
     const int row = m_table->rowCount();
     m_table->insertRow(row);
     for (int column = 0; column < m_table->columnCount(); ++column) {
-        auto *item = new QTableWidgetItem(column < static_cast<int>(cells.size())
-                                              ? fromBytes(cells[static_cast<std::size_t>(column)])
-                                              : QString());
+        auto *item = new QTableWidgetItem;
+        if (column < static_cast<int>(cells.size()))
+            fillItem(*item, column, cells[static_cast<std::size_t>(column)]);
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         m_table->setItem(row, column, item);
     }
@@ -91,13 +111,25 @@ void PhantomTableList::AddRow(const std::vector<std::string> &cells)
 std::string PhantomTableList::Cell(std::int64_t row, std::int64_t column) const
 {
     const QTableWidgetItem *item = m_table->item(static_cast<int>(row), static_cast<int>(column));
-    return item ? item->text().toLatin1().toStdString() : std::string();
+    if (!item)
+        return {};
+    if (column == m_nameColumn) {
+        // Until the user edits the text it stands for the bytes, every one of them.
+        const QByteArray bytes = item->data(StoredBytesRole).toByteArray();
+        const std::string stored(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (item->text() == shown(m_nameColumn, stored))
+            return stored;
+    }
+    return item->text().toLatin1().toStdString();
 }
 
-void PhantomTableList::SetCell(std::int64_t row, std::int64_t column, const std::string &text)
+void PhantomTableList::SetCell(std::int64_t row, std::int64_t column, const std::string &bytes)
 {
     if (row < 0 || row >= m_table->rowCount() || column < 0 || column >= m_table->columnCount())
         return;
+    // A change from code, not an edit of the user's.
+    const bool filling = m_filling;
+    m_filling = true;
     QTableWidgetItem *item = m_table->item(static_cast<int>(row), static_cast<int>(column));
     if (!item) {
         item = new QTableWidgetItem;
@@ -106,11 +138,16 @@ void PhantomTableList::SetCell(std::int64_t row, std::int64_t column, const std:
     }
     // A stored name is the typed one padded with blanks: the cell keeps what was typed, so an
     // open editor is not rewritten under the cursor.
-    const QString shown = fromBytes(text);
-    if (withoutTrailingBlanks(shown) == withoutTrailingBlanks(item->text()) &&
-        item->text().size() <= shown.size())
-        return;
-    item->setText(shown);
+    const QString text = shown(static_cast<int>(column), bytes);
+    if (withoutTrailingBlanks(text) == withoutTrailingBlanks(item->text()) &&
+        item->text().size() <= text.size()) {
+        if (column == m_nameColumn)
+            item->setData(StoredBytesRole,
+                          QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    } else {
+        fillItem(*item, static_cast<int>(column), bytes);
+    }
+    m_filling = filling;
 }
 
 std::int64_t PhantomTableList::ListIndex() const

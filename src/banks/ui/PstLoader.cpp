@@ -398,7 +398,8 @@ void PstLoader::display_Content(std::int64_t bank)
         ULK_Program &program = loaded.PRG[static_cast<std::size_t>(row)];
         if (program.OK()) {
             setCell(m_bankList, row, 0, QString::fromStdString(loaded.get_Prog_Format(row)));
-            setCell(m_bankList, row, 1, bytesText(program.Name()));
+            setCell(m_bankList, row, 1,
+                    QString::fromStdString(NewLibrary_Module::Display_Name(program.Name())));
             setCell(m_bankList, row, 2, QString::fromStdString(categoryName(program)));
         } else {
             setCell(m_bankList, row, 0, "");
@@ -528,7 +529,7 @@ bool PstLoader::LDbank_MouseDown(int x, int y, bool contextual)
     std::vector<std::string> items;
     if (rows.size() == 1) {
         items = {"Copy  " + Declaration_Module::FormatPrg(source, current) + "  " +
-                     program.trimName(),
+                     NewLibrary_Module::Display_Name_Trimmed(program.Name()),
                  "-", "Audit - send to edit buffer"};
     } else {
         items = {"Copy  Programs"};

@@ -305,7 +305,8 @@ void SNAP::showContextMenu()
         char number[32];
         std::snprintf(number, sizeof number, "%03lld", static_cast<long long>(CurSnap));
         label = std::string(number) + " " +
-                QSnapShots::SnapPrg[static_cast<std::size_t>(CurSnap)].trimName();
+                NewLibrary_Module::Display_Name_Trimmed(
+                    QSnapShots::SnapPrg[static_cast<std::size_t>(CurSnap)].Name());
     }
     const Library_Class *library = NewLibrary_Module::PLIB.get();
     platform::MenuItem root;

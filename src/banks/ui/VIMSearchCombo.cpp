@@ -1,5 +1,6 @@
 #include "banks/ui/VIMSearchCombo.h"
 
+#include "banks/NewLibrary_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
@@ -18,12 +19,10 @@ constexpr int Backspace = 8;
 constexpr int ReturnCode = 13;
 constexpr int ForwardDelete = 127;
 
-std::string trimmed(const std::string &text)
+// A name as the list shows it and as the user types it to find it.
+std::string shownName(const ULK_Program &program)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return NewLibrary_Module::Display_Name_Trimmed(program.Name());
 }
 
 bool sameLetters(const std::string &a, const std::string &b)
@@ -98,7 +97,7 @@ void VIMSearchCombo::PREPARESEARCH(std::int64_t, const std::string &mode)
                 ENO[j] = bank * 1000 + program;
                 ITEMZ[j] = Declaration_Module::X_PROG.has(bank, program) &&
                                    Declaration_Module::X_PROG(bank, program).OK()
-                               ? trimmed(Declaration_Module::X_PROG(bank, program).Name())
+                               ? shownName(Declaration_Module::X_PROG(bank, program))
                                : std::string();
                 rows << QString::fromStdString(ITEMZ[j]);
             }
@@ -129,7 +128,7 @@ void VIMSearchCombo::SEARCH(std::int64_t row)
     std::string name;
     if (Declaration_Module::X_PROG.has(bank, program) &&
         Declaration_Module::X_PROG(bank, program).OK())
-        name = trimmed(Declaration_Module::X_PROG(bank, program).Name());
+        name = shownName(Declaration_Module::X_PROG(bank, program));
     FOUND(bank, program, name);
 }
 

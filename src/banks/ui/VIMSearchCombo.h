@@ -29,6 +29,8 @@ public:
 
     std::vector<std::int64_t> ENO;
     std::string SearchMode;
+    // The names as the rows show them (control bytes as blanks, trimmed), so a name is found
+    // by what the user sees.
     std::vector<std::string> ITEMZ;
     std::int64_t ListUBound = 0;
 

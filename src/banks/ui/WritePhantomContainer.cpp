@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr int ProgramNameColumn = 1;
 constexpr WritePanel::Look phantomLook{0xFDFDFD, 0x080808, 62, 168, 254, {38, 200}};
 
 } // namespace
@@ -14,7 +15,7 @@ constexpr WritePanel::Look phantomLook{0xFDFDFD, 0x080808, 62, 168, 254, {38, 20
 WritePhantomContainer::WritePhantomContainer(QWidget *parent)
     : WritePanel(parent, phantomLook)
     , m_banks(bankList())
-    , m_programs(programList())
+    , m_programs(programList(), ProgramNameColumn)
 {
     connect(bankList(), &QTableWidget::itemSelectionChanged, this, [this] {
         if (FileH::PhC && FileH::PhC->LIST_BANK == &m_banks)

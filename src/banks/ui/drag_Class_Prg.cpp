@@ -37,11 +37,12 @@ bool isTag(const std::string &text)
     return false;
 }
 
-std::string storedName(std::int64_t bank, std::int64_t slot)
+// The name of a store slot as a question shows it.
+std::string shownName(std::int64_t bank, std::int64_t slot)
 {
     if (!Declaration_Module::X_PROG.has(bank, slot) || !Declaration_Module::X_PROG(bank, slot).OK())
         return {};
-    return Declaration_Module::X_PROG(bank, slot).trimName();
+    return NewLibrary_Module::Display_Name_Trimmed(Declaration_Module::X_PROG(bank, slot).Name());
 }
 
 // Rows of a phantom bank: 0..99, and only as many as the collection holds on display.
@@ -50,11 +51,13 @@ bool isPhantomRow(const PhantomClass &collection, std::int64_t row)
     return row >= 0 && row < 100 && row < static_cast<std::int64_t>(collection.PHAN_P.size());
 }
 
+// The name of a phantom row as a question shows it.
 std::string phantomName(const PhantomClass &collection, std::int64_t row)
 {
     if (!isPhantomRow(collection, row) || !collection.PHAN_P[static_cast<std::size_t>(row)].OK())
         return {};
-    return collection.PHAN_P[static_cast<std::size_t>(row)].trimName();
+    return NewLibrary_Module::Display_Name_Trimmed(
+        collection.PHAN_P[static_cast<std::size_t>(row)].Name());
 }
 
 } // namespace
@@ -348,8 +351,8 @@ void drag_Class_Prg::drop_toBanks(const QMimeData &item, std::int64_t bank,
     const std::int64_t last = std::min<std::int64_t>(first + DRAG_COUNT - 1, 99);
     const std::string question =
         "Replace Presets: " + NewLibrary_Module::Format_BankProg(bank, first) + " " +
-        storedName(bank, first) + "... to  " + NewLibrary_Module::Format_BankProg(bank, last) +
-        " " + storedName(bank, last) + "?";
+        shownName(bank, first) + "... to  " + NewLibrary_Module::Format_BankProg(bank, last) + " " +
+        shownName(bank, last) + "?";
     // Slots of the synthesizer's bank are overwritten: Return must not do it.
     if (!platform::askUserYesNoDefaultNo(question))
         return;

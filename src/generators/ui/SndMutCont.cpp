@@ -3,6 +3,7 @@
 #include "banks/ui/drag_Class_Prg.h"
 #include "controls/ArrowButton.h"
 #include "controls/UlKBut.h"
+#include "editor/ProgramRowPainter.h"
 #include "editor/Q6_FunctionsModuleView.h"
 #include "generators/GeneratParClass.h"
 #include "generators/ui/GenFilters_cont.h"
@@ -236,7 +237,7 @@ void SndMutCont::createLists()
         if (Declaration_Module::TopKids[static_cast<std::size_t>(i)])
             m_topList->setRowTexts(
                 static_cast<int>(i), programNumber(i + 1),
-                QString::fromStdString(
+                ProgramRowPainter::shownName(
                     Declaration_Module::TopKids[static_cast<std::size_t>(i)]->Name()));
 }
 
@@ -306,7 +307,7 @@ QString SndMutCont::parentCaption(const UlkGridCont &grid, std::int64_t row,
         return {};
     ULK_Program &entry = Declaration_Module::X_PROG(bank, program);
     if (column == 1)
-        return QString::fromStdString(entry.Name());
+        return ProgramRowPainter::shownName(entry.Name());
     try {
         return QString::fromStdString(entry.Category());
     } catch (const std::exception &) {
@@ -383,7 +384,7 @@ void SndMutCont::Generate(std::int64_t mode)
     for (int i = 0; i < GeneratParClass::KidCount; ++i) {
         const auto &kid = Declaration_Module::MW_Kid[static_cast<std::size_t>(i)];
         m_listKids->setRowTexts(i, programNumber(i + 1),
-                                kid ? QString::fromStdString(kid->Name()) : QString());
+                                kid ? ProgramRowPainter::shownName(kid->Name()) : QString());
     }
     m_listKids->setUpdatesEnabled(true);
     m_listKids->setVisible(true);
@@ -431,7 +432,7 @@ bool SndMutCont::AddToTopOf(const ULK_Program &program)
     const int row = m_topList->rowCount();
     m_topList->setRowTexts(
         row, programNumber(row + 1),
-        QString::fromStdString(
+        ProgramRowPainter::shownName(
             Declaration_Module::TopKids[static_cast<std::size_t>(Declaration_Module::TopKidsCount -
                                                                  1)]
                 ->Name()));
@@ -470,7 +471,7 @@ void SndMutCont::Top_List_DropPrograms(const QMimeData &item)
     for (int row = m_topList->rowCount(); row < Declaration_Module::TopKidsCount; ++row)
         m_topList->setRowTexts(
             row, programNumber(row + 1),
-            QString::fromStdString(
+            ProgramRowPainter::shownName(
                 Declaration_Module::TopKids[static_cast<std::size_t>(row)]->Name()));
 }
 

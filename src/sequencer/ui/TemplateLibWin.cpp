@@ -1,5 +1,6 @@
 #include "sequencer/ui/TemplateLibWin.h"
 
+#include "banks/NewLibrary_Module.h"
 #include "controls/UlKBut.h"
 #include "controls/rev_Module.h"
 #include "files/FileHooks.h"
@@ -231,7 +232,7 @@ QString TemplateLibWin::Grid_GetCaption(std::int64_t row, std::int64_t column) c
     case 0:
         return QString::number(row + 1);
     case 1:
-        return QString::fromLatin1(program.Name().c_str());
+        return QString::fromStdString(NewLibrary_Module::Display_Name(program.Name()));
     case 2:
         return QString::fromLatin1(program.Category().c_str());
     default:

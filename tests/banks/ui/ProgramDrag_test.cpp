@@ -337,6 +337,27 @@ TEST_F(ProgramDragTest, OneProgramDroppedWithTheOutputClosedSaysSoAndKeepsTheSlo
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
+// The question names the slots to be replaced as names are shown: a name holding 0x00, 0x01
+// and 0x7F with blanks in their place; its bytes stay when the answer is No.
+TEST_F(ProgramDragTest, TheQuestionNamesASlotHoldingControlBytesWithBlanks)
+{
+    const std::string stored = std::string("Pad\x01Lead\x7F", 9) + std::string(11, '\0');
+    Declaration_Module::X_PROG(BrowserBank, 97).SetNameA(stored);
+    lib().ClearCat(LibraryCategory);
+    for (int i = 0; i < 3; ++i) {
+        Bytes r = record(LibraryCategory, "Many" + std::to_string(i));
+        lib().AddItem(r, LibraryCategory);
+    }
+    library->fun_DisplayCat(LibraryCategory);
+    yes = false;
+    auto item = dragFromLibrary({0, 1, 2}, 0);
+    dropOn(browser[BrowserBank]->viewport(), *item, rowPoint(97));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0],
+              "Replace Presets: U-297 Pad Lead... to  U-299 " + slotName(BrowserBank, 99) + "?");
+    EXPECT_EQ(Declaration_Module::X_PROG(BrowserBank, 97).Name(), stored);
+}
+
 TEST_F(ProgramDragTest, SeveralProgramsIntoABankAskFirstAndAreWrittenPaced)
 {
     ManualClock clock;
@@ -810,6 +831,21 @@ TEST_F(PhantomDragTest, OneRowDroppedWithinTheListExchangesAndNothingElseDoes)
     EXPECT_EQ(FileH::PhC->export_Str(ShownBank), before);
     EXPECT_TRUE(questions.empty());
     EXPECT_TRUE(told.empty());
+}
+
+// The question names the phantom program to be replaced as names are shown: a name holding
+// 0x00, 0x01 and 0x7F with blanks in their place; its bytes stay when the answer is No.
+TEST_F(PhantomDragTest, TheQuestionNamesAProgramHoldingControlBytesWithBlanks)
+{
+    const std::string stored = std::string("Pad\x01Lead\x7F", 9) + std::string(11, '\0');
+    FileH::PhC->PHAN_P[10].SetNameA(stored);
+    yes = false;
+    auto item = dragFromManager({3, 7}, 3);
+    selectPhantom({10});
+    dropOnPhantom(*item, 10);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Replace: 11 Pad Lead...  ...12 " + leads(11) + "?");
+    EXPECT_EQ(FileH::PhC->PHAN_P[10].Name(), stored);
 }
 
 TEST_F(PhantomDragTest, CopiesStopAtTheLastRowAskFirstAndNeedADestination)

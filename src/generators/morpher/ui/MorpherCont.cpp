@@ -1,8 +1,10 @@
 #include "generators/morpher/ui/MorpherCont.h"
 
+#include "banks/NewLibrary_Module.h"
 #include "controls/LedCheckClass.h"
 #include "controls/LscrollClass.h"
 #include "controls/UlKBut.h"
+#include "editor/ProgramRowPainter.h"
 #include "generators/GeneratParClass.h"
 #include "generators/morpher/ui/MorphScreenClass.h"
 #include "generators/ui/GenFilters_cont.h"
@@ -158,7 +160,7 @@ QString MorpherCont::PrG_GetCaption(const UlkGridCont &grid, std::int64_t row, s
         return {};
     ULK_Program &slot = Declaration_Module::X_PROG(bank, program);
     if (column == 1)
-        return QString::fromStdString(slot.Name());
+        return ProgramRowPainter::shownName(slot.Name());
     if (column == 2) {
         try {
             return QString::fromStdString(slot.Category());
@@ -267,11 +269,11 @@ void MorpherCont::SetPrograms(std::int64_t start)
         return;
     const ULK_Program &a = Declaration_Module::X_PROG(bankA, progA);
     const ULK_Program &b = Declaration_Module::X_PROG(bankB, progB);
-    m_labelT->setText(
-        QString::fromStdString(Declaration_Module::FormatPrg(bankA, progA) + "  " + a.trimName()));
+    m_labelT->setText(QString::fromStdString(Declaration_Module::FormatPrg(bankA, progA) + "  " +
+                                             NewLibrary_Module::Display_Name_Trimmed(a.Name())));
     m_labelM->setText(QStringLiteral(" to -> "));
-    m_labelB->setText(
-        QString::fromStdString(Declaration_Module::FormatPrg(bankB, progB) + "  " + b.trimName()));
+    m_labelB->setText(QString::fromStdString(Declaration_Module::FormatPrg(bankB, progB) + "  " +
+                                             NewLibrary_Module::Display_Name_Trimmed(b.Name())));
 
     GeneratParClass &engine = m_gft->GEN_OBJ();
     // Copies: later changes to the store reach the morph only at the next rebuild.

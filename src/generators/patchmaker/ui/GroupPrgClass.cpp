@@ -1,5 +1,6 @@
 #include "generators/patchmaker/ui/GroupPrgClass.h"
 
+#include "banks/NewLibrary_Module.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
@@ -17,14 +18,16 @@ std::string threeDigits(std::int64_t number)
     return text;
 }
 
-std::string storedName(std::int64_t bank, std::int64_t program, bool trimmed)
+// The name of a store slot as the field and its menu show it.
+std::string shownName(std::int64_t bank, std::int64_t program, bool trimmed)
 {
     if (!Declaration_Module::X_PROG.has(bank, program))
         return {};
     const ULK_Program &slot = Declaration_Module::X_PROG(bank, program);
     if (!slot.OK())
         return {};
-    return trimmed ? slot.trimName() : slot.Name();
+    return trimmed ? NewLibrary_Module::Display_Name_Trimmed(slot.Name())
+                   : NewLibrary_Module::Display_Name(slot.Name());
 }
 
 } // namespace
@@ -78,7 +81,7 @@ void GroupPrgClass::PopUp_gMenu()
     for (std::int64_t bank = 0; bank < 10; ++bank) {
         platform::MenuItem &sub = root.append(banks[bank]);
         for (std::int64_t program = 0; program < 100; ++program)
-            sub.append(threeDigits(bank * 100 + program) + "  " + storedName(bank, program, true),
+            sub.append(threeDigits(bank * 100 + program) + "  " + shownName(bank, program, true),
                        bank * 100 + program);
     }
     const platform::MenuItem *chosen = platform::popUpMenu(root);
@@ -103,7 +106,7 @@ void GroupPrgClass::Paint_Me()
     g.setPen(QColor(0xCC, 0xCC, 0xCC));
     g.drawText(6, 15, QString::fromStdString(get_BankProg()));
     g.setPen(Qt::white);
-    g.drawText(60, 15, QString::fromStdString(storedName(gBank, gProg, false)));
+    g.drawText(60, 15, QString::fromStdString(shownName(gBank, gProg, false)));
 }
 
 void GroupPrgClass::reDraw(bool)

@@ -74,11 +74,12 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-std::string storedTrimName(const GroupPrgClass &selector)
+std::string shownTrimmedName(const GroupPrgClass &selector)
 {
     if (!Declaration_Module::X_PROG.has(selector.gBank, selector.gProg))
         return {};
-    return Declaration_Module::X_PROG(selector.gBank, selector.gProg).trimName();
+    return NewLibrary_Module::Display_Name_Trimmed(
+        Declaration_Module::X_PROG(selector.gBank, selector.gProg).Name());
 }
 
 } // namespace
@@ -274,11 +275,13 @@ void PatchMaker::GroupPrgA_Changed(GroupPrgClass &selector)
         for (int index = 1; index < Selectors; ++index)
             m_selectors[static_cast<std::size_t>(index)]->SelectItem(selector.gBank,
                                                                      selector.gProg);
-        Stat("Replace with Voice  form: " + selector.get_BankProg() + " " + source.trimName());
+        Stat("Replace with Voice  form: " + selector.get_BankProg() + " " +
+             NewLibrary_Module::Display_Name_Trimmed(source.Name()));
     } else {
         edit->Fun_SetGroup(selector.GroupType, source);
         Stat("Replace " + lowerCase(Q_6_Control_Module::GrpName(selector.GroupType)) +
-             " group  with parameters from  " + selector.get_BankProg() + " " + source.trimName());
+             " group  with parameters from  " + selector.get_BankProg() + " " +
+             NewLibrary_Module::Display_Name_Trimmed(source.Name()));
     }
     --m_choiceDepth;
     m_timerSend.setMode(platform::Timer::Mode::Single);
@@ -288,11 +291,11 @@ void PatchMaker::GroupPrgA_MouseEnter(GroupPrgClass &selector)
 {
     if (selector.GroupType == 0)
         Stat("Replace current Voice with the Voice form: " + selector.get_BankProg() + " " +
-             storedTrimName(selector));
+             shownTrimmedName(selector));
     else
         Stat("Replace " + lowerCase(Q_6_Control_Module::GrpName(selector.GroupType)) +
              " group with paramers from voice " + selector.get_LayerName() + " " +
-             selector.get_BankProg() + " " + storedTrimName(selector));
+             selector.get_BankProg() + " " + shownTrimmedName(selector));
 }
 
 void PatchMaker::GroupPrgA_MouseExit(GroupPrgClass &)
