@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPoint>
+#include <qnamespace.h>
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// The mouse as a user moves it: a click lands at a point of a window and is taken by whatever
+// lies on top there (the child the window finds at that point), never by a widget the test
+// picks. A control covered by another shows up here as a click that misses it.
+namespace Pointer {
+
+// The widget a press at the point (in the window's own coordinates) reaches: the topmost
+// child there, or the window itself where it has none.
+QWidget *widgetAt(QWidget &window, QPoint point);
+
+// Press and release at the point of the window, both delivered to the widget found there, as
+// the window system delivers them. Returns that widget.
+QWidget *clickAt(QWidget &window, QPoint point, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The same with two clicks in quick succession, the second a double click.
+QWidget *doubleClickAt(QWidget &window, QPoint point);
+
+// The point of the control (its own coordinates) in its window's coordinates.
+QPoint inWindow(const QWidget &control, QPoint point);
+// A click at the point of the control (its centre when none is given), through its window.
+QWidget *clickOn(const QWidget &control, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+QWidget *clickOn(const QWidget &control, QPoint point, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Whether a widget is one a user clicks to do something (a button, check box, list, field,
+// slider or one of the project's drawn controls), as opposed to a caption, frame or picture.
+bool takesClicks(const QWidget &widget);
+
+// What a sweep over a window's controls found.
+struct Reach
+{
+    // How many places were clicked: one per control, one per control drawn on a panel section.
+    int checked = 0;
+    // Each place a click at does not reach its control: the control, its place and what took
+    // the click instead.
+    std::vector<std::string> faults;
+};
+
+// For every visible, enabled control under the root (the window when none is given), whether a
+// click at the centre of the part of it in sight reaches it through the window: the window
+// finds the control there, or a child or the focus proxy of it. A panel section is a canvas
+// of drawn controls: there the centre of each control drawn on it is clicked, and the section
+// must find that control under it.
+Reach reachOfControls(QWidget &window, QWidget *root = nullptr);
+
+} // namespace Pointer
