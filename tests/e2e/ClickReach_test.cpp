@@ -9,9 +9,12 @@
 #include "editor/Design_LT.h"
 #include "editor/VoicesCont.h"
 #include "setup/ui/GlbWarning.h"
+#include "setup/ui/MSButton.h"
+#include "setup/ui/MidiListClass.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 
 #include <fstream>
 #include <functional>
@@ -48,17 +51,21 @@ protected:
         });
 
         EditX &main = *EditX::existing();
-        const auto editorView = [](bool horizontal) {
+        const auto editorView = [](bool horizontal, float zoom) {
             Q6_FunctionsModule::OrganizeEdit(2);
-            VoicesCont::current()->Change_ViewMode(horizontal, 1.0f, false);
+            VoicesCont::current()->Change_ViewMode(horizontal, zoom, false);
         };
         const struct
         {
-            const char *name;
+            std::string name;
             std::function<void()> show;
         } views[] = {
-            {"main window: editor, horizontal", [&] { editorView(true); }},
-            {"main window: editor, vertical", [&] { editorView(false); }},
+            {"main window: editor, horizontal", [&] { editorView(true, 1.0f); }},
+            {"main window: editor, horizontal at 50%", [&] { editorView(true, 0.5f); }},
+            {"main window: editor, horizontal at 75%", [&] { editorView(true, 0.75f); }},
+            {"main window: editor, vertical", [&] { editorView(false, 1.0f); }},
+            {"main window: editor, vertical at 50%", [&] { editorView(false, 0.5f); }},
+            {"main window: editor, vertical at 75%", [&] { editorView(false, 0.75f); }},
             {"main window: bank browser", [] { Q6_FunctionsModule::OrganizeEdit(1); }},
             {"main window: morpher", [] { Q6_FunctionsModule::OrganizeEdit(3); }},
             {"main window: genetics", [] { Q6_FunctionsModule::OrganizeEdit(4); }},
@@ -92,6 +99,19 @@ protected:
                                Design_LT::instance().show_Dump("Layout");
                                return Design_LT::existing();
                            }});
+        // The other pages of windows that have several, reached by their own buttons.
+        windows.push_back({"MIDI setup: keyboard page", [] {
+                               MIDI_IO &window = MIDI_IO::instance();
+                               window.show();
+                               Pointer::clickOn(*window.MSButton2());
+                               return static_cast<QWidget *>(&window);
+                           }});
+        windows.push_back({"write: phantom banks", [] {
+                               writesnd &window = writesnd::instance();
+                               window.show();
+                               Pointer::clickOn(*window.But_PHANTOM());
+                               return static_cast<QWidget *>(&window);
+                           }});
         for (const WindowCase &c : windows) {
             QWidget *window = c.open();
             ASSERT_NE(window, nullptr) << c.name;
@@ -99,6 +119,8 @@ protected:
             ASSERT_TRUE(window->isVisible()) << c.name;
             sweep(*window, c.name);
         }
+        EXPECT_TRUE(MIDI_IO::existing()->CB_KB()->isVisible());
+        EXPECT_TRUE(writesnd::WRITE_TYPE);
     }
 };
 
