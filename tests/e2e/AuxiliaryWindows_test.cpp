@@ -279,6 +279,54 @@ TEST_F(AuxiliaryWindows, ANewUserChangesWheelDirectionAndKnobDragInThePreference
     EXPECT_EQ(Pref_Module::Pref_Control[1], 1);
 }
 
+// Escape closes the preferences as it closes the other tool windows, wherever the keys are in
+// the window; the picks made stay in force and the next opening shows them.
+TEST_F(AuxiliaryWindows, EscapeClosesThePreferencesKeepingThePicks)
+{
+    startEditor();
+    endSplash();
+    Pref_Module::Pref_Control[0] = 1;
+    Pref_Module::Pref_Control[1] = 0;
+    // Each way picks by keys in one box and leaves the keys on it or on OK.
+    const struct
+    {
+        const char *way;
+        int box;
+        bool thenToOk;
+        std::int64_t wheel;
+        std::int64_t drag;
+    } ways[] = {{"from the wheel box", 0, false, -1, 0},
+                {"from the drag box", 1, false, -1, 1},
+                {"from OK", 1, true, -1, 2}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        ASSERT_TRUE(choose("FilePreferences"));
+        QPointer<PrefWin> prefs = PrefWin::openInstance();
+        ASSERT_TRUE(prefs);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(prefs));
+        const auto tabTo = [&](QWidget *target) {
+            for (int tab = 0; tab < 10 && QApplication::focusWidget() != target; ++tab)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                            : prefs.data(),
+                                Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), target);
+        };
+        tabTo(prefs->ECcom(way.box));
+        QTest::keyClick(prefs->ECcom(way.box), Qt::Key_Down);
+        if (way.thenToOk)
+            tabTo(prefs->PushButton1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return prefs.isNull(); }, 1000));
+        EXPECT_EQ(Pref_Module::Pref_Control[0], way.wheel);
+        EXPECT_EQ(Pref_Module::Pref_Control[1], way.drag);
+    }
+    ASSERT_TRUE(choose("FilePreferences"));
+    PrefWin &prefs = *PrefWin::openInstance();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs));
+    EXPECT_EQ(prefs.ECcom(0)->currentText(), "Scroll Up to Increase values");
+    EXPECT_EQ(prefs.ECcom(1)->currentText(), "Linear -vertical/horizontal");
+}
+
 TEST_F(AuxiliaryWindows, TheSequencerDebugWindowListsBytesAndAsksForTheEditBuffer)
 {
     startEditor();

@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -44,7 +45,8 @@ protected:
     // then it lies over the window and takes the clicks).
     MIDI_IO &openByButton()
     {
-        endSplash();
+        if (!std::exchange(m_splashEnded, true))
+            endSplash();
         UlKBut *button = EditX::existing()->DSPL()->ParamBar()->BUT(7);
         EXPECT_TRUE(button->isEnabled());
         Pointer::clickOn(*button);
@@ -75,6 +77,8 @@ protected:
         return row < 0 ? QString()
                        : QString::fromStdString(list.PortName[static_cast<std::size_t>(row)]);
     }
+
+    bool m_splashEnded = false;
 };
 
 TEST_F(MidiSetup, ListsShowThePortsAChoiceReopensThePortAndQuitRemembersIt)
@@ -213,8 +217,8 @@ TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndSh
                  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
              }
              window.activateWindow();
-             ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; },
-                                   Patience));
+             ASSERT_TRUE(
+                 waitUntil([&] { return QApplication::activeWindow() == &window; }, Patience));
              for (int tab = 0; tab < 30 && QApplication::focusWidget() != window.Gtt(); ++tab)
                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
              ASSERT_EQ(QApplication::focusWidget(), window.Gtt());
@@ -297,6 +301,63 @@ TEST_F(MidiSetup, ComingBackShowsTheChannelOfNowAndListsThePortsAgain)
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(window.grab().save(folder + "/midi-setup-come-back.png"));
     VPiano::destroy();
+}
+
+// Escape closes the window as it closes the other tool windows, wherever the keys are in it;
+// what was chosen stays: the port, the clock thru and the page shown.
+TEST_F(MidiSetup, EscapeClosesTheWindowKeepingWhatWasChosen)
+{
+    start();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO *window = &openByButton();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    choose(*window->CB_OUT(), 1);
+    ASSERT_EQ(MIDI_Module::MIDI_OUT_STRING, "Other Out");
+    Pointer::clickOn(*window->MSButton2());
+    Pointer::clickOn(*window->MIDIClock1());
+    ASSERT_TRUE(MIDI_Module::ClockOn);
+    const struct
+    {
+        const char *where;
+        std::function<void()> reach;
+    } places[] = {
+        {"where the clicks left them", [] {}},
+        {"on the keyboard port list", [&] { Pointer::clickOn(*window->CB_KB()->viewport()); }},
+        {"on Poll, by Tab",
+         [&] {
+             // Back from another window, as a user comes to the keys.
+             {
+                 QWidget other;
+                 other.show();
+                 other.activateWindow();
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             }
+             window->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+             for (int tab = 0; tab < 30 && QApplication::focusWidget() != window->Gtt(); ++tab)
+                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                                 Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), window->Gtt());
+         }},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.where);
+        place.reach();
+        QWidget *keys = QApplication::focusWidget();
+        QTest::keyClick(keys && keys->window() == window ? keys : window, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Other Out");
+        EXPECT_EQ(midi->openOutputs("Other Out"), 1);
+        EXPECT_TRUE(MIDI_Module::ClockOn);
+
+        // Back again it shows them, on the page last shown.
+        window = &openByButton();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_EQ(selectedName(*window->CB_OUT()), "Other Out");
+        EXPECT_TRUE(window->MIDIClock1()->mValue);
+        EXPECT_TRUE(window->CB_KB()->isVisible());
+        EXPECT_FALSE(window->CB_OUT()->isVisible());
+    }
 }
 
 TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)

@@ -15,6 +15,7 @@
 #include "setup/ui/MidiListClass.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -500,4 +501,14 @@ void MIDI_IO::closeEvent(QCloseEvent *event)
     // The window carries the receive timers: the close box only hides it.
     event->ignore();
     hide();
+}
+
+void MIDI_IO::keyPressEvent(QKeyEvent *event)
+{
+    // Every choice is in force as it is made: closing keeps them, as OK does.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
