@@ -5,6 +5,7 @@
 #include "app/PrefWin.h"
 #include "sequencer/ui/SeqEditCon.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 #include "support/WindowLook.h"
 
 #include <QComboBox>
@@ -166,7 +167,7 @@ TEST_F(AuxiliaryWindows, TheAboutBoxCentresItsPictureAndClosesOnOkOrTheSecondPre
     EXPECT_EQ(intro->DblC, 0);
     EXPECT_EQ(intro->Credlab()->CR, 0);
     press(*intro);
-    intro->UlKButOK()->click();
+    Pointer::clickOn(*intro->UlKButOK());
     EXPECT_FALSE(intro->isVisible());
     // Closing the about box asks the synthesizer for nothing.
     EXPECT_EQ(window->Timer1().mode(), platform::Timer::Mode::Off);
@@ -270,7 +271,7 @@ TEST_F(AuxiliaryWindows, ANewUserChangesWheelDirectionAndKnobDragInThePreference
     // OK closes and writes nothing; the choice reaches the file at quit.
     const auto preferenceFile = platform::preferencesFolder() / "qvn6rf.ini";
     const auto written = std::filesystem::last_write_time(preferenceFile);
-    prefs->PushButton1()->click();
+    Pointer::clickOn(*prefs->PushButton1());
     QPointer<PrefWin> gone(prefs);
     EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }, 1000));
     EXPECT_EQ(std::filesystem::last_write_time(preferenceFile), written);
@@ -357,15 +358,15 @@ TEST_F(AuxiliaryWindows, TheSequencerDebugWindowListsBytesAndAsksForTheEditBuffe
     EXPECT_EQ(list.topLevelItem(0)->text(2), "18");
 
     midi->clearReceived();
-    debug->BevelButton1()->click();
+    Pointer::clickOn(*debug->BevelButton1());
     EXPECT_EQ(sentToSynth(), std::vector<Bytes>{EditBufferRequest});
-    debug->BevelButton2()->click();
+    Pointer::clickOn(*debug->BevelButton2());
     EXPECT_EQ(debug->BevelButton2()->text(), "Sense ON");
     EXPECT_EQ(debug->Timer1().mode(), platform::Timer::Mode::Multiple);
     EXPECT_EQ(debug->Timer1().period(), 1000);
     debug->Timer1_Action();
     EXPECT_EQ(sentToSynth().size(), 2U);
-    debug->BevelButton2()->click();
+    Pointer::clickOn(*debug->BevelButton2());
     EXPECT_EQ(debug->BevelButton2()->text(), "Sense OFF");
     EXPECT_EQ(debug->Timer1().mode(), platform::Timer::Mode::Off);
 

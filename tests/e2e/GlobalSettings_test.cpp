@@ -10,6 +10,7 @@
 #include "setup/ui/GlbWarning.h"
 #include "setup/ui/Glob_Con.h"
 #include "support/JackServer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QCheckBox>
@@ -36,8 +37,7 @@ protected:
 
     static void clickGlobals()
     {
-        QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(6), Qt::LeftButton, {},
-                          QPoint(40, 7));
+        Pointer::clickOn(*TopFrame::current()->ParamBar()->BUT(6), QPoint(40, 7));
     }
 
     static void wheelDownOn(const VirMainCont &c)
@@ -62,9 +62,9 @@ protected:
             dialogs.push_back(dialog.windowTitle().toStdString());
             auto &notice = static_cast<GlbWarning &>(dialog);
             if (tick)
-                QTest::mouseClick(notice.CheckBox1(), Qt::LeftButton, {}, QPoint(5, 10));
+                Pointer::clickOn(*notice.CheckBox1(), QPoint(5, 10));
             if (pressOk)
-                QTest::mouseClick(notice.PushButton1(), Qt::LeftButton);
+                Pointer::clickOn(*notice.PushButton1());
             else
                 notice.reject();
         });

@@ -116,21 +116,6 @@ QWidget *clickAt(QWidget &window, QPoint point, Qt::MouseButton button,
     return reached;
 }
 
-QWidget *doubleClickAt(QWidget &window, QPoint point)
-{
-    QPointer<QWidget> target = widgetAt(window, point);
-    const QPoint local = target->mapFrom(&window, point);
-    QWidget *reached = target.data();
-    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local);
-    if (target)
-        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
-    if (target)
-        QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, local);
-    if (target)
-        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
-    return reached;
-}
-
 QPoint inWindow(const QWidget &control, QPoint point)
 {
     return control.mapTo(control.window(), point);
@@ -138,7 +123,11 @@ QPoint inWindow(const QWidget &control, QPoint point)
 
 QWidget *clickOn(const QWidget &control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    return clickOn(control, control.rect().center(), button, modifiers);
+    QWidget &window = *control.window();
+    const QRect seen = seenPart(control, window);
+    return clickAt(window,
+                   seen.isEmpty() ? inWindow(control, control.rect().center()) : seen.center(),
+                   button, modifiers);
 }
 
 QWidget *clickOn(const QWidget &control, QPoint point, Qt::MouseButton button,

@@ -21,12 +21,11 @@ QWidget *widgetAt(QWidget &window, QPoint point);
 // the window system delivers them. Returns that widget.
 QWidget *clickAt(QWidget &window, QPoint point, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// The same with two clicks in quick succession, the second a double click.
-QWidget *doubleClickAt(QWidget &window, QPoint point);
 
 // The point of the control (its own coordinates) in its window's coordinates.
 QPoint inWindow(const QWidget &control, QPoint point);
-// A click at the point of the control (its centre when none is given), through its window.
+// A click at the point of the control (its own coordinates), through its window; where none is
+// given, at the centre of the part of it in sight, where a user aims.
 QWidget *clickOn(const QWidget &control, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 QWidget *clickOn(const QWidget &control, QPoint point, Qt::MouseButton button = Qt::LeftButton,
