@@ -13,6 +13,7 @@
 #include "midi/Q6_Select_Module.h"
 #include "midi/ZZZZZ.h"
 #include "midi/ui/M_REC.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 
 #include <QDir>
@@ -147,7 +148,7 @@ TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
     again.WriteProg()->sper()->setText("Never There");
     again.WriteProg()->Combo_BNK()->selectRow(3);
     again.WriteProg()->Combo_PRG()->selectRow(9);
-    QTest::mouseClick(again.oks(), Qt::LeftButton);
+    Pointer::clickOn(*again.oks());
     EXPECT_EQ(topFrame(), std::make_pair(QString("105"), QString("Walk Lead")));
     EXPECT_EQ(sevenSegments(), "105");
 }
@@ -163,13 +164,13 @@ TEST_F(WriteFromTheEditor, AfterABankReceiveTheTopFrameShowsTheCurrentSlotAsStor
 
     ASSERT_TRUE(MenuDispatch::choose(window, "FilePyx208BankManagerLibrarian", -1, false));
     P_BANK &manager = *P_BANK::existing();
-    QTest::mouseClick(manager.ButB(2), Qt::LeftButton, {}, QPoint(5, 5));
+    Pointer::clickOn(*manager.ButB(2), QPoint(5, 5));
     ASSERT_EQ(Program_Module::Cur_SBn, 2);
     ASSERT_TRUE(MenuDispatch::choose(&manager, "MIDI_ReceiveUserBank", -1, false));
     M_REC *receiver = M_REC::openInstance();
     ASSERT_NE(receiver, nullptr);
     receiver->HScroll1()->setValue(1);
-    QTest::mouseClick(receiver->StartCom(), Qt::LeftButton);
+    Pointer::clickOn(*receiver->StartCom());
     // The synthesizer answers each program request with its program, named after its slot.
     std::size_t answered = 0;
     ASSERT_TRUE(waitUntil(
@@ -209,6 +210,10 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
         {"genetics Write",
          [](EditX &editor) {
              EXPECT_TRUE(MenuDispatch::choose(&editor, "OptionsProgramGenetics", -1, false));
+             // The view's controls sit at fixed places: the user widens the window until its
+             // exclusion pane, where Write is, is in sight.
+             editor.resize(1280, 800);
+             QApplication::processEvents();
              return SndMutCont::current() ? SndMutCont::current()->GFT()->BUT_WRITE() : nullptr;
          }},
         {"patch maker WRITE",
@@ -234,7 +239,7 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
         UlKBut *write = way.open(*window);
         ASSERT_NE(write, nullptr);
         ASSERT_TRUE(write->isVisible());
-        QTest::mouseClick(write, Qt::LeftButton, {}, QPoint(5, 5));
+        Pointer::clickOn(*write, QPoint(5, 5));
         // No edit buffer comes back: the watchdog says so and opens the dialog.
         ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
         EXPECT_EQ(told, std::vector<std::string>{"Check connection."});
@@ -249,7 +254,7 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
         bank.Combo_BNK()->selectRow(1);
         bank.Combo_PRG()->selectRow(5);
         told.clear();
-        QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+        Pointer::clickOn(*dialog.oks());
         QApplication::processEvents();
 
         EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
@@ -267,7 +272,7 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
         EXPECT_EQ(window->TimerED().mode(), platform::Timer::Mode::Off)
             << "no reply is awaited any more";
 
-        QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+        Pointer::clickOn(*dialog.scl());
         ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
         EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data);
         EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore);
