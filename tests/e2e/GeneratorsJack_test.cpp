@@ -47,6 +47,8 @@ protected:
         sound.SetCat(4);
         peer.synth.editBuffer = sound.Data;
         ASSERT_TRUE(startOnJack(peer));
+        // The splash lies over the main window's views until it has gone.
+        endSplash();
         ASSERT_TRUE(
             waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound.Data; }, Patience));
     }

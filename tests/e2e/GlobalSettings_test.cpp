@@ -35,6 +35,7 @@ protected:
     static Glob_Con &page() { return *EditX::existing()->GlbC(); }
     static const VirMainCont &control(std::int64_t index) { return Global_Module_06::MprV(index); }
 
+    // Once the splash has gone: until then it lies over the bar.
     static void clickGlobals()
     {
         Pointer::clickOn(*TopFrame::current()->ParamBar()->BUT(6), QPoint(40, 7));
@@ -76,6 +77,7 @@ TEST_F(GlobalSettingsView, GlobalsButtonMenuAndPanelSwitchShowThePageAndLeavingI
     offerSynth("Test Synth");
     writeFullPreferences();
     start();
+    endSplash();
     showPanel();
     ASSERT_NE(EditX::existing()->GlbC(), nullptr);
     EXPECT_TRUE(page().isHidden());
@@ -124,6 +126,7 @@ TEST_F(GlobalSettingsView, NoticeTickedAndUntickedStillStaysOff)
 {
     offerSynth("Test Synth");
     start();
+    endSplash();
     showPanel();
     platform::ModalRun::setRunner([this](QDialog &dialog) {
         dialogs.push_back(dialog.windowTitle().toStdString());
@@ -155,6 +158,7 @@ TEST_F(GlobalSettingsView, PageIsFilledFromTheSynthesizerOverJack)
 
     returningUserOnJack(peer);
     start();
+    endSplash();
     showPanel();
     ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
     ASSERT_TRUE(MIDI_Port_Module::isInputOpen());

@@ -452,6 +452,9 @@ TEST_F(Startup, TheGlobalSettingsAndGeneticsViewsAreBuiltWhenFirstReached)
     start();
     EditX *window = EditX::existing();
     ASSERT_TRUE(window->isVisible());
+    // The bar takes clicks once the splash has gone: it lies over the window until then.
+    endSplash();
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
     EXPECT_EQ(Glob_Con::current(), nullptr);
     EXPECT_EQ(SndMutCont::current(), nullptr);
 

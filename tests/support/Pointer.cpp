@@ -168,8 +168,8 @@ Reach reachOfControls(QWidget &window, QWidget *root)
                               const std::string &instead) {
             std::ostringstream out;
             out << what << " at " << place.x() << "," << place.y() << " " << place.width() << "x"
-                << place.height() << ": a click at its centre " << at.x() << "," << at.y()
-                << " reaches " << instead;
+                << place.height() << ": a click at " << at.x() << "," << at.y() << " reaches "
+                << instead;
             reach.faults.push_back(out.str());
         };
         const auto reachedWidget = [&](QPoint at) -> const QWidget * {
@@ -203,9 +203,15 @@ Reach reachOfControls(QWidget &window, QWidget *root)
             continue;
         }
         ++reach.checked;
-        const QPoint centre = seen.center();
-        if (const QWidget *other = reachedWidget(centre))
-            note(describe(*control), seen, centre, placed(*other, window));
+        // Its centre first, where a user aims; then near each corner, since a control takes a
+        // click anywhere on it.
+        const QRect inside = seen.adjusted(2, 2, -2, -2);
+        for (const QPoint at : {seen.center(), inside.topLeft(), inside.topRight(),
+                                inside.bottomLeft(), inside.bottomRight()})
+            if (const QWidget *other = reachedWidget(at)) {
+                note(describe(*control), seen, at, placed(*other, window));
+                break;
+            }
     }
     return reach;
 }

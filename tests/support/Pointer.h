@@ -38,18 +38,18 @@ bool takesClicks(const QWidget &widget);
 // What a sweep over a window's controls found.
 struct Reach
 {
-    // How many places were clicked: one per control, one per control drawn on a panel section.
+    // How many controls were tried: each control, and each control drawn on a panel section.
     int checked = 0;
-    // Each place a click at does not reach its control: the control, its place and what took
-    // the click instead.
+    // Each control a click does not reach: the control, its place, the point clicked and what
+    // took the click instead.
     std::vector<std::string> faults;
 };
 
 // For every visible, enabled control under the root (the window when none is given), whether a
-// click at the centre of the part of it in sight reaches it through the window: the window
-// finds the control there, or a child or the focus proxy of it. A panel section is a canvas
-// of drawn controls: there the centre of each control drawn on it is clicked, and the section
-// must find that control under it.
+// click at the centre of the part of it in sight, and one near each of that part's corners,
+// reaches it through the window: the window finds the control there, or a child or the focus
+// proxy of it. A panel section is a canvas of drawn controls: there the centre of each control
+// drawn on it is clicked, and the section must find that control under it.
 Reach reachOfControls(QWidget &window, QWidget *root = nullptr);
 
 } // namespace Pointer
