@@ -12,9 +12,9 @@
 #include "generators/ui/UlkGridCont.h"
 #include "platform/core/Folders.h"
 #include "platform/gui/MenuDispatch.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/WindowLook.h"
-#include "support/Pointer.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -12,8 +12,8 @@
 #include "files/MidiSettingsFile.h"
 #include "platform/gui/ModalRun.h"
 #include "support/JackServer.h"
-#include "support/SimulatedSynthPorts.h"
 #include "support/Pointer.h"
+#include "support/SimulatedSynthPorts.h"
 
 #include <QDir>
 #include <QLabel>
