@@ -31,11 +31,28 @@ protected:
     // at its centre does not reach; the window is listed as swept.
     void sweep(QWidget &window, const std::string &name, QWidget *root = nullptr)
     {
-        const Pointer::Reach reach = Pointer::reachOfControls(window, root);
+        const Pointer::Reach reach =
+            Pointer::reachOfControls(window, root, clickableCaptions(window));
         std::cout << "swept: " << name << " (" << window.width() << "x" << window.height()
-                  << "): " << reach.checked << " places\n";
+                  << "): " << reach.checked << " controls\n";
         for (const std::string &fault : reach.faults)
             ADD_FAILURE() << name << ": " << fault;
+    }
+
+    // The captions a window makes clickable through its own event filter (the category
+    // captions open the category menu, the step inspector's flags switch its columns, the
+    // piano's channel, velocity and octave captions open their sliders).
+    static QList<QWidget *> clickableCaptions(const QWidget &window)
+    {
+        if (&window == renwin::existing())
+            return {renwin::existing()->Categ(), renwin::existing()->Categ1()};
+        if (&window == AddToWin::existing())
+            return {AddToWin::existing()->Categ()};
+        if (&window == DebSeq::existing())
+            return {DebSeq::existing()->NoteHB(), DebSeq::existing()->NoteVelHB()};
+        if (VPiano *piano = VPiano::existing(); &window == piano)
+            return {piano->MIDIbox(), piano->LabVol(), piano->LabOct()};
+        return {};
     }
 
     // The main window in each of its views, then every other window at the size it opens in,

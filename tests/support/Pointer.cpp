@@ -149,7 +149,7 @@ bool takesClicks(const QWidget &widget)
                  IntroCon, CatBox_Class, GrandPiano_Class>(widget);
 }
 
-Reach reachOfControls(QWidget &window, QWidget *root)
+Reach reachOfControls(QWidget &window, QWidget *root, const QList<QWidget *> &alsoClickable)
 {
     if (!root)
         root = &window;
@@ -159,7 +159,8 @@ Reach reachOfControls(QWidget &window, QWidget *root)
         controls.prepend(root);
     for (QWidget *control : controls) {
         if (control->window() != &window || !control->isVisible() || !control->isEnabled() ||
-            !takesClicks(*control) || !clickable(*control, window))
+            !(takesClicks(*control) || alsoClickable.contains(control)) ||
+            !clickable(*control, window))
             continue;
         const QRect seen = seenPart(*control, window);
         if (seen.isEmpty())

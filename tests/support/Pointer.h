@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <qnamespace.h>
 
@@ -50,6 +51,9 @@ struct Reach
 // reaches it through the window: the window finds the control there, or a child or the focus
 // proxy of it. A panel section is a canvas of drawn controls: there the centre of each control
 // drawn on it is clicked, and the section must find that control under it.
-Reach reachOfControls(QWidget &window, QWidget *root = nullptr);
+// Captions the window makes clickable through an event filter of its own, which no class tells
+// apart, are named in alsoClickable.
+Reach reachOfControls(QWidget &window, QWidget *root = nullptr,
+                      const QList<QWidget *> &alsoClickable = {});
 
 } // namespace Pointer
