@@ -17,6 +17,7 @@
 #include "platform/core/Timer.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/Additions_Module_Windows.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -251,11 +252,11 @@ TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
     platform::popUpMenuHook().set([](const platform::MenuItem &) {
         return static_cast<const platform::MenuItem *>(nullptr);
     });
-    QTest::mouseClick(bank.Categ(), Qt::LeftButton);
+    Pointer::clickOn(*bank.Categ());
     EXPECT_EQ(bank.categX, 3);
     platform::popUpMenuHook().set(
         [](const platform::MenuItem &root) { return &root.children.at(11); });
-    QTest::mouseClick(bank.Categ(), Qt::LeftButton);
+    Pointer::clickOn(*bank.Categ());
     EXPECT_EQ(bank.categX, 11);
     EXPECT_EQ(dialog.WritePhan()->categX, 11);
     EXPECT_EQ(dialog.WritePhan()->Categ()->text(), bank.Categ()->text());
@@ -265,7 +266,7 @@ TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
     bank.Combo_PRG()->selectRow(7);
     link->sent.clear();
     selections.clear();
-    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.oks());
 
     // The dump, then the slot written selected on the synthesizer, so that its edit buffer
     // holds what was written.
@@ -299,10 +300,10 @@ TEST_F(WriteDialog, AWriteWithoutBothSelectionsIsRefusedAndTheDialogStaysOpen)
     bank.sper()->setText("Never Written");
     link->sent.clear();
     bank.Combo_PRG()->clearSelection();
-    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.oks());
     bank.Combo_PRG()->selectRow(3);
     bank.Combo_BNK()->clearSelection();
-    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.oks());
     QApplication::processEvents();
     EXPECT_TRUE(link->sent.empty());
     EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Warm Pad");
@@ -315,7 +316,7 @@ TEST_F(WriteDialog, AWriteWithoutBothSelectionsIsRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(dialog.WriteProg()->x(), -2000);
     EXPECT_TRUE(dialog.WritePhan()->isVisible());
     EXPECT_EQ(dialog.WriteProg()->sper()->text(), "Never Written") << "typed text stays";
-    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.oks());
     EXPECT_TRUE(link->sent.empty());
     EXPECT_TRUE(dialog.isVisible());
 }
@@ -324,12 +325,12 @@ TEST_F(WriteDialog, CancelWritesNothingAndTheModeIsKeptForTheNextDialog)
 {
     writesnd &first = open();
     first.set_Type(true);
-    QTest::mouseClick(first.scl(), Qt::LeftButton);
+    Pointer::clickOn(*first.scl());
     ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
     EXPECT_TRUE(link->sent.empty());
     writesnd &second = open();
     EXPECT_EQ(second.windowTitle(), "Write Program to Phantom Banks");
-    QTest::mouseClick(second.But_BANKS(), Qt::LeftButton);
+    Pointer::clickOn(*second.But_BANKS());
     EXPECT_FALSE(writesnd::WRITE_TYPE);
     EXPECT_TRUE(second.WriteProg()->isVisible());
 }
@@ -358,7 +359,7 @@ TEST_F(WriteDialog, AWriteThatCannotGoOutKeepsTheSoundTheSlotAndTheDialog)
         const char *way;
         std::function<void(writesnd &)> pressOk;
     } ways[] = {
-        {"mouse on OK", [](writesnd &d) { QTest::mouseClick(d.oks(), Qt::LeftButton); }},
+        {"mouse on OK", [](writesnd &d) { Pointer::clickOn(*d.oks()); }},
         {"Return in the name",
          [](writesnd &d) { QTest::keyClick(d.WriteProg()->sper(), Qt::Key_Return); }},
         {"Return in the slot list",
