@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -159,4 +160,14 @@ bool PrefWin::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         Event_Activate();
     return QWidget::event(event);
+}
+
+void PrefWin::keyPressEvent(QKeyEvent *event)
+{
+    // A pick is in force as it is made: closing keeps it, as OK does.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

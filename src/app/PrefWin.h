@@ -33,6 +33,8 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // Escape closes the window, as it closes the other tool windows.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     PrefWin();

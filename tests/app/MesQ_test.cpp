@@ -11,6 +11,7 @@
 #include "platform/core/UserNotice.h"
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
+#include "support/Pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ private:
 
 std::function<void(MesQ &)> click(int button)
 {
-    return [button](MesQ &box) { QTest::mouseClick(box.cmdOK(button), Qt::LeftButton); };
+    return [button](MesQ &box) { Pointer::clickOn(*box.cmdOK(button)); };
 }
 
 class MessageBox : public ::testing::Test
@@ -304,7 +305,7 @@ TEST_F(MessageBox, AQuestionWithoutButtonsStillGetsOneToCloseTheBox)
 TEST_F(MessageBox, TheRealModalRunEndsWithAPress)
 {
     // No runner: the box runs its own modal loop, which a press from inside ends.
-    QTimer::singleShot(0, [] { MesQ::instance().cmdOK(NO)->click(); });
+    QTimer::singleShot(0, [] { Pointer::clickOn(*MesQ::instance().cmdOK(NO)); });
     EXPECT_EQ(MesQ::ask("Repeat the bank request?", true, true, true), NO);
     EXPECT_FALSE(MesQ::exists());
 }
@@ -367,7 +368,7 @@ TEST_F(MessageBox, YesNoQuestionsAreThePlatformsQuestionBox)
         seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                 box->standardButton(box->defaultButton())};
         if (press != QMessageBox::NoButton)
-            QTest::mouseClick(box->button(press), Qt::LeftButton);
+            Pointer::clickOn(*box->button(press));
     });
     const struct
     {

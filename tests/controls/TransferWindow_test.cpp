@@ -13,6 +13,7 @@
 #include "midi/ui/M_REC.h"
 #include "model/Declaration_Module.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -182,7 +183,7 @@ TEST_F(TransferWindowTest, CloseByButtonCloseBoxOrEscapeEndsTheRunAndRedrawsTheL
         const char *way;
         void (*close)(const Opened &);
     } ways[] = {
-        {"Close button", [](const Opened &o) { QTest::mouseClick(o.close, Qt::LeftButton); }},
+        {"Close button", [](const Opened &o) { Pointer::clickOn(*o.close); }},
         {"close box", [](const Opened &o) { o.window->close(); }},
         {"Escape", [](const Opened &o) { QTest::keyClick(o.window, Qt::Key_Escape); }},
     };
@@ -191,7 +192,7 @@ TEST_F(TransferWindowTest, CloseByButtonCloseBoxOrEscapeEndsTheRunAndRedrawsTheL
             SCOPED_TRACE(std::string(c.name) + ", " + way.way);
             redrawn.clear();
             const Opened opened = c.open();
-            QTest::mouseClick(opened.start, Qt::LeftButton);
+            Pointer::clickOn(*opened.start);
             ASSERT_TRUE(opened.running());
             way.close(opened);
             // A transmit stopped mid-bank closes at its next tick.

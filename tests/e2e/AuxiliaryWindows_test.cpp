@@ -5,6 +5,7 @@
 #include "app/PrefWin.h"
 #include "sequencer/ui/SeqEditCon.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 #include "support/WindowLook.h"
 
 #include <QComboBox>
@@ -166,7 +167,7 @@ TEST_F(AuxiliaryWindows, TheAboutBoxCentresItsPictureAndClosesOnOkOrTheSecondPre
     EXPECT_EQ(intro->DblC, 0);
     EXPECT_EQ(intro->Credlab()->CR, 0);
     press(*intro);
-    intro->UlKButOK()->click();
+    Pointer::clickOn(*intro->UlKButOK());
     EXPECT_FALSE(intro->isVisible());
     // Closing the about box asks the synthesizer for nothing.
     EXPECT_EQ(window->Timer1().mode(), platform::Timer::Mode::Off);
@@ -270,13 +271,61 @@ TEST_F(AuxiliaryWindows, ANewUserChangesWheelDirectionAndKnobDragInThePreference
     // OK closes and writes nothing; the choice reaches the file at quit.
     const auto preferenceFile = platform::preferencesFolder() / "qvn6rf.ini";
     const auto written = std::filesystem::last_write_time(preferenceFile);
-    prefs->PushButton1()->click();
+    Pointer::clickOn(*prefs->PushButton1());
     QPointer<PrefWin> gone(prefs);
     EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }, 1000));
     EXPECT_EQ(std::filesystem::last_write_time(preferenceFile), written);
     window->close(); // the quit path writes the preference file
     Preferences_Module::ReadWrite_PREF(true);
     EXPECT_EQ(Pref_Module::Pref_Control[1], 1);
+}
+
+// Escape closes the preferences as it closes the other tool windows, wherever the keys are in
+// the window; the picks made stay in force and the next opening shows them.
+TEST_F(AuxiliaryWindows, EscapeClosesThePreferencesKeepingThePicks)
+{
+    startEditor();
+    endSplash();
+    Pref_Module::Pref_Control[0] = 1;
+    Pref_Module::Pref_Control[1] = 0;
+    // Each way picks by keys in one box and leaves the keys on it or on OK.
+    const struct
+    {
+        const char *way;
+        int box;
+        bool thenToOk;
+        std::int64_t wheel;
+        std::int64_t drag;
+    } ways[] = {{"from the wheel box", 0, false, -1, 0},
+                {"from the drag box", 1, false, -1, 1},
+                {"from OK", 1, true, -1, 2}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        ASSERT_TRUE(choose("FilePreferences"));
+        QPointer<PrefWin> prefs = PrefWin::openInstance();
+        ASSERT_TRUE(prefs);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(prefs));
+        const auto tabTo = [&](QWidget *target) {
+            for (int tab = 0; tab < 10 && QApplication::focusWidget() != target; ++tab)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                            : prefs.data(),
+                                Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), target);
+        };
+        tabTo(prefs->ECcom(way.box));
+        QTest::keyClick(prefs->ECcom(way.box), Qt::Key_Down);
+        if (way.thenToOk)
+            tabTo(prefs->PushButton1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return prefs.isNull(); }, 1000));
+        EXPECT_EQ(Pref_Module::Pref_Control[0], way.wheel);
+        EXPECT_EQ(Pref_Module::Pref_Control[1], way.drag);
+    }
+    ASSERT_TRUE(choose("FilePreferences"));
+    PrefWin &prefs = *PrefWin::openInstance();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs));
+    EXPECT_EQ(prefs.ECcom(0)->currentText(), "Scroll Up to Increase values");
+    EXPECT_EQ(prefs.ECcom(1)->currentText(), "Linear -vertical/horizontal");
 }
 
 TEST_F(AuxiliaryWindows, TheSequencerDebugWindowListsBytesAndAsksForTheEditBuffer)
@@ -309,15 +358,15 @@ TEST_F(AuxiliaryWindows, TheSequencerDebugWindowListsBytesAndAsksForTheEditBuffe
     EXPECT_EQ(list.topLevelItem(0)->text(2), "18");
 
     midi->clearReceived();
-    debug->BevelButton1()->click();
+    Pointer::clickOn(*debug->BevelButton1());
     EXPECT_EQ(sentToSynth(), std::vector<Bytes>{EditBufferRequest});
-    debug->BevelButton2()->click();
+    Pointer::clickOn(*debug->BevelButton2());
     EXPECT_EQ(debug->BevelButton2()->text(), "Sense ON");
     EXPECT_EQ(debug->Timer1().mode(), platform::Timer::Mode::Multiple);
     EXPECT_EQ(debug->Timer1().period(), 1000);
     debug->Timer1_Action();
     EXPECT_EQ(sentToSynth().size(), 2U);
-    debug->BevelButton2()->click();
+    Pointer::clickOn(*debug->BevelButton2());
     EXPECT_EQ(debug->BevelButton2()->text(), "Sense OFF");
     EXPECT_EQ(debug->Timer1().mode(), platform::Timer::Mode::Off);
 

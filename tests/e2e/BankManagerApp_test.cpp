@@ -18,6 +18,7 @@
 #include "editor/Q6_FunctionsModuleView.h"
 #include "midi/Declarations.h"
 #include "midi/ZZZZZ.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 
 #include <QMenu>
@@ -239,7 +240,7 @@ TEST_F(BankManagerInTheEditor, EveryJumpToTheEditorBringsUpTheMainWindowEvenWhen
         {"snapshot Edit by mouse", &snapshots,
          [&] {
              snapshots.SnGrid()->selectRow(1);
-             QTest::mouseClick(snapshots.PushEdit(), Qt::LeftButton);
+             Pointer::clickOn(*snapshots.PushEdit());
          },
          Declaration_Module::X_PROG(2, 1).trimName()},
         {"snapshot Edit by space", &snapshots,

@@ -10,6 +10,7 @@
 #include "midi/SysexMessage.h"
 #include "midi/ui/M_REC.h"
 #include "support/JackServer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QAction>
@@ -75,7 +76,7 @@ protected:
                 start = transmit->StartCom();
             if (!start)
                 return;
-            QTest::mouseClick(start, Qt::LeftButton);
+            Pointer::clickOn(*start);
             const QPointer<QDialog> window(&dialog);
             closedByItself = waitUntil(
                 [&] {
@@ -111,12 +112,12 @@ TEST_F(BankManagerOverJack, ABankIsReceivedAndAnEditedCopyTransmittedAtTheWriter
     P_BANK *window = P_BANK::existing();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
-    QTest::mouseClick(window->ButB(BankNo), Qt::LeftButton);
+    Pointer::clickOn(*window->ButB(BankNo));
     ASSERT_EQ(Program_Module::Cur_SBn, BankNo);
     pressStartInTransferWindows();
 
     // Receive: the window fetches all 100 programs into the store, which the bank list shows.
-    QTest::mouseClick(window->but_Bank_REC(), Qt::LeftButton);
+    Pointer::clickOn(*window->but_Bank_REC());
     ASSERT_EQ(dialogs.size(), 1U);
     EXPECT_TRUE(closedByItself);
     ASSERT_TRUE(waitUntil([&] { return storedBank(BankNo) == synthBank; }, Patience))

@@ -5,6 +5,7 @@
 #include "platform/core/SafeFile.h"
 #include "platform/gui/MenuBuilder.h"
 #include "platform/gui/MenuDispatch.h"
+#include "support/Pointer.h"
 
 #include <QAbstractItemModel>
 #include <QDialogButtonBox>
@@ -58,7 +59,7 @@ protected:
         ASSERT_NE(buttons, nullptr);
         for (auto *button : buttons->buttons())
             if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                QTest::mouseClick(qobject_cast<QPushButton *>(button), Qt::LeftButton);
+                Pointer::clickOn(*qobject_cast<QPushButton *>(button));
     }
 
     // The names the dialog's list shows in its folder under the filter it starts with.

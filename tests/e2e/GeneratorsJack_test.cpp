@@ -16,6 +16,7 @@
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/SafeFile.h"
 #include "support/JackServer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QAction>
@@ -46,6 +47,8 @@ protected:
         sound.SetCat(4);
         peer.synth.editBuffer = sound.Data;
         ASSERT_TRUE(startOnJack(peer));
+        // The splash lies over the main window's views until it has gone.
+        endSplash();
         ASSERT_TRUE(
             waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound.Data; }, Patience));
     }
@@ -86,8 +89,7 @@ TEST_F(GeneratorsOverJack, TheMorpherPlaysItsStepsIntoTheSynthesizer)
     // A new program B with its lamp lit plays B.
     const Bytes beforeClick = Declaration_Module::EVL_EDIT->Data;
     const int rowHeight = static_cast<int>(morpher.PrGB()->RowHeight);
-    QTest::mouseClick(morpher.PrGB(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(30, 3 * rowHeight + rowHeight / 2));
+    Pointer::clickOn(*morpher.PrGB(), QPoint(30, 3 * rowHeight + rowHeight / 2));
     EXPECT_EQ(morpher.SCR()->Value, 100);
     ASSERT_TRUE(waitUntil([&] { return peer.synth.editBuffer == step(100); }, Patience));
 
@@ -170,7 +172,7 @@ TEST_F(GeneratorsOverJack, TheXYPadWindowSendsItsAxesAsParameterChanges)
 
     // A preset chosen from the "Presets" button's menu: the fifth, whose B-Y axis is unassigned.
     platform::popUpMenuHook().set([](const platform::MenuItem &root) { return &root.children[4]; });
-    QTest::mouseClick(pad.Presets(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+    Pointer::clickOn(*pad.Presets(), QPoint(10, 7));
     platform::popUpMenuHook().reset();
 
     // Closing hides; quitting writes the pad's record.

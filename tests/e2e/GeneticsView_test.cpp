@@ -12,6 +12,7 @@
 #include "generators/ui/UlkGridCont.h"
 #include "platform/core/Folders.h"
 #include "platform/gui/MenuDispatch.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/WindowLook.h"
 
@@ -66,7 +67,7 @@ TEST_F(GeneticsInTheMainWindow, ProgramGeneticsTakesTheEditorsPlaceAndAnAudition
     genetics->AutoA()->setChecked(false);
     genetics->PrGM()->Row = 4;
     genetics->PrGD()->Row = 9;
-    QTest::mouseClick(genetics->ButGen(0), Qt::LeftButton, {}, QPoint(5, 5));
+    Pointer::clickOn(*genetics->ButGen(0), QPoint(5, 5));
     ASSERT_EQ(genetics->List_Kids()->rowCount(), 100);
 
     genetics->AutoA()->setChecked(true);
@@ -110,7 +111,7 @@ TEST_F(GeneticsInTheMainWindow, ScreenshotAfterABreed)
     // A breed seeded afresh gives now and then two neighbouring kids the same name: the look
     // is taken of one breed that is always the same.
     genetics.GFT()->GEN_OBJ().setSeed(1);
-    QTest::mouseClick(genetics.ButGen(2), Qt::LeftButton, {}, QPoint(5, 5));
+    Pointer::clickOn(*genetics.ButGen(2), QPoint(5, 5));
     genetics.List_Kids()->setCurrentCell(6, 1);
     genetics.AButton_Action();
     genetics.List_Kids()->setCurrentCell(17, 1);

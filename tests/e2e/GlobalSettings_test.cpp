@@ -10,6 +10,7 @@
 #include "setup/ui/GlbWarning.h"
 #include "setup/ui/Glob_Con.h"
 #include "support/JackServer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QCheckBox>
@@ -34,10 +35,10 @@ protected:
     static Glob_Con &page() { return *EditX::existing()->GlbC(); }
     static const VirMainCont &control(std::int64_t index) { return Global_Module_06::MprV(index); }
 
+    // Once the splash has gone: until then it lies over the bar.
     static void clickGlobals()
     {
-        QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(6), Qt::LeftButton, {},
-                          QPoint(40, 7));
+        Pointer::clickOn(*TopFrame::current()->ParamBar()->BUT(6), QPoint(40, 7));
     }
 
     static void wheelDownOn(const VirMainCont &c)
@@ -62,9 +63,9 @@ protected:
             dialogs.push_back(dialog.windowTitle().toStdString());
             auto &notice = static_cast<GlbWarning &>(dialog);
             if (tick)
-                QTest::mouseClick(notice.CheckBox1(), Qt::LeftButton, {}, QPoint(5, 10));
+                Pointer::clickOn(*notice.CheckBox1(), QPoint(5, 10));
             if (pressOk)
-                QTest::mouseClick(notice.PushButton1(), Qt::LeftButton);
+                Pointer::clickOn(*notice.PushButton1());
             else
                 notice.reject();
         });
@@ -76,6 +77,7 @@ TEST_F(GlobalSettingsView, GlobalsButtonMenuAndPanelSwitchShowThePageAndLeavingI
     offerSynth("Test Synth");
     writeFullPreferences();
     start();
+    endSplash();
     showPanel();
     ASSERT_NE(EditX::existing()->GlbC(), nullptr);
     EXPECT_TRUE(page().isHidden());
@@ -124,6 +126,7 @@ TEST_F(GlobalSettingsView, NoticeTickedAndUntickedStillStaysOff)
 {
     offerSynth("Test Synth");
     start();
+    endSplash();
     showPanel();
     platform::ModalRun::setRunner([this](QDialog &dialog) {
         dialogs.push_back(dialog.windowTitle().toStdString());
@@ -155,6 +158,7 @@ TEST_F(GlobalSettingsView, PageIsFilledFromTheSynthesizerOverJack)
 
     returningUserOnJack(peer);
     start();
+    endSplash();
     showPanel();
     ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
     ASSERT_TRUE(MIDI_Port_Module::isInputOpen());

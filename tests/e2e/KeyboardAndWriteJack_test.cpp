@@ -6,6 +6,7 @@
 #include "keyboard/Key_Play_Module.h"
 #include "keyboard/ui/GrandPiano_Class.h"
 #include "support/JackServer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QLineEdit>
@@ -55,7 +56,7 @@ TEST_F(KeyboardAndWriteOverJack, TheWriteDialogWritesTheEditBufferIntoABankSlot)
     bank.sper()->setText("Glass Choir II");
     bank.Combo_BNK()->selectRow(3);
     bank.Combo_PRG()->selectRow(12);
-    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.oks());
 
     ULK_Program expected;
     expected.SetData(sound.Data);

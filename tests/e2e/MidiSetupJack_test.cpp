@@ -3,11 +3,11 @@
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MidiListClass.h"
 #include "support/JackServer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 
 #include <algorithm>
 
@@ -87,7 +87,7 @@ TEST_F(MidiSetupOverJack, ASynthesizerSwitchedOffAndOnIsOnLineAgainOnceItsPortsA
     peer.reset();
     MIDI_Module::Show_MIDI_Setup();
     ASSERT_TRUE(window->isVisible());
-    window->Gtt()->click();
+    Pointer::clickOn(*window->Gtt());
     EXPECT_EQ(window->StatC()->text(), "Not Connected");
 
     peer = std::make_unique<SimulatedSynthPeer>(MIDI_Port_Module::SynthesizerName);
@@ -99,12 +99,12 @@ TEST_F(MidiSetupOverJack, ASynthesizerSwitchedOffAndOnIsOnLineAgainOnceItsPortsA
         ASSERT_GE(row, 0) << list->objectName().toStdString();
         EXPECT_TRUE(
             MIDI_Port_Module::isSynthesizerPort(list->PortName[static_cast<std::size_t>(row)]));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualRect(list->model()->index(row, 0)).center());
+        Pointer::clickOn(*list->viewport(),
+                         list->visualRect(list->model()->index(row, 0)).center());
     }
     // A new JACK connection carries from the cycle the server takes it in: the user presses
     // Poll until the answer comes.
-    ASSERT_TRUE(repeatUntil([&] { window->Gtt()->click(); },
+    ASSERT_TRUE(repeatUntil([&] { Pointer::clickOn(*window->Gtt()); },
                             [&] { return window->StatC()->text() == OnLine; }, Patience))
         << window->StatC()->text().toStdString();
 

@@ -15,6 +15,7 @@
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MSButton.h"
 #include "setup/ui/MidiListClass.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -39,12 +41,15 @@ protected:
         midi->addDestination("Other Out");
     }
 
-    // The MIDI button of the top frame's view bar.
+    // The MIDI button of the top frame's view bar, clicked once the splash has gone (until
+    // then it lies over the window and takes the clicks).
     MIDI_IO &openByButton()
     {
+        if (!std::exchange(m_splashEnded, true))
+            endSplash();
         UlKBut *button = EditX::existing()->DSPL()->ParamBar()->BUT(7);
         EXPECT_TRUE(button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+        Pointer::clickOn(*button);
         MIDI_IO *window = MIDI_IO::existing();
         EXPECT_NE(window, nullptr);
         return *window;
@@ -63,7 +68,7 @@ protected:
     {
         ASSERT_GE(row, 0);
         const QRect place = list.visualRect(list.model()->index(row, 0));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        Pointer::clickOn(*list.viewport(), place.center());
     }
 
     static QString selectedName(const MidiListClass &list)
@@ -72,6 +77,8 @@ protected:
         return row < 0 ? QString()
                        : QString::fromStdString(list.PortName[static_cast<std::size_t>(row)]);
     }
+
+    bool m_splashEnded = false;
 };
 
 TEST_F(MidiSetup, ListsShowThePortsAChoiceReopensThePortAndQuitRemembersIt)
@@ -115,7 +122,7 @@ TEST_F(MidiSetup, TheKeyboardPortGivesWayToTheSynthesizerInput)
     MIDI_IO &window = openByButton();
     window.SetViews(1);
     window.CB_KB()->selectRow(1);
-    QTest::mouseClick(window.ChKbd(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    Pointer::clickOn(*window.ChKbd());
     ASSERT_TRUE(window.ChKbd()->mValue);
     EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
     EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Keys");
@@ -160,7 +167,7 @@ TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAnd
 
     midi->removeSource("Orvane-6");
     midi->removeDestination("Orvane-6");
-    window.Gtt()->click();
+    Pointer::clickOn(*window.Gtt());
     EXPECT_EQ(window.StatC()->text(), "Not Connected");
 
     midi->addSource("Orvane-6");
@@ -173,7 +180,7 @@ TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAnd
     choose(*window.CB_OUT(), window.CB_OUT()->selectedRow());
     EXPECT_EQ(midi->connectionsTo("Orvane-6"), 1);
     EXPECT_EQ(midi->openOutputs("Orvane-6"), 1);
-    window.Gtt()->click();
+    Pointer::clickOn(*window.Gtt());
     ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience))
         << window.StatC()->text().toStdString();
 
@@ -200,7 +207,7 @@ TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndSh
         std::function<void()> reach;
         std::function<void()> press;
     } ways[] = {
-        {"mouse", [] {}, [&] { QTest::mouseClick(window.Gtt(), Qt::LeftButton); }},
+        {"mouse", [] {}, [&] { Pointer::clickOn(*window.Gtt()); }},
         {"Tab, then Space",
          [&] {
              {
@@ -210,8 +217,8 @@ TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndSh
                  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
              }
              window.activateWindow();
-             ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; },
-                                   Patience));
+             ASSERT_TRUE(
+                 waitUntil([&] { return QApplication::activeWindow() == &window; }, Patience));
              for (int tab = 0; tab < 30 && QApplication::focusWidget() != window.Gtt(); ++tab)
                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
              ASSERT_EQ(QApplication::focusWidget(), window.Gtt());
@@ -228,7 +235,7 @@ TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndSh
             window.show();
             choose(*window.cb_IN(), window.cb_IN()->selectedRow());
             choose(*window.CB_OUT(), window.CB_OUT()->selectedRow());
-            window.Gtt()->click();
+            Pointer::clickOn(*window.Gtt());
         }
         way.reach();
         // Coming back polls too: its answer is in before the ports go.
@@ -296,6 +303,63 @@ TEST_F(MidiSetup, ComingBackShowsTheChannelOfNowAndListsThePortsAgain)
     VPiano::destroy();
 }
 
+// Escape closes the window as it closes the other tool windows, wherever the keys are in it;
+// what was chosen stays: the port, the clock thru and the page shown.
+TEST_F(MidiSetup, EscapeClosesTheWindowKeepingWhatWasChosen)
+{
+    start();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO *window = &openByButton();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    choose(*window->CB_OUT(), 1);
+    ASSERT_EQ(MIDI_Module::MIDI_OUT_STRING, "Other Out");
+    Pointer::clickOn(*window->MSButton2());
+    Pointer::clickOn(*window->MIDIClock1());
+    ASSERT_TRUE(MIDI_Module::ClockOn);
+    const struct
+    {
+        const char *where;
+        std::function<void()> reach;
+    } places[] = {
+        {"where the clicks left them", [] {}},
+        {"on the keyboard port list", [&] { Pointer::clickOn(*window->CB_KB()->viewport()); }},
+        {"on Poll, by Tab",
+         [&] {
+             // Back from another window, as a user comes to the keys.
+             {
+                 QWidget other;
+                 other.show();
+                 other.activateWindow();
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             }
+             window->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+             for (int tab = 0; tab < 30 && QApplication::focusWidget() != window->Gtt(); ++tab)
+                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                                 Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), window->Gtt());
+         }},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.where);
+        place.reach();
+        QWidget *keys = QApplication::focusWidget();
+        QTest::keyClick(keys && keys->window() == window ? keys : window, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Other Out");
+        EXPECT_EQ(midi->openOutputs("Other Out"), 1);
+        EXPECT_TRUE(MIDI_Module::ClockOn);
+
+        // Back again it shows them, on the page last shown.
+        window = &openByButton();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_EQ(selectedName(*window->CB_OUT()), "Other Out");
+        EXPECT_TRUE(window->MIDIClock1()->mValue);
+        EXPECT_TRUE(window->CB_KB()->isVisible());
+        EXPECT_FALSE(window->CB_OUT()->isVisible());
+    }
+}
+
 TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)
 {
     start();
@@ -303,7 +367,7 @@ TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)
     MIDI_IO &window = openByButton();
     // A poll blinks "Not Connected" until the global dump answers.
     platform::Timer::setManualClock(true);
-    window.Gtt()->click();
+    Pointer::clickOn(*window.Gtt());
     EXPECT_EQ(window.StatC()->text(), "Not Connected");
     EXPECT_TRUE(window.StatC()->font().bold());
     const bool shown = window.StatC()->isVisible();
@@ -320,14 +384,14 @@ TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)
     EXPECT_FALSE(window.StatC()->font().bold());
 
     // The tabs switch the pages by moving and hiding controls.
-    QTest::mouseClick(window.MSButton2(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    Pointer::clickOn(*window.MSButton2());
     EXPECT_FALSE(window.cb_IN()->isVisible());
     EXPECT_TRUE(window.CB_KB()->isVisible());
     EXPECT_EQ(window.CB_KB()->geometry(), QRect(20, 70, 270, 100));
     EXPECT_EQ(window.ChKbd()->geometry(), QRect(350, 90, 20, 20));
-    QTest::mouseClick(window.MSButton3(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    Pointer::clickOn(*window.MSButton3());
     EXPECT_TRUE(window.CB_KB()->isVisible());
-    QTest::mouseClick(window.MSButton1(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    Pointer::clickOn(*window.MSButton1());
     EXPECT_EQ(window.cb_IN()->geometry(), QRect(20, 70, 270, 100));
     EXPECT_EQ(window.CB_OUT()->geometry(), QRect(302, 70, 270, 100));
     EXPECT_FALSE(window.CB_KB()->isVisible());
@@ -340,7 +404,7 @@ TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)
                 return i;
         return -1;
     });
-    QTest::mouseClick(window.MChannel(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
+    Pointer::clickOn(*window.MChannel());
     ControlMenu::setChooser({});
     EXPECT_EQ(window.MChannel()->Cap, "Channel 10");
     EXPECT_EQ(TransferLink::midiChannel(), 9);
@@ -349,17 +413,17 @@ TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)
     EXPECT_EQ(sentToSynth()[1], (Bytes{0xB0, 98, 2}));
 
     // The note window opens once; a second press brings the same one.
-    window.Gtt1()->click();
+    Pointer::clickOn(*window.Gtt1());
     Global_Setup *note = Global_Setup::existing();
     ASSERT_NE(note, nullptr);
-    window.Gtt1()->click();
+    Pointer::clickOn(*window.Gtt1());
     EXPECT_EQ(Global_Setup::existing(), note);
     note->resize(900, 300);
     EXPECT_EQ(note->EditField1()->width(), 900);
     EXPECT_EQ(note->EditField1()->height(), 268);
     delete note;
 
-    window.Welcl()->click();
+    Pointer::clickOn(*window.Welcl());
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -12,6 +12,7 @@
 #include "files/MidiSettingsFile.h"
 #include "platform/gui/ModalRun.h"
 #include "support/JackServer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ TEST_F(PhantomBanksOverJack, APhantomBankIsDumpedIntoASynthesizerBankAtTheWriter
     platform::ModalRun::setRunner([&](QDialog &dialog) {
         auto &transmit = static_cast<M_TRN &>(dialog);
         caption = transmit.SType()->text();
-        QTest::mouseClick(transmit.StartCom(), Qt::LeftButton);
+        Pointer::clickOn(*transmit.StartCom());
         QPointer<QDialog> open(&dialog);
         waitUntil([&] { return !open || !open->isVisible(); }, 120000);
     });
@@ -100,13 +101,13 @@ TEST_F(PhantomBanksOverJack, APhantomBankIsDumpedIntoASynthesizerBankAtTheWriter
     }
 
     // The factory banks go the same way, as the program list shows them.
-    QTest::mouseClick(panel.But_Factory(), Qt::LeftButton);
+    Pointer::clickOn(*panel.But_Factory());
     ASSERT_EQ(panel.Combo_Prog()->rowCount(), 100);
     saveShot(*window, "phantom-factory-banks.png");
     platform::ModalRun::setRunner([&](QDialog &dialog) {
         auto &transmit = static_cast<M_TRN &>(dialog);
         caption = transmit.SType()->text();
-        QTest::mouseClick(transmit.StartCom(), Qt::LeftButton);
+        Pointer::clickOn(*transmit.StartCom());
         QPointer<QDialog> open(&dialog);
         waitUntil([&] { return !open || !open->isVisible(); }, 120000);
     });

@@ -30,6 +30,7 @@
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MidiListClass.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 
 #include <QAction>
 #include <QLabel>
@@ -457,6 +458,9 @@ TEST_F(Startup, TheGlobalSettingsAndGeneticsViewsAreBuiltWhenFirstReached)
     start();
     EditX *window = EditX::existing();
     ASSERT_TRUE(window->isVisible());
+    // The bar takes clicks once the splash has gone: it lies over the window until then.
+    endSplash();
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
     EXPECT_EQ(Glob_Con::current(), nullptr);
     EXPECT_EQ(SndMutCont::current(), nullptr);
 
@@ -468,7 +472,7 @@ TEST_F(Startup, TheGlobalSettingsAndGeneticsViewsAreBuiltWhenFirstReached)
 
     // The GLOBALS button builds the page in the editor's place and asks for the settings.
     midi->clearReceived();
-    QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(6), Qt::LeftButton, {}, QPoint(40, 7));
+    Pointer::clickOn(*TopFrame::current()->ParamBar()->BUT(6), QPoint(40, 7));
     Glob_Con *page = Glob_Con::current();
     ASSERT_NO_FATAL_FAILURE(expectShownInTheEditorsPlace(page));
     EXPECT_FALSE(sentToSynth().empty());
@@ -481,10 +485,10 @@ TEST_F(Startup, TheGlobalSettingsAndGeneticsViewsAreBuiltWhenFirstReached)
     EXPECT_TRUE(genetics->Loaded);
 
     // Back to the editor and to each view again: the same views, shown where they were.
-    QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(0), Qt::LeftButton, {}, QPoint(10, 7));
+    Pointer::clickOn(*TopFrame::current()->ParamBar()->BUT(0), QPoint(10, 7));
     EXPECT_TRUE(VoicesCont::current()->isVisible());
     EXPECT_TRUE(genetics->isHidden());
-    QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(6), Qt::LeftButton, {}, QPoint(40, 7));
+    Pointer::clickOn(*TopFrame::current()->ParamBar()->BUT(6), QPoint(40, 7));
     EXPECT_EQ(Glob_Con::current(), page);
     EXPECT_TRUE(page->isVisible());
     ASSERT_TRUE(MenuDispatch::choose(window, "OptionsProgramGenetics", -1, false));
@@ -550,9 +554,11 @@ TEST_F(Startup, TheSplashBankBrowserMidiSetupAndKnobStripAreMadeWhenFirstReached
     // A selection the synthesizer made before the browser existed is marked when it comes; the
     // bank button makes the browser in the editor's place, with the user's banks in its lists.
     Q6_Select_Module::SelectBankProgram(3, 7, false);
+    // The bar takes clicks once the splash has gone: it lies over the window until then.
+    ASSERT_TRUE(clock.runUntil([&] { return !intro->isVisible(); }, 4000));
     UlKBut *bankButton = TopFrame::current()->ParamBar()->BUTB();
     ASSERT_TRUE(bankButton->isEnabled());
-    QTest::mouseClick(bankButton, Qt::LeftButton, {}, QPoint(10, 7));
+    Pointer::clickOn(*bankButton, QPoint(10, 7));
     PRBK_cont *browser = PRBK_cont::current();
     ASSERT_NO_FATAL_FAILURE(expectShownInTheEditorsPlace(browser));
     for (std::int64_t bank = 0; bank < 10; ++bank) {
@@ -563,14 +569,14 @@ TEST_F(Startup, TheSplashBankBrowserMidiSetupAndKnobStripAreMadeWhenFirstReached
     Q6_Select_Module::SelectBankProgram(5, 2, false);
     EXPECT_EQ(browser->BankHolder()->PgGrid(5)->selectedRow(), 2);
     EXPECT_EQ(browser->BankHolder()->PgGrid(3)->selectedRow(), -1);
-    QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(0), Qt::LeftButton, {}, QPoint(10, 7));
+    Pointer::clickOn(*TopFrame::current()->ParamBar()->BUT(0), QPoint(10, 7));
     EXPECT_TRUE(browser->isHidden());
     QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(PRBK_cont::current(), browser);
     EXPECT_TRUE(browser->isVisible());
 
     // The MIDI button makes the setup window, which lists the ports and shows the open ones.
-    QTest::mouseClick(TopFrame::current()->ParamBar()->BUT(7), Qt::LeftButton, {}, QPoint(10, 7));
+    Pointer::clickOn(*TopFrame::current()->ParamBar()->BUT(7), QPoint(10, 7));
     MIDI_IO *setup = MIDI_IO::existing();
     ASSERT_NE(setup, nullptr);
     EXPECT_TRUE(setup->isVisible());

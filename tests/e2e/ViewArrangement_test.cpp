@@ -12,6 +12,7 @@
 #include "generators/morpher/ui/MorpherCont.h"
 #include "setup/ui/Glob_Con.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 
 #include <QAction>
 
@@ -21,13 +22,13 @@ using ViewArrangement = EditorPanelRun;
 
 void click(QWidget *widget, QPoint at)
 {
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+    Pointer::clickOn(*widget, at);
 }
 
 TEST_F(ViewArrangement, ViewButtonsSwitchOrStayVisiblyDisabled)
 {
     start();
+    endSplash(); // it lies over the window's controls while it is shown
     showPanel();
     EditX &window = *EditX::existing();
     ParBar &bar = *window.DSPL()->ParamBar();
@@ -62,6 +63,7 @@ TEST_F(ViewArrangement, ViewButtonsSwitchOrStayVisiblyDisabled)
 TEST_F(ViewArrangement, StripLaysOutItsControlsAndDrivesZoomAndOrientation)
 {
     start();
+    endSplash(); // it lies over the window's controls while it is shown
     showPanel();
     ScrollCont &strip = *view->ScrollC();
     for (const auto &[width, scrollerWidth, toggleLeft, zoomLeft] :

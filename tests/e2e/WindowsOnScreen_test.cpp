@@ -1,36 +1,14 @@
 #include "AppFixture.h"
+#include "EditorWindows.h"
 
 #include "support/JackServer.h"
 #include "support/SimulatedSynthPorts.h"
 #include "support/WindowLook.h"
 
-#include "app/DebugSeq.h"
-#include "app/PrefWin.h"
-#include "banks/BankClass.h"
-#include "banks/ui/AddToWin.h"
-#include "banks/ui/BankPreview.h"
-#include "banks/ui/M_TRN.h"
-#include "banks/ui/PhanSnd.h"
-#include "banks/ui/ProgSearch.h"
-#include "banks/ui/PstLoader.h"
-#include "banks/ui/SNAP.h"
-#include "banks/ui/WinPrgSend.h"
-#include "banks/ui/renwin.h"
 #include "controls/ControlMenu.h"
-#include "midi/ui/DebugWin.h"
-#include "midi/ui/M_REC.h"
 #include "model/newUpdateModule.h"
 #include "platform/gui/PopUpMenu.h"
 #include "platform/gui/ScreenPlacement.h"
-#include "sequencer/ui/DebSeq.h"
-#include "sequencer/ui/Flt_Lib_Win.h"
-#include "sequencer/ui/SeqGP.h"
-#include "sequencer/ui/SeqPFun.h"
-#include "sequencer/ui/Seq_Lib_Win.h"
-#include "setup/ui/Global_Setup.h"
-#include "setup/ui/MIDI_IO.h"
-#include "update/ui/ADOSUP.h"
-#include "update/ui/M_UP.h"
 
 #include <QPointer>
 #include <QProcess>
@@ -45,7 +23,7 @@
 
 namespace {
 
-constexpr char ChildVariable[] = "ORVANE_WINDOWS_ON_SCREEN_CHILD";
+constexpr char OnScreenChildVariable[] = "ORVANE_WINDOWS_ON_SCREEN_CHILD";
 
 // The window's frame, title bar included: from its position, which is its frame's (Qt's rule
 // for a window), as large as the inside and the frame around it.
@@ -54,157 +32,11 @@ QRect frameOf(const QWidget &window)
     return {window.pos(), window.size().grownBy(ScreenPlacement::frameMargins(window))};
 }
 
-struct WindowCase
-{
-    const char *name;
-    std::function<QWidget *()> open;
-};
-
 } // namespace
 
 class WindowsOnScreen : public AppRun
 {
 protected:
-    // Every window the editor opens, opened the way its menu item or button does.
-    static std::vector<WindowCase> windows()
-    {
-        return {
-            {"main window", [] { return static_cast<QWidget *>(EditX::existing()); }},
-            {"bank loader",
-             [] {
-                 PstLoader::instance().show();
-                 return PstLoader::openInstance();
-             }},
-            {"bank manager", [] { return static_cast<QWidget *>(&P_BANK::showBankManager()); }},
-            {"bank names",
-             [] {
-                 BankPreview::showPreview();
-                 return BankPreview::existing();
-             }},
-            {"preferences",
-             [] {
-                 PrefWin::instance().show();
-                 return PrefWin::openInstance();
-             }},
-            {"MIDI setup",
-             [] {
-                 midiHooks().showMidiSetup();
-                 return MIDI_IO::existing();
-             }},
-            {"global help",
-             [] {
-                 Global_Setup::instance().show();
-                 return Global_Setup::existing();
-             }},
-            {"phantom banks",
-             [] {
-                 PhanSnd::showWindow();
-                 return PhanSnd::existing();
-             }},
-            {"snapshots",
-             [] {
-                 SNAP::instance().show();
-                 return SNAP::existing();
-             }},
-            {"sequencer templates",
-             [] {
-                 Seq_Lib_Win::instance().show();
-                 return Seq_Lib_Win::existing();
-             }},
-            {"filter templates",
-             [] {
-                 Flt_Lib_Win::instance().show();
-                 return Flt_Lib_Win::existing();
-             }},
-            {"patch maker",
-             [] {
-                 PatchMaker::instance().ShowMe();
-                 return PatchMaker::existing();
-             }},
-            {"poly sequencer",
-             [] {
-                 SeqGP::instance()->ShowMe(0);
-                 return SeqGP::existing();
-             }},
-            {"sequencer functions",
-             [] {
-                 SeqPFun::instance()->ShowMe(0);
-                 return SeqPFun::existing();
-             }},
-            {"step inspector",
-             [] {
-                 DebSeq::showInspector();
-                 return DebSeq::existing();
-             }},
-            {"piano",
-             [] {
-                 VPiano::showPiano();
-                 return VPiano::existing();
-             }},
-            {"XY pad", [] { return static_cast<QWidget *>(&MousePad::showPad()); }},
-            {"receive",
-             [] {
-                 M_REC::instance().show();
-                 return M_REC::openInstance();
-             }},
-            {"MIDI traffic",
-             [] {
-                 DebugWin::showTraffic();
-                 DebugWin::instance()->show();
-                 return DebugWin::instance();
-             }},
-            {"write",
-             [] {
-                 writesnd::instance().show();
-                 return writesnd::existing();
-             }},
-            {"add to library",
-             [] {
-                 AddToWin::instance().show();
-                 return AddToWin::existing();
-             }},
-            {"search",
-             [] {
-                 // Modal in use; shown here as the modal run would.
-                 ProgSearch::instance().show();
-                 return ProgSearch::existing();
-             }},
-            {"multi-bank transmit",
-             [] {
-                 M_TRN &window = M_TRN::instance();
-                 window.prepare(BankClass::SelectedBanks, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-                                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false);
-                 window.show();
-                 return M_TRN::openInstance();
-             }},
-            {"program transmit",
-             [] {
-                 WinPrgSend::instance().show();
-                 return WinPrgSend::openInstance();
-             }},
-            {"rename",
-             [] {
-                 renwin::instance().show();
-                 return renwin::existing();
-             }},
-            {"OS update chooser",
-             [] {
-                 ADOSUP::instance().show();
-                 return ADOSUP::openInstance();
-             }},
-            {"OS update",
-             [] {
-                 M_UP::instance().show();
-                 return M_UP::openInstance();
-             }},
-            {"sequencer debug",
-             [] {
-                 DebugSeq::instance().show();
-                 return DebugSeq::openInstance();
-             }},
-        };
-    }
-
     // In the child: the editor started on the screen it was given, every window opened.
     void checkEveryWindow()
     {
@@ -214,7 +46,7 @@ protected:
         const QRect area = screen.availableGeometry();
         std::cout << "screen " << area.width() << "x" << area.height() << " at scale "
                   << screen.devicePixelRatio() << '\n';
-        for (const WindowCase &c : windows()) {
+        for (const WindowCase &c : editorWindows()) {
             SCOPED_TRACE(c.name);
             QWidget *window = c.open();
             ASSERT_NE(window, nullptr);
@@ -263,7 +95,7 @@ protected:
 
 TEST_F(WindowsOnScreen, EveryWindowOpensInsideTheScreenWithItsTextsWhole)
 {
-    if (!qEnvironmentVariableIsEmpty(ChildVariable)) {
+    if (!qEnvironmentVariableIsEmpty(OnScreenChildVariable)) {
         checkEveryWindow();
         return;
     }
@@ -284,7 +116,7 @@ TEST_F(WindowsOnScreen, EveryWindowOpensInsideTheScreenWithItsTextsWhole)
             << s.height << R"(,"logicalDpi":96,)"
             << R"("logicalBaseDpi":96,"dpr":)" << s.scale << "}]}";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(ChildVariable, "1");
+        environment.insert(OnScreenChildVariable, "1");
         environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + file);
         QProcess child;
         child.setProcessEnvironment(environment);
@@ -318,7 +150,7 @@ TEST_F(WindowsOnScreen, NewUserLook)
     ASSERT_TRUE(startOnJack(peer));
     endSplash();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const WindowCase &c : windows()) {
+    for (const WindowCase &c : editorWindows()) {
         QPointer<QWidget> window = c.open();
         if (!window || !window->isVisible())
             continue;

@@ -18,6 +18,7 @@
 #include "midi/ui/M_REC.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MidiListClass.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 
 #include <QDir>
@@ -99,9 +100,9 @@ protected:
     static MIDI_IO &pollInMidiSetup()
     {
         UlKBut *button = EditX::existing()->DSPL()->ParamBar()->BUT(7);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+        Pointer::clickOn(*button, QPoint(10, 7));
         MIDI_IO &setup = *MIDI_IO::existing();
-        QTest::mouseClick(setup.Gtt(), Qt::LeftButton);
+        Pointer::clickOn(*setup.Gtt());
         return setup;
     }
     // The synthesizer is back and its output chosen again in MIDI Setup.
@@ -121,8 +122,8 @@ protected:
             if (outputs.PortName[static_cast<std::size_t>(r)] == synthName)
                 row = r;
         ASSERT_GE(row, 0);
-        QTest::mouseClick(outputs.viewport(), Qt::LeftButton, Qt::NoModifier,
-                          outputs.visualRect(outputs.model()->index(row, 0)).center());
+        Pointer::clickOn(*outputs.viewport(),
+                         outputs.visualRect(outputs.model()->index(row, 0)).center());
         ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
         setup.hide();
     }
@@ -197,7 +198,7 @@ TEST_F(WriteFromTheEditor, TheTopFrameShowsTheSlotWrittenWithTheNameWritten)
     again.WriteProg()->sper()->setText("Never There");
     again.WriteProg()->Combo_BNK()->selectRow(3);
     again.WriteProg()->Combo_PRG()->selectRow(9);
-    QTest::mouseClick(again.oks(), Qt::LeftButton);
+    Pointer::clickOn(*again.oks());
     EXPECT_EQ(topFrame(), std::make_pair(QString("105"), QString("Walk Lead")));
     EXPECT_EQ(sevenSegments(), "105");
 }
@@ -216,7 +217,7 @@ TEST_F(WriteFromTheEditor, AfterAnAuditionAndABankReceiveTheTopFrameNamesTheProg
 
     ASSERT_TRUE(MenuDispatch::choose(window, "FilePyx208BankManagerLibrarian", -1, false));
     P_BANK &manager = *P_BANK::existing();
-    QTest::mouseClick(manager.ButB(2), Qt::LeftButton, {}, QPoint(5, 5));
+    Pointer::clickOn(*manager.ButB(2), QPoint(5, 5));
     ASSERT_EQ(Program_Module::Cur_SBn, 2);
 
     // The user plays a library program by its row's send icon (or by selecting the row, with
@@ -260,7 +261,7 @@ TEST_F(WriteFromTheEditor, AfterAnAuditionAndABankReceiveTheTopFrameNamesTheProg
     M_REC *receiver = M_REC::openInstance();
     ASSERT_NE(receiver, nullptr);
     receiver->HScroll1()->setValue(1);
-    QTest::mouseClick(receiver->StartCom(), Qt::LeftButton);
+    Pointer::clickOn(*receiver->StartCom());
     // The synthesizer answers each program request with its program, named after its slot.
     std::size_t answered = 0;
     ASSERT_TRUE(waitUntil(
@@ -423,6 +424,10 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
         {"genetics Write",
          [](EditX &editor) {
              EXPECT_TRUE(MenuDispatch::choose(&editor, "OptionsProgramGenetics", -1, false));
+             // The view's controls sit at fixed places: the user widens the window until its
+             // exclusion pane, where Write is, is in sight.
+             editor.resize(1280, 800);
+             QApplication::processEvents();
              return SndMutCont::current() ? SndMutCont::current()->GFT()->BUT_WRITE() : nullptr;
          }},
         {"patch maker WRITE",
@@ -456,7 +461,7 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
             UlKBut *write = way.open(*window);
             ASSERT_NE(write, nullptr);
             ASSERT_TRUE(write->isVisible());
-            QTest::mouseClick(write, Qt::LeftButton, {}, QPoint(5, 5));
+            Pointer::clickOn(*write, QPoint(5, 5));
             // No edit buffer comes back: the watchdog says so and opens the dialog.
             ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
             EXPECT_EQ(told, std::vector<std::string>{"Check connection."});
@@ -471,7 +476,7 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
             bank.Combo_BNK()->selectRow(1);
             bank.Combo_PRG()->selectRow(5);
             told.clear();
-            QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+            Pointer::clickOn(*dialog.oks());
             QApplication::processEvents();
 
             EXPECT_EQ(told,
@@ -490,7 +495,7 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
             EXPECT_EQ(window->TimerED().mode(), platform::Timer::Mode::Off)
                 << "no reply is awaited any more";
 
-            QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+            Pointer::clickOn(*dialog.scl());
             ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
             EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data);
             EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore);

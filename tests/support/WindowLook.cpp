@@ -21,9 +21,13 @@
 namespace {
 
 // Why a text does not fit the rectangle it is drawn in, or "" when it does.
-std::string textMisfit(const QWidget &widget, const QString &text, const QFont &font, QRect room,
+std::string textMisfit(const QWidget &widget, const QString &whole, const QFont &font, QRect room,
                        bool wraps)
 {
+    // Blank lines at the end draw nothing: a text is cut only where something it shows is.
+    QString text = whole;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
     if (text.trimmed().isEmpty())
         return {};
     const QFontMetrics metrics(font);

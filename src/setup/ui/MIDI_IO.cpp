@@ -15,6 +15,7 @@
 #include "setup/ui/MidiListClass.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -156,16 +157,17 @@ void MIDI_IO::CreateControls()
                                          "Orvane-6 correctly set Global Settings."),
                           QRect(29, 199, 501, 16), 11, Qt::white, Qt::AlignLeft | Qt::AlignTop);
     m_statVip->setWordWrap(true);
+    // The two notes end above Poll and OK: a label lying over a button takes its clicks.
     m_text2 = makeLabel(QStringLiteral("To control the Orvane-6 in real-time:\n\n"
                                        "MIDI Controller Enable:: ON\n"
                                        "MIDI Parameter Send: NRPN\n"
                                        "MIDI Parameter Receive:: NRPN\n\n"),
-                        QRect(27, 240, 206, 100), 11, noteColour, Qt::AlignLeft | Qt::AlignTop);
+                        QRect(27, 240, 206, 73), 11, noteColour, Qt::AlignLeft | Qt::AlignTop);
     m_text4 = makeLabel(QStringLiteral("For data communication:\n\n"
                                        "MIDI Sysex Enable: ON\n"
                                        "MIDI Sysex Cable: USB or MIDI (depending on the "
                                        "connection)\n\n"),
-                        QRect(255, 240, 318, 100), 11, noteColour, Qt::AlignLeft | Qt::AlignTop);
+                        QRect(255, 240, 318, 73), 11, noteColour, Qt::AlignLeft | Qt::AlignTop);
     m_text4->setWordWrap(true);
     m_gtt1 = new QPushButton(QStringLiteral("Global Settings"), m_text4);
     // Its place is given in window coordinates; the note label holds it.
@@ -499,4 +501,14 @@ void MIDI_IO::closeEvent(QCloseEvent *event)
     // The window carries the receive timers: the close box only hides it.
     event->ignore();
     hide();
+}
+
+void MIDI_IO::keyPressEvent(QKeyEvent *event)
+{
+    // Every choice is in force as it is made: closing keeps them, as OK does.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -88,6 +88,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window, as it closes the other tool windows.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     MIDI_IO();

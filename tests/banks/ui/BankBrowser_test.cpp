@@ -37,6 +37,7 @@
 #include "platform/gui/Additions_Module_Windows.h"
 #include "platform/gui/ModalRun.h"
 #include "support/JoinedComputerKeyboard.h"
+#include "support/Pointer.h"
 #include "support/SynthLink.h"
 #include "support/SynthPort.h"
 #include "support/WindowLook.h"
@@ -759,7 +760,7 @@ TEST_F(BankBrowserTest, SnapshotClicksSilenceAdditionsBeepAndARightClickKeepsThe
         auto &rename = static_cast<renwin &>(dialog);
         EXPECT_EQ(rename.EText()->text().trimmed(), "Second");
         rename.EText()->setText(QStringLiteral("Renamed"));
-        QTest::mouseClick(rename.PushButton2(), Qt::LeftButton);
+        Pointer::clickOn(*rename.PushButton2());
     });
     rightClickRow1();
     platform::ModalRun::setRunner(nullptr);
@@ -857,7 +858,7 @@ TEST_F(BankBrowserTest, DialogsThatTakeTextOpenFocusedAboveTheWindowThatOpenedTh
             dialog.activateWindow();
             auto &rename = static_cast<renwin &>(dialog);
             typeInto(rename, *rename.EText(), "Warm Pad");
-            rename.PushButton1()->click();
+            Pointer::clickOn(*rename.PushButton1());
         });
         renwin::instance().Set_Rename(Declaration_Module::X_PROG(0, 3), 0, 3, "BN");
     }

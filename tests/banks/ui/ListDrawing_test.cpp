@@ -10,6 +10,7 @@
 #include "banks/ui/ProgSearch.h"
 #include "banks/ui/VIMSearchCombo.h"
 #include "banks/ui/renwin.h"
+#include "support/Pointer.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,7 +111,7 @@ TEST_F(ListDrawingTest, SearchRenameAndListingWindowsHaveTheirSizes)
     platform::ModalRun::setRunner([](QDialog &dialog) {
         EXPECT_EQ(dialog.size(), QSize(291, 101));
         save(dialog.grab().toImage(), QStringLiteral("rename-window.png"));
-        static_cast<renwin &>(dialog).PushButton1()->click();
+        Pointer::clickOn(*static_cast<renwin &>(dialog).PushButton1());
     });
     renwin::instance().Set_Rename(Declaration_Module::X_PROG(0, 3), 0, 3, "BN");
 

@@ -39,6 +39,7 @@
 #include "platform/gui/ModalRun.h"
 #include "platform/gui/PopUpMenu.h"
 #include "support/MidiTestPeer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 #include "support/WindowLook.h"
@@ -767,10 +768,10 @@ TEST_F(BankManagerTest, TheWindowTakesEveryKeyAndAutoAuditionRedrawsTheLibraryLi
     P_BANK &window = openWindow();
     EXPECT_TRUE(window.Event_KeyDown("q"));
     EXPECT_TRUE(window.Event_KeyDown(std::string(1, '\x1C')));
-    QTest::mouseClick(window.AutoLAA(), Qt::LeftButton);
+    Pointer::clickOn(*window.AutoLAA());
     EXPECT_TRUE(window.AutoLAA()->Value);
     EXPECT_TRUE(window.LibGrid()->isVisible());
-    QTest::mouseClick(window.AutoBLD(), Qt::LeftButton);
+    Pointer::clickOn(*window.AutoBLD());
     EXPECT_TRUE(window.PrgGrid_isAUTO());
     EXPECT_TRUE(window.LibGrid_isAUTO());
 }
@@ -1130,10 +1131,10 @@ TEST_F(BankManagerLibraryTest, SpoolWritesGoToTheSlotTheQuestionNamedWhateverBan
         library.copy_Add_OneProgram(pasted, true);
         // U-005 is chosen in the bank browser, then the current bank moves on.
         browserBank0.setListindex(-1);
-        QTest::mouseClick(browserBank0.viewport(), Qt::LeftButton, {}, row5);
+        Pointer::clickOn(*browserBank0.viewport(), row5);
         ASSERT_EQ(Program_Module::Cur_SBn, 0);
         if (c.change == Change::BankButton)
-            QTest::mouseClick(window.ButB(3), Qt::LeftButton);
+            Pointer::clickOn(*window.ButB(3));
         else
             MIDI_Module::SysexFilter({0xB0, 32, 6});
         ASSERT_NE(Program_Module::Cur_SBn, 0);
@@ -1148,20 +1149,20 @@ TEST_F(BankManagerLibraryTest, SpoolWritesGoToTheSlotTheQuestionNamedWhateverBan
             question = spool.Label_B()->text().toStdString();
             // The synthesizer reports another current bank while the question is shown.
             MIDI_Module::SysexFilter({0xB0, 32, 8});
-            QTest::mouseClick(spool.PushOK(), Qt::LeftButton);
+            Pointer::clickOn(*spool.PushOK());
             QPointer<QDialog> open(&dialog);
             waitUntil([&] { return !open || !open->isVisible(); }, 60000);
         });
         switch (c.way) {
         case Way::BrowserRowMenu:
             choosePopUpEntry("Paste ");
-            QTest::mouseClick(browserBank0.viewport(), Qt::RightButton, {}, row5);
+            Pointer::clickOn(*browserBank0.viewport(), row5, Qt::RightButton);
             break;
         case Way::BankManagerPaste:
             ASSERT_TRUE(MenuDispatch::choose(&window, "Bank_Paste", -1, false));
             break;
         case Way::LibraryArrow:
-            QTest::mouseClick(window.but_ARROW_toBank(), Qt::LeftButton);
+            Pointer::clickOn(*window.but_ARROW_toBank());
             break;
         }
         EXPECT_EQ(question, c.question);
@@ -1175,7 +1176,7 @@ TEST_F(BankManagerLibraryTest, SpoolWritesGoToTheSlotTheQuestionNamedWhateverBan
                       (bank == c.bank ? *c.written : namedProgram(bank, 5, 1)).Data)
                 << bank;
         // The bank manager shows bank 3 again for the next case.
-        QTest::mouseClick(window.ButB(3), Qt::LeftButton);
+        Pointer::clickOn(*window.ButB(3));
     }
     WinPrgSend_supportModule::TimerSpoolPeriod = 0;
 }

@@ -26,6 +26,7 @@
 #include "platform/gui/Additions_Module_Windows.h"
 #include "platform/gui/MenuBuilder.h"
 #include "platform/gui/MenuDispatch.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -182,7 +183,7 @@ TEST_F(PhantomWindow, FactoryModeShowsTheShippedBanksAndHidesTheCollectionItems)
     PhanSnd &window = open();
     Phantom_control &panel = *window.PCON();
     panel.Combo_Bank()->selectRow(1);
-    QTest::mouseClick(panel.But_Factory(), Qt::LeftButton);
+    Pointer::clickOn(*panel.But_Factory());
     EXPECT_FALSE(FileH::PhC->ACTIVE);
     EXPECT_TRUE(panel.FacList()->isVisible());
     EXPECT_EQ(panel.FacList()->pos(), QPoint(10, 70));
@@ -203,7 +204,7 @@ TEST_F(PhantomWindow, FactoryModeShowsTheShippedBanksAndHidesTheCollectionItems)
     panel.FacList()->selectRow(3);
     EXPECT_NE(cell(panel.Combo_Prog(), 0, 1), firstFactory);
     EXPECT_EQ(FileH::PhC->uCount, 2) << "factory banks never enter the collection";
-    QTest::mouseClick(panel.ButPhantomBanks(), Qt::LeftButton);
+    Pointer::clickOn(*panel.ButPhantomBanks());
     EXPECT_TRUE(FileH::PhC->ACTIVE);
     EXPECT_EQ(cell(panel.Combo_Prog(), 0, 1).trimmed(), "Leads 0");
     for (const char *name : PhanSnd::CollectionItems)
@@ -337,7 +338,7 @@ TEST_F(PhantomWindow, WriteDialogStoresIntoAPhantomSlotAndUnbindsWhenItCloses)
     sysexHooks().showWriteDialog();
     writesnd &dialog = *writesnd::existing();
     QApplication::processEvents();
-    QTest::mouseClick(dialog.But_PHANTOM(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.But_PHANTOM());
     WritePhantomContainer &page = *dialog.WritePhan();
     EXPECT_TRUE(page.isVisible());
     // The dialog binds its own lists when it comes to the front.
@@ -349,7 +350,7 @@ TEST_F(PhantomWindow, WriteDialogStoresIntoAPhantomSlotAndUnbindsWhenItCloses)
     page.Combo_Prog()->selectRow(33);
     page.sper()->setText("Written Here");
     FileH::PhC->ACTIVE = false; // the phantom window may show the factory banks meanwhile
-    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.oks());
     ULK_Program stored;
     stored.SetData(FileH::PhC->get_prgData(1, 33));
     EXPECT_EQ(stored.trimName(), "Written Here");
@@ -393,7 +394,7 @@ TEST_F(PhantomWindow, FactoryModeUsesTheFactoryBankAfterTheWriteDialogOpenedAndC
                  {"factory row 2 clicked", 2, "Factory Bank F-007"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QTest::mouseClick(panel.But_Factory(), Qt::LeftButton);
+        Pointer::clickOn(*panel.But_Factory());
         if (c.clickedRow >= 0) {
             const QRect row =
                 panel.FacList()->visualRect(panel.FacList()->model()->index(c.clickedRow, 1));
@@ -418,7 +419,7 @@ TEST_F(PhantomWindow, FactoryModeUsesTheFactoryBankAfterTheWriteDialogOpenedAndC
             QApplication::processEvents();
             dialog.Event_Activate();
             dialog.WritePhan()->Combo_Bank()->selectRow(1);
-            QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+            Pointer::clickOn(*dialog.scl());
             ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
             window.Event_Activate();
             if (const QByteArray folder = qgetenv("ORVANE_SHOTS_DIR"); !folder.isEmpty())
@@ -485,7 +486,7 @@ TEST_F(PhantomWindow, FactoryModeUsesTheFactoryBankAfterTheWriteDialogOpenedAndC
             EXPECT_EQ(NewLibrary_Module::PLIB->COPY[0].Data, factory[9]);
         }
         // Back in phantom mode the collection's bank is shown and stays untouched.
-        QTest::mouseClick(panel.ButPhantomBanks(), Qt::LeftButton);
+        Pointer::clickOn(*panel.ButPhantomBanks());
         EXPECT_EQ(cell(&list, 0, 1).trimmed(), "Pads 0");
     }
 }

@@ -5,6 +5,7 @@
 #include "banks/ui/ProgSearch.h"
 #include "banks/ui/VIMSearchCombo.h"
 #include "controls/UlKBut.h"
+#include "support/Pointer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -152,7 +153,7 @@ TEST_F(ProgSearchTest, KeysThatMoveOrEditKeepTheWindowOpenAndOnlyTheClosingOnesC
     bool closed = false;
     platform::ModalRun::setRunner([&](QDialog &dialog) {
         auto &window = static_cast<ProgSearch &>(dialog);
-        QTest::mouseClick(window.ButSend(), Qt::LeftButton);
+        Pointer::clickOn(*window.ButSend());
         closed = !window.isVisible();
     });
     ProgSearch::showSearch();

@@ -28,6 +28,7 @@
 #include "platform/gui/ModalRun.h"
 #include "platform/gui/QuestionBox.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -789,7 +790,7 @@ TEST_F(PhantomDragTest, DragStartCarriesTheSelectedRowsOfTheBankShown)
     EXPECT_EQ(drag_Class_Prg::engine().DRAG_COUNT, 0);
 
     // In factory-bank mode the factory programs shown are dragged out.
-    QTest::mouseClick(panel->But_Factory(), Qt::LeftButton);
+    Pointer::clickOn(*panel->But_Factory());
     ASSERT_FALSE(FileH::PhC->ACTIVE);
     const std::string factory = FileH::PhC->PHAN_P[2].trimName();
     item = dragFromPhantom({2}, 2);
@@ -817,7 +818,7 @@ TEST_F(PhantomDragTest, OneRowDroppedWithinTheListExchangesAndNothingElseDoes)
     EXPECT_EQ(drag_Class_Prg::engine().DRAG_COUNT, 0);
 
     // While the factory banks show, neither an exchange nor a copy writes anything.
-    QTest::mouseClick(panel->But_Factory(), Qt::LeftButton);
+    Pointer::clickOn(*panel->But_Factory());
     const std::string factory2 = FileH::PhC->PHAN_P[2].trimName();
     const std::string factory9 = FileH::PhC->PHAN_P[9].trimName();
     item = dragFromPhantom({2}, 2);

@@ -10,6 +10,7 @@
 #include "platform/core/UserNotice.h"
 
 #include "platform/core/UserNotice.h"
+#include "support/Pointer.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,7 +178,7 @@ TEST_F(BankListTest, DoubleClickRenamesTheSlotAndWritesItIntoTheSynthesizer)
         EXPECT_EQ(window.EText()->text(), "B1S4");
         EXPECT_TRUE(window.Categ()->isVisibleTo(&window));
         window.EText()->setText("A new name that is far too long");
-        window.PushButton2()->click();
+        Pointer::clickOn(*window.PushButton2());
     });
     takeSent();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, 4 * 48 + 5));
@@ -227,7 +228,7 @@ TEST_F(BankListTest, ARenameThatCannotGoOutKeepsTheSlotAndTheTypedName)
                 link->loseOutput(loss);
                 told.clear();
                 takeSent();
-                window.PushButton2()->click();
+                Pointer::clickOn(*window.PushButton2());
                 EXPECT_EQ(Declaration_Module::X_PROG(1, 0).Data, before);
                 EXPECT_TRUE(takeSent().empty());
                 EXPECT_EQ(told, std::vector<std::string>{
@@ -238,7 +239,7 @@ TEST_F(BankListTest, ARenameThatCannotGoOutKeepsTheSlotAndTheTypedName)
                 EXPECT_EQ(window.EText()->text(), "Walk Lead");
 
                 link->restoreOutput();
-                window.PushButton2()->click();
+                Pointer::clickOn(*window.PushButton2());
                 EXPECT_EQ(Declaration_Module::X_PROG(1, 0).trimName(), "Walk Lead");
                 const auto sent = takeSent();
                 ASSERT_EQ(sent.size(), 1u);
@@ -499,7 +500,7 @@ TEST_F(LibraryListTest, RenameChangesOnlyTheNameOfTheFirstSelectedRecord)
         EXPECT_FALSE(window.Categ()->isVisibleTo(&window));
         EXPECT_FALSE(window.Categ1()->isVisibleTo(&window));
         window.EText()->setText(" Lead");
-        window.PushButton2()->click();
+        Pointer::clickOn(*window.PushButton2());
     });
     const Bytes before = lib().getItem(2, 3);
     menuChoice = "Rename: ";

@@ -5,6 +5,7 @@
 #include "app/ModPop.h"
 #include "banks/ui/BankPreview.h"
 #include "platform/core/UserNotice.h"
+#include "support/Pointer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,12 +138,12 @@ TEST_F(BankPreviewTest, ListsNamesNumbersAndCategoriesWithoutChangingTheStore)
               std::string::npos);
 
     QApplication::clipboard()->setText("something");
-    window.scl()->click();
+    Pointer::clickOn(*window.scl());
     EXPECT_EQ(QApplication::clipboard()->text(), "") << "before any listing: empty text";
-    window.UlKButU()->click();
+    Pointer::clickOn(*window.UlKButU());
     EXPECT_EQ(std::count(window.Result.begin(), window.Result.end(), '\n'), 1040);
     window.EditField1()->setPlainText("edited");
-    window.scl()->click();
+    Pointer::clickOn(*window.scl());
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), window.Result);
 
     window.show();

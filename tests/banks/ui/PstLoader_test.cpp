@@ -22,6 +22,7 @@
 #include "platform/gui/ModalRun.h"
 #include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -191,7 +192,7 @@ TEST_F(PstLoaderTest, OneBankOfDataIsChosenAsSourceWithItsProposedDestination)
               QString::fromStdString(SimulatedSynth::programName(7, 7)));
 
     // SEND writes the source bank into the destination, slot for slot.
-    QTest::mouseClick(loader.PushSend(), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushSend());
     const auto sent = dumpsReceived();
     ASSERT_EQ(sent.size(), 100u);
     EXPECT_EQ(sent.front(), std::make_pair(2, 0));
@@ -214,7 +215,7 @@ TEST_F(PstLoaderTest, AllDataListsFiveBanksAndSendsThemToTheirOwnNumbers)
     // Only banks 0, 2 and 4 stay loaded when loader banks 1 and 3 are hidden.
     loader.PushL(1)->setVisible(false);
     loader.PushL(3)->setVisible(false);
-    QTest::mouseClick(loader.PushAll(), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushAll());
     const auto sent = dumpsReceived();
     ASSERT_EQ(sent.size(), 300u);
     EXPECT_EQ(sent[0].first, 0);
@@ -264,7 +265,7 @@ TEST_F(PstLoaderTest, BothSendsAskNamingTheBanksTheyReplaceAndNoWritesNothing)
                 button->setFocus();
                 QTest::keyClick(button, Qt::Key_Space);
             } else {
-                QTest::mouseClick(button, Qt::LeftButton);
+                Pointer::clickOn(*button);
             }
             EXPECT_EQ(asked, std::vector<std::string>{c.question});
             EXPECT_EQ(dumpsReceived().size(), yes ? c.dumps : 0u);
@@ -296,7 +297,7 @@ TEST_F(PstLoaderTest, SysexFilesArePlacedByTheirOwnNumbersAndSkippedMessagesAreC
                         "1 message of this file is not an Orvane-6 program dump and was skipped."});
 
     // The program list shows present and empty slotList.
-    QTest::mouseClick(loader.PushL(3), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushL(3));
     EXPECT_EQ(cell(loader.LDbank(), 2, 0), "302");
     EXPECT_EQ(cell(loader.LDbank(), 3, 0), "");
     EXPECT_EQ(cell(loader.LDbank(), 3, 2), "          empty");
@@ -359,8 +360,8 @@ TEST_F(PstLoaderTest, SendOfAFewProgramsWaitsOnlyBetweenWritesAndEndsWithTheLast
     KVL_FileL_Module::FILEMANFileName = "five.syx";
     ASSERT_TRUE(KVL_FileL_Module::LoadSysexFileToBanks(dumps(slotList)));
     PstLoader &loader = window();
-    QTest::mouseClick(loader.PushL(3), Qt::LeftButton);
-    QTest::mouseClick(loader.PushA(1), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushL(3));
+    Pointer::clickOn(*loader.PushA(1));
 
     constexpr int Pace = 150;
     ManualClock clock;
@@ -391,7 +392,7 @@ TEST_F(PstLoaderTest, SendOfAFewProgramsWaitsOnlyBetweenWritesAndEndsWithTheLast
         }
         ended = now;
     });
-    QTest::mouseClick(loader.PushSend(), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushSend());
 
     std::vector<std::pair<int, int>> expected;
     for (const int slot : filled)
@@ -416,16 +417,16 @@ TEST_F(PstLoaderTest, SendAsksForSourceThenDestination)
     PstLoader &loader = window();
     loader.PushSend_Action();
     EXPECT_EQ(told.back(), "Please select source.");
-    QTest::mouseClick(loader.PushA(7), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushA(7));
     EXPECT_EQ(loader.PushSend()->y(), 228);
-    QTest::mouseClick(loader.PushSend(), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushSend());
     EXPECT_EQ(told.back(), "Please select source.");
     // Choosing a source clears the destination; SEND stays where it was.
-    QTest::mouseClick(loader.PushL(1), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushL(1));
     EXPECT_EQ(loader.destin_Bank, -1);
     EXPECT_FALSE(loader.PushA(7)->isChecked());
     EXPECT_FALSE(loader.PushSend()->isHidden());
-    QTest::mouseClick(loader.PushSend(), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushSend());
     EXPECT_EQ(told.back(), "Please select destination.");
     EXPECT_TRUE(link.synth.received.empty());
 }
@@ -434,7 +435,7 @@ TEST_F(PstLoaderTest, ContextMenuCopiesSelectedRowsAndAuditionsOne)
 {
     files::fileHooks().Load_BanksToBanks(banksOf(1, 5), "one.dat", -1);
     PstLoader &loader = window();
-    QTest::mouseClick(loader.PushL(0), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushL(0));
     std::vector<std::string> offered;
     std::string choose;
     platform::popUpMenuHook().set(
@@ -482,7 +483,7 @@ TEST_F(PstLoaderTest, EmptySlotsAreNeverAuditionedOrCopied)
     KVL_FileL_Module::SortSysexFile(dumps({{0, 0}}));
     files::fileHooks().Load_SysexToBanks("one.syx", -1);
     PstLoader &loader = window();
-    QTest::mouseClick(loader.PushL(0), Qt::LeftButton);
+    Pointer::clickOn(*loader.PushL(0));
     std::vector<std::string> offered;
     platform::popUpMenuHook().set(
         [&](const platform::MenuItem &root) -> const platform::MenuItem * {
@@ -590,8 +591,8 @@ TEST_F(PstLoaderTest, AtEverySizeTheListsFillTheWindowAndTheRightColumnFollowsIt
                            {PstLoader::Width, PstLoader::Height}};
     for (const bool bankShown : {false, true}) {
         if (bankShown) {
-            QTest::mouseClick(loader.PushL(1), Qt::LeftButton);
-            QTest::mouseClick(loader.PushA(4), Qt::LeftButton);
+            Pointer::clickOn(*loader.PushL(1));
+            Pointer::clickOn(*loader.PushA(4));
         }
         for (const QSize &size : sizes) {
             SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()) +

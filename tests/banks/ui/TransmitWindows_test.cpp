@@ -16,6 +16,7 @@
 #include "platform/gui/ModalRun.h"
 #include "platform/gui/QuestionBox.h"
 #include "support/MidiTestPeer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -117,7 +118,7 @@ TEST_F(TransmitWindowsTest, UserBanksWaitForStartThenRunAndCloseByThemselves)
         EXPECT_EQ(window.PBar()->maximum(), 100);
         EXPECT_EQ(dumpsReceived(), 0);
         checkedReady = true;
-        QTest::mouseClick(window.StartCom(), Qt::LeftButton);
+        Pointer::clickOn(*window.StartCom());
         EXPECT_EQ(dumpsReceived(), 1);
         EXPECT_FALSE(window.StartCom()->isEnabled());
         QPointer<QDialog> open(&dialog);
@@ -163,9 +164,9 @@ TEST_F(TransmitWindowsTest, CloseStopsARunAndNoAnswerWritesNothing)
     platform::userNotice().askYesNo.set([](const std::string &) { return true; });
     platform::ModalRun::setRunner([&](QDialog &dialog) {
         auto &window = static_cast<M_TRN &>(dialog);
-        QTest::mouseClick(window.StartCom(), Qt::LeftButton);
+        Pointer::clickOn(*window.StartCom());
         waitUntil([&] { return dumpsReceived() >= 10; }, 60000);
-        QTest::mouseClick(window.PushClose(), Qt::LeftButton);
+        Pointer::clickOn(*window.PushClose());
         QPointer<QDialog> open(&dialog);
         waitUntil([&] { return !open || !open->isVisible(); }, 60000);
     });
@@ -177,9 +178,8 @@ TEST_F(TransmitWindowsTest, CloseStopsARunAndNoAnswerWritesNothing)
     EXPECT_EQ(Declaration_Module::X_PROG(7, 0).Data, SimulatedSynth::makeProgram(7, 0));
 
     link.synth.received.clear();
-    platform::ModalRun::setRunner([](QDialog &dialog) {
-        QTest::mouseClick(static_cast<M_TRN &>(dialog).PushClose(), Qt::LeftButton);
-    });
+    platform::ModalRun::setRunner(
+        [](QDialog &dialog) { Pointer::clickOn(*static_cast<M_TRN &>(dialog).PushClose()); });
     Window_Menus::Menu_Transmit_Bank(2);
     EXPECT_EQ(dumpsReceived(), 0);
     EXPECT_EQ(redrawn, (std::set<std::int64_t>{0, 1, 2, 3, 4, 7}));
@@ -234,13 +234,13 @@ TEST_F(TransmitWindowsTest, SpoolWindowAsksFirstThenWritesAndStores)
         auto &window = static_cast<WinPrgSend &>(dialog);
         EXPECT_EQ(window.Label_A()->text(), "Write/Replace Programs: ");
         EXPECT_EQ(window.height(), WinPrgSend::FoldedHeight);
-        QTest::mouseClick(window.PushMORE(), Qt::LeftButton);
+        Pointer::clickOn(*window.PushMORE());
         EXPECT_EQ(window.height(), WinPrgSend::UnfoldedHeight);
         EXPECT_TRUE(window.LB()->isVisibleTo(&window));
-        QTest::mouseClick(window.PushOK(), Qt::LeftButton);
+        Pointer::clickOn(*window.PushOK());
         EXPECT_EQ(dumpsReceived(), 1);
         // Cancel and Escape are ignored while the timer runs.
-        QTest::mouseClick(window.PushCAN(), Qt::LeftButton);
+        Pointer::clickOn(*window.PushCAN());
         EXPECT_TRUE(window.isVisible());
         QTest::keyClick(&window, Qt::Key_Escape);
         EXPECT_TRUE(window.isVisible());
@@ -249,7 +249,7 @@ TEST_F(TransmitWindowsTest, SpoolWindowAsksFirstThenWritesAndStores)
         EXPECT_TRUE(
             window.LB()->item(0)->text().startsWith("To:  U-3: 005  Transmitting... U-3: 005"));
         checked = true;
-        QTest::mouseClick(window.ButDone(), Qt::LeftButton);
+        Pointer::clickOn(*window.ButDone());
     });
     bankWriterHooks().EXE_Initialize_Programs_In_Bank(
         3, "Write/Replace Programs: ", "005  . . . 007 in the Bank?", {5, 6, 7});

@@ -17,6 +17,7 @@
 #include "model/ULK_Program.h"
 #include "platform/core/Folders.h"
 #include "platform/gui/ModalRun.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 
@@ -105,7 +106,7 @@ protected:
             EXPECT_FALSE(window.EText()->text().contains(QChar(0))) << "no NUL in the field";
             if (typed) {
                 typeInto(window.EText(), *typed);
-                window.PushButton2()->click();
+                Pointer::clickOn(*window.PushButton2());
                 return;
             }
             saveShot(window, QStringLiteral("rename-received-name.png"));
@@ -206,7 +207,7 @@ TEST_F(UntouchedNames, WriteDialogBankPageKeepsAnUntouchedNameAndStoresTypedText
             saveShot(dialog, QStringLiteral("write-dialog-received-name.png"));
         page.Combo_BNK()->selectRow(4);
         page.Combo_PRG()->selectRow(12);
-        QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+        Pointer::clickOn(*dialog.oks());
         const std::string expected = typing ? TypedStored : Received;
         EXPECT_EQ(nameOf(link->synth.banks[4][12]), expected);
         EXPECT_EQ(Declaration_Module::X_PROG(4, 12).Name(), expected);
@@ -232,7 +233,7 @@ TEST_F(UntouchedNames, WriteDialogPhantomPageKeepsAnUntouchedNameAndStoresTypedT
         SCOPED_TRACE(typing ? "typed" : "untouched");
         Declaration_Module::EVL_EDIT->SetNameA(Received);
         writesnd &dialog = openWriteDialog();
-        QTest::mouseClick(dialog.But_PHANTOM(), Qt::LeftButton);
+        Pointer::clickOn(*dialog.But_PHANTOM());
         dialog.Event_Activate();
         WritePhantomContainer &page = *dialog.WritePhan();
         EXPECT_FALSE(page.sper()->text().contains(QChar(0)));
@@ -240,7 +241,7 @@ TEST_F(UntouchedNames, WriteDialogPhantomPageKeepsAnUntouchedNameAndStoresTypedT
             typeInto(page.sper(), Typed);
         page.Combo_Bank()->selectRow(1);
         page.Combo_Prog()->selectRow(33);
-        QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+        Pointer::clickOn(*dialog.oks());
         EXPECT_EQ(nameOf(collection.get_prgData(1, 33)), typing ? TypedStored : Received);
         ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
     }
@@ -262,7 +263,7 @@ TEST_F(UntouchedNames, AddToLibraryOkKeepsAnUntouchedNameAndStoresTypedTextAsAsc
         EXPECT_FALSE(dialog.EText()->text().contains(QChar(0)));
         if (typing)
             typeInto(dialog.EText(), Typed);
-        QTest::mouseClick(dialog.PushButton2(), Qt::LeftButton);
+        Pointer::clickOn(*dialog.PushButton2());
         ASSERT_GT(library.getCatSize(0), 0);
         EXPECT_EQ(library.get_Name(0, library.getCatSize(0) - 1), typing ? TypedStored : Received);
     }

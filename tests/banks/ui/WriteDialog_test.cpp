@@ -19,6 +19,7 @@
 #include "platform/core/UserNotice.h"
 #include "platform/gui/Additions_Module_Windows.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
 #include "support/WindowLook.h"
@@ -257,11 +258,11 @@ TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
     platform::popUpMenuHook().set([](const platform::MenuItem &) {
         return static_cast<const platform::MenuItem *>(nullptr);
     });
-    QTest::mouseClick(bank.Categ(), Qt::LeftButton);
+    Pointer::clickOn(*bank.Categ());
     EXPECT_EQ(bank.categX, 3);
     platform::popUpMenuHook().set(
         [](const platform::MenuItem &root) { return &root.children.at(11); });
-    QTest::mouseClick(bank.Categ(), Qt::LeftButton);
+    Pointer::clickOn(*bank.Categ());
     EXPECT_EQ(bank.categX, 11);
     EXPECT_EQ(dialog.WritePhan()->categX, 11);
     EXPECT_EQ(dialog.WritePhan()->Categ()->text(), bank.Categ()->text());
@@ -272,7 +273,7 @@ TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
     link->sent.clear();
     selections.clear();
     ManualClock clock;
-    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.oks());
     clock.advance(WinPrgSend_supportModule::Write_Pause());
 
     // The dump, then the slot written selected on the synthesizer, so that its edit buffer
@@ -352,7 +353,7 @@ TEST_F(WriteDialog, TheSlotWrittenIsSelectedOnlyAfterThePauseTheSynthesizerNeeds
         again.WriteProg()->Combo_PRG()->selectRow(9);
         link->outputOpen = false;
         link->sent.clear();
-        QTest::mouseClick(again.oks(), Qt::LeftButton);
+        Pointer::clickOn(*again.oks());
         clock.advance(2000);
         EXPECT_TRUE(link->sent.empty());
         EXPECT_EQ(told.size(), 1u);
@@ -388,10 +389,10 @@ TEST_F(WriteDialog, AWriteWithoutBothSelectionsIsRefusedAndTheDialogStaysOpen)
     bank.sper()->setText("Never Written");
     link->sent.clear();
     bank.Combo_PRG()->clearSelection();
-    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.oks());
     bank.Combo_PRG()->selectRow(3);
     bank.Combo_BNK()->clearSelection();
-    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.oks());
     QApplication::processEvents();
     EXPECT_TRUE(link->sent.empty());
     EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Warm Pad");
@@ -404,7 +405,7 @@ TEST_F(WriteDialog, AWriteWithoutBothSelectionsIsRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(dialog.WriteProg()->x(), -2000);
     EXPECT_TRUE(dialog.WritePhan()->isVisible());
     EXPECT_EQ(dialog.WriteProg()->sper()->text(), "Never Written") << "typed text stays";
-    QTest::mouseClick(dialog.oks(), Qt::LeftButton);
+    Pointer::clickOn(*dialog.oks());
     EXPECT_TRUE(link->sent.empty());
     EXPECT_TRUE(dialog.isVisible());
 }
@@ -413,12 +414,12 @@ TEST_F(WriteDialog, CancelWritesNothingAndTheModeIsKeptForTheNextDialog)
 {
     writesnd &first = open();
     first.set_Type(true);
-    QTest::mouseClick(first.scl(), Qt::LeftButton);
+    Pointer::clickOn(*first.scl());
     ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
     EXPECT_TRUE(link->sent.empty());
     writesnd &second = open();
     EXPECT_EQ(second.windowTitle(), "Write Program to Phantom Banks");
-    QTest::mouseClick(second.But_BANKS(), Qt::LeftButton);
+    Pointer::clickOn(*second.But_BANKS());
     EXPECT_FALSE(writesnd::WRITE_TYPE);
     EXPECT_TRUE(second.WriteProg()->isVisible());
 }
@@ -456,7 +457,7 @@ void WriteDialog::writeThatCannotGoOut(SynthLink::Loss loss)
         const char *way;
         std::function<void(writesnd &)> pressOk;
     } ways[] = {
-        {"mouse on OK", [](writesnd &d) { QTest::mouseClick(d.oks(), Qt::LeftButton); }},
+        {"mouse on OK", [](writesnd &d) { Pointer::clickOn(*d.oks()); }},
         {"Return in the name",
          [](writesnd &d) { QTest::keyClick(d.WriteProg()->sper(), Qt::Key_Return); }},
         {"Return in the slot list",

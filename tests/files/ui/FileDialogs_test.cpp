@@ -10,6 +10,7 @@
 #include "platform/core/SafeFile.h"
 #include "platform/core/SystemPath.h"
 #include "platform/gui/ModalRun.h"
+#include "support/Pointer.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -91,7 +92,7 @@ protected:
                     accept = qobject_cast<QPushButton *>(button);
             }
             ASSERT_NE(accept, nullptr);
-            QTest::mouseClick(accept, Qt::LeftButton);
+            Pointer::clickOn(*accept);
         };
     }
 
@@ -218,7 +219,7 @@ std::function<void(QFileDialog &)> typePath(const std::filesystem::path &path)
         ASSERT_NE(buttons, nullptr);
         for (auto *button : buttons->buttons())
             if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                QTest::mouseClick(qobject_cast<QPushButton *>(button), Qt::LeftButton);
+                Pointer::clickOn(*qobject_cast<QPushButton *>(button));
     };
 }
 

@@ -4,6 +4,7 @@
 #include "generators/ui/GenFilters_cont.h"
 #include "midi/Declarations.h"
 #include "model/Q_6_Control_Module.h"
+#include "support/Pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,7 @@ protected:
     {
         return pane.GEN_OBJ().GF_FILTER[static_cast<std::size_t>(row)];
     }
-    void clickLamp(std::int64_t index)
-    {
-        QTest::mouseClick(pane.EXCLF(index), Qt::LeftButton, {}, {4, 4});
-    }
+    void clickLamp(std::int64_t index) { Pointer::clickOn(*pane.EXCLF(index), QPoint(4, 4)); }
 
     GenFilters_cont pane;
 };
@@ -204,7 +202,7 @@ TEST_F(ExclusionPane, TicksReachTheEngineOnlyWhileNotBusyAndResetClearsAll)
 
     clickLamp(0);
     changed.clear();
-    QTest::mouseClick(pane.ResetBut(), Qt::LeftButton, {}, {5, 5});
+    Pointer::clickOn(*pane.ResetBut(), QPoint(5, 5));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(pane.EXCLF(0)->Value);
     EXPECT_EQ(pane.GEN_OBJ().GF_BUTSET[0], 0);

@@ -19,6 +19,7 @@
 #include "platform/core/Folders.h"
 #include "platform/core/PopUpMenu.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ protected:
         LedCheckClass *led = pane.EXCLF(lamp);
         ASSERT_NE(led, nullptr);
         if (led->Value != on)
-            QTest::mouseClick(led, Qt::LeftButton, {}, {4, 4});
+            Pointer::clickOn(*led, QPoint(4, 4));
         ASSERT_EQ(led->Value, on);
     }
     void sendMouse(QWidget &widget, QEvent::Type type, QPoint at, Qt::MouseButton button,

@@ -18,6 +18,7 @@
 #include "platform/core/Folders.h"
 #include "platform/core/PopUpMenu.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 
 #include <gtest/gtest.h>
@@ -155,9 +156,7 @@ TEST_F(PatchMakerWindow, ClosingWithinTwoHundredMillisecondsOfAChoiceStillSendsI
 {
     ManualClock clock;
     const std::function<void(PatchMaker &)> closers[] = {
-        [](PatchMaker &window) {
-            QTest::mouseClick(window.ButF(0), Qt::LeftButton, {}, {5, 5});
-        },
+        [](PatchMaker &window) { Pointer::clickOn(*window.ButF(0), QPoint(5, 5)); },
         [](PatchMaker &window) { window.close(); },
     };
     for (const auto &close : closers) {
@@ -373,7 +372,7 @@ TEST_F(PatchMakerWindow, SelectorsStepAcrossBanksAndStopAtTheEnds)
             seen.push_back(root.children[7].children[42].text);
             return nullptr;
         });
-    QTest::mouseClick(&selector, Qt::RightButton);
+    Pointer::clickOn(selector, Qt::RightButton);
     EXPECT_EQ(changed.count(), 0);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "Bank F7 ");
@@ -445,11 +444,11 @@ TEST_F(PatchMakerWindow, KnobsAndLocks)
 
     PM_lock_Class lock;
     EXPECT_FALSE(lock.ON());
-    QTest::mouseClick(&lock, Qt::LeftButton, Qt::NoModifier, QPoint(1, 11));
+    Pointer::clickOn(lock, QPoint(1, 11));
     EXPECT_TRUE(lock.ON());
-    QTest::mouseClick(&lock, Qt::LeftButton);
+    Pointer::clickOn(lock);
     EXPECT_FALSE(lock.ON());
-    QTest::mouseClick(&lock, Qt::MiddleButton);
+    Pointer::clickOn(lock, Qt::MiddleButton);
     EXPECT_FALSE(lock.ON()) << "the middle button works no drawn control";
     lock.setON(false);
     EXPECT_FALSE(lock.ON());

@@ -16,6 +16,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
+#include "support/Pointer.h"
 #include "support/WindowLook.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ protected:
         const QPoint at(40, static_cast<int>((row - grid->TopIndex()) * grid->RowHeight + 5));
         QTest::mouseClick(grid, Qt::LeftButton, {}, at);
     }
-    static void click(UlKBut *button) { QTest::mouseClick(button, Qt::LeftButton, {}, {5, 5}); }
+    static void click(UlKBut *button) { Pointer::clickOn(*button, QPoint(5, 5)); }
     static void dropOnTop(SndMutCont &view, const char *tag, const QByteArray &rows)
     {
         QMimeData data;

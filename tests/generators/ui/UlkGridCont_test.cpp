@@ -6,6 +6,7 @@
 #include "model/ProgramStore.h"
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
+#include "support/Pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -230,8 +231,8 @@ TEST_F(Grid, PressesSelectRowsOfTheListOnly)
     grid.mouse_DoubleClick = [&] { ++doubles; };
     grid.Populate_Bank(0);
     forgetClicks();
-    QTest::mouseClick(&grid, Qt::LeftButton, {}, QPoint(60, 60));
-    QTest::mouseClick(&grid, Qt::LeftButton, {}, QPoint(60, 60));
+    Pointer::clickOn(grid, QPoint(60, 60));
+    Pointer::clickOn(grid, QPoint(60, 60));
     EXPECT_EQ(doubles, 1);
     EXPECT_EQ(changes, std::vector<std::int64_t>{2}) << "only the first press selects";
 }

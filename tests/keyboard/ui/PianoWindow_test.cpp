@@ -12,6 +12,7 @@
 
 #include "midi/MidiFixture.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,7 +68,7 @@ protected:
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&wheel, &move);
     }
-    void clickLabel(QLabel *label) { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5)); }
+    void clickLabel(QLabel *label) { Pointer::clickOn(*label, QPoint(5, 5)); }
     static void key(QWidget *target, QEvent::Type type, Qt::Key code, const QString &text,
                     bool autoRepeat = false, Qt::KeyboardModifiers modifiers = {})
     {

@@ -1,5 +1,6 @@
 #include "midi/MidiHooks.h"
 #include "midi/ui/DebugWin.h"
+#include "support/Pointer.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,12 +78,12 @@ TEST_F(DebugWinTest, MessageLogAndOtherPrints)
 TEST_F(DebugWinTest, ClearButtonEmptiesBothLogs)
 {
     window->PrintXR({0x90, 0x3C, 0x64});
-    QTest::mouseClick(window->BevelButton2(), Qt::LeftButton);
+    Pointer::clickOn(*window->BevelButton2());
     EXPECT_EQ(window->DebStr(), "");
     EXPECT_EQ(shown(window), "");
     window->PrintXR({0xFA});
     EXPECT_EQ(shown(window), "REC (1) FA \n");
-    QTest::mouseClick(window->BevelButton1(), Qt::LeftButton);
+    Pointer::clickOn(*window->BevelButton1());
     EXPECT_EQ(shown(window), "REC (1) FA \n") << "Copy does nothing";
 }
 

@@ -8,6 +8,7 @@
 #include "support/SynthLink.h"
 
 #include "platform/core/UserQuestion.h"
+#include "support/Pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
         return window;
     }
 
-    static void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void click(QPushButton *button) { Pointer::clickOn(*button); }
 
     bool waitClosed(const QPointer<M_REC> &window)
     {

@@ -3,6 +3,7 @@
 #include "midi/ModuleNew.h"
 #include "sequencer/ui/DebSeq.h"
 #include "sequencer/ui/Sequen_Module_Paint.h"
+#include "support/Pointer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,7 +51,7 @@ protected:
         QTableWidget *grid = window.seq();
         grid->scrollToItem(grid->item(row, column));
         const QRect cell = grid->visualItemRect(grid->item(row, column));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        Pointer::clickOn(*grid->viewport(), cell.center());
     }
 };
 
@@ -166,12 +167,12 @@ TEST_F(DebSeqTest, SlidersAndFlagsEditTheCurrentStepFromTheEditProgram)
     // Each flag press reads the edit program afresh: two presses give the bit back, and a byte
     // changed meanwhile behind the window's back is the one that is edited.
     clearSent();
-    QTest::mouseClick(window.NoteHB(), Qt::LeftButton);
+    Pointer::clickOn(*window.NoteHB());
     EXPECT_EQ(noteAt(2, 8), 62 + 128);
-    QTest::mouseClick(window.NoteHB(), Qt::LeftButton);
+    Pointer::clickOn(*window.NoteHB());
     EXPECT_EQ(noteAt(2, 8), 62);
     put({2, 8, 70, 100});
-    QTest::mouseClick(window.NoteVelHB(), Qt::LeftButton);
+    Pointer::clickOn(*window.NoteVelHB());
     EXPECT_EQ(velocityAt(2, 8), 228);
     window.NoteVal()->setValue(63);
     EXPECT_EQ(noteAt(2, 8), 63);

@@ -15,6 +15,7 @@
 #include "sequencer/ui/SqS_Velocity_Control.h"
 #include "sequencer/ui/SqS_Ver_Control.h"
 #include "support/JoinedComputerKeyboard.h"
+#include "support/Pointer.h"
 
 #include <QListWidget>
 
@@ -388,12 +389,12 @@ TEST_F(SeqGPTest, VelocityLaneAndCaptionStripsEditTheCurrentTrack)
     EXPECT_EQ(undoLabels(), std::vector<std::string>{"Note Velocity"});
 
     // The caption strip mutes a note and gives it its velocity back.
-    QTest::mouseClick(editor().SqS_CapV(), Qt::LeftButton, {}, {5 * 30 + 5, 5});
+    Pointer::clickOn(*editor().SqS_CapV(), QPoint(5 * 30 + 5, 5));
     EXPECT_EQ(velocityAt(0, 4), 128);
-    QTest::mouseClick(editor().SqS_CapV(), Qt::LeftButton, {}, {4 * 30 + 5, 5});
+    Pointer::clickOn(*editor().SqS_CapV(), QPoint(4 * 30 + 5, 5));
     EXPECT_EQ(velocityAt(0, 4), 128 + 40);
     // A tie strip click ties step 7 onto the note.
-    QTest::mouseClick(editor().SqS_CapT(), Qt::LeftButton, {}, {7 * 30 + 5, 5});
+    Pointer::clickOn(*editor().SqS_CapT(), QPoint(7 * 30 + 5, 5));
     EXPECT_GE(noteAt(0, 7), 128);
     EXPECT_EQ(undoLabels(), (std::vector<std::string>{"Note Velocity", "Note Velocity",
                                                       "Note Velocity", "Note Tie"}));
@@ -491,9 +492,9 @@ TEST_F(SeqGPTest, PenModeFieldAndNoteNamesTakeNoInput)
     pattern();
     open();
     const Bytes before = stepBytes();
-    QTest::mouseClick(editor().SMC(), Qt::LeftButton, {}, {5, 5});
-    QTest::mouseClick(editor().SVC(), Qt::LeftButton, {}, {5, 5});
-    QTest::mouseClick(editor().SHC(), Qt::LeftButton, {}, {5, 5});
+    Pointer::clickOn(*editor().SMC(), QPoint(5, 5));
+    Pointer::clickOn(*editor().SVC(), QPoint(5, 5));
+    Pointer::clickOn(*editor().SHC(), QPoint(5, 5));
     EXPECT_EQ(stepBytes(), before);
     EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), 0u);
     const QImage smc = editor().SMC()->grab().toImage();

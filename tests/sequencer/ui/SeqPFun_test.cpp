@@ -5,6 +5,7 @@
 #include "controls/SimpleLabel.h"
 #include "controls/UlKBut.h"
 #include "midi/SysexMessage.h"
+#include "support/Pointer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,8 +34,7 @@ protected:
     {
         const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << text.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items.first()).center());
+        Pointer::clickOn(*list->viewport(), list->visualItemRect(items.first()).center());
     }
 };
 
@@ -102,8 +102,8 @@ TEST_F(SeqPFunTest, ListsShowEveryRowWholeUnderReadableHeadings)
 
 TEST_F(SeqPFunTest, AFunctionChangesOnlyTheMarkedTracksInTheRange)
 {
-    QTest::mouseClick(dialog().TrE(1), Qt::LeftButton, {}, {6, 6});
-    QTest::mouseClick(dialog().TrE(3), Qt::LeftButton, {}, {6, 6});
+    Pointer::clickOn(*dialog().TrE(1), QPoint(6, 6));
+    Pointer::clickOn(*dialog().TrE(3), QPoint(6, 6));
     EXPECT_TRUE(seq().Track_E[1]);
     EXPECT_TRUE(seq().Track_E[3]);
     EXPECT_TRUE(dialog().TrE(3)->Value);

@@ -11,6 +11,7 @@
 #include "sequencer/ui/Flt_Lib_Win.h"
 #include "sequencer/ui/SeqGridCont.h"
 #include "sequencer/ui/Seq_Lib_Win.h"
+#include "support/Pointer.h"
 #include "support/WindowLook.h"
 
 #include <QApplication>
@@ -165,12 +166,12 @@ TEST_F(TemplateWindows, SendAndAutoSendPutTheTemplateIntoTheEditProgramWithAnUnd
     EXPECT_EQ(edit().Data[300], Declaration_Module::X_PROG(0, 2).Data[300]);
     EXPECT_EQ(undoText, "Undo Template");
 
-    window.CheckAuto()->click();
+    Pointer::clickOn(*window.CheckAuto());
     EXPECT_TRUE(window.AutoSend);
     EXPECT_FALSE(window.ButSend()->isVisibleTo(&window));
     click(grid, 60, 46 * 3 + 5);
     EXPECT_EQ(edit().Data[300], Declaration_Module::X_PROG(0, 3).Data[300]);
-    window.CheckAuto()->click();
+    Pointer::clickOn(*window.CheckAuto());
     EXPECT_TRUE(window.ButSend()->isVisibleTo(&window));
 
     newUpdateModule::undoHistory().Function_Undo();

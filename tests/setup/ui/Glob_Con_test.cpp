@@ -10,6 +10,7 @@
 #include "setup/PGlobals_Module_G6.h"
 #include "setup/VirMainCont.h"
 #include "support/ManualClock.h"
+#include "support/Pointer.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -147,7 +148,7 @@ TEST_F(GlobalPage, EveryControlShowsItsTextsRangeAndNumber)
                           " may affect operation of the editor. Change this settting manually.");
             page->TimerStat_Action();
             // A press is refused in the same way and starts no gesture.
-            QTest::mouseClick(page.get(), Qt::LeftButton, {}, centre(c));
+            Pointer::clickOn(*page.get(), centre(c));
             EXPECT_TRUE(page->Stat()->isVisible());
             EXPECT_EQ(nrpns().size(), before);
             page->TimerStat_Action();
@@ -175,12 +176,12 @@ TEST_F(GlobalPage, ValueBoxClickPicksFromTheMenu)
             return &root.children[8];
         });
     const QPoint box(static_cast<int>(tunings.Left + 20), static_cast<int>(tunings.Top + 5));
-    QTest::mouseClick(page.get(), Qt::LeftButton, {}, box);
+    Pointer::clickOn(*page.get(), box);
     EXPECT_EQ(offered, 17u);
     EXPECT_EQ(tunings.xCaption, "8. Just Int in A with 7-lm Tt at D#");
     // Below the box (y 18 and more inside the control) no menu opens.
     offered = 0;
-    QTest::mouseClick(page.get(), Qt::LeftButton, {}, box + QPoint(0, 15));
+    Pointer::clickOn(*page.get(), box + QPoint(0, 15));
     EXPECT_EQ(offered, 0u);
     EXPECT_EQ(nrpns(), (std::vector<Nrpn>{{1044, 8}}));
 }

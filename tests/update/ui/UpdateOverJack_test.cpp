@@ -14,6 +14,7 @@
 #include "platform/gui/ModalRun.h"
 #include "support/JackSuite.h"
 #include "support/MidiTestPeer.h"
+#include "support/Pointer.h"
 #include "update/OS_Update_Module.h"
 #include "update/ui/ADOSUP.h"
 #include "update/ui/M_UP.h"
@@ -63,10 +64,10 @@ protected:
             [](const std::string &, bool, bool, bool) { return platform::UserAnswer::OK; });
         platform::ModalRun::setRunner([this](QDialog &dialog) {
             if (auto *chooser = dynamic_cast<ADOSUP *>(&dialog)) {
-                chooser->PushBut(2)->click();
+                Pointer::clickOn(*chooser->PushBut(2));
             } else if (auto *transfer = dynamic_cast<M_UP *>(&dialog)) {
                 transferOpened = true;
-                transfer->StartCom()->click();
+                Pointer::clickOn(*transfer->StartCom());
                 QPointer<M_UP> alive(transfer);
                 // 300 KB at 3,125 bytes per second take about 100 s.
                 EXPECT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }, 200000));

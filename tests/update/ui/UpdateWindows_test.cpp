@@ -6,6 +6,7 @@
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
 #include "support/MidiTestPeer.h"
+#include "support/Pointer.h"
 #include "update/OS_Update_Module.h"
 #include "update/ui/ADOSUP.h"
 #include "update/ui/M_UP.h"
@@ -68,7 +69,7 @@ protected:
         platform::ModalRun::setRunner([this](QDialog &dialog) {
             shown.push_back(dialog.windowTitle().toStdString());
             if (auto *chooser = dynamic_cast<ADOSUP *>(&dialog)) {
-                chooser->PushBut(2)->click();
+                Pointer::clickOn(*chooser->PushBut(2));
                 chooserOpenAfterPress = chooser->isVisible();
             } else if (auto *transfer = dynamic_cast<M_UP *>(&dialog); transfer && onTransfer)
                 onTransfer(*transfer);
@@ -106,7 +107,7 @@ protected:
     // Presses Start and waits until the window has closed itself.
     static void startAndWait(M_UP &window)
     {
-        window.StartCom()->click();
+        Pointer::clickOn(*window.StartCom());
         QPointer<M_UP> alive(&window);
         ASSERT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }, 10000));
     }
@@ -195,7 +196,7 @@ TEST_F(UpdateWindows, ACheckedFileIsConfirmedThenSentWholeMessageByMessageAtWire
     onTransfer = [&](M_UP &window) {
         EXPECT_EQ(window.Stat()->text(), "---");
         pressed = Clock::now();
-        window.StartCom()->click();
+        Pointer::clickOn(*window.StartCom());
         // At once: Start off, Cancel gone, the warning in the status line, nothing sent yet.
         EXPECT_FALSE(window.StartCom()->isEnabled());
         EXPECT_FALSE(window.PushButton1()->isVisible());
@@ -239,9 +240,9 @@ TEST_F(UpdateWindows, NothingLeavesWhenTheWindowClosesBeforeTheFirstByte)
 {
     MIDI_Module::SYSEXSTR = sysex(10, 0x01);
     const std::function<void(M_UP &)> ways[] = {
-        [](M_UP &window) { window.PushButton1()->click(); },
+        [](M_UP &window) { Pointer::clickOn(*window.PushButton1()); },
         [](M_UP &window) {
-            window.StartCom()->click();
+            Pointer::clickOn(*window.StartCom());
             window.close();
         },
     };
@@ -297,14 +298,14 @@ TEST_F(UpdateWindows, APortThatGoesAwayStopsTheTransferAndLetsTheWindowClose)
     M_UP &window = M_UP::instance();
     ASSERT_TRUE(window.Event_Open());
     window.show();
-    window.StartCom()->click();
+    Pointer::clickOn(*window.StartCom());
     ASSERT_TRUE(waitUntil([&] { return sentToSynth().size() >= 2; }, 3000));
     MIDI_Port_Module::MIDI_OUT_DEACTIVATE();
     ASSERT_TRUE(waitUntil([&] { return window.phase() == M_UP::Phase::Finishing; }, 3000));
     EXPECT_EQ(window.Stat()->text(), M_UP::OutputLost);
     EXPECT_LT(sentToSynth().size(), 20U);
     EXPECT_TRUE(window.PushButton1()->isVisible());
-    window.PushButton1()->click();
+    Pointer::clickOn(*window.PushButton1());
     EXPECT_FALSE(window.isVisible());
 }
 
