@@ -56,12 +56,23 @@ std::filesystem::path linkTarget(const std::filesystem::path &path)
 std::filesystem::path g_failingFolder;
 int g_failingCode = 0;
 
+// The folder or any folder inside it: a full or read-only disk holds the whole tree, and the
+// data files are written in a sub-folder of the settings folder.
 bool failsHere(const std::filesystem::path &folder)
 {
     if (g_failingFolder.empty())
         return false;
     std::error_code error;
-    return std::filesystem::equivalent(folder, g_failingFolder, error);
+    auto current = std::filesystem::absolute(folder, error);
+    if (error)
+        current = folder;
+    for (;;) {
+        if (std::filesystem::equivalent(current, g_failingFolder, error))
+            return true;
+        if (!current.has_relative_path())
+            return false;
+        current = current.parent_path();
+    }
 }
 
 // The temporary's name: the file's name and ".tmp-XXXXXX". Where that would pass the longest
