@@ -124,13 +124,15 @@ TEST_F(LibraryTest, ALoadAppendsToEveryCategoryAfterItsRecords)
     std::vector<std::vector<platform::ByteBuffer>> expected(Library_Class::Categories);
     for (int i = 0; i < 300; ++i) {
         const auto category = static_cast<std::uint8_t>(i * 7 % 26);
-        auto bytes = named(i, category, "S" + std::to_string(i));
+        // Appended, not "S" + std::to_string(i): GCC 12 at -O3 reports that as a copy beyond any
+        // object's size inside the standard library (a false report).
+        auto bytes = named(i, category, std::string("S").append(std::to_string(i)));
         source.AddItem(bytes, category);
     }
     // Held before the load: one by one, into categories in turn, some of them crowded.
     for (int i = 0; i < 200; ++i) {
         const auto category = static_cast<std::uint8_t>(i % 3 == 0 ? 30 : i % 11);
-        auto bytes = named(1000 + i, category, "H" + std::to_string(i));
+        auto bytes = named(1000 + i, category, std::string("H").append(std::to_string(i)));
         library.AddItem(bytes, category);
         expected[category].push_back(bytes);
     }
@@ -394,7 +396,9 @@ TEST_F(LibraryTest, ALargeLibrarySurvivesAQuitAndARestart)
     NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
     constexpr int Programs = 20 * 1024;
     for (int i = 0; i < Programs; ++i) {
-        auto bytes = named(i, static_cast<std::uint8_t>(i % 26), "P" + std::to_string(i));
+        // Appended: see ALoadAppendsToEveryCategoryAfterItsRecords.
+        auto bytes =
+            named(i, static_cast<std::uint8_t>(i % 26), std::string("P").append(std::to_string(i)));
         NewLibrary_Module::PLIB->AddItem(bytes, i % 26);
     }
     NewLibrary_Module::PLIB->Cat_Label[2] = "Kept Name";

@@ -56,10 +56,12 @@ protected:
     // The slots in which two banks differ, for a failure message.
     static std::string differingSlots(const Bank &one, const Bank &other)
     {
+        // Appended: " " + std::to_string(slot) makes GCC 12 at -O3 report a copy beyond any
+        // object's size inside the standard library (a false report).
         std::string found;
         for (std::size_t slot = 0; slot < one.size(); ++slot)
             if (one[slot] != other[slot])
-                found += " " + std::to_string(slot);
+                found.append(" ").append(std::to_string(slot));
         return found.empty() ? " none" : found;
     }
 

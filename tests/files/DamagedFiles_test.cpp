@@ -177,6 +177,8 @@ ByteBuffer randomBytes(std::mt19937 &random, std::size_t size)
 ByteBuffer foreignSysex(std::mt19937 &random, std::size_t messages, std::size_t size)
 {
     ByteBuffer bytes;
+    if (size < 3) // no room for the start, the maker and the end
+        return bytes;
     for (std::size_t m = 0; m < messages; ++m) {
         auto message = randomBytes(random, size);
         for (auto &b : message)

@@ -416,8 +416,15 @@ TEST_F(PreferenceFiles, EveryLineOfThePreferenceFileHasItsPlace)
 {
     // Line n holds the text "n" (colours) or the number 100 + n, lines past 33 included.
     std::string text;
-    for (int line = 0; line < 40; ++line)
-        text += (line < 6 ? "c" + std::to_string(line) : std::to_string(100 + line)) + "\r\n";
+    for (int line = 0; line < 40; ++line) {
+        // Appended: "c" + std::to_string(line) makes GCC 12 at -O3 report a copy beyond any
+        // object's size inside the standard library (a false report).
+        if (line < 6)
+            text.append("c").append(std::to_string(line));
+        else
+            text.append(std::to_string(100 + line));
+        text.append("\r\n");
+    }
     writeText(prefPath(), text);
     ReadWrite_PREF(true);
     for (int i = 0; i < 6; ++i)

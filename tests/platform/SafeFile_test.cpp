@@ -309,6 +309,56 @@ TEST(SafeFile, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(platform::readWholeFile(path), (platform::ByteBuffer{7, 7}));
 }
 
+// Where the machine lets no test mount a small or read-only disk, the tests inject the failure
+// instead: like a disk it holds the folder's sub-folders, and a disk of a given size takes a
+// file only where it fits beside the files already there (the one it replaces among them).
+TEST(SafeFile, AnInjectedFailureHoldsTheWholeFolderAndASmallDiskTakesWhatFits)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const auto root = folderOf(dir);
+    ASSERT_EQ(platform::writeFileAtomically(root / "data" / "old.bin",
+                                            platform::ByteBuffer(600, 1),
+                                            platform::MissingFolder::Create),
+              "");
+    struct Case
+    {
+        std::filesystem::path path;
+        std::size_t bytes;
+        std::uintmax_t diskSize; // 0: every write fails
+        bool fails;
+    };
+    const Case cases[] = {
+        {root / "settings.ini", 10, 0, true},
+        {root / "data" / "new.bin", 10, 0, true},
+        {root / "data" / "deeper" / "new.bin", 10, 0, true},
+        {folderOf(elsewhere) / "new.bin", 10, 0, false},
+        {root / "data" / "new.bin", 300, 1000, false},
+        {root / "settings.ini", 500, 1000, true},
+        {root / "data" / "old.bin", 600, 1000, true},
+        {root / "data" / "old.bin", 600, 1300, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.string() + ", " + std::to_string(c.bytes) + " bytes on a disk of " +
+                     std::to_string(c.diskSize));
+        const bool existed = std::filesystem::exists(c.path);
+        const auto before = platform::readWholeFile(c.path);
+        platform::failWritesInFolder(root, ENOSPC, c.diskSize);
+        const auto said = platform::writeFileAtomically(c.path, platform::ByteBuffer(c.bytes, 2),
+                                                        platform::MissingFolder::Create);
+        platform::failWritesInFolder({}, 0);
+        if (c.fails) {
+            EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+            EXPECT_EQ(platform::readWholeFile(c.path), before);
+        } else {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(platform::readWholeFile(c.path), platform::ByteBuffer(c.bytes, 2));
+        }
+        if (!existed)
+            std::filesystem::remove(c.path);
+    }
+}
+
 TEST(SafeFile, KeepAsideNeverOverwritesAnEarlierCopy)
 {
     QTemporaryDir dir;

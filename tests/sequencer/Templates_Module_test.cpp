@@ -355,7 +355,8 @@ platform::ByteBuffer otherSynthFile(std::size_t payloadSize)
     for (std::size_t at = 0; at + 1024 <= payloadSize; at += 1024) {
         const std::size_t bank = at / 102400;
         const std::size_t program = (at % 102400) / 1024;
-        std::string name = "B" + std::to_string(bank) + " P" + std::to_string(program);
+        std::string name = "B";
+        name.append(std::to_string(bank)).append(" P").append(std::to_string(program));
         name.resize(20, ' ');
         std::copy(name.begin(), name.end(),
                   payload.begin() + static_cast<std::ptrdiff_t>(at + 107));

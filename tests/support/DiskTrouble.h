@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -24,9 +25,11 @@ public:
         unmount();
     }
 
-    // A tmpfs of this many bytes over the (still empty) folder; false when not allowed.
+    // A tmpfs of this many bytes over the (still empty) folder; false when not allowed (an
+    // injected ENOSPC then takes the same size).
     bool mountSmall(std::size_t bytes)
     {
+        m_size = bytes;
         const std::string options = "size=" + std::to_string(bytes);
         m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
         return m_mounted;
@@ -56,7 +59,7 @@ public:
 
     void inject(int code)
     {
-        platform::failWritesInFolder(m_folder, code);
+        platform::failWritesInFolder(m_folder, code, code == ENOSPC ? m_size : 0);
         m_injected = true;
     }
 
@@ -86,4 +89,5 @@ private:
     bool m_bound = false;
     bool m_chmodded = false;
     bool m_injected = false;
+    std::size_t m_size = 0;
 };

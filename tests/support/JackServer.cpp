@@ -10,10 +10,14 @@
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -64,8 +68,8 @@ JackServer::~JackServer()
 
 bool JackServer::start()
 {
-    if (m_lockFd < 0)
-        takePlace();
+    if (m_lockFd < 0 && !takePlace())
+        return false;
     m_environmentSet = true;
     m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
     m_previousApi = qgetenv("ORVANE6_MIDI_API");
@@ -123,7 +127,34 @@ bool JackServer::start()
     return false;
 }
 
-void JackServer::takePlace()
+namespace {
+
+// Opens a place's lock file, shared by every user of the machine: a new one is made open to
+// all (the file creation mask would trim the bits asked for), and one that an earlier run of
+// another user left writable only by its owner is opened for reading, which flock takes as
+// well. -1 with errno set when neither is allowed.
+int openSharedLock(const QByteArray &path)
+{
+    for (;;) {
+        int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::fchmod(fd, 0666);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+        // Made by another process in the meantime: open that one.
+    }
+}
+
+} // namespace
+
+bool JackServer::takePlace()
 {
     // JACK keeps a machine-wide table of eight servers and frees the place of a server that
     // died without closing (a killed test) only when a server of the same name starts: test
@@ -131,19 +162,63 @@ void JackServer::takePlace()
     // killed server's place is taken again by the next test that gets it. Tests beyond the
     // places wait for one; tests over JACK spend most of their time waiting on paced MIDI, so
     // a few side by side shorten a suite's run.
+    //
+    // A place whose lock file this user cannot open at all (another user's, private to it) is
+    // taken through a lock file and a server name of this user's own instead, so a test never
+    // waits for a lock it could never get.
+    const QByteArray folder = QDir::tempPath().toLocal8Bit();
+    const std::string user = std::to_string(::getuid());
+    QElapsedTimer waited;
+    waited.start();
+    bool toldWaiting = false;
     for (;;) {
+        std::string refused;
+        int refusedPlaces = 0;
         for (int place = 0; place < Places; ++place) {
-            const QByteArray lockPath = QDir::tempPath().toLocal8Bit() + "/orvane6-test-jack-" +
-                                        QByteArray::number(place) + ".lock";
-            const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-            if (fd < 0)
-                continue;
+            const QByteArray shared =
+                folder + "/orvane6-test-jack-" + QByteArray::number(place) + ".lock";
+            std::string name = "orvane6-test-" + std::to_string(place);
+            int fd = openSharedLock(shared);
+            if (fd < 0) {
+                const int sharedError = errno;
+                const QByteArray own = folder + "/orvane6-test-jack-u" +
+                                       QByteArray::fromStdString(user) + "-" +
+                                       QByteArray::number(place) + ".lock";
+                name = "orvane6-test-u" + user + "-" + std::to_string(place);
+                fd = ::open(own.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                if (fd < 0) {
+                    refused += "\n  " + shared.toStdString() + ": " + std::strerror(sharedError) +
+                               "\n  " + own.toStdString() + ": " + std::strerror(errno);
+                    ++refusedPlaces;
+                    continue;
+                }
+            }
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                 m_lockFd = fd;
-                m_name = "orvane6-test-" + std::to_string(place);
-                return;
+                m_name = name;
+                return true;
             }
             ::close(fd);
+        }
+        if (refusedPlaces == Places) {
+            m_error = "no JACK test server place can be taken: none of their lock files can be opened "
+                      "(remove them or let this user write them):" +
+                      refused;
+            return false;
+        }
+        // Every place is held by a running test: its turn comes when one of them ends.
+        if (waited.elapsed() > MaxWait) {
+            m_error = "every JACK test server place (lock files " + folder.toStdString() +
+                      "/orvane6-test-jack-*.lock) stayed held by other processes for " +
+                      std::to_string(MaxWait / 60000) + " minutes";
+            return false;
+        }
+        if (!toldWaiting && waited.elapsed() > 30000) {
+            std::fprintf(stderr,
+                         "Waiting for a JACK test server place: all %d are held by other test "
+                         "processes (lock files %s/orvane6-test-jack-*.lock)\n",
+                         Places, folder.constData());
+            toldWaiting = true;
         }
         QThread::msleep(100);
     }

@@ -46,7 +46,10 @@ private:
     bool m_environmentSet = false;
     // Up to this many test servers run side by side on a machine, each in a place of its own.
     static constexpr int Places = 4;
-    void takePlace();
+    // Takes a free place, waiting while all are held by running tests, but never longer than
+    // a run of a whole suite could hold them; false (error() tells why) when none can be had.
+    bool takePlace();
+    static constexpr int MaxWait = 15 * 60 * 1000;
     // The place's lock, held from start to stop.
     int m_lockFd = -1;
 };

@@ -56,13 +56,44 @@ std::filesystem::path linkTarget(const std::filesystem::path &path)
 
 std::filesystem::path g_failingFolder;
 int g_failingCode = 0;
+std::uintmax_t g_failingSize = 0;
 
-bool failsHere(const std::filesystem::path &folder)
+// The bytes the files under the failing folder take, as they would on a disk of their own.
+std::uintmax_t bytesInFailingFolder()
+{
+    std::uintmax_t total = 0;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(g_failingFolder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        std::error_code sizeError;
+        if (entry->is_regular_file(sizeError) && !entry->is_symlink(sizeError)) {
+            const auto size = entry->file_size(sizeError);
+            if (!sizeError)
+                total += size;
+        }
+    }
+    return total;
+}
+
+// A write of this many bytes into the folder fails: the folder is the failing one or any
+// folder inside it (a full or read-only disk holds the whole tree, and the data files are
+// written in a sub-folder of the settings folder), and on a disk of a given size the new file
+// does not fit beside the files there (the file it replaces among them, as in a real save).
+bool failsHere(const std::filesystem::path &folder, std::uintmax_t bytes)
 {
     if (g_failingFolder.empty())
         return false;
     std::error_code error;
-    return std::filesystem::equivalent(folder, g_failingFolder, error);
+    auto current = std::filesystem::absolute(folder, error);
+    if (error)
+        current = folder;
+    for (;;) {
+        if (std::filesystem::equivalent(current, g_failingFolder, error))
+            return g_failingSize == 0 || bytesInFailingFolder() + bytes > g_failingSize;
+        if (!current.has_relative_path())
+            return false;
+        current = current.parent_path();
+    }
 }
 
 // The temporary's name: the file's name and ".tmp-XXXXXX". Where that would pass the longest
@@ -358,7 +389,7 @@ std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuf
         std::filesystem::create_directories(folder, error);
     }
 
-    if (failsHere(folder))
+    if (failsHere(folder, bytes.size()))
         return cannotWrite(path, std::strerror(g_failingCode), hadFile);
 
     std::string pattern = temporaryPattern(target);
@@ -407,10 +438,12 @@ std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuf
     return {};
 }
 
-void failWritesInFolder(const std::filesystem::path &folder, int errorCode)
+void failWritesInFolder(const std::filesystem::path &folder, int errorCode,
+                        std::uintmax_t diskSize)
 {
     g_failingFolder = folder;
     g_failingCode = errorCode;
+    g_failingSize = diskSize;
 }
 
 bool isTemporaryName(const std::string &fileName)

@@ -90,10 +90,12 @@ bool isTemporaryOf(const std::string &fileName, const std::string &ownName);
 int removeLeftoverTemporaries(const std::filesystem::path &folder,
                               const std::vector<std::string> &ownNames);
 
-// Makes every write into the folder fail with the error code (ENOSPC for a full disk, EROFS
-// for a read-only one), as tests need where the machine lets them mount neither; an empty
-// folder ends it.
-void failWritesInFolder(const std::filesystem::path &folder, int errorCode);
+// Makes every write into the folder, or into any folder inside it, fail with the error code
+// (ENOSPC for a full disk, EROFS for a read-only one), as tests need where the machine lets
+// them mount neither; an empty folder ends it. With a disk size, only a write whose file does
+// not fit beside the files already there fails, as on a small disk of that size.
+void failWritesInFolder(const std::filesystem::path &folder, int errorCode,
+                        std::uintmax_t diskSize = 0);
 
 // Moves a file that could not be read out of the way ("name.damaged", "name.damaged-2", ...)
 // so it is never overwritten with defaults. Returns where it went, or an empty path.

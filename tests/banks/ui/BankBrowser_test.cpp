@@ -96,7 +96,7 @@ protected:
                 Declaration_Module::X_PROG.put(
                     bank, slot,
                     program(bank * 100 + slot, static_cast<std::uint8_t>((slot % 3 == 0) ? 1 : 2),
-                            "P" + std::to_string(bank * 100 + slot)));
+                            std::string("P").append(std::to_string(bank * 100 + slot))));
         PRBK_cont::installHooks();
         browser = std::make_unique<PRBK_cont>();
         browser->resize(958, 636);
@@ -893,7 +893,8 @@ TEST_F(BankBrowserTest, AnAllBanksFileDroppedOnTheBankListsOpensInThePresetLoade
         });
     platform::ByteBuffer payload;
     for (int i = 0; i < 500; ++i) {
-        const platform::ByteBuffer r = program(i, 1, "R" + std::to_string(i)).GetData();
+        const platform::ByteBuffer r =
+            program(i, 1, std::string("R").append(std::to_string(i))).GetData();
         payload.insert(payload.end(), r.begin(), r.end());
     }
     QTemporaryDir folder;
@@ -950,7 +951,8 @@ TEST_F(BankBrowserTest, AnAllBanksFileDroppedOnTheBankListsOpensInThePresetLoade
     dragAndDrop(pane.PgGrid(2)->viewport(), *fileDrag({single}));
     EXPECT_TRUE(loaded.empty());
     for (int bank = 0; bank < 10; ++bank)
-        EXPECT_EQ(Declaration_Module::X_PROG(bank, 0).trimName(), "P" + std::to_string(bank * 100));
+        EXPECT_EQ(Declaration_Module::X_PROG(bank, 0).trimName(),
+                  std::string("P").append(std::to_string(bank * 100)));
 
     // Programs dragged between the lists still reach the list's own drop.
     bool listDropped = false;

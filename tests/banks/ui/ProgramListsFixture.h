@@ -66,7 +66,13 @@ protected:
     }
     static std::string slotName(int bank, int slot)
     {
-        return "B" + std::to_string(bank) + "S" + std::to_string(slot);
+        // Appended, not "B" + std::to_string(bank) + ...: GCC 12 at -O3 reports that as a copy
+        // beyond any object's size inside the standard library (a false report).
+        std::string name = "B";
+        name += std::to_string(bank);
+        name += 'S';
+        name += std::to_string(slot);
+        return name;
     }
 
     void SetUp() override

@@ -84,7 +84,7 @@ protected:
     {
         SeqGridCont &grid = *Seq_Lib_Win::instance().SeqGrid();
         for (int i = 0; i < 20; ++i)
-            grid.SeqTemp_Add(program("T" + std::to_string(i), 1, i));
+            grid.SeqTemp_Add(program(std::string("T").append(std::to_string(i)), 1, i));
         grid.setVisible();
         grid.resize(grid.width(), 460);
         return grid;
