@@ -116,13 +116,15 @@ protected:
     }
 
     // Bank 0 as the synthesizer holds it, each program with a resonance that two notches either
-    // way leave inside its range.
+    // way leave inside its range, and a category the synthesizer knows (showing one above the
+    // last resets it on the panel, so the panel would no longer hold the stored bytes).
     static void storeBankZero()
     {
         for (int slot = 0; slot < 100; ++slot) {
             ULK_Program record;
             record.SetData(SimulatedSynth::makeProgram(0, slot));
             record.SetNameA("Stored " + std::to_string(slot));
+            record.SetCat(slot % (ULK_Program::HighestCategory + 1));
             record.set_PARM(resonance, 100 + slot % 7);
             Declaration_Module::X_PROG.put(0, slot, record);
         }
