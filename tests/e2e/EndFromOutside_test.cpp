@@ -7,6 +7,7 @@
 #include "app/MesQ.h"
 #include "app/PrefWin.h"
 #include "platform/core/SafeFile.h"
+#include "support/DiskTrouble.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -18,7 +19,6 @@
 #include <csignal>
 #include <iostream>
 
-#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace {
@@ -175,18 +175,13 @@ TEST_F(EndWithAFileThatCannotBeWritten, ItKeepsWhatItHeldAndTheTerminalSaysWhy)
     Key_Piano_Module::MIDIVolume = 33;
 
     // The bank image (about 1 MB) exceeds the file size limit; the settings files do not.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 200'000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    FileSizeLimit limit(200'000);
+    ASSERT_TRUE(limit.held());
     testing::internal::CaptureStderr();
     std::raise(SIGTERM);
     const bool ended = waitUntil([&] { return quits == 1; }, Patience);
     const std::string terminal = testing::internal::GetCapturedStderr();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.end();
 
     ASSERT_TRUE(ended);
     EXPECT_TRUE(asked.empty()) << asked.front();

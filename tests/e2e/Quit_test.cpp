@@ -16,7 +16,6 @@
 #include <csignal>
 #include <filesystem>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -122,15 +121,10 @@ TEST_F(Quit, AFileThatCannotBeWrittenKeepsItsOldContentIsToldAndTheOthersAreStil
     Key_Piano_Module::MIDIVolume = 33;
 
     // The bank image (about 1 MB) exceeds the file size limit; the settings files do not.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 200'000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    FileSizeLimit limit(200'000);
+    ASSERT_TRUE(limit.held());
     EditX::existing()->close();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.end();
 
     // The failure is named in the quit-anyway question, answered Yes here.
     EXPECT_EQ(quits, 1);

@@ -1,5 +1,6 @@
 #include "platform/core/SafeFile.h"
 #include "support/ChangedWhileRead.h"
+#include "support/DiskTrouble.h"
 #include "support/FifoInPlace.h"
 
 #include <gtest/gtest.h>
@@ -193,17 +194,10 @@ TEST(SafeFile, ASaveThatFailsHalfWayLeavesNoTemporaryBesideTheFile)
     ASSERT_EQ(platform::writeFileAtomically(path, {7, 7}), "");
     // The process may write files of 100 bytes at most: the write of the temporary fails
     // after it was made, as on a disk that fills during the save.
-    struct rlimit before
-    {
-    };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before;
-    small.rlim_cur = 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(100);
+    ASSERT_TRUE(limit.held());
     const std::string failure = platform::writeFileAtomically(path, platform::ByteBuffer(1000, 1));
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.end();
     EXPECT_NE(failure.find("The previous file is kept unchanged."), std::string::npos) << failure;
     EXPECT_EQ(platform::readWholeFile(path), (platform::ByteBuffer{7, 7}));
     std::vector<std::string> left;

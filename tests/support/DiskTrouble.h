@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include <csignal>
+
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 // A folder made full or read-only for real where the machine allows mounting (a small tmpfs,
@@ -90,4 +93,39 @@ private:
     bool m_chmodded = false;
     bool m_injected = false;
     std::size_t m_size = 0;
+};
+
+// While it lives, the process may write files of at most this many bytes: a write past it
+// fails (SIGXFSZ ignored) as on a disk that fills during a save. Both are restored at its end.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        m_held = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
+        rlimit limited = m_before;
+        limited.rlim_cur = bytes;
+        m_held = m_held && ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { end(); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool held() const { return m_held; }
+    void end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        if (m_held)
+            ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int);
+    bool m_held = false;
+    bool m_ended = false;
 };
