@@ -23,6 +23,7 @@
 #include "midi/SysexMessage.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/gui/PopUpMenu.h"
+#include "support/Pointer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -160,7 +161,7 @@ protected:
         const QPoint inWindow = widget.mapTo(window, at);
         QWidget *target = window->childAt(inWindow);
         ASSERT_EQ(target, &widget) << "the point is covered by another widget";
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, inWindow));
+        Pointer::clickAt(*window, inWindow);
     }
 
     // Two notches of the wheel over the filter's resonance knob.
@@ -584,7 +585,7 @@ TEST_F(PanelUndo, AWriteEndsTheHistoryOnlyWhenItWentOut)
             EXPECT_EQ(told,
                       std::vector<std::string>{WinPrgSend_supportModule::Output_Closed_Text(0)});
             expectTexts("Undo Paste FILTER", redo, "after the write that could not go out");
-            QTest::mouseClick(dialog.scl(), Qt::LeftButton);
+            Pointer::clickOn(*dialog.scl());
             ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
             pressCtrlZ();
             EXPECT_EQ(editBytes(), beforePaste) << "Ctrl+Z takes back the paste";
@@ -629,7 +630,7 @@ TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
              genetics.AutoA()->setChecked(false);
              genetics.PrGM()->Row = 4;
              genetics.PrGD()->Row = 9;
-             QTest::mouseClick(genetics.ButGen(0), Qt::LeftButton, {}, QPoint(5, 5));
+             Pointer::clickOn(*genetics.ButGen(0), QPoint(5, 5));
              ASSERT_EQ(genetics.List_Kids()->rowCount(), 100);
              genetics.AutoA()->setChecked(true);
          },
@@ -651,7 +652,7 @@ TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
                  return &root.children[1].children[static_cast<std::size_t>(source)];
              });
              GroupPrgClass &group = *PatchMaker::existing()->GroupPrgA(12);
-             QTest::mouseClick(&group, Qt::LeftButton, {}, QPoint(20, 8));
+             Pointer::clickOn(group, QPoint(20, 8));
              platform::popUpMenuHook().reset();
              // The assembled voice leaves on the window's send timer.
              platform::Timer &send = PatchMaker::existing()->TimerSend();
@@ -664,7 +665,7 @@ TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
              PadControl &pad = *MousePad::existing()->PadC();
              // Timed reset off: a move is applied at once.
              if (pad.ResetB()->Value)
-                 QTest::mouseClick(pad.ResetB(), Qt::LeftButton, {}, QPoint(4, 4));
+                 Pointer::clickOn(*pad.ResetB(), QPoint(4, 4));
              ASSERT_FALSE(pad.ResetB()->Value);
          },
          [&padCorner] {

@@ -16,6 +16,7 @@
 #include "platform/gui/MenuBuilder.h"
 #include "sequencer/ui/SeqGridCont.h"
 #include "sequencer/ui/TemplateLibWin.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 
 #include <QAbstractButton>
@@ -35,9 +36,8 @@ protected:
     // A click at a point of the window, delivered to whatever the window shows there.
     static void clickInWindow(QWidget &window, QPoint at)
     {
-        QWidget *child = window.childAt(at);
-        ASSERT_NE(child, nullptr) << "nothing at " << at.x() << "," << at.y();
-        QTest::mouseClick(child, Qt::LeftButton, Qt::NoModifier, child->mapFrom(&window, at));
+        ASSERT_NE(window.childAt(at), nullptr) << "nothing at " << at.x() << "," << at.y();
+        Pointer::clickAt(window, at);
     }
 
     // The point of the window where a list draws the row.

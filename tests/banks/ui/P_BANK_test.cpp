@@ -923,7 +923,7 @@ TEST_F(BankManagerLibraryTest, ASeventeenThousandProgramLibraryIsSavedAndLoadedB
     const std::string path = folder.filePath("big library.q6_l").toStdString();
     savePath = path;
     answer = platform::UserAnswer::OK;
-    QTest::mouseClick(underTheMiddleOf(window, *window.but_Lib_NEW()), Qt::LeftButton);
+    Pointer::clickOn(*window.but_Lib_NEW());
     ASSERT_EQ(asked, std::vector<std::string>{"Would you like to save changes to the library?"});
     ASSERT_EQ(platform::readWholeFile(path, nullptr, Library_Class::LargestFile), image);
     ASSERT_FALSE(library.hasData());
@@ -962,10 +962,10 @@ TEST_F(BankManagerLibraryTest, ASeventeenThousandProgramLibraryIsSavedAndLoadedB
         opened.clear();
         switch (way) {
         case Way::LoadButton:
-            QTest::mouseClick(underTheMiddleOf(window, *window.but_Lib_LOAD()), Qt::LeftButton);
+            Pointer::clickOn(*window.but_Lib_LOAD());
             break;
         case Way::ImportButton:
-            QTest::mouseClick(underTheMiddleOf(window, *window.but_Lib_IMPORT()), Qt::LeftButton);
+            Pointer::clickOn(*window.but_Lib_IMPORT());
             break;
         case Way::DropOnTheList:
             dropFile(window, *window.LibGrid()->viewport(), QString::fromStdString(path));
