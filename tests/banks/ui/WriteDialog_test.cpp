@@ -582,6 +582,15 @@ TEST_F(WriteDialog, TabReachesEveryControlAndEscapeCancels)
     EXPECT_EQ(dumpsSent()[0][5], 42);
     EXPECT_EQ(Declaration_Module::X_PROG(3, 42).trimName(), "Keyed In");
     ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+    // The slot written is selected once the synthesizer has had its pause to store it: that
+    // selection goes out before the cancelled dialogs below are watched for sends.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(link->sent.begin(), link->sent.end(), [](const auto &message) {
+                return !message.empty() && (message[0] & 0xF0) == 0xC0;
+            });
+        },
+        10000));
 
     // Escape cancels from every control, in both modes, with nothing written or changed.
     const platform::ByteBuffer sound = Declaration_Module::EVL_EDIT->Data;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -319,7 +320,8 @@ TEST_F(Morpher, TheExclusionListMovesByKeysAndItsThumbFollows)
     std::int64_t thumbBefore = bar.CalculateTop();
     int firstBefore = grid.rowAt(0);
     for (const auto &step : steps) {
-        SCOPED_TRACE(testing::Message() << QTest::toString(step.key) << " to row " << step.row);
+        SCOPED_TRACE(testing::Message() << QKeySequence(step.key).toString().toStdString() << " to row "
+                                         << step.row);
         QTest::keyClick(&grid, step.key);
         ASSERT_EQ(grid.currentRow(), step.row);
         EXPECT_TRUE(grid.selectionModel()->isRowSelected(step.row, QModelIndex()));
