@@ -2,6 +2,7 @@
 #include "EditorWindows.h"
 
 #include "support/Pointer.h"
+#include "support/WindowLook.h"
 
 #include "app/IntroCon.h"
 #include "app/MesQ.h"
@@ -16,7 +17,6 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 
-#include <fstream>
 #include <functional>
 #include <iostream>
 
@@ -155,13 +155,10 @@ TEST_F(ClickReach, EveryControlOfEveryWindowTakesAClickAtItsCentre)
     for (const QSize screen : {QSize(1920, 1080), QSize(1280, 720)}) {
         SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         QTemporaryDir folder;
-        const QString file = folder.filePath("screen.json");
-        std::ofstream(file.toStdString()) << R"({"screens":[{"name":"Virtual","x":0,"y":0,"width":)"
-                                          << screen.width() << R"(,"height":)" << screen.height()
-                                          << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(SweepChildVariable, "1");
-        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + file);
+        environment.insert("QT_QPA_PLATFORM", WindowLook::offscreenWithScreen(
+                                                  folder.path(), screen.width(), screen.height()));
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);

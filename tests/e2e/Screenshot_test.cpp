@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include "support/WindowLook.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -111,11 +113,8 @@ TEST_F(MainWindowScreenshot, IsTakenOnA2560x1440Screen)
         environment.insert("DISPLAY", screen.display());
     } else {
         // Without Xvfb: the offscreen platform with a virtual screen of the same size.
-        const QString file = configuration.filePath("screen.json");
-        std::ofstream(file.toStdString())
-            << R"({"screens":[{"name":"Virtual","x":0,"y":0,"width":2560,"height":1440,)"
-            << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
-        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + file);
+        environment.insert("QT_QPA_PLATFORM",
+                           WindowLook::offscreenWithScreen(configuration.path(), 2560, 1440));
     }
     QProcess child;
     child.setProcessEnvironment(environment);

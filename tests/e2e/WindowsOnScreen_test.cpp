@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include <fstream>
 #include <functional>
 #include <iostream>
 
@@ -110,14 +109,10 @@ TEST_F(WindowsOnScreen, EveryWindowOpensInsideTheScreenWithItsTextsWhole)
                      std::to_string(s.scale));
         // The offscreen platform with a screen of that size in points.
         QTemporaryDir folder;
-        const QString file = folder.filePath("screen.json");
-        std::ofstream(file.toStdString())
-            << R"({"screens":[{"name":"Virtual","x":0,"y":0,"width":)" << s.width << R"(,"height":)"
-            << s.height << R"(,"logicalDpi":96,)"
-            << R"("logicalBaseDpi":96,"dpr":)" << s.scale << "}]}";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(OnScreenChildVariable, "1");
-        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + file);
+        environment.insert("QT_QPA_PLATFORM", WindowLook::offscreenWithScreen(
+                                                  folder.path(), s.width, s.height, s.scale));
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -179,6 +180,15 @@ bool showsFocusFrame(QAbstractScrollArea &list)
         if (area.isEmpty() || pixelsOfColour(picture, side, colour) != side.width() * side.height())
             return false;
     return true;
+}
+
+QString offscreenWithScreen(const QString &folder, int width, int height, int pixelRatio)
+{
+    const QString file = folder + "/screen.json";
+    std::ofstream(file.toStdString())
+        << R"({"screens":[{"name":"Virtual","x":0,"y":0,"width":)" << width << R"(,"height":)"
+        << height << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":)" << pixelRatio << "}]}";
+    return "offscreen:configfile=" + file;
 }
 
 } // namespace WindowLook

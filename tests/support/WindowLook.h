@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -34,5 +35,9 @@ int pixelsOfColour(const QImage &picture, QRect region, QColor colour, int toler
 // Whether the list, as it draws itself now, shows that it holds the keyboard focus: a frame of
 // its highlight colour round its rows, just inside the area they are drawn in.
 bool showsFocusFrame(QAbstractScrollArea &list);
+
+// The QT_QPA_PLATFORM value of an offscreen platform whose one screen has this size and device
+// pixel ratio, for a child process; its configuration file is written into the folder.
+QString offscreenWithScreen(const QString &folder, int width, int height, int pixelRatio = 1);
 
 } // namespace WindowLook
