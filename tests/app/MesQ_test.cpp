@@ -504,7 +504,7 @@ TEST_F(MessageBox, EveryNoticeAndQuestionShownIsAlsoWrittenToTheTerminal)
     } cases[] = {
         {"notice", [&] { platform::tellUser(noMidi); },
          "Orvane-6 PatchLoom: Couldn't create a MIDI Client: neither the ALSA sequencer nor a "
-         "JACK server was found.\n  \n  Start a JACK server.\n"},
+         "JACK server was found.\n\n  Start a JACK server.\n"},
         {"three-button question", [] { platform::askUser("Save the library?", true, true, true); },
          "Orvane-6 PatchLoom: Save the library?\n"},
         {"Yes/No question", [] { platform::askUserYesNo("Initialize \"Pads 5\"?"); },

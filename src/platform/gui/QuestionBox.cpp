@@ -45,10 +45,11 @@ bool askQuestion(const std::string &text, bool defaultYes)
 
 void writeToTerminal(const QString &title, const std::string &text)
 {
+    // Later lines are indented under the first; an empty one stays empty.
     std::string line = title.toStdString() + ": ";
-    for (const char c : text) {
-        line += c;
-        if (c == '\n')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        line += text[i];
+        if (text[i] == '\n' && i + 1 < text.size() && text[i + 1] != '\n')
             line += "  ";
     }
     std::cerr << line << std::endl;
