@@ -94,6 +94,7 @@ protected:
         const UlKVirCont &mode = par(glideMode);
         menuChoice = Q_6_Control_Module::SndValDes(mode.ParamType, value);
         const QPoint at(static_cast<int>(mode.Left) + 10, static_cast<int>(mode.Top) + 10);
+        // Direct: the glide section lies scrolled out of the test's 700x600 window.
         QTest::mouseClick(&glide, Qt::LeftButton, {}, at);
         menuChoice.clear();
     }
@@ -605,7 +606,8 @@ TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
 {
     storeBankZero();
     standInForTheParameterTimer();
-    int pickedKid = 10;
+    // Kids in the list's view: in the 700x600 window it shows the first seven.
+    int pickedKid = 0;
     int pickedSource = 23;
     bool padCorner = false;
     const struct
@@ -638,8 +640,8 @@ TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
              // A click on a kid's row auditions it.
              GeneticsListBox &kids = *SndMutCont::current()->List_Kids();
              const QRect row = kids.visualItemRect(kids.item(++pickedKid, 1));
-             ASSERT_TRUE(row.isValid());
-             QTest::mouseClick(kids.viewport(), Qt::LeftButton, {}, row.center());
+             ASSERT_TRUE(kids.viewport()->rect().contains(row.center())) << "kid in view";
+             Pointer::clickOn(*kids.viewport(), row.center());
          }},
         {"patch maker choice", "Patch Maker",
          [this] {

@@ -254,7 +254,7 @@ TEST_F(WriteFromTheEditor, AfterAnAuditionAndABankReceiveTheTopFrameNamesTheProg
         << manager.isVisible() << " " << library.isVisible() << " " << inManager.x() << ","
         << inManager.y() << " " << manager.width() << "x" << manager.height() << " "
         << library.viewport()->width() << "x" << library.viewport()->height();
-    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&manager, inManager));
+    Pointer::clickOn(*under, under->mapFrom(&manager, inManager));
     ASSERT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Auditioned Pad");
     ASSERT_EQ(topFrame().second, QString("Auditioned Pad"));
     ASSERT_TRUE(MenuDispatch::choose(&manager, "MIDI_ReceiveUserBank", -1, false));

@@ -136,6 +136,16 @@ QWidget *clickOn(const QWidget &control, QPoint point, Qt::MouseButton button,
     return clickAt(*control.window(), inWindow(control, point), button, modifiers);
 }
 
+QWidget *doubleClickOn(const QWidget &control, QPoint point, Qt::MouseButton button,
+                       Qt::KeyboardModifiers modifiers)
+{
+    QWidget &window = *control.window();
+    const QPoint at = inWindow(control, point);
+    QWidget *target = widgetAt(window, at);
+    QTest::mouseDClick(target, button, modifiers, target->mapFrom(&window, at));
+    return target;
+}
+
 bool takesClicks(const QWidget &widget)
 {
     // Qt's own controls, and the project's: the drawn-control base and the few canvases and

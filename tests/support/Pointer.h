@@ -31,6 +31,11 @@ QWidget *clickOn(const QWidget &control, Qt::MouseButton button = Qt::LeftButton
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 QWidget *clickOn(const QWidget &control, QPoint point, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A double click at the point of the control (its own coordinates), through its window, as
+// clickOn: every press and release goes to the widget the window finds there.
+QWidget *doubleClickOn(const QWidget &control, QPoint point,
+                       Qt::MouseButton button = Qt::LeftButton,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Whether a widget is one a user clicks to do something (a button, check box, list, field,
 // slider or one of the project's drawn controls), as opposed to a caption, frame or picture.

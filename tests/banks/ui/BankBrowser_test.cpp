@@ -283,7 +283,7 @@ TEST_F(BankBrowserTest, FocusWheelAndTheScrollersEndKeepTheBankListsInView)
             // Pressing the scroller's right end until nothing moves any more.
             const QPoint rightEnd(scroller.width() - 4, scroller.height() / 2);
             for (int press = 0; press < 12; ++press)
-                QTest::mouseClick(&scroller, Qt::LeftButton, {}, rightEnd);
+                Pointer::clickOn(scroller, rightEnd);
             const int last = mode == 0 ? 9 : 4;
             const auto endsAtTheEdge = [&](int edge) {
                 // Banks that all fit show from the left edge; else the last ends at the edge.
@@ -304,7 +304,7 @@ TEST_F(BankBrowserTest, FocusWheelAndTheScrollersEndKeepTheBankListsInView)
             // And the left end brings bank 0 back to the left edge.
             const QPoint leftEnd(4, scroller.height() / 2);
             for (int press = 0; press < 12; ++press)
-                QTest::mouseClick(&scroller, Qt::LeftButton, {}, leftEnd);
+                Pointer::clickOn(scroller, leftEnd);
             EXPECT_EQ(pane.x(), 0);
             EXPECT_EQ(scroller.Value, 0);
         }
@@ -445,15 +445,15 @@ TEST_F(BankBrowserTest, ListClicksSelectOnceAndTheCategoryZoneAsksForItsMenu)
     QSignalSpy actions(list, &List_Box_Class::ACTION);
     QSignalSpy categories(list, &List_Box_Class::Pop_Cat);
     const int h = list->rowHeight();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 2 * h + 5));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 2 * h + 5));
+    Pointer::clickOn(*list->viewport(), QPoint(10, 2 * h + 5));
+    Pointer::clickOn(*list->viewport(), QPoint(10, 2 * h + 5));
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions[0][0].toLongLong(), 2);
     EXPECT_EQ(actions[0][1].toLongLong(), 2);
     const int w = list->viewport()->width();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(w - 70, 2 * h + 30));
+    Pointer::clickOn(*list->viewport(), QPoint(w - 70, 2 * h + 30));
     EXPECT_EQ(categories.size(), 0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(w - 69, 2 * h + 21));
+    Pointer::clickOn(*list->viewport(), QPoint(w - 69, 2 * h + 21));
     EXPECT_EQ(categories.size(), 1);
 
     // The synthesizer's selection marks its bank's list and clears the others.
@@ -492,8 +492,7 @@ TEST_F(BankBrowserTest, ACategoryChosenWithTheOutputClosedLeavesTheSlotAndTheRow
     const int h = list->rowHeight();
     const auto chooseCategory = [&](const std::string &name) {
         choice = name;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          QPoint(list->viewport()->width() - 69, 2 * h + 21));
+        Pointer::clickOn(*list->viewport(), QPoint(list->viewport()->width() - 69, 2 * h + 21));
         QApplication::processEvents();
     };
     const platform::ByteBuffer slot = Declaration_Module::X_PROG(2, 2).Data;
@@ -558,7 +557,11 @@ TEST_F(BankBrowserTest, ArrowAndPageKeysMoveThroughTheBankListsAndTheCategoryLis
         List_Box_Class &list = *l.list;
         QSignalSpy actions(&list, &List_Box_Class::ACTION);
         const int h = list.rowHeight();
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, h + 5));
+        // The category list shows once its button is pressed, as the user does.
+        if (&list == browser->CatBank()->PrCat())
+            Pointer::clickOn(*browser->BUT_CT());
+        ASSERT_TRUE(list.isVisible());
+        Pointer::clickOn(*list.viewport(), QPoint(10, h + 5));
         EXPECT_EQ(QApplication::focusWidget(), &list) << "a click gives the list the focus";
         const int page = list.viewport()->height() / h;
         const int last = static_cast<int>(list.rowCount()) - 1;
@@ -609,8 +612,8 @@ TEST_F(BankBrowserTest, CategoryPaneListClicksOnlySelect)
     QSignalSpy actions(list, &List_Box_Class::ACTION);
     const int h = list->rowHeight();
     const int w = list->viewport()->width();
-    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(10, 3 * h + 5));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(w - 60, 1 * h + 30));
+    Pointer::clickOn(*list->viewport(), QPoint(10, 3 * h + 5), Qt::RightButton);
+    Pointer::clickOn(*list->viewport(), QPoint(w - 60, 1 * h + 30));
     EXPECT_EQ(rowMenus, 0);
     EXPECT_EQ(menus, 0);
     ASSERT_EQ(actions.size(), 2);
@@ -725,7 +728,7 @@ TEST_F(BankBrowserTest, SnapshotClicksSilenceAdditionsBeepAndARightClickKeepsThe
     for (const int column : {1, 2}) {
         SCOPED_TRACE(column);
         midi->clearReceived();
-        QTest::mouseClick(cells, Qt::LeftButton, {}, cellCentre(0, column));
+        Pointer::clickOn(*cells, cellCentre(0, column));
         EXPECT_EQ(midi->received("Synth"), silence);
     }
     EXPECT_EQ(window.SnGrid()->firstSelectedRow(), 0);

@@ -218,7 +218,7 @@ TEST_F(PhantomWindow, SendColumnPlaysTheProgramAndTellsIt)
     PhantomProgListClass &list = *panel.Combo_Prog();
     link->sent.clear();
     const QRect sendCell = list.visualRect(list.model()->index(5, 3));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, sendCell.center());
+    Pointer::clickOn(*list.viewport(), sendCell.center());
     EXPECT_EQ(list.currentRow_(), 5);
     EXPECT_EQ(panel.Stat()->text(), "Sent: Pads 5");
     ASSERT_FALSE(link->sent.empty());
@@ -249,10 +249,10 @@ TEST_F(PhantomWindow, CtrlClickOpensTheProgramMenuAndShiftClicksRunTheColumnActi
     const auto at = [&](int row, int column) {
         return list.visualRect(list.model()->index(row, column)).center();
     };
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(7, 0));
+    Pointer::clickOn(*list.viewport(), at(7, 0));
     ASSERT_EQ(list.currentRow_(), 7);
 
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, at(2, 1));
+    Pointer::clickOn(*list.viewport(), at(2, 1), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_NE(
         std::find_if(menu.begin(), menu.end(),
                      [](const std::string &text) { return text.rfind("Copy Pads 7", 0) == 0; }),
@@ -262,24 +262,24 @@ TEST_F(PhantomWindow, CtrlClickOpensTheProgramMenuAndShiftClicksRunTheColumnActi
     EXPECT_EQ(list.selectedRows(), (std::vector<std::int64_t>{7}));
 
     menu.clear();
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(9, 1));
+    Pointer::clickOn(*list.viewport(), at(9, 1), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(FileH::PhC->phan_PROG, 9) << "name column";
     EXPECT_TRUE(menu.empty());
 
     link->sent.clear();
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(5, 3));
+    Pointer::clickOn(*list.viewport(), at(5, 3), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(list.currentRow_(), 5);
     EXPECT_EQ(panel.Stat()->text(), "Sent: Pads 5") << "send column";
     ASSERT_FALSE(link->sent.empty());
     EXPECT_EQ(link->sent.front().size(), 1176U);
 
     answer = 11;
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(4, 2));
+    Pointer::clickOn(*list.viewport(), at(4, 2), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(menu.size(), 26u) << "category column: the categories are offered";
     EXPECT_EQ(FileH::PhC->PHAN_P[4].Cat(), 11);
     platform::popUpMenuHook().reset();
     // The application keeps the modifiers of the last mouse event: let Shift go.
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at(4, 0));
+    Pointer::clickOn(*list.viewport(), at(4, 0));
 }
 
 TEST_F(PhantomWindow, RenamingInPlaceReachesTheBankOnEveryKeystroke)
@@ -398,7 +398,7 @@ TEST_F(PhantomWindow, FactoryModeUsesTheFactoryBankAfterTheWriteDialogOpenedAndC
         if (c.clickedRow >= 0) {
             const QRect row =
                 panel.FacList()->visualRect(panel.FacList()->model()->index(c.clickedRow, 1));
-            QTest::mouseClick(panel.FacList()->viewport(), Qt::LeftButton, {}, row.center());
+            Pointer::clickOn(*panel.FacList()->viewport(), row.center());
         }
         ASSERT_EQ(panel.FacList()->firstSelectedRow(), c.clickedRow);
         ASSERT_EQ(list.rowCount(), 100);
@@ -431,7 +431,7 @@ TEST_F(PhantomWindow, FactoryModeUsesTheFactoryBankAfterTheWriteDialogOpenedAndC
             // SEND plays the factory program shown in the row.
             link->sent.clear();
             const QRect sendCell = list.visualRect(list.model()->index(5, 3));
-            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, sendCell.center());
+            Pointer::clickOn(*list.viewport(), sendCell.center());
             ASSERT_FALSE(link->sent.empty());
             EXPECT_EQ(KVL_Zip::UnPackData(link->sent.front()), factory[5]);
 
@@ -471,7 +471,7 @@ TEST_F(PhantomWindow, FactoryModeUsesTheFactoryBankAfterTheWriteDialogOpenedAndC
             NewLibrary_Module::PLIB->COPY_COUNT = 0;
             NewLibrary_Module::PLIB->COPY.clear();
             const QRect row8 = list.visualRect(list.model()->index(8, 1));
-            QTest::mouseClick(list.viewport(), Qt::RightButton, {}, row8.center());
+            Pointer::clickOn(*list.viewport(), row8.center(), Qt::RightButton);
             ASSERT_FALSE(offered.empty());
             ULK_Program eighth;
             eighth.SetData(factory[8]);

@@ -48,7 +48,7 @@ protected:
             list->setSelected(row, true);
         Declarations::GONOT = false;
     }
-    void rightClick() { QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(50, 5)); }
+    void rightClick() { Pointer::clickOn(*list->viewport(), QPoint(50, 5), Qt::RightButton); }
 
     std::unique_ptr<ListBox_Prog_Class> list;
     bool useLoaded = false;
@@ -181,7 +181,7 @@ TEST_F(BankListTest, DoubleClickRenamesTheSlotAndWritesItIntoTheSynthesizer)
         Pointer::clickOn(*window.PushButton2());
     });
     takeSent();
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, 4 * 48 + 5));
+    Pointer::doubleClickOn(*list->viewport(), QPoint(50, 4 * 48 + 5));
     EXPECT_EQ(Declaration_Module::X_PROG(1, 4).Name(), "A new name that is f");
     const auto sent = takeSent();
     ASSERT_FALSE(sent.empty());
@@ -204,8 +204,7 @@ TEST_F(BankListTest, ARenameThatCannotGoOutKeepsTheSlotAndTheTypedName)
         const char *way;
         std::function<void()> open;
     } ways[] = {
-        {"double-click",
-         [this] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, 5)); }},
+        {"double-click", [this] { Pointer::doubleClickOn(*list->viewport(), QPoint(50, 5)); }},
         {"row menu",
          [this] {
              menuChoice = "Rename: ";
@@ -304,7 +303,7 @@ protected:
         }
         return result;
     }
-    void rightClick() { QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(50, 5)); }
+    void rightClick() { Pointer::clickOn(*list->viewport(), QPoint(50, 5), Qt::RightButton); }
 
     std::unique_ptr<ListBox_ProgLib_Class> list;
     bool autoAudition = true;
@@ -352,18 +351,18 @@ TEST_F(LibraryListTest, AuditionAndSendIconFollowAutoAudition)
     EXPECT_EQ(KVL_Zip::UnPackData(sent[0]), lib().getItem(2, 3));
     // Auto audition on: a click in another row's send area sends it once, through the
     // selection; on the selected row, nothing.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(250, 48 * 4 + 10));
+    Pointer::clickOn(*list->viewport(), QPoint(250, 48 * 4 + 10));
     EXPECT_EQ(list->ListIndex(), 4);
     EXPECT_EQ(takeSent().size(), 1u);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(250, 48 * 4 + 10));
+    Pointer::clickOn(*list->viewport(), QPoint(250, 48 * 4 + 10));
     EXPECT_TRUE(takeSent().empty());
 
     autoAudition = false;
     list->setListIndex(1);
     EXPECT_TRUE(takeSent().empty());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(250, 48 * 1 + 10));
+    Pointer::clickOn(*list->viewport(), QPoint(250, 48 * 1 + 10));
     EXPECT_EQ(takeSent().size(), 1u) << "the send icon of the selected row sends it again";
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(250, 48 * 5 + 10));
+    Pointer::clickOn(*list->viewport(), QPoint(250, 48 * 5 + 10));
     EXPECT_EQ(takeSent().size(), 1u);
     EXPECT_EQ(list->ListIndex(), 5);
 
@@ -386,7 +385,7 @@ TEST_F(LibraryListTest, ArrowKeysMoveAndExtendTheSelectionAndAuditionEachRow)
 {
     list->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, 48 * 1 + 10));
+    Pointer::clickOn(*list->viewport(), QPoint(50, 48 * 1 + 10));
     EXPECT_EQ(QApplication::focusWidget(), list.get());
     takeSent();
     const struct
@@ -814,10 +813,10 @@ TEST_F(CategoryTabTest, PressesContextClicksAndDragsReachTheOwner)
     tab.Notify = [&](const std::string &text) { events.push_back("notify:" + text); };
     tab.show();
     EXPECT_EQ(tab.width(), 210);
-    QTest::mouseClick(&tab, Qt::LeftButton, {}, QPoint(169, 5));
-    QTest::mouseClick(&tab, Qt::LeftButton, {}, QPoint(170, 5));
-    QTest::mouseClick(&tab, Qt::RightButton, {}, QPoint(20, 5));
-    QTest::mouseClick(&tab, Qt::RightButton, {}, QPoint(180, 5));
+    Pointer::clickOn(tab, QPoint(169, 5));
+    Pointer::clickOn(tab, QPoint(170, 5));
+    Pointer::clickOn(tab, QPoint(20, 5), Qt::RightButton);
+    Pointer::clickOn(tab, QPoint(180, 5), Qt::RightButton);
     EXPECT_EQ(events, (std::vector<std::string>{"name", "num", "num", "popname20", "popnum20",
                                                 "popnum180"}));
 

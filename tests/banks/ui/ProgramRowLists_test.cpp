@@ -6,6 +6,7 @@
 
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/List_Box_Class.h"
+#include "support/Pointer.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -91,7 +92,7 @@ TEST_F(ProgramRowListsTest, APressAndAMovePastTheDragDistanceDragThePressedRow)
         // after it drags nothing, not the row clicked before.
         list->resize(230, 101 * RowHeight + 40);
         dragged.clear();
-        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(30, 5 * RowHeight + 5));
+        Pointer::clickOn(*viewport, QPoint(30, 5 * RowHeight + 5));
         const QPoint below(30, 100 * RowHeight + 10);
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, below);
         QTest::mouseMove(viewport, below + QPoint(0, far));

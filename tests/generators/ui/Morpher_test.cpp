@@ -96,16 +96,17 @@ protected:
     {
         return Declaration_Module::X_PROG(bank, program).Data;
     }
-    // Clicks a row of a grid scrolled to its top; each click lands at another x so that two
-    // clicks on one row are not taken for a double click.
+    // Clicks a row in view of a grid scrolled to its top, through its window; each click lands
+    // at another x so that two clicks on one row are not taken for a double click.
     void click(UlkGridCont &grid, int row)
     {
         ASSERT_EQ(grid.TopIndex(), 0);
         ASSERT_GT(grid.RowHeight, 0);
         clickX = clickX > 150 ? 20 : clickX + 10;
-        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(clickX, row * static_cast<int>(grid.RowHeight) +
-                                             static_cast<int>(grid.RowHeight) / 2));
+        const QPoint at(clickX, row * static_cast<int>(grid.RowHeight) +
+                                    static_cast<int>(grid.RowHeight) / 2);
+        ASSERT_LT(at.y(), grid.height()) << "row " << row << " is in view";
+        Pointer::clickOn(grid, at);
     }
     // Clicks a group's lamp in the pane, as the user does, until it shows the wanted state.
     static void exclude(GenFilters_cont &pane, std::int64_t lamp, bool on)
@@ -218,7 +219,7 @@ TEST_F(Morpher, ANewPairRestartsByTheLampsOrKeepsTheSlider)
     EXPECT_EQ(m.SCR()->Value, 0);
     EXPECT_EQ(sent[0], step(0).Data);
     EXPECT_EQ(panel->GFT()->GEN_OBJ().MOM_G12->Data, stored(4, 10));
-    click(*m.PrGB(), 20);
+    click(*m.PrGB(), 15);
     EXPECT_EQ(m.SCR()->Value, 100);
     EXPECT_EQ(sent.back(), step(100).Data);
     // The row already selected rebuilds and sends again.

@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <filesystem>
 #include <fstream>
@@ -77,8 +78,24 @@ protected:
     static void pick(UlkGridCont *grid, int row)
     {
         AppUtilities::is_DoubleClick(-1000, -1000, 0);
+        // A row out of the grid's view is rolled into it with the wheel, as the user does.
+        const auto inView = [grid, row] {
+            return row >= grid->TopIndex() &&
+                   (row - grid->TopIndex() + 1) * grid->RowHeight <= grid->height();
+        };
+        while (!inView()) {
+            const std::int64_t top = grid->TopIndex();
+            const QPoint over = Pointer::inWindow(*grid, QPoint(40, 5));
+            QWidget *under = Pointer::widgetAt(*grid->window(), over);
+            const QPoint local = under->mapFrom(grid->window(), over);
+            QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(),
+                              QPoint(0, row < top ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(under, &wheel);
+            ASSERT_NE(grid->TopIndex(), top) << "the wheel rolls the grid";
+        }
         const QPoint at(40, static_cast<int>((row - grid->TopIndex()) * grid->RowHeight + 5));
-        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+        Pointer::clickOn(*grid, at);
     }
     static void click(UlKBut *button) { Pointer::clickOn(*button, QPoint(5, 5)); }
     static void dropOnTop(SndMutCont &view, const char *tag, const QByteArray &rows)
@@ -259,7 +276,7 @@ TEST_F(Genetics, TheFirstKidsNameShowsAsSoonAsTheKidsAreMade)
     UlKBut *mix = view.ButGen(0);
     const QPoint centre = mix->mapTo(&view, mix->rect().center());
     ASSERT_EQ(view.childAt(centre), mix);
-    QTest::mouseClick(mix, Qt::LeftButton, {}, mix->mapFrom(&view, centre));
+    Pointer::clickAt(view, centre);
     GeneticsListBox &kids = *view.List_Kids();
     ASSERT_EQ(kids.rowCount(), 100);
     EXPECT_EQ(QApplication::focusWidget(), &kids);

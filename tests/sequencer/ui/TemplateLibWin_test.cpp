@@ -77,7 +77,7 @@ protected:
 
     static void click(TemplateGridCont &grid, int x, int y)
     {
-        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        Pointer::clickOn(grid, QPoint(x, y));
     }
     // The sequencer template window's grid with 20 templates, 460 pixels high: 10 rows fit.
     static TemplateGridCont &twentyTemplatesTenInView()
@@ -85,8 +85,11 @@ protected:
         SeqGridCont &grid = *Seq_Lib_Win::instance().SeqGrid();
         for (int i = 0; i < 20; ++i)
             grid.SeqTemp_Add(program(std::string("T").append(std::to_string(i)), 1, i));
-        grid.setVisible();
-        grid.resize(grid.width(), 460);
+        // The user makes the window tall enough for the grid to be 460 pixels high.
+        Seq_Lib_Win &window = Seq_Lib_Win::instance();
+        window.show();
+        window.resize(window.width(), grid.y() + 460);
+        EXPECT_EQ(grid.height(), 460);
         return grid;
     }
 
@@ -328,8 +331,8 @@ TEST_F(TemplateWindows, TheGridAnswersWheelKeysThumbAndContextualClicks)
         popped.push_back(row * 10 + column);
     });
     chosen.clear();
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::ControlModifier, QPoint(200, 50));
-    QTest::mouseClick(&grid, Qt::RightButton, Qt::NoModifier, QPoint(30, 100));
+    Pointer::clickOn(grid, QPoint(200, 50), Qt::LeftButton, Qt::ControlModifier);
+    Pointer::clickOn(grid, QPoint(30, 100), Qt::RightButton);
     EXPECT_EQ(popped, (std::vector<std::int64_t>{12, 20}));
     EXPECT_TRUE(chosen.empty());
     EXPECT_EQ(grid.Row, 4);
@@ -391,7 +394,7 @@ TEST_F(TemplateWindows, Screenshots)
     Seq_Lib_Win &sequencer = Seq_Lib_Win::instance();
     sequencer.ButLoadG6_PopMenu(5);
     sequencer.move(120, 120);
-    QTest::mouseClick(sequencer.SeqGrid(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 46 + 10));
+    EXPECT_EQ(Pointer::clickOn(*sequencer.SeqGrid(), QPoint(60, 46 + 10)), sequencer.SeqGrid());
     Flt_Lib_Win &filter = Flt_Lib_Win::instance();
     filter.ButLoad_PopMenu(3);
     filter.move(700, 120);
