@@ -2,6 +2,7 @@
 
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
+#include "model/ULK_Program.h"
 #include "model/UlKVirCont.h"
 #include "model/newUpdateModule.h"
 
@@ -33,6 +34,18 @@ platform::ByteBuffer takeLast(platform::ByteBuffer &store)
 void append(platform::ByteBuffer &store, const platform::ByteBuffer &snapshot)
 {
     store.insert(store.end(), snapshot.begin(), snapshot.end());
+}
+
+// The panel repairs a category byte above the last when it shows a program, while the
+// synthesizer keeps the byte it was given: that byte alone tells no other program.
+bool sameButCategory(const platform::ByteBuffer &a, const platform::ByteBuffer &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (i != ULK_Program::CategoryOffset && a[i] != b[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -120,8 +133,9 @@ void UndoClass::Function_Undo()
     if (n == 0 || !editProgram() || !editProgram()->OK())
         return;
     auto snapshot = takeLast(DATA_U);
-    if (n == 1)
-        previous_Desc = -1;
+    // The panel no longer holds the sound the pad's run went to: the next pad gesture is a
+    // step of its own.
+    previous_Desc = -1;
     append(DATA_R, editProgram()->Data);
     editProgram()->Send_UNDO(std::move(snapshot));
     showStores();
@@ -134,6 +148,7 @@ void UndoClass::Function_Redo()
     if (m == 0 || !editProgram() || !editProgram()->OK())
         return;
     auto snapshot = takeLast(DATA_R);
+    previous_Desc = -1;
     // It lands where the label of the change being redone still stands.
     append(DATA_U, editProgram()->Data);
     editProgram()->Send_UNDO(std::move(snapshot));
@@ -173,7 +188,7 @@ void UndoClass::Program_Arriving(const platform::ByteBuffer &data)
 {
     // What the panel already holds coming back (the synthesizer answering a request, the edit
     // program sent again) is no other program: its history stays.
-    if (editProgram() && editProgram()->Data == data)
+    if (editProgram() && sameButCategory(editProgram()->Data, data))
         return;
     ResetTotal();
 }

@@ -31,12 +31,12 @@ public:
     // there, so no undo or redo ever brings back a program the panel no longer holds.
     void ResetTotal();
     // A whole program is about to take the edit buffer's place: unless it is what the edit
-    // program already holds, the history ends (ResetTotal).
+    // program already holds (its category byte aside), the history ends (ResetTotal).
     void Program_Arriving(const platform::ByteBuffer &data);
     void Constructor();
     void Add_mParams(std::int64_t unused, const std::string &label);
-    // One undo step per run of calls with one key: another recording, an undo that empties the
-    // store or the end of the history starts a new one.
+    // One undo step per run of calls with one key: another recording, an undo, a redo or the
+    // end of the history starts a new one.
     void Add_Once(std::int64_t key, const std::string &label);
     void Add_Data(const std::string &label);
 

@@ -16,6 +16,7 @@
 #include "controls/UlKBut.h"
 #include "generators/morpher/ui/MorpherCont.h"
 #include "generators/patchmaker/ui/GroupPrgClass.h"
+#include "generators/patchmaker/ui/PM_lock_Class.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "generators/ui/PadControl.h"
 #include "generators/ui/SndMutCont.h"
@@ -227,6 +228,40 @@ protected:
                                static_cast<std::uint8_t>(bank)});
         midi->play(synthName,
                    {static_cast<std::uint8_t>(0xC0 + channel), static_cast<std::uint8_t>(slot)});
+    }
+
+    // Opens the XY pad window with its timed reset off, so a move is applied at once.
+    void openPad()
+    {
+        ASSERT_TRUE(MenuDispatch::choose(window, "OptionsXYPad", -1, false));
+        PadControl &pad = *MousePad::existing()->PadC();
+        if (pad.ResetB()->Value)
+            Pointer::clickOn(*pad.ResetB(), QPoint(4, 4));
+        ASSERT_FALSE(pad.ResetB()->Value);
+    }
+    // A drag across the pad's square from one corner to the other (from the far one when asked),
+    // through the pad's window: press, moves and release go to what the window finds under the
+    // press, as the window system sends them.
+    static void dragAcrossPad(bool fromFarCorner)
+    {
+        MousePad &padWindow = *MousePad::existing();
+        auto *square = padWindow.PadC()->findChild<QWidget *>("P_A_D");
+        ASSERT_NE(square, nullptr);
+        const int side = PadControl::PadSide - 1;
+        const QPoint from = fromFarCorner ? QPoint(side, side) : QPoint(0, 0);
+        const QPoint to = fromFarCorner ? QPoint(0, 0) : QPoint(side, side);
+        QWidget *target = Pointer::widgetAt(padWindow, Pointer::inWindow(*square, from));
+        ASSERT_EQ(target, square) << "the press lands on the pad's square";
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 10; ++step)
+            send(QEvent::MouseMove, from + (to - from) * step / 10, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
 
     std::string undoText() const { return window->EditUndo()->text().toStdString(); }
@@ -661,34 +696,11 @@ TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
              ASSERT_TRUE(
                  waitUntil([&] { return send.mode() == platform::Timer::Mode::Off; }, Patience));
          }},
-        {"XY pad drag", "Pad Changes",
-         [this] {
-             ASSERT_TRUE(MenuDispatch::choose(window, "OptionsXYPad", -1, false));
-             PadControl &pad = *MousePad::existing()->PadC();
-             // Timed reset off: a move is applied at once.
-             if (pad.ResetB()->Value)
-                 Pointer::clickOn(*pad.ResetB(), QPoint(4, 4));
-             ASSERT_FALSE(pad.ResetB()->Value);
-         },
+        {"XY pad drag", "Pad Changes", [this] { openPad(); },
          [&padCorner] {
              // From one corner of the square across to the other.
-             auto *square = MousePad::existing()->PadC()->findChild<QWidget *>("P_A_D");
-             ASSERT_NE(square, nullptr);
-             const int side = PadControl::PadSide - 1;
-             const QPoint from = padCorner ? QPoint(side, side) : QPoint(0, 0);
-             const QPoint to = padCorner ? QPoint(0, 0) : QPoint(side, side);
+             dragAcrossPad(padCorner);
              padCorner = !padCorner;
-             const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
-                                   Qt::MouseButtons buttons) {
-                 QMouseEvent event(type, QPointF(at), QPointF(square->mapToGlobal(at)), button,
-                                   buttons, Qt::NoModifier);
-                 QApplication::sendEvent(square, &event);
-             };
-             send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-             for (int step = 1; step <= 10; ++step)
-                 send(QEvent::MouseMove, from + (to - from) * step / 10, Qt::NoButton,
-                      Qt::LeftButton);
-             send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
          }},
     };
     int slot = 20;
@@ -724,6 +736,146 @@ TEST_F(PanelUndo, AGeneratorGestureIsOneStepBackToTheSoundBeforeIt)
         pressCtrlShiftZ();
         EXPECT_EQ(editBytes(), after) << "Ctrl+Shift+Z plays the gesture's sound again";
     }
+}
+
+// Cutoff turned, the pad dragged, Ctrl+Z, the pad dragged again, Ctrl+Z: the drag after the undo
+// is a step of its own, so the second Ctrl+Z brings back the panel as it was before that drag
+// (after the turn), and the Edit menu names at each point what the two keys will do.
+TEST_F(PanelUndo, APadDragAfterCtrlZIsAStepOfItsOwn)
+{
+    const std::string turn = par(cutoff).Label;
+    wheel(*filter, knobCentre(), false);
+    ASSERT_NE(par(cutoff).xValue, start);
+    const platform::ByteBuffer turned = editBytes();
+    EXPECT_EQ(undoText(), "Undo " + turn) << "cutoff turned";
+
+    openPad();
+    dragAcrossPad(false);
+    ASSERT_NE(editBytes(), turned) << "the first drag moved the pad's parameters";
+    EXPECT_EQ(undoText(), "Undo Pad Changes") << "first drag";
+    pressCtrlZ();
+    EXPECT_EQ(editBytes(), turned) << "Ctrl+Z takes back the first drag";
+    expectTexts("Undo " + turn, "Redo Pad Changes", "first drag undone");
+
+    dragAcrossPad(true);
+    ASSERT_NE(editBytes(), turned) << "the second drag moved the pad's parameters";
+    const platform::ByteBuffer dragged = editBytes();
+    expectTexts("Undo Pad Changes", "Can't Redo", "second drag");
+    midi->clearReceived();
+    pressCtrlZ();
+    EXPECT_EQ(editBytes(), turned) << "the second Ctrl+Z takes back the second drag alone";
+    EXPECT_EQ(par(cutoff).xValue, Declaration_Module::EVL_EDIT->get_PARM(cutoff));
+    EXPECT_EQ(lastSentEditBuffer(), SysexMessage::editBufferDump(turned));
+    expectTexts("Undo " + turn, "Redo Pad Changes", "second drag undone");
+
+    pressCtrlZ();
+    EXPECT_EQ(par(cutoff).xValue, start) << "the third Ctrl+Z takes back the turn";
+    expectTexts("Can't Undo ", "Redo " + turn, "turn undone");
+    pressCtrlShiftZ();
+    EXPECT_EQ(editBytes(), turned);
+    pressCtrlShiftZ();
+    EXPECT_EQ(editBytes(), dragged) << "Ctrl+Shift+Z brings back the second drag";
+    expectTexts("Undo Pad Changes", "Can't Redo ", "both redone");
+}
+
+// With the patch maker's arpeggiator lock on, a voice choice takes another program's voice and
+// then puts the arpeggiator switch back as it was: the whole choice is one step named after it,
+// and one Ctrl+Z brings back the sound from before it.
+TEST_F(PanelUndo, AVoiceChoiceWithTheArpeggiatorLockedIsOneStep)
+{
+    ASSERT_TRUE(MenuDispatch::choose(window, "SoundGeneratorsPatchMaker", -1, false));
+    PatchMaker &maker = *PatchMaker::existing();
+    // The lock sits on the arpeggiator knob, which the window's layout keeps hidden and so out
+    // of the pointer's reach: it is switched on directly.
+    maker.ARPX_L()->setON(true);
+    const platform::ByteBuffer before = editBytes();
+    // The voice chosen has the arpeggiator the other way.
+    constexpr int sourceBank = 1;
+    constexpr int sourceSlot = 30;
+    ULK_Program source = Declaration_Module::X_PROG(sourceBank, sourceSlot);
+    const std::uint8_t arpeggiator = before[ULK_Program::ArpeggiatorOnByte];
+    source.setByteAt(ULK_Program::ArpeggiatorOnByte, arpeggiator == 0 ? 1 : 0);
+    Declaration_Module::X_PROG.put(sourceBank, sourceSlot, source);
+
+    platform::popUpMenuHook().set([](const platform::MenuItem &root) {
+        return &root.children[sourceBank].children[sourceSlot];
+    });
+    Pointer::clickOn(*maker.GroupPrgA(0), QPoint(20, 8));
+    platform::popUpMenuHook().reset();
+    platform::Timer &send = maker.TimerSend();
+    ASSERT_TRUE(waitUntil([&] { return send.mode() == platform::Timer::Mode::Off; }, Patience));
+    QApplication::processEvents();
+    const platform::ByteBuffer chosen = editBytes();
+    ASSERT_NE(chosen, before) << "the voice was taken";
+    ASSERT_EQ(chosen[ULK_Program::ArpeggiatorOnByte], arpeggiator)
+        << "the locked switch was put back";
+    EXPECT_EQ(undoText(), "Undo Patch Maker");
+
+    midi->clearReceived();
+    pressCtrlZ();
+    EXPECT_EQ(editBytes(), before) << "one Ctrl+Z takes back the whole choice";
+    EXPECT_EQ(lastSentEditBuffer(), SysexMessage::editBufferDump(before));
+    expectTexts("Can't Undo ", "Redo Patch Maker", "the choice undone");
+    pressCtrlShiftZ();
+    EXPECT_EQ(editBytes(), chosen) << "Ctrl+Shift+Z brings back the choice, lock and all";
+    expectTexts("Undo Patch Maker", "Can't Redo ", "the choice redone");
+}
+
+// A program whose category byte is above the last is shown with the byte repaired on the panel;
+// the synthesizer keeps the old byte. When the main window comes back after another window and
+// the synthesizer's edit buffer answers with the panel's program but that old byte, the history
+// stays: Ctrl+Z still takes back the last turn.
+TEST_F(PanelUndo, TheEditBufferComingBackWithAnotherCategoryByteKeepsTheHistory)
+{
+    storeBankZero();
+    standInForTheParameterTimer();
+    constexpr std::uint8_t storedCategory = 40;
+    ULK_Program record = Declaration_Module::X_PROG(0, 1);
+    record.setByteAt(ULK_Program::CategoryOffset, storedCategory);
+    Declaration_Module::X_PROG.put(0, 1, record);
+    clickProgramDigit(1);
+    ASSERT_EQ(editBytes()[ULK_Program::CategoryOffset], 0) << "shown, the byte is repaired";
+    const platform::ByteBuffer selected = editBytes();
+    turnResonanceTwice();
+    const platform::ByteBuffer turned = editBytes();
+    const std::string text = "Undo " + par(resonance).Label;
+    ASSERT_EQ(undoText(), text);
+    const std::string redo = redoText();
+
+    // Another window in front, closed again: the main window comes back and asks for the edit
+    // buffer, which holds the panel's program with the byte as it was stored.
+    openPad();
+    MousePad &padWindow = *MousePad::existing();
+    padWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&padWindow));
+    const std::size_t asked = sendTimes(EditBufferRequest).size();
+    padWindow.close();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitUntil([&] { return sendTimes(EditBufferRequest).size() > asked; }, Patience));
+    platform::ByteBuffer synthesizerHolds = turned;
+    synthesizerHolds[ULK_Program::CategoryOffset] = storedCategory;
+    midi->play(synthName, SysexMessage::editBufferDump(synthesizerHolds));
+    // The port queues what it reads to the main thread: delivering what is posted takes it in.
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(editBytes(), turned) << "the panel shows the edit buffer, its byte repaired again";
+    expectTexts(text, redo, "the edit buffer came back");
+
+    pressCtrlZ();
+    EXPECT_EQ(par(resonance).xValue, Declaration_Module::X_PROG(0, 1).get_PARM(resonance))
+        << "Ctrl+Z still takes back the turn";
+    EXPECT_EQ(editBytes(), selected);
+    expectTexts("Can't Undo ", "Redo " + par(resonance).Label, "the turn undone");
+
+    // Another program in the edit buffer, with that same old byte, still ends the history.
+    platform::ByteBuffer other = synthesizerHolds;
+    other[static_cast<std::size_t>(resonance)] ^= 0x01;
+    midi->play(synthName, SysexMessage::editBufferDump(other));
+    ASSERT_TRUE(waitUntil([&] { return editBytes() != selected; }, Patience));
+    QApplication::processEvents();
+    expectTexts("Can't Undo ", "Can't Redo ", "another program came");
+    expectKeysDoNothing("another program came");
 }
 
 } // namespace

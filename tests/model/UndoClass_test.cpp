@@ -278,6 +278,68 @@ TEST_F(UndoTest, APadGestureIsOneStepAndAnotherRecordingEndsItsRun)
     EXPECT_EQ(undoText, "Undo Pad Changes");
 }
 
+// The pad's run ends at an undo or a redo: the drag after it starts from another sound than the
+// run's snapshot holds, so it is a step of its own, and the next undo takes back that drag alone.
+TEST_F(UndoTest, APadGestureAfterAnUndoOrARedoIsAStepOfItsOwn)
+{
+    Q_6_Control_Module::Load_G6_Parameters();
+    for (const bool redoToo : {false, true}) {
+        SCOPED_TRACE(redoToo ? "undo, then redo" : "undo");
+        undo().ResetTotal();
+        stamp(1);
+        undo().Add_Param(10);
+        stamp(2);
+        undo().Add_Once(11, "Pad Changes");
+        stamp(3);
+        undo().Function_Undo();
+        ASSERT_EQ(state(), 2);
+        if (redoToo) {
+            undo().Function_Redo();
+            ASSERT_EQ(state(), 3);
+        }
+        const int beforeDrag = state();
+        undo().Add_Once(11, "Pad Changes");
+        stamp(4);
+        EXPECT_EQ(undoText, "Undo Pad Changes");
+        // Nothing left to redo either way (the recording emptied the store, or the redo did).
+        EXPECT_EQ(redoText, redoToo ? "Can't Redo " : "Can't Redo");
+        undo().Function_Undo();
+        EXPECT_EQ(state(), beforeDrag) << "the second drag alone is taken back";
+        EXPECT_EQ(redoText, "Redo Pad Changes");
+    }
+}
+
+// The edit buffer coming back with the panel's program but another category byte (the panel
+// repairs a category above the last when it shows it) is no other program; any other byte
+// differing is.
+TEST_F(UndoTest, AnArrivingProgramDifferingOnlyInItsCategoryKeepsTheHistory)
+{
+    const struct
+    {
+        const char *what;
+        std::size_t byte;
+        bool kept;
+    } cases[] = {
+        {"category byte 40 against 0", ULK_Program::CategoryOffset, true},
+        {"a parameter byte", 30, false},
+        {"a name byte", 116, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        undo().ResetTotal();
+        edit().setByteAt(ULK_Program::CategoryOffset, 0);
+        stamp(1);
+        change("A", 2);
+        platform::ByteBuffer arriving = edit().Data;
+        arriving[ULK_Program::CategoryOffset] = 40;
+        if (c.byte != ULK_Program::CategoryOffset)
+            arriving[c.byte] ^= 0x01;
+        undo().Program_Arriving(arriving);
+        EXPECT_EQ(undo().undoCount(), c.kept ? 1u : 0u);
+        EXPECT_EQ(undoText, c.kept ? "Undo A" : "Can't Undo ");
+    }
+}
+
 // A value picked from a menu never merges: not with a run of the same parameter before it, not
 // with another pick, not with a change after it.
 TEST_F(UndoTest, ParameterStepsNeverMerge)

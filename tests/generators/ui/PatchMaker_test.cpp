@@ -305,9 +305,9 @@ TEST_F(PatchMakerWindow, ALockedArpeggiatorIsSwitchedBackAfterTheSend)
     clock.advance(200);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][102], 0);
-    // The switch goes back to what it was, with an undo step of its own.
+    // The switch goes back to what it was, within the choice's one undo step.
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data[102], 1);
-    EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), undoBefore + 1);
+    EXPECT_EQ(newUpdateModule::undoHistory().undoCount(), undoBefore);
 }
 
 TEST_F(PatchMakerWindow, SelectorsStepAcrossBanksAndStopAtTheEnds)

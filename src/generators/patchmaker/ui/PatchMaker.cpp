@@ -311,11 +311,10 @@ void PatchMaker::TimerSend_Action()
     m_hint->hide();
     if (!Declaration_Module::EVL_EDIT)
         return;
-    {
-        // The assembled voice going out belongs to the choices' snapshots.
-        const UndoClass::Gesture gesture(newUpdateModule::undoHistory());
-        ZZZZZ::Send_Edit_Program(*Declaration_Module::EVL_EDIT, true);
-    }
+    // The assembled voice going out and the locked values put back belong to the choice's
+    // snapshot: one choice, one step.
+    const UndoClass::Gesture gesture(newUpdateModule::undoHistory());
+    ZZZZZ::Send_Edit_Program(*Declaration_Module::EVL_EDIT, true);
     if (m_volxLock->ON())
         m_volx->Par_SetValueNS(0, volume);
     if (m_arpxLock->ON())
