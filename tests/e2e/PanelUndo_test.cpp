@@ -878,4 +878,50 @@ TEST_F(PanelUndo, TheEditBufferComingBackWithAnotherCategoryByteKeepsTheHistory)
     expectKeysDoNothing("another program came");
 }
 
+// The program on the panel coming back whole by the other ways in, with its stored category byte
+// above the last: the synthesizer selecting its slot again, a dump of that slot. It is no other
+// program, so the turn Ctrl+Z took back is still brought back by Ctrl+Shift+Z.
+TEST_F(PanelUndo, TheProgramOnThePanelComingBackWithItsOldCategoryByteKeepsTheHistory)
+{
+    storeBankZero();
+    // A received selection waits for the parameter timer: the test runs it once it is started.
+    bool timerStarted = false;
+    midiHooks().startParameterTimer.set([&timerStarted] { timerStarted = true; });
+    ULK_Program record = Declaration_Module::X_PROG(0, 1);
+    record.setByteAt(ULK_Program::CategoryOffset, 40);
+    Declaration_Module::X_PROG.put(0, 1, record);
+    const struct
+    {
+        const char *way;
+        std::function<void()> enter;
+    } ways[] = {
+        {"the synthesizer selects 001 again", [this] { synthesizerSelects(0, 1); }},
+        {"a dump of 001 arrives",
+         [this] { midi->play(synthName, SysexMessage::programDump(stored(1), 0, 1)); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        clickProgramDigit(1);
+        const platform::ByteBuffer selected = editBytes();
+        ASSERT_EQ(selected[ULK_Program::CategoryOffset], 0) << "shown, the byte is repaired";
+        turnResonanceTwice();
+        const platform::ByteBuffer turned = editBytes();
+        pressCtrlZ();
+        ASSERT_EQ(editBytes(), selected);
+        const std::string redo = "Redo " + par(resonance).Label;
+        expectTexts("Can't Undo ", redo, "the turn undone");
+
+        timerStarted = false;
+        way.enter();
+        QCoreApplication::sendPostedEvents();
+        if (timerStarted)
+            MIDI_Module::ParameterTimer_Action();
+        QApplication::processEvents();
+        EXPECT_EQ(editBytes(), selected);
+        expectTexts("Can't Undo ", redo, "001 came back");
+        pressCtrlShiftZ();
+        EXPECT_EQ(editBytes(), turned) << "Ctrl+Shift+Z brings back the turn";
+    }
+}
+
 } // namespace
