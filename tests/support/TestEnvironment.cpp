@@ -38,6 +38,15 @@ void prepareTestEnvironment()
     ::setenv("HOME", g_home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (g_home + "/config").c_str(), 1);
     ::unsetenv("ORVANE6_CONFIG_DIR");
+    // Without a session's runtime folder Qt makes one in the temporary folder and leaves it
+    // there; the tests' own is in their home.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string runtime = g_home + "/runtime";
+        std::filesystem::create_directories(runtime, error);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, error);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
     std::atexit(removeHome);
 }
 
