@@ -210,8 +210,9 @@ std::vector<std::string> JackServer::ownEntries() const
         return names;
     // A client's semaphore is "jack_sem.<user id>_<server>_<client>", the server's socket
     // "jack_<server>_<user id>_<n>".
-    const std::string semaphore = "jack_sem." + std::to_string(::getuid()) + "_" + m_name + "_";
-    const std::string socket = "jack_" + m_name + "_";
+    const std::string user = std::to_string(::getuid());
+    const std::string semaphore = "jack_sem." + user + "_" + m_name + "_";
+    const std::string socket = "jack_" + m_name + "_" + user + "_";
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(SharedMemoryFolder, error)) {
         std::string name = entry.path().filename().string();
