@@ -28,16 +28,19 @@ public:
 
     // Starts the server and waits until clients can connect; on failure error() tells why.
     bool start();
+    // Stops the server last, after the test has closed its clients: a client still open on it
+    // fails the running test. Once the server has ended, what is left under its name in the
+    // shared-memory folder is removed.
     void stop();
     bool isRunning() const;
     const std::string &name() const { return m_name; }
+    const std::string &error() const { return m_error; }
 
     // Where JACK keeps its servers' sockets and its clients' semaphores.
     static constexpr const char *SharedMemoryFolder = "/dev/shm";
     // The entries of the shared-memory folder that belong to this server: its socket and the
     // semaphores of the clients it has open (they carry the server's name).
     std::vector<std::string> ownEntries() const;
-    const std::string &error() const { return m_error; }
 
 private:
     void endProcess();
