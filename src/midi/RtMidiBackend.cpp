@@ -8,6 +8,13 @@
 #include <cstdlib>
 #include <utility>
 
+#if defined(__LINUX_ALSA__)
+#include <alsa/asoundlib.h>
+#endif
+#if defined(__UNIX_JACK__)
+#include <jack/jack.h>
+#endif
+
 namespace {
 
 std::string &currentClientName()
@@ -25,6 +32,42 @@ void recordError(RtMidiError::Type type, const std::string &text, void *userData
     auto *sink = static_cast<RtMidiBackend::ErrorSink *>(userData);
     sink->failed = true;
     sink->text = text;
+}
+
+#if defined(__LINUX_ALSA__)
+void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
+#endif
+#if defined(__UNIX_JACK__)
+void quietJack(const char *) {}
+#endif
+
+// RtMidi prints to the terminal when a system fails in its constructor, before an error
+// callback can be given: a system is tried only once it is known to open.
+bool systemOpens(RtMidi::Api api)
+{
+    switch (api) {
+#if defined(__LINUX_ALSA__)
+    case RtMidi::LINUX_ALSA: {
+        snd_seq_t *sequencer = nullptr;
+        if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0)
+            return false;
+        snd_seq_close(sequencer);
+        return true;
+    }
+#endif
+#if defined(__UNIX_JACK__)
+    case RtMidi::UNIX_JACK: {
+        jack_status_t status{};
+        jack_client_t *client =
+            jack_client_open(RtMidiBackend::clientName().c_str(), JackNoStartServer, &status);
+        if (!client)
+            return false;
+        jack_client_close(client);
+        return true;
+    }
+#endif
+    default: return true;
+    }
 }
 
 template <typename Lister>
@@ -157,6 +200,11 @@ private:
 
 RtMidiBackend::RtMidiBackend()
 {
+    quietSystemLibraries();
+#if defined(__UNIX_JACK__)
+    // No client of the editor starts a JACK server of its own when none runs.
+    ::setenv("JACK_NO_START_SERVER", "1", 0);
+#endif
     const QByteArray forced = qgetenv("ORVANE6_MIDI_API").toLower();
     std::vector<RtMidi::Api> tries;
     if (forced == "jack")
@@ -178,6 +226,17 @@ RtMidiBackend::RtMidiBackend()
 
 RtMidiBackend::~RtMidiBackend() = default;
 
+void RtMidiBackend::quietSystemLibraries()
+{
+#if defined(__LINUX_ALSA__)
+    snd_lib_error_set_handler(&quietAlsa);
+#endif
+#if defined(__UNIX_JACK__)
+    jack_set_error_function(&quietJack);
+    jack_set_info_function(&quietJack);
+#endif
+}
+
 const std::string &RtMidiBackend::clientName()
 {
     return currentClientName();
@@ -191,6 +250,8 @@ void RtMidiBackend::setClientName(std::string name)
 bool RtMidiBackend::start(int api)
 {
     const auto rtApi = static_cast<RtMidi::Api>(api);
+    if (!systemOpens(rtApi))
+        return false;
     try {
         m_errors = {};
         auto inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), 100);

@@ -27,6 +27,11 @@ public:
     RtMidiBackend();
     ~RtMidiBackend() override;
 
+    // The ALSA and JACK libraries print their own messages to the terminal (five lines for
+    // each JACK client that finds no server): the editor says what matters itself, and its
+    // notice is not buried among them. Set for the whole process; each backend sets it.
+    static void quietSystemLibraries();
+
     bool isWorking() const override { return m_working; }
     std::string systemName() const override { return m_systemName; }
     std::vector<std::string> inputPortNames() override;

@@ -50,6 +50,7 @@
 #include "sequencer/Templates_Module.h"
 #include "sequencer/ui/Flt_Lib_Win.h"
 #include "sequencer/ui/Seq_Lib_Win.h"
+#include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
 
 #include <QApplication>
@@ -143,6 +144,10 @@ protected:
         resetModules();
         PreSave_Module::forgetLoadState();
         platform::setPreferencesFolder({});
+        // Last, in the reverse of the order things started: the editor's MIDI clients are
+        // closed above, and a client still open when its server stops leaves its semaphore
+        // in the shared-memory folder for good.
+        server.stop();
     }
 
     // Every value start-up sets goes back to what it holds at load.
@@ -275,6 +280,9 @@ protected:
     }
 
     QTemporaryDir m_folder;
+    // The JACK server of a test over JACK, started by the test itself and stopped in TearDown
+    // once the editor has gone.
+    JackServer server;
     InProcessMidiBackend *midi = nullptr;
     std::string synthName = "Test Synth";
     Clock::time_point startedAt;

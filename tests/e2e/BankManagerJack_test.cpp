@@ -95,7 +95,6 @@ protected:
 TEST_F(BankManagerOverJack, ABankIsReceivedAndAnEditedCopyTransmittedAtTheWritersPace)
 {
     constexpr int BankNo = 2;
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     Bank &synthBank = peer.synth.banks[BankNo];

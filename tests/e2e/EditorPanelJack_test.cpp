@@ -17,7 +17,6 @@ using EditorOverJack = EditorPanelRun;
 
 TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();
@@ -95,7 +94,6 @@ TEST_F(EditorOverJack, ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges)
 
 TEST_F(EditorOverJack, AFirstRunShowsTheSynthesizersEditBufferWithNoUserAction)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     // Found by its client name: no port was ever chosen, no settings file exists.
     SimulatedSynthPeer peer(MIDI_Port_Module::SynthesizerName);

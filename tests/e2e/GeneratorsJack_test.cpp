@@ -61,7 +61,6 @@ protected:
 
 TEST_F(GeneratorsOverJack, TheMorpherPlaysItsStepsIntoTheSynthesizer)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();
@@ -103,7 +102,6 @@ TEST_F(GeneratorsOverJack, TheMorpherPlaysItsStepsIntoTheSynthesizer)
 
 TEST_F(GeneratorsOverJack, ThePatchMakerSendsTheAssembledVoiceOnce)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();
@@ -135,7 +133,6 @@ TEST_F(GeneratorsOverJack, ThePatchMakerSendsTheAssembledVoiceOnce)
 
 TEST_F(GeneratorsOverJack, TheXYPadWindowSendsItsAxesAsParameterChanges)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();

@@ -148,7 +148,6 @@ TEST_F(GlobalSettingsView, NoticeTickedAndUntickedStillStaysOff)
 // The page asks the simulated synthesizer over JACK, shows its reply and sends a change back.
 TEST_F(GlobalSettingsView, PageIsFilledFromTheSynthesizerOverJack)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();

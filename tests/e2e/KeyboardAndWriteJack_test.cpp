@@ -32,7 +32,6 @@ protected:
 
 TEST_F(KeyboardAndWriteOverJack, TheWriteDialogWritesTheEditBufferIntoABankSlot)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();
@@ -77,7 +76,6 @@ TEST_F(KeyboardAndWriteOverJack, TheWriteDialogWritesTheEditBufferIntoABankSlot)
 
 TEST_F(KeyboardAndWriteOverJack, PianoAndComputerKeyboardPlayTheSynthesizer)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();

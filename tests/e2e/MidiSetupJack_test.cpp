@@ -38,7 +38,6 @@ protected:
 // parameter timer.
 TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer(MIDI_Port_Module::SynthesizerName);
     ASSERT_TRUE(peer.open()) << peer.error();
@@ -77,7 +76,6 @@ TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
 // Setup, which opens them afresh; Poll then finds it on line and it hears the next change.
 TEST_F(MidiSetupOverJack, ASynthesizerSwitchedOffAndOnIsOnLineAgainOnceItsPortsAreChosen)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     auto peer = std::make_unique<SimulatedSynthPeer>(MIDI_Port_Module::SynthesizerName);
     ASSERT_TRUE(peer->open()) << peer->error();

@@ -58,7 +58,6 @@ protected:
 
 TEST_F(PhantomBanksOverJack, APhantomBankIsDumpedIntoASynthesizerBankAtTheWritersPace)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();

@@ -45,7 +45,6 @@ platform::ByteBuffer eightSteps()
 
 TEST_F(SequencerClockOverJack, PlayMarkerFollowsTheSynthesizersClock)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();

@@ -66,7 +66,6 @@ platform::ByteBuffer sequenceProgram()
 
 TEST_F(SequencerOverJack, StepEditsAndTrackFunctionsArriveAsTheirMessages)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();

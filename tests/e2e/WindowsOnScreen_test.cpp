@@ -138,7 +138,6 @@ TEST_F(WindowsOnScreen, NewUserLook)
     // A menu a key or the wheel opens is closed unchosen (a real one would wait for a user).
     ControlMenu::setChooser([](const QList<ControlMenu::Entry> &, QPoint) { return -1; });
     platform::setPopUpMenuChooser([](QMenu &) -> QAction * { return nullptr; });
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();

@@ -23,8 +23,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -267,4 +272,18 @@ TEST_F(JackMidiTest, KeyboardIsPassedThroughToTheSynthesizer)
     keys->send({0x80, 60, 0});
     ASSERT_TRUE(synth->waitForMessages(2, Patience)) << synth->received().size();
     EXPECT_EQ(synth->received(), (std::vector<Bytes>{{0x90, 60, 100}, {0x80, 60, 0}}));
+}
+
+// Test processes of every user of the machine take turns through one lock file: one made by
+// root's run, with root's file creation mask, must still be taken by a user's run.
+TEST_F(JackMidiTest, TheClientLockIsLeftOpenToEveryUser)
+{
+    auto peer = openPeer("Orvane6 Test Peer");
+    struct stat status{};
+    ASSERT_EQ(::stat(MidiTestPeer::ClientLockPath, &status), 0) << std::strerror(errno);
+    const unsigned mode = status.st_mode & 07777;
+    if (status.st_uid == ::geteuid() || ::geteuid() == 0)
+        EXPECT_EQ(mode, 0666u) << std::oct << "mode 0" << mode;
+    else // another user's: this user takes it through a read-only opening
+        EXPECT_NE(mode & S_IROTH, 0u) << std::oct << "mode 0" << mode;
 }

@@ -1,9 +1,15 @@
 #include "MidiFixture.h"
 
 #include "files/MidiSettingsFile.h"
+#include "platform/core/UserNotice.h"
 #include "support/MidiTestPeer.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -362,6 +368,50 @@ TEST_F(MidiPortsTest, TheRealMidiSystemFailsQuietlyWhenItCannotStart)
     EXPECT_EQ(MIDI_Port_Module::statusText(), "no MIDI");
     EXPECT_EQ(MIDI_Module::MIDIPORT_OUT_COUNT, 0);
     MIDI_Module::Send_CC(0xB0, 1, 1);
+}
+
+// Started with no MIDI system at all, the editor's notice is what the terminal shows: the ALSA
+// and JACK libraries and RtMidi print nothing of their own around it. The opening runs in a
+// child process, as at the editor's start, with its terminal output caught.
+TEST_F(MidiPortsTest, WithNoMidiSystemTheTerminalShowsTheNoticeAlone)
+{
+    if (qEnvironmentVariableIsSet("ORVANE_TEST_OPEN_MIDI")) {
+        // The child: the editor's start-up tells the user through the terminal here.
+        midiHooks().clientFailed.set([](const std::string &text) { platform::tellUser(text); });
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::Initialize_MIDI();
+        // The notice, for the parent to find, on the other channel.
+        std::cout << "<notice>" << MIDI_Port_Module::backend()->startFailure() << "</notice>";
+        return;
+    }
+    if (QFile::exists("/dev/snd/seq"))
+        GTEST_SKIP() << "the ALSA sequencer is there: this check needs a machine without MIDI";
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVANE_TEST_OPEN_MIDI", "1");
+    environment.remove("ORVANE6_MIDI_API");
+    // No JACK server runs under this name, whatever servers other tests have started.
+    environment.insert("JACK_DEFAULT_SERVER", QStringLiteral("orvane6-no-server-%1")
+                                                  .arg(QCoreApplication::applicationPid()));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=MidiPortsTest.WithNoMidiSystemTheTerminalShowsTheNoticeAlone"});
+    ASSERT_TRUE(child.waitForFinished(60000)) << child.errorString().toStdString();
+    const std::string out = child.readAllStandardOutput().toStdString();
+    ASSERT_EQ(child.exitCode(), 0) << out;
+    const QString terminal = QString::fromLocal8Bit(child.readAllStandardError());
+
+    const std::size_t from = out.find("<notice>");
+    const std::size_t to = out.find("</notice>");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << out;
+    const QString notice = QString::fromStdString(out.substr(from + 8, to - from - 8));
+    EXPECT_TRUE(terminal.contains(notice)) << terminal.toStdString();
+    QStringList others;
+    for (const QString &line : QString(terminal).remove(notice).split('\n'))
+        if (!line.trimmed().isEmpty())
+            others << line;
+    EXPECT_TRUE(others.isEmpty()) << others.size() << " lines besides the notice:\n"
+                                  << others.join('\n').toStdString();
 }
 
 TEST_F(MidiPortsTest, SearchFindsTheSynthesizerAndRunsTheOnLineTest)

@@ -65,6 +65,9 @@ protected:
         MIDI_Module::Reset_State();
         SynthLink::resetTransferState();
         platform::setPreferencesFolder({});
+        // Last: the editor's MIDI clients are closed above, and a client still open when its
+        // server stops leaves its semaphore in the shared-memory folder for good.
+        server.stop();
     }
 
     // The three exchanges every link must carry, against whichever synthesizer is attached.
@@ -132,6 +135,8 @@ protected:
 
     QTemporaryDir folder;
     std::vector<ByteBuffer> library;
+    // The JACK server of the test over JACK, started by the test and stopped in TearDown.
+    JackServer server;
 };
 
 TEST_F(TransferOverPorts, InProcessPorts)
@@ -162,7 +167,6 @@ TEST_F(TransferOverPorts, NoParameterIsEchoedWhileAReceivedProgramIsShown)
 
 TEST_F(TransferOverPorts, JackServer)
 {
-    JackServer server;
     ASSERT_TRUE(server.start()) << server.error();
     SimulatedSynthPeer peer;
     ASSERT_TRUE(peer.open()) << peer.error();

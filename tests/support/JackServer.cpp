@@ -1,19 +1,23 @@
 #include "support/JackServer.h"
 
 #include "midi/RtMidiBackend.h"
+#include "support/SharedLockFile.h"
 
-#include <rtmidi/RtMidi.h>
+#include <jack/jack.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,29 +29,16 @@ namespace {
 
 std::atomic<int> serverCount{0};
 
-void ignoreErrors(RtMidiError::Type, const std::string &, void *) {}
-
-// A client can reach the server when RtMidi's JACK connection reports no error.
+// A client can reach the server: what RtMidi's JACK clients do first. The library's own
+// messages about a server not yet up are quieted (see start).
 bool serverAnswers(const std::string &probeName)
 {
-    struct Sink
-    {
-        bool failed = false;
-    } sink;
-    try {
-        RtMidiOut probe(RtMidi::UNIX_JACK, probeName);
-        probe.setErrorCallback(
-            [](RtMidiError::Type type, const std::string &, void *data) {
-                if (type != RtMidiError::DEBUG_WARNING)
-                    static_cast<Sink *>(data)->failed = true;
-            },
-            &sink);
-        probe.getPortCount();
-        probe.setErrorCallback(&ignoreErrors, nullptr);
-    } catch (const std::exception &) {
+    jack_status_t status{};
+    jack_client_t *probe = jack_client_open(probeName.c_str(), JackNoStartServer, &status);
+    if (!probe)
         return false;
-    }
-    return !sink.failed;
+    jack_client_close(probe);
+    return true;
 }
 
 } // namespace
@@ -68,8 +59,12 @@ JackServer::~JackServer()
 
 bool JackServer::start()
 {
+    RtMidiBackend::quietSystemLibraries(); // the probes below find no server at first
     if (m_lockFd < 0 && !takePlace())
         return false;
+    // What a server of this place left when its test was killed before it could stop it.
+    if (!isRunning())
+        removeOwnEntries();
     m_environmentSet = true;
     m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
     m_previousApi = qgetenv("ORVANE6_MIDI_API");
@@ -127,33 +122,6 @@ bool JackServer::start()
     return false;
 }
 
-namespace {
-
-// Opens a place's lock file, shared by every user of the machine: a new one is made open to
-// all (the file creation mask would trim the bits asked for), and one that an earlier run of
-// another user left writable only by its owner is opened for reading, which flock takes as
-// well. -1 with errno set when neither is allowed.
-int openSharedLock(const QByteArray &path)
-{
-    for (;;) {
-        int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0 && errno == EACCES)
-            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 || errno != ENOENT)
-            return fd;
-        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::fchmod(fd, 0666);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-        // Made by another process in the meantime: open that one.
-    }
-}
-
-} // namespace
-
 bool JackServer::takePlace()
 {
     // JACK keeps a machine-wide table of eight servers and frees the place of a server that
@@ -178,7 +146,7 @@ bool JackServer::takePlace()
             const QByteArray shared =
                 folder + "/orvane6-test-jack-" + QByteArray::number(place) + ".lock";
             std::string name = "orvane6-test-" + std::to_string(place);
-            int fd = openSharedLock(shared);
+            int fd = SharedLockFile::open(shared.constData());
             if (fd < 0) {
                 const int sharedError = errno;
                 const QByteArray own = folder + "/orvane6-test-jack-u" +
@@ -235,10 +203,68 @@ void JackServer::endProcess()
     }
 }
 
+std::vector<std::string> JackServer::ownEntries() const
+{
+    std::vector<std::string> names;
+    if (m_name.empty())
+        return names;
+    // A client's semaphore is "jack_sem.<user id>_<server>_<client>", the server's socket
+    // "jack_<server>_<user id>_<n>".
+    const std::string user = std::to_string(::getuid());
+    const std::string semaphore = "jack_sem." + user + "_" + m_name + "_";
+    const std::string socket = "jack_" + m_name + "_" + user + "_";
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(SharedMemoryFolder, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(semaphore, 0) == 0 || name.rfind(socket, 0) == 0)
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+void JackServer::removeOwnEntries() const
+{
+    for (const std::string &name : ownEntries()) {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::path(SharedMemoryFolder) / name, error);
+    }
+}
+
+std::vector<std::string> JackServer::openClients() const
+{
+    const std::string semaphore = "jack_sem." + std::to_string(::getuid()) + "_" + m_name + "_";
+    std::vector<std::string> clients;
+    for (const std::string &name : ownEntries()) {
+        if (name.rfind(semaphore, 0) != 0)
+            continue;
+        std::string client = name.substr(semaphore.size());
+        // The server's own clients, and the probes of start (closed by themselves; one that
+        // timed out on a busy server may still be held there).
+        if (client == "system" || client == "freewheel" || client.rfind("Orvane6 Probe ", 0) == 0)
+            continue;
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
 void JackServer::stop()
 {
+    if (isRunning()) {
+        const std::vector<std::string> clients = openClients();
+        std::string list;
+        for (const std::string &client : clients)
+            list += "\n  " + client;
+        EXPECT_TRUE(clients.empty())
+            << "the JACK test server " << m_name
+            << " is stopped while these clients are still open on it (close them first):" << list;
+    }
     endProcess();
     if (m_lockFd >= 0) {
+        // While the place is held, no other server runs under its name: what is left under
+        // that name is this server's. Clients that a test left open, or a server killed under
+        // them, leave their semaphores; JACK would never remove them.
+        if (!isRunning())
+            removeOwnEntries();
         ::close(m_lockFd); // closing releases the lock
         m_lockFd = -1;
     }

@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include <string>
+#include <vector>
 
 // A JACK server of our own for end-to-end MIDI tests: the dummy driver, no sound card, no
 // real-time rights. A few test servers run side by side on a machine, each under the name of
@@ -27,13 +28,29 @@ public:
 
     // Starts the server and waits until clients can connect; on failure error() tells why.
     bool start();
+    // Stops the server last, after the test has closed its clients: a client still open on it
+    // fails the running test. Once the server has ended, what is left under its name in the
+    // shared-memory folder is removed.
     void stop();
     bool isRunning() const;
     const std::string &name() const { return m_name; }
     const std::string &error() const { return m_error; }
 
+    // Where JACK keeps its servers' sockets and its clients' semaphores.
+    static constexpr const char *SharedMemoryFolder = "/dev/shm";
+    // The entries of the shared-memory folder that belong to this server: its socket and the
+    // semaphores of the clients it has open (they carry the server's name).
+    std::vector<std::string> ownEntries() const;
+
 private:
     void endProcess();
+    // Clients of ours still open on the server, by name: the server is stopped only after
+    // the tests have closed them, since a client's semaphore outlives a server stopped under
+    // it.
+    std::vector<std::string> openClients() const;
+    // Removes the entries of the shared-memory folder under this server's name; called only
+    // while this place is held and no server of it runs.
+    void removeOwnEntries() const;
     QProcess m_process;
     std::string m_suffix;
     std::string m_name;

@@ -4,6 +4,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
+#include "support/SharedLockFile.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -12,6 +13,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,15 +27,32 @@ void quiet(RtMidiError::Type, const std::string &, void *) {}
 
 // JACK keeps each client's socket in one folder under the client's name alone, whichever
 // server the client belongs to. Test processes running side by side open peers of the same
-// names on their own servers: they take turns, so that no two such clients open at once.
+// names on their own servers: they take turns, so that no two such clients open at once. A
+// lock that cannot be taken is said, and the peer is not opened without it.
 class ClientOpeningLock
 {
 public:
     ClientOpeningLock()
-        : m_file(::open("/tmp/orvane6-test-jack-clients.lock", O_RDWR | O_CREAT, 0666))
+        : m_file(SharedLockFile::open(MidiTestPeer::ClientLockPath))
     {
-        if (m_file >= 0)
-            ::flock(m_file, LOCK_EX);
+        if (m_file < 0) {
+            m_problem = std::string("the JACK client lock ") + MidiTestPeer::ClientLockPath +
+                        " cannot be opened (" + std::strerror(errno) +
+                        "): remove it or let this user read it";
+        } else {
+            int taken;
+            do
+                taken = ::flock(m_file, LOCK_EX);
+            while (taken != 0 && errno == EINTR);
+            if (taken != 0) {
+                m_problem = std::string("the JACK client lock ") + MidiTestPeer::ClientLockPath +
+                            " cannot be taken: " + std::strerror(errno);
+                ::close(m_file);
+                m_file = -1;
+            }
+        }
+        if (!m_problem.empty())
+            std::fprintf(stderr, "%s\n", m_problem.c_str());
     }
     ~ClientOpeningLock()
     {
@@ -43,8 +64,12 @@ public:
     ClientOpeningLock(const ClientOpeningLock &) = delete;
     ClientOpeningLock &operator=(const ClientOpeningLock &) = delete;
 
+    bool held() const { return m_file >= 0; }
+    const std::string &problem() const { return m_problem; }
+
 private:
     int m_file;
+    std::string m_problem;
 };
 
 // The port names that a JACK client of this name got, read back from JACK.
@@ -91,6 +116,10 @@ bool MidiTestPeer::open()
 {
     try {
         const ClientOpeningLock lock;
+        if (!lock.held()) {
+            m_error = lock.problem();
+            return false;
+        }
         m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, m_clientName, 1000);
         m_in->setErrorCallback(&quiet, nullptr);
         m_in->ignoreTypes(false, false, false);

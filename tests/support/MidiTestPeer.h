@@ -19,6 +19,10 @@ class RtMidiOut;
 class MidiTestPeer
 {
 public:
+    // The lock through which peers of every test process and every user take turns to open
+    // (see open()).
+    static constexpr const char *ClientLockPath = "/tmp/orvane6-test-jack-clients.lock";
+
     explicit MidiTestPeer(std::string clientName = "Orvane6 Test Peer");
     virtual ~MidiTestPeer();
 

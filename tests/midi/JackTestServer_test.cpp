@@ -1,0 +1,56 @@
+// The tests' own JACK server leaves the shared-memory folder as it found it.
+
+#include "midi/RtMidiBackend.h"
+#include "support/JackServer.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void quiet(RtMidiError::Type, const std::string &, void *) {}
+
+// The shared-memory entries whose names hold the text.
+std::vector<std::string> entriesNaming(const std::string &text)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto &entry :
+         std::filesystem::directory_iterator(JackServer::SharedMemoryFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(text) != std::string::npos)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A test that stops its server under an open client (it failed, or it tore down in the
+// wrong order) still leaves nothing of that client behind: the client's semaphore is named
+// after its server and a client name unique to the process, so nothing would ever clear it.
+TEST(JackTestServer, LeavesNoSemaphoreOfAClientStillOpenWhenItStops)
+{
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    const std::string clientName = RtMidiBackend::clientName();
+    auto client = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, clientName);
+    client->setErrorCallback(&quiet, nullptr);
+    client->getPortCount(); // a JACK client reaches its server when first used
+    const std::string ownSemaphore = "_" + server.name() + "_" + clientName;
+    ASSERT_FALSE(entriesNaming(ownSemaphore).empty())
+        << "the client's semaphore was not found in " << JackServer::SharedMemoryFolder;
+
+    // Said, since a test's own order should close the client first.
+    EXPECT_NONFATAL_FAILURE(server.stop(), "still open on it");
+    EXPECT_EQ(entriesNaming(ownSemaphore), std::vector<std::string>{});
+    client.reset();
+}
+
+} // namespace
