@@ -136,10 +136,6 @@ bool QuitApp()
 {
     if (QUITED)
         return false;
-    if (sessionDataCommitted) {
-        QuitWithoutQuestion();
-        return false;
-    }
     if (!platform::askUserYesNo("Are you sure you want to exit?"))
         return true;
 

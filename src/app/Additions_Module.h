@@ -9,17 +9,17 @@ namespace Additions_Module {
 
 // Set once the user has confirmed quitting; later close requests pass without asking.
 inline bool QUITED = false;
-// Set once the desktop session's manager has had everything saved (its session may be ending):
-// the close requests of the session's end that follow save again and pass without asking.
+// Set once the desktop session's manager has had everything saved (its session may be ending).
+// The session's end then reaches the editor as the window system's request to quit the
+// application, and ends it from outside (QuitWithoutQuestion). A logout called off sends the
+// editor nothing: the user's own close and quit requests go on asking as ever.
 inline bool sessionDataCommitted = false;
 // The answer to a close request: true cancels it and the editor keeps running, false lets it
 // proceed. The first request asks "Are you sure you want to exit?" (Yes/No); on Yes it saves
 // every file (SaveAll). When one could not be written it names what was not saved and asks
 // whether to quit anyway, No being the default: No keeps the editor running with everything
 // in memory and MIDI open, and the next close request asks and tries again. Once the quit is
-// sure it stops the synthesizer's sequencer and closes MIDI. After the session manager's save
-// (CommitForTheSession) a close request is the session's end: it asks nothing
-// (QuitWithoutQuestion).
+// sure it stops the synthesizer's sequencer and closes MIDI.
 bool QuitApp();
 
 // The quit for a request to end from outside (Ctrl+C or kill in a terminal, the desktop

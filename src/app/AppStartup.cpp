@@ -46,6 +46,7 @@
 #include "update/ui/ADOSUP.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -64,7 +65,7 @@ struct EndWatch
     // Everything the quit writes has been read: saving cannot write defaults over a file.
     bool startedUp = false;
     bool requested = false;
-    // The receiver of the application's signals while the watch lasts.
+    // The receiver of the application's signals and quit requests while the watch lasts.
     std::unique_ptr<QObject> context;
 };
 
@@ -97,6 +98,24 @@ void endRequested()
     QTimer::singleShot(0, watch.context.get(), &endNow);
 }
 
+class EndWatchReceiver final : public QObject
+{
+public:
+    // After the session manager's save, the window system's request to quit the application
+    // is the session's end (the manager's last word when the logout goes through): the editor
+    // ends as from any request from outside, saving again without a question. The user's close
+    // and quit requests never come this way, and the editor's own quit, once sure, passes.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit && endWatch().startedUp &&
+            Additions_Module::sessionDataCommitted && !Additions_Module::QUITED) {
+            endRequested();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 bool _Main()
@@ -118,11 +137,13 @@ void _WatchEndRequests()
     _StopWatchingEndRequests();
     EndWatch &watch = endWatch();
     watch.startedUp = false;
-    watch.context = std::make_unique<QObject>();
+    watch.context = std::make_unique<EndWatchReceiver>();
+    qApp->installEventFilter(watch.context.get());
     platform::EndRequests::install([](int) { endRequested(); });
 #if QT_CONFIG(sessionmanager)
     // The desktop session is about to end (logout, shutdown): its manager waits for the save
-    // before it goes on, and ends the application afterwards unless the end is called off.
+    // before it goes on, and ends the application afterwards unless the end is called off
+    // (which the application is not told).
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, watch.context.get(),
                      [](QSessionManager &) {
                          if (endWatch().startedUp)

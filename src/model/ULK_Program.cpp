@@ -152,9 +152,16 @@ void ULK_Program::INITIALIZE()
     if (!cached) {
         const auto path = platform::resourcesFolder() / InitialProgramFile;
         auto bytes = platform::readWholeFile(path);
+        const std::string cannot =
+            "The initial program \"" + path.string() + "\" could not be read";
+        const std::string whatToDo = " Reinstall the editor to bring the file back.";
         if (!bytes)
-            throw platform::FileError("The initial program \"" + path.string() +
-                                      "\" could not be read.");
+            throw platform::FileError(cannot + "." + whatToDo);
+        // A record of another length is no program: every reader of it would fail.
+        if (bytes->size() != Size)
+            throw platform::FileError(cannot + ": it holds " + std::to_string(bytes->size()) +
+                                      " bytes, not a program's " + std::to_string(Size) + "." +
+                                      whatToDo);
         cached = std::move(*bytes);
     }
     Data = *cached;

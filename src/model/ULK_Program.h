@@ -43,8 +43,9 @@ public:
     void SetData(const platform::ByteBuffer &data);
     void CopyFrom(const ULK_Program &other);
     // Loads the initial program shipped in the resources ("Basic Program_Q6.q6_p"). The file
-    // is read once per run; a file that cannot be read throws platform::FileError and leaves
-    // the record as it was.
+    // is read once per run; a file that cannot be read, or that does not hold 1024 bytes,
+    // throws platform::FileError (its text says what the user can do) and leaves the record as
+    // it was.
     void INITIALIZE();
 
     // Parameters.

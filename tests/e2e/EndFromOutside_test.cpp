@@ -13,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSessionManager>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 
@@ -249,12 +251,50 @@ TEST_F(EndDuringStartUp, CtrlCWhileTheNoMidiNoticeWaitsClosesItAndEndsOnceStartU
 
 class EndOfTheSession : public EndingEditor
 {
+protected:
+    // The desktop session's manager asks for everything to be saved, as before a logout: Qt
+    // passes its request on to the application.
+    static void sessionSaveRequested()
+    {
+        auto *manager = qApp->findChild<QSessionManager *>();
+        ASSERT_NE(manager, nullptr);
+        emit qApp->commitDataRequest(*manager);
+    }
+
+    // The logout is called off: the session's manager says nothing more to the application,
+    // whose event loop goes on with the user.
+    static void sessionEndCalledOff() { QCoreApplication::processEvents(); }
+
+    // The session ends: the window system asks the running application to quit, as the session
+    // manager's last word reaches it. Returns the event loop's status, 1 when it never ended.
+    int sessionEnds()
+    {
+        EditX::setQuitAction([this] {
+            ++quits;
+            QCoreApplication::exit(0);
+        });
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        QTimer never;
+        never.setSingleShot(true);
+        QObject::connect(&never, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        never.start(Patience);
+        return QApplication::exec();
+    }
+
+    // The name a program of the banks has as the next start reads them.
+    static std::string storedName(std::int64_t bank, std::int64_t program)
+    {
+        Declaration_Module::X_PROG.clear();
+        PreSave_Module::forgetLoadState();
+        PreSave_Module::PreLoad_User();
+        return Declaration_Module::X_PROG(bank, program).trimName();
+    }
 };
 
 // The desktop session's manager asks for everything to be saved before a logout: it is saved
-// without a question and the editor runs on (the logout may yet be called off); the close of the
-// session's end that follows asks nothing either.
-TEST_F(EndOfTheSession, ItsSaveAsksNothingAndNeitherDoesTheCloseThatFollows)
+// without a question and the editor runs on (the logout may yet be called off); the session's
+// end that follows asks nothing either and saves again.
+TEST_F(EndOfTheSession, ItsSaveAsksNothingAndNeitherDoesTheEndThatFollows)
 {
     writeFullPreferences();
     const platform::ByteBuffer atStart = contents(PreSave_Module::userFilePath());
@@ -262,7 +302,7 @@ TEST_F(EndOfTheSession, ItsSaveAsksNothingAndNeitherDoesTheCloseThatFollows)
     EditX::setQuitAction([this] { ++quits; });
     Declaration_Module::X_PROG(2, 42).SetNameA(BankName);
 
-    Additions_Module::CommitForTheSession();
+    sessionSaveRequested();
     EXPECT_TRUE(asked.empty()) << asked.front();
     EXPECT_TRUE(EditX::existing()->isVisible());
     EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
@@ -271,9 +311,10 @@ TEST_F(EndOfTheSession, ItsSaveAsksNothingAndNeitherDoesTheCloseThatFollows)
     EXPECT_NE(committed, atStart) << "the banks were saved";
 
     Declaration_Module::X_PROG(2, 43).SetNameA("Changed After");
-    EditX::existing()->close();
+    EXPECT_EQ(sessionEnds(), 0);
     EXPECT_TRUE(asked.empty()) << asked.front();
     EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(EditX::existing()->isVisible());
     EXPECT_TRUE(Additions_Module::QUITED);
     EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
     resetModules();
@@ -282,3 +323,107 @@ TEST_F(EndOfTheSession, ItsSaveAsksNothingAndNeitherDoesTheCloseThatFollows)
     EXPECT_EQ(Declaration_Module::X_PROG(2, 42).trimName(), BankName);
     EXPECT_EQ(Declaration_Module::X_PROG(2, 43).trimName(), "Changed After");
 }
+
+// A logout called off, then one that goes through: the user's quit in between asks, answered
+// No it keeps the editor, and the session's end asks nothing and saves.
+TEST_F(EndOfTheSession, AfterAnEndCalledOffTheUsersQuitAsksAndTheNextEndStillAsksNothing)
+{
+    writeFullPreferences();
+    startAsMainDoes();
+    EditX::setQuitAction([this] { ++quits; });
+    sessionSaveRequested();
+    sessionEndCalledOff();
+
+    answerYes = false;
+    EditX::existing()->close();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to exit?"}));
+    EXPECT_TRUE(EditX::existing()->isVisible());
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(Additions_Module::QUITED);
+
+    Declaration_Module::X_PROG(2, 42).SetNameA(BankName);
+    sessionSaveRequested();
+    EXPECT_EQ(sessionEnds(), 0);
+    EXPECT_EQ(asked.size(), 1U);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(Additions_Module::QUITED);
+    EXPECT_EQ(storedName(2, 42), BankName);
+}
+
+// How the user asks the editor to quit.
+enum class UsersQuit { CloseButton, CtrlQ };
+
+class EndOfTheSessionCalledOff : public EndOfTheSession,
+                                 public ::testing::WithParamInterface<UsersQuit>
+{
+protected:
+    void quitAsTheUserDoes()
+    {
+        EditX &window = *EditX::existing();
+        if (GetParam() == UsersQuit::CloseButton) {
+            // The window system's close request from the title bar's close button.
+            window.close();
+            return;
+        }
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    }
+};
+
+// After a logout called off, the session goes on and a quit is the user's again: it asks, and
+// with the disk full the bank change made since the session's save is not lost: the quit-anyway
+// question names the banks, No keeps the editor running with the change, and the next quit
+// once there is space saves it.
+TEST_P(EndOfTheSessionCalledOff, TheUsersQuitAsksAndAFullDiskLosesNothing)
+{
+    writeFullPreferences();
+    startAsMainDoes();
+    EditX::setQuitAction([this] { ++quits; });
+    std::vector<std::string> anyway;
+    platform::userNotice().askYesNoDefaultNo.set([&anyway](const std::string &text) {
+        anyway.push_back(text);
+        return false;
+    });
+    Declaration_Module::X_PROG(2, 42).SetNameA(BankName);
+    sessionSaveRequested();
+    sessionEndCalledOff();
+    const platform::ByteBuffer committed = contents(PreSave_Module::userFilePath());
+
+    Declaration_Module::X_PROG(2, 43).SetNameA("Changed After");
+    DiskTrouble trouble(platform::dataFolder());
+    trouble.inject(ENOSPC);
+    testing::internal::CaptureStderr();
+    quitAsTheUserDoes();
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to exit?"}));
+    ASSERT_EQ(anyway.size(), 1U);
+    EXPECT_NE(anyway[0].find("\"qv6_user.dat\": No space left on device."), std::string::npos)
+        << anyway[0];
+    EXPECT_NE(anyway[0].find("Quit anyway?"), std::string::npos) << anyway[0];
+    EXPECT_EQ(terminal.find("ended on a request from outside"), std::string::npos) << terminal;
+    EXPECT_TRUE(EditX::existing()->isVisible());
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(Additions_Module::QUITED);
+    EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 43).trimName(), "Changed After");
+    EXPECT_EQ(contents(PreSave_Module::userFilePath()), committed);
+
+    trouble.end();
+    asked.clear();
+    anyway.clear();
+    answerYes = true;
+    quitAsTheUserDoes();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to exit?"}));
+    EXPECT_TRUE(anyway.empty()) << anyway.front();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(storedName(2, 43), "Changed After");
+    EXPECT_EQ(storedName(2, 42), BankName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndOfTheSessionCalledOff,
+                         ::testing::Values(UsersQuit::CloseButton, UsersQuit::CtrlQ),
+                         [](const ::testing::TestParamInfo<UsersQuit> &way) {
+                             return std::string(way.param == UsersQuit::CloseButton ? "CloseButton"
+                                                                                    : "CtrlQ");
+                         });

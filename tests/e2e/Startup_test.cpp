@@ -664,3 +664,121 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredZoom{"-3", "50%", 0.5F}, StoredZoom{"nan", "75%", 0.75F},
                       StoredZoom{"0", "75%", 0.75F}, StoredZoom{"0.7551", "76%", 0.76F},
                       StoredZoom{"4", "100%", 1.0F}));
+
+namespace {
+
+// How the initial program shipped among the resources is found at start-up.
+enum class InitialProgramFile { Missing, AFolderInItsPlace, CutShort };
+
+class StartupWithoutTheInitialProgram : public Startup,
+                                        public ::testing::WithParamInterface<InitialProgramFile>
+{
+protected:
+    void TearDown() override
+    {
+        platform::setResourcesFolder({});
+        ULK_Program::forgetInitialProgram();
+        Startup::TearDown();
+    }
+
+    // The shipped resources, all but the initial program, which is as the case has it.
+    void resourcesWithoutTheInitialProgram()
+    {
+        const std::filesystem::path resources = m_folder.filePath("resources").toStdString();
+        std::filesystem::create_directories(resources);
+        const std::filesystem::path initial = resources / "Basic Program_Q6.q6_p";
+        for (const auto &entry : std::filesystem::directory_iterator(platform::resourcesFolder()))
+            if (entry.path().filename() != initial.filename())
+                std::filesystem::create_symlink(entry.path(), resources / entry.path().filename());
+        switch (GetParam()) {
+        case InitialProgramFile::Missing:
+            break;
+        case InitialProgramFile::AFolderInItsPlace:
+            std::filesystem::create_directory(initial);
+            break;
+        case InitialProgramFile::CutShort:
+            ASSERT_EQ(platform::writeFileAtomically(initial, Bytes(10, 0x11)), "");
+            break;
+        }
+        platform::setResourcesFolder(resources);
+        ULK_Program::forgetInitialProgram();
+    }
+};
+
+} // namespace
+
+// With an initial program that cannot be read, the user is told so and what to do about it, and
+// nothing else: the editor goes on with a whole edit program, shown on the panel, sent, undone
+// and played through as ever; no internal failure about an empty record ever shows.
+TEST_P(StartupWithoutTheInitialProgram, TheUserIsToldWhatToDoAndNoEmptyRecordIsEverRead)
+{
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    resourcesWithoutTheInitialProgram();
+    // The message boxes' texts, as the user reads them.
+    std::vector<std::string> notices;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        if (const auto *box = dynamic_cast<MesQ *>(&dialog))
+            notices.push_back(box->Label()->text().toStdString());
+    });
+    start();
+    endSplash();
+    EditX &window = *EditX::existing();
+    ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
+    // The panel drawn as the user sees it, and Ctrl+Z pressed.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(window.grab().isNull());
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+
+    std::vector<std::string> seen = notices;
+    seen.insert(seen.end(), told.begin(), told.end());
+    seen.insert(seen.end(), failures.begin(), failures.end());
+    std::string all;
+    for (const std::string &text : seen)
+        all += "[" + text + "]\n";
+    for (const std::string &text : seen)
+        EXPECT_EQ(text.find("outside a record"), std::string::npos) << all;
+    const auto proper = std::find_if(seen.begin(), seen.end(), [](const std::string &text) {
+        return text.find("Basic Program_Q6.q6_p\" could not be read") != std::string::npos;
+    });
+    ASSERT_NE(proper, seen.end()) << all;
+    EXPECT_NE(proper->find("Reinstall the editor"), std::string::npos) << *proper;
+    EXPECT_EQ(seen.size(), 1U) << all;
+    ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data.size(), 1024U);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Basic Program");
+
+    // Edit > Initialize Program needs the file: the user is told so and what to do, and the
+    // edit program stays as it was.
+    told.clear();
+    failures.clear();
+    midi->clearReceived();
+    window.menuItem("EditInitializeProgram")->trigger();
+    seen = told;
+    seen.insert(seen.end(), failures.begin(), failures.end());
+    ASSERT_EQ(seen.size(), 1U);
+    EXPECT_NE(seen[0].find("Basic Program_Q6.q6_p\" could not be read"), std::string::npos)
+        << seen[0];
+    EXPECT_NE(seen[0].find("Reinstall the editor"), std::string::npos) << seen[0];
+    EXPECT_EQ(seen[0].find("outside a record"), std::string::npos) << seen[0];
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data.size(), 1024U);
+    EXPECT_TRUE(sentToSynth().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupWithoutTheInitialProgram,
+                         ::testing::Values(InitialProgramFile::Missing,
+                                           InitialProgramFile::AFolderInItsPlace,
+                                           InitialProgramFile::CutShort),
+                         [](const ::testing::TestParamInfo<InitialProgramFile> &file) {
+                             switch (file.param) {
+                             case InitialProgramFile::Missing:
+                                 return std::string("Missing");
+                             case InitialProgramFile::AFolderInItsPlace:
+                                 return std::string("AFolderInItsPlace");
+                             case InitialProgramFile::CutShort:
+                                 break;
+                             }
+                             return std::string("CutShort");
+                         });

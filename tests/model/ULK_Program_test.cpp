@@ -3,15 +3,18 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "midi/TransferLink.h"
+#include "model/BasicProgram.h"
 #include "model/ModelHooks.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Folders.h"
+#include "platform/core/SafeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -378,6 +381,46 @@ TEST_F(InitialProgramTest, MissingFileFailsAndKeepsTheRecord)
     program.SetNameA("Kept");
     EXPECT_THROW(program.INITIALIZE(), platform::FileError);
     EXPECT_EQ(program.trimName(), "Kept");
+}
+
+// A file of another length than a program's is no initial program: every reader of the record
+// would fail on it. It is refused as one that cannot be read, and the record is kept.
+TEST_F(InitialProgramTest, AFileOfAnotherLengthFailsAndKeepsTheRecord)
+{
+    QTemporaryDir folder;
+    platform::setResourcesFolder(folder.path().toStdString());
+    for (const std::size_t length :
+         {std::size_t{0}, std::size_t{10}, std::size_t{1023}, std::size_t{1025}}) {
+        SCOPED_TRACE(length);
+        ASSERT_EQ(platform::writeFileAtomically(std::filesystem::path(folder.path().toStdString()) /
+                                                    "Basic Program_Q6.q6_p",
+                                                platform::ByteBuffer(length, 0x11)),
+                  "");
+        ULK_Program::forgetInitialProgram();
+        ULK_Program program = validProgram();
+        program.SetNameA("Kept");
+        try {
+            program.INITIALIZE();
+            ADD_FAILURE() << "taken";
+        } catch (const platform::FileError &failure) {
+            const std::string text = failure.what();
+            EXPECT_NE(text.find("could not be read: it holds " + std::to_string(length) + " bytes"),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("Reinstall the editor"), std::string::npos) << text;
+        }
+        EXPECT_EQ(program.trimName(), "Kept");
+    }
+}
+
+// The basic program the editor keeps built in, for a start without the file, is the one the
+// build ships as the initial program.
+TEST_F(InitialProgramTest, TheBuiltInBasicProgramIsTheShippedOne)
+{
+    ULK_Program shipped;
+    shipped.INITIALIZE();
+    const BasicProgram::Record basic = BasicProgram::make();
+    EXPECT_EQ(shipped.GetData(), platform::ByteBuffer(basic.begin(), basic.end()));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 // basic program by a few sound recipes, and every parameter is checked against its range
 // before anything is written, so a recipe can never ship a value the synthesizer refuses.
 
+#include "model/BasicProgram.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -84,43 +86,6 @@ void setStep(Program &p, int track, int step, int note, int velocity)
 {
     p[SequencerNotes + TrackStride * track + step] = static_cast<std::uint8_t>(note);
     p[SequencerVelocities + TrackStride * track + step] = static_cast<std::uint8_t>(velocity);
-}
-
-// Empty sequencer of 16 steps: every step a rest on middle C; the in-sequence bit (128 in the
-// velocity byte) marks steps 0..15 as the length.
-void clearSequencer(Program &p)
-{
-    for (int track = 0; track < 6; ++track)
-        for (int step = 0; step < StepsPerTrack; ++step)
-            setStep(p, track, step, 60, step < 16 ? 128 : 0);
-}
-
-Program basicProgram()
-{
-    Program p{};
-    // Octaves in the middle of their ranges; oscillator 2 in tune (700 is 0), oscillator 3 a
-    // touch sharp.
-    p[0] = 2, p[1] = 2, p[2] = 2;
-    setPitch(p, 3, 700);
-    setPitch(p, 4, 707);
-    // Saw on oscillators 1 and 2, triangle on 3 (silent, following the keyboard); square
-    // pulse widths.
-    p[5] = 1, p[6] = 1, p[10] = 1, p[21] = 1;
-    p[14] = 104, p[15] = 104, p[16] = 104;
-    p[17] = 100, p[18] = 80, p[19] = 0;
-    // Pitch wheel two semitones; neither feedback nor drive; filter fully open without
-    // envelope (127 is 0); program volume.
-    p[26] = 2, p[28] = 102, p[29] = 164, p[36] = 127, p[34] = 80;
-    p[42] = 64, p[44] = 64, p[46] = 20;
-    // Amplifier envelope: instant attack, full sustain, short release.
-    p[41] = 0, p[43] = 0, p[45] = 127, p[47] = 20;
-    // LFO running but routed nowhere; aftertouch amount 0 (127).
-    p[64] = 80, p[77] = 127;
-    // Tempo 120 in sixteenth steps.
-    p[98] = 120, p[103] = 6;
-    clearSequencer(p);
-    setName(p, "Basic Program");
-    return p;
 }
 
 int clampTo(int index, int value)
@@ -307,7 +272,8 @@ int main(int argc, char **argv)
     const std::filesystem::path folder = argv[1];
     bool good = true;
 
-    const Program basic = basicProgram();
+    // The editor keeps the same program built in, for a start without the file.
+    const Program basic = BasicProgram::make();
     good = inRange(basic, "Basic Program") && good;
 
     std::vector<Program> programs;
