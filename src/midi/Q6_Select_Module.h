@@ -33,9 +33,9 @@ void Send_Bank_Program(std::int64_t bank, std::int64_t program);
 // waiting.
 void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMilliseconds);
 // True while a selection after a write waits: a request for the synthesizer's edit buffer
-// made meanwhile is then held and sent right after the selection, so the answer holds the
-// slot written (the main window asks for it whenever it comes back, such as when the write
-// dialog closes).
+// made meanwhile (the main window asks for it whenever it comes back, such as when the write
+// dialog closes) is then held and sent right after the selection, so the answer holds the
+// slot written; or at once when something ends the selection.
 bool Hold_Edit_Buffer_Request();
 // A selection made here or on the synthesizer, or a program received into the edit buffer,
 // ends a selection still waiting after a write: the synthesizer keeps what it has now. A
