@@ -22,7 +22,9 @@
 #include "keyboard/ui/VirtualKeyboard.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
 #include "platform/core/Errors.h"
@@ -395,6 +397,10 @@ void EditX::splashEnded()
 void EditX::Timer1_Action()
 {
     if (const PRBK_cont *browser = PRBK_cont::current(); browser && browser->isVisible())
+        return;
+    // What the user changed while nothing could reach the synthesizer goes to its edit buffer
+    // once it can; asking for that buffer would replace the changes with what it held before.
+    if (Program_Module::panelHoldsUnsentEdits() && ZZZZZ::Send_Panel_Program())
         return;
     KVL_MIDI_Module::Dump_Request(6, 0, 0);
 }

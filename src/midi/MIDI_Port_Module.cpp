@@ -7,6 +7,7 @@
 #include "midi/MidiHooks.h"
 #include "midi/OutputPacer.h"
 #include "midi/RtMidiBackend.h"
+#include "midi/TransferLink.h"
 
 #include <QObject>
 #include <QTimer>
@@ -95,6 +96,8 @@ void outputGone()
     report(Concern::Output, "MIDI output " + portName(MIDI_Module::MIDI_OUT_STRING) +
                                 " has gone away: choose a port in MIDI Setup");
     MIDI_OUT_DEACTIVATE();
+    // Whatever found it (a send, Poll), the main window shows it off line at once.
+    TransferLink::setOffLine();
 }
 
 // The MIDI systems take a message for a port that has gone away and deliver it nowhere, so a

@@ -2,7 +2,9 @@
 
 #include "midi/Declarations.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/Program_Module.h"
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
@@ -37,8 +39,14 @@ void SendParamChange(int kind, int index, int, int number, int value, bool send)
         midiHooks().setParamChange(index, value);
     else if (Declaration_Module::EVL_EDIT)
         Declaration_Module::EVL_EDIT->set_PARM(index, value);
-    if (send && !Declarations::GONOT)
+    if (!send || Declarations::GONOT)
+        return;
+    // Asking also finds a port that has gone (the user is told, the main window goes off
+    // line); the panel then holds a change the synthesizer never got.
+    if (MIDI_Port_Module::isOutputOpen())
         MIDI_Module::Send_NRPN(number, value);
+    else
+        Program_Module::panelEditNotSent();
 }
 
 void SendCommandMessage(int, int code, int, int)

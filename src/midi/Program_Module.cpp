@@ -5,6 +5,7 @@
 #include "midi/BankReceive.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/KVL_Zip.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramDisplayHooks.h"
@@ -21,6 +22,8 @@ std::int64_t Cur_SBn = 0;
 std::int64_t Cur_SPr = 0;
 
 namespace {
+
+bool unsentEdits = false;
 
 // Messages this short cannot be dumps; they are shown for diagnosis.
 constexpr std::size_t DiagnosticLength = 16;
@@ -63,6 +66,29 @@ void Show_Current_Slot()
     sysexHooks().showSelection(Cur_SBn, Cur_SPr);
 }
 
+bool panelHoldsUnsentEdits()
+{
+    return unsentEdits;
+}
+
+void panelEditNotSent()
+{
+    unsentEdits = true;
+}
+
+void editBufferSent(const ULK_Program &program, bool wentOut)
+{
+    // Another program sent without showing it leaves the panel's state as it was.
+    const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+    if (edit && edit->Data == program.Data)
+        unsentEdits = !wentOut;
+}
+
+void panelReplaced()
+{
+    unsentEdits = false;
+}
+
 void Sound_Dump(const platform::ByteBuffer &message)
 {
     if (message.size() < DiagnosticLength) {
@@ -81,11 +107,15 @@ void Sound_Dump(const platform::ByteBuffer &message)
     if (data.size() != KVL_Zip::ProgramSize)
         return;
     if (!Receive_ON) {
+        // The synthesizer holds this program now: a selection still waiting after a write
+        // would take it away.
+        Q6_Select_Module::End_Selection_After_Write();
         Cur_SBn = bank;
         Cur_SPr = program;
         if (Declaration_Module::EVL_EDIT) {
             newUpdateModule::undoHistory().Program_Arriving(data);
             Declaration_Module::EVL_EDIT->SetData(data);
+            panelReplaced();
         }
         storeInSlot(bank, program, data);
         sysexHooks().updateProgramBanks(bank);
@@ -107,10 +137,12 @@ void Panel_Dump(const platform::ByteBuffer &message)
         auto data = KVL_Zip::UnPackData(message);
         if (!edit || data.size() != KVL_Zip::ProgramSize)
             return;
+        Q6_Select_Module::End_Selection_After_Write();
         // What the panel holds coming back (every return to the main window asks for it)
         // keeps the undo history and its texts; another program ends it.
         newUpdateModule::undoHistory().Program_Arriving(data);
         edit->SetData(std::move(data));
+        panelReplaced();
         // One reply serves every pending purpose, in this order; each flag is cleared first.
         if (KVL_MIDI_Module::WRITE_ADD_toLIB) {
             KVL_MIDI_Module::WRITE_ADD_toLIB = false;

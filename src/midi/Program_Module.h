@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class ULK_Program;
+
 // The receiving end of program transfer: received program and edit-buffer dumps, where they
 // go, and the current bank and program.
 namespace Program_Module {
@@ -27,6 +29,21 @@ void Show_Current_Slot();
 void Sound_Dump(const platform::ByteBuffer &message);
 // A received edit-buffer dump: the edit program and the panel, and every pending purpose.
 void Panel_Dump(const platform::ByteBuffer &message);
+
+// True while the panel holds changes that never reached the synthesizer: a send of them found
+// no output (none chosen, or its port gone). When the synthesizer is back, the main window
+// sends the panel's program to its edit buffer rather than asking for that buffer, which
+// would replace the changes with what it held before.
+bool panelHoldsUnsentEdits();
+// A change of the edit program that could not go out.
+void panelEditNotSent();
+// A whole program sent to the synthesizer's edit buffer, or not when wentOut is false: with
+// the edit program's bytes it settles whether the panel holds something unsent.
+void editBufferSent(const ULK_Program &program, bool wentOut);
+// Another program took the panel's place (selected, or received into the edit buffer): what
+// the panel held unsent is no longer on it.
+void panelReplaced();
+
 // A pop-up menu of the items at a screen position: "-" is a separator, an empty text is left
 // out. Returns the index of the chosen item, or -1.
 int PopMenu(const std::vector<std::string> &items, int x, int y);

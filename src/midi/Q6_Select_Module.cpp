@@ -70,6 +70,11 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || program < 0 ||
         program >= ProgramStore::ProgramsPerBank)
         return;
+    // Any selection, the user's here or one made on the synthesizer, comes after a write's:
+    // the synthesizer keeps this one, and an edit-buffer request held for the write's
+    // selection follows it instead.
+    const bool requestHeld = afterWrite().requestHeld;
+    Forget_Selection_After_Write();
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
     auto &edit = Declaration_Module::EVL_EDIT;
@@ -79,18 +84,15 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
             newUpdateModule::undoHistory().Program_Arriving(
                 Declaration_Module::X_PROG(bank, program).Data);
             edit->CopyFrom(Declaration_Module::X_PROG(bank, program));
+            Program_Module::panelReplaced();
         }
         sysexHooks().displaySound(*edit);
     }
     Program_Module::Show_Current_Slot();
-    if (!send || Declarations::GONOT)
-        return;
-    // The user's own choice comes after a write's: the synthesizer keeps this one, and an
-    // edit-buffer request held for the write's selection follows it instead.
-    const bool requestHeld = afterWrite().requestHeld;
-    Forget_Selection_After_Write();
-    Send_Bank_Program(bank, program);
-    KVL_MIDI_Module::Dump_Request(5, bank, program);
+    if (send && !Declarations::GONOT) {
+        Send_Bank_Program(bank, program);
+        KVL_MIDI_Module::Dump_Request(5, bank, program);
+    }
     if (requestHeld)
         KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
 }
@@ -107,9 +109,15 @@ void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMillis
     if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || program < 0 ||
         program >= ProgramStore::ProgramsPerBank)
         return;
+    // A request held for an earlier write's selection waits for this one, which replaces it.
+    const bool requestHeld = afterWrite().requestHeld;
+    Forget_Selection_After_Write();
+    // The panel shows the slot written at once.
+    SelectBankProgram(bank, program, false);
     AfterWrite &waiting = afterWrite();
     waiting.bank = bank;
     waiting.program = program;
+    waiting.requestHeld = requestHeld;
     platform::Timer &timer = TimerSel();
     timer.setAction(&selectWritten);
     timer.setPeriod(std::max(pauseMilliseconds, 1));
@@ -123,6 +131,14 @@ bool Hold_Edit_Buffer_Request()
         return false;
     waiting.requestHeld = true;
     return true;
+}
+
+void End_Selection_After_Write()
+{
+    const bool requestHeld = afterWrite().requestHeld;
+    Forget_Selection_After_Write();
+    if (requestHeld)
+        KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
 }
 
 void Forget_Selection_After_Write()

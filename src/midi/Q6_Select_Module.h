@@ -20,21 +20,27 @@ extern std::array<bool, 21> Copy_OK_GRP;
 
 // Shows the store's copy of (bank, program) at once and, with send, selects it on the
 // synthesizer (bank select, program change) and requests its dump. Program -1 (no row
-// selected) does nothing, and so does a slot outside banks 0..9, programs 0..99.
+// selected) does nothing, and so does a slot outside banks 0..9, programs 0..99. Without send
+// it stands for a selection made on the synthesizer. Either way it ends a selection waiting
+// after a write (see End_Selection_After_Write).
 void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send);
 // Bank select and program change on the synthesizer's channel, nothing else.
 void Send_Bank_Program(std::int64_t bank, std::int64_t program);
 // After a write the synthesizer selects the slot written, so that its edit buffer holds what
 // is now stored there. It needs a pause to store a dump (the one kept between the dumps of a
 // bank write): the selection leaves only once the pause has passed since the dump went, by
-// TimerSel. A later write's selection replaces one still waiting, and so does a selection the
-// user makes.
+// TimerSel. The panel shows the slot at once. A later write's selection replaces one still
+// waiting.
 void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMilliseconds);
 // True while a selection after a write waits: a request for the synthesizer's edit buffer
-// made meanwhile is then held and sent right after the selection, so the answer holds the
-// slot written (the main window asks for it whenever it comes back, such as when the write
-// dialog closes).
+// made meanwhile (the main window asks for it whenever it comes back, such as when the write
+// dialog closes) is then held and sent right after the selection, so the answer holds the
+// slot written; or at once when something ends the selection.
 bool Hold_Edit_Buffer_Request();
+// A selection made here or on the synthesizer, or a program received into the edit buffer,
+// ends a selection still waiting after a write: the synthesizer keeps what it has now. A
+// request held behind the waiting selection goes out at once.
+void End_Selection_After_Write();
 // Drops a selection still waiting and a request held behind it.
 void Forget_Selection_After_Write();
 platform::Timer &TimerSel();

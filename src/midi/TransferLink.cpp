@@ -77,6 +77,12 @@ void setOnLine()
     onLine = true;
 }
 
+void setOffLine()
+{
+    onLine = false;
+    midiHooks().startOnLineTimer();
+}
+
 bool isOnLine()
 {
     return onLine;

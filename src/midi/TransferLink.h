@@ -27,6 +27,8 @@ int midiChannel();
 // Every edit-buffer request is an on-line probe: it clears the on-line state, a reply sets it.
 void onLineTest();
 void setOnLine();
+// The synthesizer cannot be reached (its port has gone): off line until a reply comes.
+void setOffLine();
 bool isOnLine();
 // True while the MIDI setup window is open.
 bool setupWindowOpen();

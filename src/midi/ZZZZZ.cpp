@@ -1,6 +1,7 @@
 #include "midi/ZZZZZ.h"
 
 #include "banks/WinPrgSend_supportModule.h"
+#include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
@@ -71,7 +72,21 @@ void Send_Edit_Program(const ULK_Program &program, bool show)
         Declaration_Module::EVL_EDIT->CopyFrom(program);
         sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
     }
-    TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+    const bool sent = TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+    // Shown, it is the panel's program, whatever showing repaired on it.
+    Program_Module::editBufferSent(
+        show && Declaration_Module::EVL_EDIT ? *Declaration_Module::EVL_EDIT : program, sent);
+}
+
+bool Send_Panel_Program()
+{
+    const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+    if (!edit)
+        return false;
+    Declaration_Module::MIDIOutXBuffer = Format_ULK_Program_Edit(*edit);
+    const bool sent = TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+    Program_Module::editBufferSent(*edit, sent);
+    return sent;
 }
 
 void PUSHpr(const ULK_Program &program, std::int64_t bank, std::int64_t slot)

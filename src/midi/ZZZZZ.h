@@ -39,6 +39,10 @@ bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std:
 // Plays the program into the synthesizer's edit buffer; with show it also becomes the edit
 // program on the panel.
 void Send_Edit_Program(const ULK_Program &program, bool show);
+// Plays the edit program into the synthesizer's edit buffer as it is, undo history and panel
+// untouched: the changes made while nothing could reach the synthesizer. False when it did
+// not go out.
+bool Send_Panel_Program();
 // The store's slot takes a new program holding a copy of the given one.
 void PUSHpr(const ULK_Program &program, std::int64_t bank, std::int64_t slot);
 

@@ -1,6 +1,7 @@
 #include "model/ULK_Program.h"
 
 #include "midi/KVL_Zip.h"
+#include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
@@ -14,9 +15,12 @@ void buildEditBuffer(const ULK_Program &program)
     Declaration_Module::MIDIOutXBuffer = SysexMessage::editBufferDump(program.Data);
 }
 
-void sendBuffered()
+// program is what the buffer holds: whether it went out says whether the panel holds
+// something the synthesizer never got.
+void sendBuffered(const ULK_Program &program)
 {
-    TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+    Program_Module::editBufferSent(program,
+                                   TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer));
 }
 
 } // namespace
@@ -41,8 +45,11 @@ void ULK_Program::Send_Edit_Program(const ULK_Program &source, bool show)
     if (show && Declaration_Module::EVL_EDIT) {
         Declaration_Module::EVL_EDIT->CopyFrom(source);
         sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
+        // Shown, it is the panel's program, whatever showing repaired on it.
+        sendBuffered(*Declaration_Module::EVL_EDIT);
+        return;
     }
-    sendBuffered();
+    sendBuffered(source);
 }
 
 void ULK_Program::Send_Edit(const std::string &label)
@@ -51,7 +58,7 @@ void ULK_Program::Send_Edit(const std::string &label)
     if (!label.empty())
         newUpdateModule::undoHistory().Add_Data(label);
     sysexHooks().displaySound(*this);
-    sendBuffered();
+    sendBuffered(*this);
 }
 
 void ULK_Program::Send_UNDO(platform::ByteBuffer buffer)
@@ -59,5 +66,5 @@ void ULK_Program::Send_UNDO(platform::ByteBuffer buffer)
     Data = std::move(buffer);
     buildEditBuffer(*this);
     sysexHooks().displaySound(*this);
-    sendBuffered();
+    sendBuffered(*this);
 }

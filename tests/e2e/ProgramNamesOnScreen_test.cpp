@@ -10,6 +10,7 @@
 #include "banks/Library_Class.h"
 #include "banks/PhantomClass.h"
 #include "banks/Transmit_Support.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/PhantomBankListClass.h"
 #include "banks/ui/PhantomProgListClass.h"
@@ -33,6 +34,7 @@
 #include "platform/gui/PopUpMenu.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>

@@ -1,6 +1,9 @@
 #include "midi/KVL_Format.h"
 #include "midi/KVL_Zip.h"
+#include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -119,6 +124,54 @@ TEST_F(ProgramSendingTest, AuditionShowsBeforeSendingOrLeavesTheEditProgram)
     EXPECT_EQ(shownBeforeSend, programOf(2, 4).Data);
     EXPECT_EQ(sentWhenShown, 1u); // shown while only the first audition had left
     EXPECT_EQ(link.synth.editBuffer, programOf(2, 4).Data);
+}
+
+// Whether the panel holds something the synthesizer never got follows every send of a whole
+// program to the edit buffer and every program arriving: set when the panel's program could
+// not go out, left alone by another program sent without being shown, cleared when the panel's
+// program went out whole (without ending the undo history) or another program took its place.
+TEST_F(ProgramSendingTest, WhatThePanelHoldsUnsentFollowsEverySendAndEveryArrival)
+{
+    const std::function<void()> arrivals[] = {
+        [] { Program_Module::Panel_Dump(SysexMessage::editBufferDump(programOf(6, 1).Data)); },
+        [] { Program_Module::Sound_Dump(SysexMessage::programDump(programOf(6, 2).Data, 6, 2)); },
+        [] { Q6_Select_Module::SelectBankProgram(6, 3, false); },
+    };
+    for (const SynthLink::Loss loss : SynthLink::Losses) {
+        SCOPED_TRACE(SynthLink::lossName(loss));
+        link.loseOutput(loss);
+        ZZZZZ::Send_Edit_Program(programOf(2, 4), true);
+        EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits()) << "shown, not sent";
+        ZZZZZ::Send_Edit_Program(programOf(2, 5), false);
+        EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits());
+        EXPECT_FALSE(ZZZZZ::Send_Panel_Program());
+        EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits());
+        link.restoreOutput();
+        ZZZZZ::Send_Edit_Program(programOf(2, 6), false);
+        EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits()) << "an audition is not the panel";
+
+        newUpdateModule::undoHistory().Add_Data("Paste FILTER");
+        EXPECT_TRUE(ZZZZZ::Send_Panel_Program());
+        EXPECT_FALSE(Program_Module::panelHoldsUnsentEdits());
+        EXPECT_EQ(link.synth.editBuffer, Declaration_Module::EVL_EDIT->Data);
+        EXPECT_EQ(undoText, "Undo Paste FILTER") << "the panel's own program ends no history";
+
+        // A section pasted, then undone, with the output lost; then each arrival.
+        for (const auto &arrive : arrivals) {
+            link.loseOutput(loss);
+            Declaration_Module::EVL_EDIT->Send_Edit("Paste FILTER");
+            EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits());
+            link.restoreOutput();
+            Declaration_Module::EVL_EDIT->Send_UNDO(programOf(2, 7).Data);
+            EXPECT_FALSE(Program_Module::panelHoldsUnsentEdits()) << "sent whole";
+            link.loseOutput(loss);
+            Declaration_Module::EVL_EDIT->Send_UNDO(programOf(2, 8).Data);
+            EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits());
+            link.restoreOutput();
+            arrive();
+            EXPECT_FALSE(Program_Module::panelHoldsUnsentEdits()) << "another program came";
+        }
+    }
 }
 
 TEST(KVL_Format, BankQueueHoldsOneDumpPerSlot)

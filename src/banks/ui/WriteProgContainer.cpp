@@ -77,7 +77,6 @@ bool WriteProgContainer::Action()
     // synthesizer selects it too, once it had the time to store the dump: its edit buffer still
     // holds the sound under its old name, and the main window asks for that buffer when it
     // comes back.
-    Q6_Select_Module::SelectBankProgram(b, p, false);
     Q6_Select_Module::Select_After_Write(b, p, WinPrgSend_supportModule::Write_Pause());
     sysexHooks().displaySound(*edit);
     return true;

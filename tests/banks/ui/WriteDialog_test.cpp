@@ -8,9 +8,11 @@
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/Key_Play_Module.h"
 #include "midi/KVL_MIDI_Module.h"
+#include "midi/MIDI_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
 #include "model/ULK_Program.h"
@@ -380,6 +382,72 @@ TEST_F(WriteDialog, TheSlotWrittenIsSelectedOnlyAfterThePauseTheSynthesizerNeeds
     clock.advance(1000);
     EXPECT_EQ(position(bankSelect), -1);
     EXPECT_EQ(position(programChange), -1);
+}
+
+// What the synthesizer or the user selects while the slot written waits to be selected stands:
+// the synthesizer's own dial turned to 3/5, a program arriving in its edit buffer (a program
+// dump or an edit-buffer dump), or a slot chosen in the editor ends the waiting selection of
+// 2/10, which then never leaves, however long one waits. The main window's request for the
+// edit buffer, held for that selection, still goes out, once.
+TEST_F(WriteDialog, ASelectionOrAProgramArrivingDuringThePauseEndsTheWaitingSelection)
+{
+    const platform::ByteBuffer writtenBank{0xB0, 32, 2};
+    const platform::ByteBuffer writtenProgram{0xC0, 10};
+    const platform::ByteBuffer editRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};
+    const platform::ByteBuffer arriving = SimulatedSynth::makeProgram(3, 5);
+    const auto received = [](const platform::ByteBuffer &message) {
+        MIDI_Module::SysexFilter(message);
+    };
+    const struct
+    {
+        const char *way;
+        std::function<void()> happen;
+        // The slot the panel then shows.
+        std::pair<std::int64_t, std::int64_t> slot;
+    } ways[] = {
+        {"the synthesizer's dial turned to 3/5",
+         [&] {
+             received({0xB0, 32, 3});
+             received({0xC0, 5});
+         },
+         {3, 5}},
+        {"a program dump of 3/5 arrives",
+         [&] { received(SysexMessage::programDump(arriving, 3, 5)); },
+         {3, 5}},
+        {"the synthesizer's edit buffer arrives",
+         [&] { received(SysexMessage::editBufferDump(arriving)); },
+         {2, 10}},
+        {"3/5 selected in the editor",
+         [] { Q6_Select_Module::SelectBankProgram(3, 5, true); },
+         {3, 5}},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        ManualClock clock;
+        writesnd &dialog = open();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        bank.sper()->setText("Written Pad");
+        bank.Combo_BNK()->selectRow(2);
+        bank.Combo_PRG()->selectRow(10);
+        link->sent.clear();
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        ASSERT_EQ(dumpsSent().size(), 1u);
+        clock.advance(40);
+        // The main window is back and asks for the edit buffer: the request waits.
+        KVL_MIDI_Module::Dump_Request(6, 0, 0);
+        EXPECT_EQ(link->sent.size(), 1u);
+        clock.advance(30);
+
+        way.happen();
+        clock.advance(2000);
+        EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), writtenBank), 0);
+        EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), writtenProgram), 0);
+        EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), editRequest), 1)
+            << "the held request goes out once";
+        EXPECT_EQ(std::make_pair(Program_Module::Cur_SBn, Program_Module::Cur_SPr), way.slot);
+        ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+    }
+    MIDI_Module::Reset_State();
 }
 
 TEST_F(WriteDialog, AWriteWithoutBothSelectionsIsRefusedAndTheDialogStaysOpen)
