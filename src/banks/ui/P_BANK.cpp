@@ -20,6 +20,7 @@
 #include "platform/core/Timer.h"
 #include "platform/gui/AppShell.h"
 #include "platform/gui/MenuBuilder.h"
+#include "platform/gui/ToolWindowKeys.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -279,6 +280,8 @@ void P_BANK::_CreateControls0()
     m_libToCat = new QPushButton(QStringLiteral(" "), m_content);
     m_libToCat->setGeometry(711, -48, 30, 14);
     m_libToCat->setFont(bankWindowFont(12));
+    // Never in sight, so never a Tab stop: the focus would vanish there.
+    m_libToCat->setFocusPolicy(Qt::NoFocus);
     connect(m_libToCat, &QPushButton::clicked, this, [this] { but_ARROW_LibtoCatx_Action(); });
 
     for (int index = 0; index < 4; ++index)
@@ -611,6 +614,9 @@ void P_BANK::closeEvent(QCloseEvent *event)
 
 void P_BANK::keyPressEvent(QKeyEvent *event)
 {
+    // Closing only hides the window; it comes back as it was.
+    if (ToolWindowKeys::closeOnEscape(*this, *event))
+        return;
     Event_KeyDown(VirtualKeyboard::typedKey(*event));
     event->accept();
 }
