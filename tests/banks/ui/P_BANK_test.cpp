@@ -740,29 +740,6 @@ TEST_F(BankManagerTest, NotifyLineNamesTheTabOnlyWhileADragIsOverIt)
     }
 }
 
-// The bank list shows the keyboard focus while it holds it: Tab to it frames it, and Tab on
-// gives it back the picture it had before.
-TEST_F(BankManagerTest, TheBankListShowsTheKeyboardFocusWhileItHasIt)
-{
-    P_BANK &window = openWindow();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
-    QAbstractScrollArea &list = *window.PrgGrid();
-    const QImage unfocused = list.grab().toImage();
-    EXPECT_FALSE(WindowLook::showsFocusFrame(list));
-    for (int press = 0; press < 30 && QApplication::focusWidget() != &list; ++press)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
-                        Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), &list) << "Tab reaches the list";
-    EXPECT_NE(list.grab().toImage(), unfocused) << "Tab changed nothing on screen";
-    EXPECT_TRUE(WindowLook::showsFocusFrame(list));
-    QTest::keyClick(&list, Qt::Key_Tab);
-    ASSERT_NE(QApplication::focusWidget(), &list);
-    EXPECT_EQ(list.grab().toImage(), unfocused);
-}
-
 TEST_F(BankManagerTest, TheWindowTakesEveryKeyAndAutoAuditionRedrawsTheLibraryList)
 {
     P_BANK &window = openWindow();
@@ -816,6 +793,29 @@ protected:
             list.setSelected(row, true);
     }
 };
+
+// The bank list shows the keyboard focus while it holds it: Tab to it frames it, and Tab on
+// gives it back the picture it had before (the library list, with programs, is the next stop).
+TEST_F(BankManagerLibraryTest, TheBankListShowsTheKeyboardFocusWhileItHasIt)
+{
+    P_BANK &window = openOnCategory3();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QAbstractScrollArea &list = *window.PrgGrid();
+    const QImage unfocused = list.grab().toImage();
+    EXPECT_FALSE(WindowLook::showsFocusFrame(list));
+    for (int press = 0; press < 30 && QApplication::focusWidget() != &list; ++press)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &list) << "Tab reaches the list";
+    EXPECT_NE(list.grab().toImage(), unfocused) << "Tab changed nothing on screen";
+    EXPECT_TRUE(WindowLook::showsFocusFrame(list));
+    QTest::keyClick(&list, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), &list);
+    EXPECT_EQ(list.grab().toImage(), unfocused);
+}
 
 // Every Tab stop of the window shows the focus where the user sees it: the stop lies in the
 // window and looks otherwise while it holds the focus. Escape from any stop closes the window,
