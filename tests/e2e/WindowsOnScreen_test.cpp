@@ -68,12 +68,13 @@ QRect roomOf(const QWidget &widget, const QWidget &window)
 }
 
 // Scroll positions a user reaches with the scroll bars of the scroll areas under the root:
-// every page of each bar, both ends included.
+// every step of the arrows of each bar, both ends included.
 std::vector<std::function<void()>> scrollPositions(QWidget &root)
 {
     const auto values = [](const QScrollBar &bar) {
         std::vector<int> pages;
-        for (int value = bar.minimum(); value < bar.maximum(); value += std::max(bar.pageStep(), 1))
+        for (int value = bar.minimum(); value < bar.maximum();
+             value += std::max(bar.singleStep(), 1))
             pages.push_back(value);
         pages.push_back(bar.maximum());
         return pages;
@@ -147,9 +148,12 @@ std::vector<std::string> controlsOutOfReach(QWidget &window, QWidget &root,
         position();
         QApplication::processEvents();
         for (QWidget *control : controls) {
-            const QRect room = roomOf(*control, window) &
-                               QRect(control->mapTo(&window, QPoint()), control->size());
+            const QRect parents = roomOf(*control, window);
             for (const auto &[index, box] : partsOf(*control)) {
+                // A drawn control has the room its section leaves it.
+                const QRect room =
+                    index < 0 ? parents
+                              : parents & QRect(control->mapTo(&window, QPoint()), control->size());
                 const QRect place(control->mapTo(&window, box.topLeft()), box.size());
                 last[{control, index}] = place;
                 const QRect seen = place & room & window.rect();
@@ -181,6 +185,7 @@ protected:
     // scroll areas of the other views.
     void checkEveryView()
     {
+        endSplash();
         EditX &main = *EditX::existing();
         std::cout << "main window " << main.width() << "x" << main.height() << '\n';
         const auto editorView = [](bool horizontal) {
@@ -227,8 +232,15 @@ protected:
             SCOPED_TRACE(std::string("main window: ") + view.name);
             view.show();
             QApplication::processEvents();
+            // For a look, as the view opens and at its last scroll position.
+            const QString folder = qEnvironmentVariable("ORVANE_WINDOW_SHOTS");
+            const QString picture = folder + "/main-window-" + QString(view.name).replace(' ', '-');
+            if (!folder.isEmpty())
+                main.grab().save(picture + ".png");
             for (const std::string &fault : controlsOutOfReach(main, main, view.positions()))
                 ADD_FAILURE() << fault;
+            if (!folder.isEmpty())
+                main.grab().save(picture + "-scrolled.png");
         }
     }
 

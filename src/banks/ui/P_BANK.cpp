@@ -34,6 +34,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<P_BANK> &theWindow()
@@ -533,6 +535,15 @@ void P_BANK::ResizeMe()
 {
     m_prgGrid->resize(m_prgGrid->width(), std::max(0, m_content->height() - m_prgGrid->y() - 20));
     m_libGrid->setHeight();
+    // The tabs keep their 23-pixel pitch while the content holds them all; where it is shorter
+    // (a laptop's screen below a window manager's title bar) they close up to 21, so that the
+    // last one stays in sight.
+    const int last = m_content->height() - 2 - CatBox(0)->height() - m_prgGrid->y();
+    const int pitch = std::clamp(last / (ShownTabs - 1), 21, 23);
+    for (int index = 0; index < ShownTabs; ++index) {
+        CatBox_Class *tab = CatBox(index);
+        tab->move(tab->x(), m_prgGrid->y() + pitch * index);
+    }
 }
 
 void P_BANK::ShowMe()
