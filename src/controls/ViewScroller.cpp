@@ -8,6 +8,8 @@ ViewScroller::ViewScroller(QWidget &view, QWidget *parent)
     setObjectName(view.objectName() + QStringLiteral("Scroller"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // No Tab stop of its own: the keys keep going where they went without the holder.
+    setFocusPolicy(Qt::NoFocus);
     // The controls stand at fixed places from the view's top left corner.
     const QRect extent = view.childrenRect().united(QRect(0, 0, 1, 1));
     view.setMinimumSize(extent.right() + 1, extent.bottom() + 1);
