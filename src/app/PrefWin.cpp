@@ -4,6 +4,7 @@
 #include "files/Pref_Module.h"
 #include "platform/core/Errors.h"
 #include "platform/gui/SingleWindow.h"
+#include "platform/gui/ToolWindowKeys.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -165,9 +166,6 @@ bool PrefWin::event(QEvent *event)
 void PrefWin::keyPressEvent(QKeyEvent *event)
 {
     // A pick is in force as it is made: closing keeps it, as OK does.
-    if (event->matches(QKeySequence::Cancel)) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!ToolWindowKeys::closeOnEscape(*this, *event))
+        QWidget::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "editor/Q6_FunctionsModuleView.h"
 
 #include "banks/ui/PRBK_cont.h"
+#include "controls/ViewScroller.h"
 #include "editor/Group_Voice_Module.h"
 #include "editor/VoicesCont.h"
 #include "editor/Wood_Class.h"
@@ -80,8 +81,18 @@ void addToPlace(QWidget &view, QWidget &place)
         place.layout()->addWidget(&view);
 }
 
+// A view of fixed design joins the place in a holder that scrolls it where the place is smaller
+// than the design, as the editor view scrolls its panel.
+void addScrolledToPlace(QWidget &view, QWidget &place)
+{
+    view.hide();
+    auto *holder = new ViewScroller(view, &place);
+    if (place.layout())
+        place.layout()->addWidget(holder);
+}
+
 // A view that takes the editor's place, built hidden there when first asked for.
-template <typename View> View *viewInPlace()
+template <typename View> View *viewInPlace(bool scrolled = false)
 {
     if (View *view = View::current())
         return view;
@@ -89,7 +100,10 @@ template <typename View> View *viewInPlace()
     if (!place)
         return nullptr;
     auto *view = new View(place);
-    addToPlace(*view, *place);
+    if (scrolled)
+        addScrolledToPlace(*view, *place);
+    else
+        addToPlace(*view, *place);
     return view;
 }
 
@@ -102,7 +116,7 @@ void ShowMorpher()
     MorpherCont *morpher = MorpherCont::current();
     if (!morpher) {
         morpher = &MorpherCont::create(place);
-        addToPlace(*morpher, *place);
+        addScrolledToPlace(*morpher, *place);
     }
     morpher->ShowMorpher();
 }
@@ -111,7 +125,7 @@ void ShowMorpher()
 // window shows.
 void ShowGenetics()
 {
-    if (SndMutCont *genetics = viewInPlace<SndMutCont>())
+    if (SndMutCont *genetics = viewInPlace<SndMutCont>(true))
         genetics->ShowGenerator();
 }
 

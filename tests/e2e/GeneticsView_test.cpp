@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "controls/LedCheckClass.h"
 #include "controls/UlKBut.h"
 #include "editor/ParBar.h"
 #include "editor/Q6_FunctionsModuleView.h"
@@ -8,6 +9,7 @@
 #include "generators/GeneratParClass.h"
 #include "generators/ui/GenFilters_cont.h"
 #include "generators/ui/GeneticsListBox.h"
+#include "generators/ui/PadControl.h"
 #include "generators/ui/SndMutCont.h"
 #include "generators/ui/UlkGridCont.h"
 #include "platform/core/Folders.h"
@@ -22,7 +24,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <filesystem>
 
@@ -96,6 +101,61 @@ TEST_F(GeneticsInTheMainWindow, ProgramGeneticsTakesTheEditorsPlaceAndAnAudition
 
 // The genetics view after a breed in a 1920 x 1080 main window, saved for a look into
 // <build>/screenshots; under a real display the whole screen is saved too.
+// At the size the main window opens at on a laptop's screen (1080 by 620 on 1280 by 720) the
+// view is wider than its place: its scroll bar brings the pad and its buttons into sight, where
+// a click at their centre reaches them; the wheel takes the view back, and a wide window shows
+// everything without a bar.
+TEST_F(GeneticsInTheMainWindow, AtALaptopsFirstRunSizeTheScrollBarBringsThePadIntoReach)
+{
+    window->resize(1080, 620);
+    ASSERT_TRUE(choose("OptionsProgramGenetics"));
+    SndMutCont &genetics = *SndMutCont::current();
+    QApplication::processEvents();
+    PadControl &pad = *genetics.PadC();
+    const std::vector<QWidget *> controls{pad.Presets(),     pad.axisButton(0), pad.axisButton(1),
+                                          pad.axisButton(2), pad.axisButton(3), pad.ResetB()};
+    const auto reached = [&](QWidget &control) {
+        const QPoint centre = Pointer::inWindow(control, control.rect().center());
+        return window->rect().contains(centre) && Pointer::widgetAt(*window, centre) == &control;
+    };
+    const auto allReached = [&] {
+        return std::all_of(controls.begin(), controls.end(),
+                           [&](QWidget *control) { return reached(*control); });
+    };
+    EXPECT_FALSE(reached(*pad.Presets())) << "the window is not as narrow as a laptop's";
+    auto *scroller = qobject_cast<QScrollArea *>(genetics.parentWidget()->parentWidget());
+    ASSERT_NE(scroller, nullptr);
+    QScrollBar &bar = *scroller->horizontalScrollBar();
+    ASSERT_TRUE(bar.isVisible());
+    // Clicks near the bar's right end move the view on.
+    for (int click = 0; click < 100 && !allReached(); ++click)
+        Pointer::clickOn(bar, QPoint(bar.width() - 6, bar.height() / 2));
+    EXPECT_TRUE(allReached());
+    for (QWidget *control : controls)
+        EXPECT_TRUE(reached(*control)) << control->objectName().toStdString();
+
+    // The wheel over the bar, back and on again.
+    const auto wheel = [&](int delta) {
+        const QPoint at = bar.rect().center();
+        QWheelEvent event(QPointF(at), QPointF(bar.mapToGlobal(at)), {}, {0, delta}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&bar, &event);
+    };
+    for (int turn = 0; turn < 30 && bar.value() > bar.minimum(); ++turn)
+        wheel(120);
+    EXPECT_EQ(bar.value(), bar.minimum());
+    EXPECT_FALSE(reached(*pad.Presets()));
+    for (int turn = 0; turn < 30 && bar.value() < bar.maximum(); ++turn)
+        wheel(-120);
+    EXPECT_TRUE(allReached());
+
+    // A window wide enough needs no bar.
+    window->resize(1720, 900);
+    QApplication::processEvents();
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_TRUE(allReached());
+}
+
 TEST_F(GeneticsInTheMainWindow, ScreenshotAfterABreed)
 {
     window->TimerIntr().setMode(platform::Timer::Mode::Off);

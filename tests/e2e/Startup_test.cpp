@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 #include <algorithm>
@@ -87,7 +88,10 @@ protected:
         EXPECT_TRUE(view->isVisible());
         EXPECT_FALSE(VoicesCont::current()->isVisible());
         QApplication::processEvents();
-        EXPECT_EQ(view->geometry(), window->VOC()->rect());
+        // A view of fixed design stands in the place in a holder that scrolls it.
+        QWidget *holder = view->parentWidget() ? view->parentWidget()->parentWidget() : nullptr;
+        QWidget *inPlace = qobject_cast<QScrollArea *>(holder) ? holder : view;
+        EXPECT_EQ(inPlace->geometry(), window->VOC()->rect());
     }
 
     void expectMainWindowWithItsBar()
@@ -124,7 +128,8 @@ TEST_F(Startup, AFirstRunBuildsEverythingWithDefaultsAndFindsTheSynthesizerByNam
     EditX &window = *EditX::existing();
     EXPECT_EQ(window.width(), std::min(available.width() - 200, 3000));
     EXPECT_EQ(window.height(), std::min(available.height() - 100, 1050));
-    EXPECT_EQ(window.x(), available.left() + (available.width() - window.width()) / 2);
+    // Centred, to the frame's border: the inside is placed below the frame's title bar.
+    EXPECT_LE(std::abs(window.frameGeometry().center().x() - available.center().x()), 2);
 
     ASSERT_TRUE(waitUntil([&] { return !sendTimes(GlobalRequest).empty(); }, Patience));
     // One second after MIDI opened, which was before the window showed.

@@ -2,10 +2,19 @@
 #include "EditorWindows.h"
 
 #include "support/JackServer.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 #include "support/WindowLook.h"
 
+#include "banks/ui/PRBK_cont.h"
 #include "controls/ControlMenu.h"
+#include "editor/PanelGeometry.h"
+#include "editor/Section_Class.h"
+#include "editor/VoicesCont.h"
+#include "generators/patchmaker/ui/Single_Class.h"
+#include "model/Declaration_Module.h"
+#include "model/Q_6_Control_Module.h"
+#include "model/UlKVirCont.h"
 #include "model/newUpdateModule.h"
 #include "platform/gui/PopUpMenu.h"
 #include "platform/gui/ScreenPlacement.h"
@@ -14,21 +23,156 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace {
 
 constexpr char OnScreenChildVariable[] = "ORVANE_WINDOWS_ON_SCREEN_CHILD";
 
-// The window's frame, title bar included: from its position, which is its frame's (Qt's rule
-// for a window), as large as the inside and the frame around it.
+// The window's frame, title bar included, round its inside where the inside stands: the frame
+// the window system told, or where a window manager that frames the window after it was shown
+// draws it.
 QRect frameOf(const QWidget &window)
 {
-    return {window.pos(), window.size().grownBy(ScreenPlacement::frameMargins(window))};
+    return window.geometry().marginsAdded(ScreenPlacement::frameMargins(window));
+}
+
+std::string named(const QWidget &widget, const QRect &place)
+{
+    std::ostringstream out;
+    out << widget.metaObject()->className();
+    if (!widget.objectName().isEmpty())
+        out << " \"" << widget.objectName().toStdString() << "\"";
+    out << " at " << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    return out.str();
+}
+
+// The room a widget's parents leave it in the window, not cut by the window's own edges.
+QRect roomOf(const QWidget &widget, const QWidget &window)
+{
+    QRect room(QPoint(-100000, -100000), QPoint(100000, 100000));
+    for (const QWidget *parent = widget.parentWidget(); parent && parent != &window;
+         parent = parent->parentWidget())
+        room &= QRect(parent->mapTo(&window, QPoint()), parent->size());
+    return room;
+}
+
+// Scroll positions a user reaches with the scroll bars of the scroll areas under the root:
+// every step of the arrows of each bar, both ends included.
+std::vector<std::function<void()>> scrollPositions(QWidget &root)
+{
+    const auto values = [](const QScrollBar &bar) {
+        std::vector<int> pages;
+        for (int value = bar.minimum(); value < bar.maximum();
+             value += std::max(bar.singleStep(), 1))
+            pages.push_back(value);
+        pages.push_back(bar.maximum());
+        return pages;
+    };
+    std::vector<std::function<void()>> positions{[] {}};
+    for (QScrollArea *area : root.findChildren<QScrollArea *>())
+        for (const int across : values(*area->horizontalScrollBar()))
+            for (const int down : values(*area->verticalScrollBar()))
+                positions.push_back([area, across, down] {
+                    area->horizontalScrollBar()->setValue(across);
+                    area->verticalScrollBar()->setValue(down);
+                });
+    return positions;
+}
+
+// Controls that stand out of sight by the windows' design, which no user reaches: the bank
+// manager's move-to-category button above its content (a drag onto a tab does the same), the
+// patch maker's sequencer knob above its top edge, and the program transmit window's DONE below
+// its folded height (unfolding the window shows it).
+QList<const QWidget *> outOfSightByDesign()
+{
+    QList<const QWidget *> controls;
+    if (P_BANK *bankManager = P_BANK::existing())
+        controls.push_back(bankManager->but_ARROW_LibtoCatx());
+    if (PatchMaker *patchMaker = PatchMaker::existing())
+        controls.push_back(patchMaker->SEQ());
+    if (WinPrgSend *transmit = WinPrgSend::openInstance())
+        controls.push_back(transmit->ButDone());
+    return controls;
+}
+
+// Whether the part seen along one axis is the whole control, or, for a control longer than the
+// room its parents leave it, the whole of that room lying inside the window.
+bool wholeAlong(int seenStart, int seenEnd, int placeStart, int placeEnd, int roomStart,
+                int roomEnd, int windowEnd)
+{
+    if (seenStart == placeStart && seenEnd == placeEnd)
+        return true;
+    return seenStart == roomStart && seenEnd == roomEnd && roomStart >= 0 && roomEnd <= windowEnd;
+}
+
+// Every control under the root that a user cannot bring wholly into sight in the window at any
+// of the positions: its rectangle lies outside the window or is cut off by the window's edge.
+// A control longer than the room its parents leave it counts as in sight along that axis when
+// it fills the room and the room lies inside the window.
+std::vector<std::string> controlsOutOfReach(QWidget &window, QWidget &root,
+                                            const std::vector<std::function<void()>> &positions)
+{
+    const QList<const QWidget *> byDesign = outOfSightByDesign();
+    std::vector<QWidget *> controls;
+    for (QWidget *control : root.findChildren<QWidget *>())
+        if (control->window() == &window && control->isVisible() && control->isEnabled() &&
+            Pointer::takesClicks(*control) && !byDesign.contains(control))
+            controls.push_back(control);
+    // A panel section is a canvas of drawn controls: each of those is a control of its own.
+    const auto partsOf = [](QWidget &control) {
+        std::vector<std::pair<std::int64_t, QRect>> parts;
+        if (const auto *section = dynamic_cast<const Section_Class *>(&control)) {
+            for (const std::int64_t index : section->CntNo)
+                if (const UlKVirCont *drawn = Q_6_Control_Module::findEntry(index);
+                    drawn && drawn->Visible)
+                    parts.emplace_back(index, PanelGeometry::box(*drawn).toRect());
+        } else {
+            parts.emplace_back(-1, control.rect());
+        }
+        return parts;
+    };
+    std::set<std::pair<QWidget *, std::int64_t>> reached;
+    std::map<std::pair<QWidget *, std::int64_t>, QRect> last;
+    for (const auto &position : positions) {
+        position();
+        QApplication::processEvents();
+        for (QWidget *control : controls) {
+            const QRect parents = roomOf(*control, window);
+            for (const auto &[index, box] : partsOf(*control)) {
+                // A drawn control has the room its section leaves it.
+                const QRect room =
+                    index < 0 ? parents
+                              : parents & QRect(control->mapTo(&window, QPoint()), control->size());
+                const QRect place(control->mapTo(&window, box.topLeft()), box.size());
+                last[{control, index}] = place;
+                const QRect seen = place & room & window.rect();
+                if (!seen.isEmpty() &&
+                    wholeAlong(seen.left(), seen.right(), place.left(), place.right(), room.left(),
+                               room.right(), window.width() - 1) &&
+                    wholeAlong(seen.top(), seen.bottom(), place.top(), place.bottom(), room.top(),
+                               room.bottom(), window.height() - 1))
+                    reached.insert({control, index});
+            }
+        }
+    }
+    std::vector<std::string> faults;
+    for (const auto &[part, place] : last)
+        if (!reached.count(part))
+            faults.push_back(named(*part.first, place) +
+                             (part.second >= 0 ? " control " + std::to_string(part.second) : "") +
+                             " is out of reach");
+    return faults;
 }
 
 } // namespace
@@ -36,6 +180,70 @@ QRect frameOf(const QWidget &window)
 class WindowsOnScreen : public AppRun
 {
 protected:
+    // Every control of every view of the main window at its first-run size, brought into sight
+    // with the scroll bars the view offers: the editor's section scroller and side bar, and the
+    // scroll areas of the other views.
+    void checkEveryView()
+    {
+        endSplash();
+        EditX &main = *EditX::existing();
+        std::cout << "main window " << main.width() << "x" << main.height() << '\n';
+        const auto editorView = [](bool horizontal) {
+            Q6_FunctionsModule::OrganizeEdit(2);
+            VoicesCont::current()->Change_ViewMode(horizontal, 1.0f, false);
+        };
+        const auto editorPositions = [] {
+            VoicesCont &editor = *VoicesCont::current();
+            std::vector<std::function<void()>> positions;
+            editor.set_ScrollVertic();
+            for (std::int64_t group = 0; group <= VoicesCont::sectionScrollerRange(); ++group)
+                for (std::int64_t step = 0; step <= editor.verticalScrollMax; ++step)
+                    positions.push_back([&editor, group, step] {
+                        editor.set_EDIT_LEFT(group);
+                        editor.set_EDIT_TOP(step);
+                    });
+            return positions;
+        };
+        const auto viewPositions = [] {
+            return scrollPositions(*VoicesCont::current()->parentWidget());
+        };
+        const struct
+        {
+            const char *name;
+            std::function<void()> show;
+            std::function<std::vector<std::function<void()>>()> positions;
+        } views[] = {
+            {"editor, horizontal", [&] { editorView(true); }, editorPositions},
+            {"editor, vertical", [&] { editorView(false); }, editorPositions},
+            {"bank browser", [] { Q6_FunctionsModule::OrganizeEdit(1); },
+             [] {
+                 // Its bank scroller shows the lists from each bank on.
+                 std::vector<std::function<void()>> positions;
+                 for (std::int64_t bank = 0; bank < 10; ++bank)
+                     positions.push_back([bank] { PRBK_cont::current()->setBanks(bank); });
+                 return positions;
+             }},
+            {"morpher", [] { Q6_FunctionsModule::OrganizeEdit(3); }, viewPositions},
+            {"genetics", [] { Q6_FunctionsModule::OrganizeEdit(4); }, viewPositions},
+            // Last: leaving it brings up a notice.
+            {"global settings", [] { Q6_FunctionsModule::OrganizeEdit(6); }, viewPositions},
+        };
+        for (const auto &view : views) {
+            SCOPED_TRACE(std::string("main window: ") + view.name);
+            view.show();
+            QApplication::processEvents();
+            // For a look, as the view opens and at its last scroll position.
+            const QString folder = qEnvironmentVariable("ORVANE_WINDOW_SHOTS");
+            const QString picture = folder + "/main-window-" + QString(view.name).replace(' ', '-');
+            if (!folder.isEmpty())
+                main.grab().save(picture + ".png");
+            for (const std::string &fault : controlsOutOfReach(main, main, view.positions()))
+                ADD_FAILURE() << fault;
+            if (!folder.isEmpty())
+                main.grab().save(picture + "-scrolled.png");
+        }
+    }
+
     // In the child: the editor started on the screen it was given, every window opened.
     void checkEveryWindow()
     {
@@ -45,6 +253,10 @@ protected:
         const QRect area = screen.availableGeometry();
         std::cout << "screen " << area.width() << "x" << area.height() << " at scale "
                   << screen.devicePixelRatio() << '\n';
+        // Reach is held to a laptop's screen, where the windows open at their smallest.
+        const bool checkReach = area.width() <= 1280;
+        if (checkReach)
+            checkEveryView();
         for (const WindowCase &c : editorWindows()) {
             SCOPED_TRACE(c.name);
             QWidget *window = c.open();
@@ -59,6 +271,10 @@ protected:
                                               << frame.width() << "x" << frame.height();
             for (const std::string &fault : WindowLook::textsThatDoNotFit(*window))
                 ADD_FAILURE() << fault;
+            if (checkReach)
+                for (const std::string &fault :
+                     controlsOutOfReach(*window, *window, scrollPositions(*window)))
+                    ADD_FAILURE() << fault;
             // For a look: ORVANE_WINDOW_SHOTS names a folder that takes a picture of each.
             if (const QString folder = qEnvironmentVariable("ORVANE_WINDOW_SHOTS");
                 !folder.isEmpty())
@@ -92,6 +308,11 @@ protected:
     }
 };
 
+// Every window opens with its frame, title bar included, on the screen and its texts whole, and
+// every control of every window and of every view of the main window can be brought into sight
+// at the size the window opens at (the main window's a first run's), with the scroll bars the
+// window offers. Also where the window system frames a window only after it is shown, as an
+// X11 window manager does: it draws the frame round the inside where the window put it.
 TEST_F(WindowsOnScreen, EveryWindowOpensInsideTheScreenWithItsTextsWhole)
 {
     if (!qEnvironmentVariableIsEmpty(OnScreenChildVariable)) {
@@ -103,16 +324,19 @@ TEST_F(WindowsOnScreen, EveryWindowOpensInsideTheScreenWithItsTextsWhole)
         int width;
         int height;
         int scale;
-    } screens[] = {{1920, 1080, 1}, {1280, 720, 1}, {1920, 1080, 2}, {1280, 720, 2}};
+        bool framesKnown;
+    } screens[] = {{1920, 1080, 1, true}, {1280, 720, 1, true},   {1920, 1080, 2, true},
+                   {1280, 720, 2, true},  {1920, 1080, 1, false}, {1280, 720, 1, false}};
     for (const auto &s : screens) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " scale " +
-                     std::to_string(s.scale));
+                     std::to_string(s.scale) + (s.framesKnown ? "" : ", frames drawn later"));
         // The offscreen platform with a screen of that size in points.
         QTemporaryDir folder;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(OnScreenChildVariable, "1");
-        environment.insert("QT_QPA_PLATFORM", WindowLook::offscreenWithScreen(
-                                                  folder.path(), s.width, s.height, s.scale));
+        environment.insert("QT_QPA_PLATFORM",
+                           WindowLook::offscreenWithScreen(folder.path(), s.width, s.height,
+                                                           s.scale, s.framesKnown));
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -182,11 +182,13 @@ bool showsFocusFrame(QAbstractScrollArea &list)
     return true;
 }
 
-QString offscreenWithScreen(const QString &folder, int width, int height, int pixelRatio)
+QString offscreenWithScreen(const QString &folder, int width, int height, int pixelRatio,
+                            bool framesKnown)
 {
     const QString file = folder + "/screen.json";
     std::ofstream(file.toStdString())
-        << R"({"screens":[{"name":"Virtual","x":0,"y":0,"width":)" << width << R"(,"height":)"
+        << R"({"windowFrameMargins":)" << (framesKnown ? "true" : "false")
+        << R"(,"screens":[{"name":"Virtual","x":0,"y":0,"width":)" << width << R"(,"height":)"
         << height << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":)" << pixelRatio << "}]}";
     return "offscreen:configfile=" + file;
 }

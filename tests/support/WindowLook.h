@@ -37,7 +37,10 @@ int pixelsOfColour(const QImage &picture, QRect region, QColor colour, int toler
 bool showsFocusFrame(QAbstractScrollArea &list);
 
 // The QT_QPA_PLATFORM value of an offscreen platform whose one screen has this size and device
-// pixel ratio, for a child process; its configuration file is written into the folder.
-QString offscreenWithScreen(const QString &folder, int width, int height, int pixelRatio = 1);
+// pixel ratio, for a child process; its configuration file is written into the folder. Where
+// frames are not known, the platform tells no window its frame, as an X11 display does before
+// its window manager has framed a window that was just shown.
+QString offscreenWithScreen(const QString &folder, int width, int height, int pixelRatio = 1,
+                            bool framesKnown = true);
 
 } // namespace WindowLook

@@ -6,6 +6,7 @@
 #include "banks/NewLibrary_Module.h"
 #include "platform/gui/Additions_Module_Windows.h"
 #include "platform/gui/TextDialogs.h"
+#include "platform/gui/ToolWindowKeys.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -108,6 +109,13 @@ int AddToWin::placeCategoryRow(QWidget *caption, QWidget *category, int top)
     caption->setGeometry(Left, top, captionWidth, Height);
     category->setGeometry(Left + captionWidth + Gap, top, nameWidth + 4, Height);
     return category->geometry().right() + 1 + Left;
+}
+
+void AddToWin::keyPressEvent(QKeyEvent *event)
+{
+    // Escape leaves as Cancel does: nothing is stored.
+    if (!ToolWindowKeys::closeOnEscape(*this, *event))
+        QWidget::keyPressEvent(event);
 }
 
 bool AddToWin::eventFilter(QObject *watched, QEvent *event)

@@ -20,6 +20,7 @@
 #include "platform/core/Timer.h"
 #include "platform/gui/AppShell.h"
 #include "platform/gui/MenuBuilder.h"
+#include "platform/gui/ToolWindowKeys.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -32,6 +33,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -279,6 +282,8 @@ void P_BANK::_CreateControls0()
     m_libToCat = new QPushButton(QStringLiteral(" "), m_content);
     m_libToCat->setGeometry(711, -48, 30, 14);
     m_libToCat->setFont(bankWindowFont(12));
+    // Never in sight, so never a Tab stop: the focus would vanish there.
+    m_libToCat->setFocusPolicy(Qt::NoFocus);
     connect(m_libToCat, &QPushButton::clicked, this, [this] { but_ARROW_LibtoCatx_Action(); });
 
     for (int index = 0; index < 4; ++index)
@@ -530,6 +535,15 @@ void P_BANK::ResizeMe()
 {
     m_prgGrid->resize(m_prgGrid->width(), std::max(0, m_content->height() - m_prgGrid->y() - 20));
     m_libGrid->setHeight();
+    // The tabs keep their 23-pixel pitch while the content holds them all; where it is shorter
+    // (a laptop's screen below a window manager's title bar) they close up to 21, so that the
+    // last one stays in sight.
+    const int last = m_content->height() - 2 - CatBox(0)->height() - m_prgGrid->y();
+    const int pitch = std::clamp(last / (ShownTabs - 1), 21, 23);
+    for (int index = 0; index < ShownTabs; ++index) {
+        CatBox_Class *tab = CatBox(index);
+        tab->move(tab->x(), m_prgGrid->y() + pitch * index);
+    }
 }
 
 void P_BANK::ShowMe()
@@ -611,6 +625,9 @@ void P_BANK::closeEvent(QCloseEvent *event)
 
 void P_BANK::keyPressEvent(QKeyEvent *event)
 {
+    // Closing only hides the window; it comes back as it was.
+    if (ToolWindowKeys::closeOnEscape(*this, *event))
+        return;
     Event_KeyDown(VirtualKeyboard::typedKey(*event));
     event->accept();
 }

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QWheelEvent>
@@ -369,6 +370,13 @@ void GenFilters_cont::ResizeMe(std::int64_t height)
     if (const int whole = wholeRowsHeight(available); whole > 0)
         m_grid->resize(m_grid->width(), whole);
     m_scroll->SetMax();
+}
+
+void GenFilters_cont::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->oldSize().width() != width())
+        fitNameColumn();
 }
 
 void GenFilters_cont::showEvent(QShowEvent *event)

@@ -82,6 +82,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // A pane given another width (the morpher's is narrower than the genetics view's) fits its
+    // list and the list's scroll bar to it again.
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

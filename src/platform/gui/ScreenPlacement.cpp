@@ -73,8 +73,10 @@ QMargins ScreenPlacement::frameMargins(const QWidget &window)
 void ScreenPlacement::place(QWidget &window)
 {
     const QMargins margins = frameMargins(window);
-    // A window's position is its frame's (Qt's own rule for move and pos of a window).
-    QRect frame(window.pos(), window.size().grownBy(margins));
+    // The frame round the inside where the inside stands. Before a window manager has framed a
+    // window it was given (X11 after the show), Qt takes a move as the inside's, and the
+    // manager then draws the title bar above that place: the frame is reckoned from the inside.
+    QRect frame = window.geometry().marginsAdded(margins);
     // A window shown before keeps the place it was shown at (or dragged to) as its own.
     const bool ownPlace =
         window.testAttribute(Qt::WA_Moved) || window.property(PlacedKey).isValid();
@@ -104,8 +106,10 @@ void ScreenPlacement::place(QWidget &window)
     // on the screen.
     frame.moveLeft(std::max(std::min(frame.left(), area.right() + 1 - frame.width()), area.left()));
     frame.moveTop(std::max(std::min(frame.top(), area.bottom() + 1 - frame.height()), area.top()));
-    if (frame.topLeft() != window.pos() || !hasPlace)
-        window.move(frame.topLeft());
+    // The inside is placed, which every window system takes the same way.
+    const QRect inside = frame.marginsRemoved(margins);
+    if (inside.topLeft() != window.geometry().topLeft() || !hasPlace)
+        window.setGeometry(inside);
     window.setProperty(PlacedKey, true);
 }
 

@@ -8,6 +8,7 @@
 #include "midi/MidiHooks.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
+#include "platform/gui/ToolWindowKeys.h"
 #include "setup/PGlobals_Module_G6.h"
 #include "setup/ui/Global_Setup.h"
 #include "setup/ui/MChannelClass.h"
@@ -506,9 +507,6 @@ void MIDI_IO::closeEvent(QCloseEvent *event)
 void MIDI_IO::keyPressEvent(QKeyEvent *event)
 {
     // Every choice is in force as it is made: closing keeps them, as OK does.
-    if (event->matches(QKeySequence::Cancel)) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!ToolWindowKeys::closeOnEscape(*this, *event))
+        QWidget::keyPressEvent(event);
 }

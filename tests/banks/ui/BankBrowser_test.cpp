@@ -772,6 +772,31 @@ TEST_F(BankBrowserTest, SnapshotClicksSilenceAdditionsBeepAndARightClickKeepsThe
     MIDI_Port_Module::setBackend(nullptr);
 }
 
+// Escape closes "Add To Librarian" wherever the keys are in it, storing nothing, as it closes
+// the other tool windows; the next opening shows the dialog again.
+TEST_F(BankBrowserTest, EscapeClosesTheAddToLibraryDialogStoringNothing)
+{
+    const ULK_Program source = program(5, 3, "Four");
+    for (int tabs = 0; tabs < 3; ++tabs) {
+        SCOPED_TRACE(std::to_string(tabs) + " Tab presses");
+        AddToWin &dialog = AddToWin::instance();
+        dialog.AddToLib(source);
+        QPointer<AddToWin> open(&dialog);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.EText()->setFocus();
+        QTest::keyClicks(dialog.EText(), " Typed");
+        for (int tab = 0; tab < tabs; ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget()->window(), &dialog);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(open.isNull() || !open->isVisible()) << "Escape left the dialog open";
+        delete open.data();
+        EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(3), 0) << "Escape stored the program";
+    }
+}
+
 TEST_F(BankBrowserTest, AddToLibraryDialogStoresANamedCopyAndLeavesTheSourceAlone)
 {
     ULK_Program source = program(5, 30, "Four");

@@ -740,29 +740,6 @@ TEST_F(BankManagerTest, NotifyLineNamesTheTabOnlyWhileADragIsOverIt)
     }
 }
 
-// The bank list shows the keyboard focus while it holds it: Tab to it frames it, and Tab on
-// gives it back the picture it had before.
-TEST_F(BankManagerTest, TheBankListShowsTheKeyboardFocusWhileItHasIt)
-{
-    P_BANK &window = openWindow();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
-    QAbstractScrollArea &list = *window.PrgGrid();
-    const QImage unfocused = list.grab().toImage();
-    EXPECT_FALSE(WindowLook::showsFocusFrame(list));
-    for (int press = 0; press < 30 && QApplication::focusWidget() != &list; ++press)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
-                        Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), &list) << "Tab reaches the list";
-    EXPECT_NE(list.grab().toImage(), unfocused) << "Tab changed nothing on screen";
-    EXPECT_TRUE(WindowLook::showsFocusFrame(list));
-    QTest::keyClick(&list, Qt::Key_Tab);
-    ASSERT_NE(QApplication::focusWidget(), &list);
-    EXPECT_EQ(list.grab().toImage(), unfocused);
-}
-
 TEST_F(BankManagerTest, TheWindowTakesEveryKeyAndAutoAuditionRedrawsTheLibraryList)
 {
     P_BANK &window = openWindow();
@@ -816,6 +793,79 @@ protected:
             list.setSelected(row, true);
     }
 };
+
+// The bank list shows the keyboard focus while it holds it: Tab to it frames it, and Tab on
+// gives it back the picture it had before (the library list, with programs, is the next stop).
+TEST_F(BankManagerLibraryTest, TheBankListShowsTheKeyboardFocusWhileItHasIt)
+{
+    P_BANK &window = openOnCategory3();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QAbstractScrollArea &list = *window.PrgGrid();
+    const QImage unfocused = list.grab().toImage();
+    EXPECT_FALSE(WindowLook::showsFocusFrame(list));
+    for (int press = 0; press < 30 && QApplication::focusWidget() != &list; ++press)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &list) << "Tab reaches the list";
+    EXPECT_NE(list.grab().toImage(), unfocused) << "Tab changed nothing on screen";
+    EXPECT_TRUE(WindowLook::showsFocusFrame(list));
+    QTest::keyClick(&list, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), &list);
+    EXPECT_EQ(list.grab().toImage(), unfocused);
+}
+
+// Every Tab stop of the window shows the focus where the user sees it: the stop lies in the
+// window and looks otherwise while it holds the focus. Escape from any stop closes the window,
+// as it closes the other tool windows, and the window comes back when opened again.
+TEST_F(BankManagerLibraryTest, EveryTabStopShowsTheFocusAndEscapeClosesTheWindow)
+{
+    P_BANK &window = openOnCategory3();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The stops in the order Tab reaches them, once round.
+    std::vector<QWidget *> stops;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                    Qt::Key_Tab);
+    for (int press = 0; press < 100; ++press) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (std::find(stops.begin(), stops.end(), focused) != stops.end())
+            break;
+        stops.push_back(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    for (QWidget *list :
+         {static_cast<QWidget *>(window.PrgGrid()), static_cast<QWidget *>(window.LibGrid())})
+        ASSERT_NE(std::find(stops.begin(), stops.end(), list), stops.end()) << "Tab skips a list";
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        QWidget &stop = *stops[i];
+        SCOPED_TRACE(std::string("stop ") + std::to_string(i) + ": " +
+                     stop.metaObject()->className() + " " + stop.objectName().toStdString());
+        const QRect place(stop.mapTo(&window, QPoint()), stop.size());
+        EXPECT_TRUE(window.rect().contains(place))
+            << "the focus goes to " << place.x() << "," << place.y() << " " << place.width() << "x"
+            << place.height() << ", out of sight";
+        stop.setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage focused = window.grab(place).toImage();
+        stops[(i + 1) % stops.size()]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_NE(window.grab(place).toImage(), focused) << "the focus shows nothing";
+    }
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        SCOPED_TRACE(std::string("Escape from stop ") + std::to_string(i));
+        P_BANK &shown = P_BANK::showBankManager();
+        ASSERT_EQ(&shown, &window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        stops[i]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stops[i], Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_TRUE(P_BANK::showBankManager().isVisible());
+}
 
 TEST_F(BankManagerLibraryTest, LibrarianMenuCopiesCutsPastesDeletesAndClears)
 {
