@@ -5,8 +5,8 @@
 
 #include <rtmidi/RtMidi.h>
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -51,6 +51,30 @@ TEST(JackTestServer, LeavesNoSemaphoreOfAClientStillOpenWhenItStops)
     EXPECT_NONFATAL_FAILURE(server.stop(), "still open on it");
     EXPECT_EQ(entriesNaming(ownSemaphore), std::vector<std::string>{});
     client.reset();
+}
+
+// JACK's table of servers is made by the first server and removed by none: a run that found
+// it missing takes it away again once its last server has stopped. Another server on the
+// machine, or a table already there, leaves nothing to show.
+TEST(JackTestServer, TheTableOfServersItMadeGoesWithTheLastServer)
+{
+    const auto registry =
+        std::filesystem::path(JackServer::SharedMemoryFolder) / "jack-shm-registry";
+    std::error_code error;
+    if (std::filesystem::exists(registry, error) || !entriesNaming("jack_sem.").empty())
+        GTEST_SKIP() << "another JACK server uses the table (run this test on its own)";
+    {
+        JackServer first;
+        ASSERT_TRUE(first.start()) << first.error();
+        JackServer second;
+        ASSERT_TRUE(second.start()) << second.error();
+        ASSERT_TRUE(std::filesystem::exists(registry, error));
+        second.stop();
+        // The first server still uses it.
+        EXPECT_TRUE(std::filesystem::exists(registry, error));
+    }
+    EXPECT_FALSE(std::filesystem::exists(registry, error));
+    EXPECT_EQ(entriesNaming("jack"), std::vector<std::string>{});
 }
 
 } // namespace

@@ -21,8 +21,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +39,41 @@ bool serverAnswers(const std::string &probeName)
         return false;
     jack_client_close(probe);
     return true;
+}
+
+// JACK's machine-wide table of servers: the first server makes it and none removes it.
+constexpr const char *RegistryName = "jack-shm-registry";
+
+std::string placeLockPath(int place)
+{
+    return QDir::tempPath().toStdString() + "/orvane6-test-jack-" + std::to_string(place) + ".lock";
+}
+
+// Marks that a test server made the table (it was missing when one started), so that the last
+// test server to stop removes it again and a run leaves the folder as it found it.
+std::string registryMarkPath()
+{
+    return QDir::tempPath().toStdString() + "/orvane6-test-jack-registry.lock";
+}
+
+// Any JACK server on the machine, ours or not, by its process name.
+bool anyJackServerRuns()
+{
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::FILE *file = std::fopen((entry.path() / "comm").c_str(), "r");
+        if (!file)
+            continue;
+        char comm[32] = {};
+        const bool read = std::fgets(comm, sizeof comm, file) != nullptr;
+        std::fclose(file);
+        if (read && (std::strcmp(comm, "jackd\n") == 0 || std::strcmp(comm, "jackdbus\n") == 0))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -65,6 +100,12 @@ bool JackServer::start()
     // What a server of this place left when its test was killed before it could stop it.
     if (!isRunning())
         removeOwnEntries();
+    const std::filesystem::path registry = std::filesystem::path(SharedMemoryFolder) / RegistryName;
+    if (std::error_code error; !std::filesystem::exists(registry, error)) {
+        const int mark = SharedLockFile::open(registryMarkPath().c_str());
+        if (mark >= 0)
+            ::close(mark);
+    }
     m_environmentSet = true;
     m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
     m_previousApi = qgetenv("ORVANE6_MIDI_API");
@@ -143,8 +184,7 @@ bool JackServer::takePlace()
         std::string refused;
         int refusedPlaces = 0;
         for (int place = 0; place < Places; ++place) {
-            const QByteArray shared =
-                folder + "/orvane6-test-jack-" + QByteArray::number(place) + ".lock";
+            const QByteArray shared = QByteArray::fromStdString(placeLockPath(place));
             std::string name = "orvane6-test-" + std::to_string(place);
             int fd = SharedLockFile::open(shared.constData());
             if (fd < 0) {
@@ -169,9 +209,10 @@ bool JackServer::takePlace()
             ::close(fd);
         }
         if (refusedPlaces == Places) {
-            m_error = "no JACK test server place can be taken: none of their lock files can be opened "
-                      "(remove them or let this user write them):" +
-                      refused;
+            m_error =
+                "no JACK test server place can be taken: none of their lock files can be opened "
+                "(remove them or let this user write them):" +
+                refused;
             return false;
         }
         // Every place is held by a running test: its turn comes when one of them ends.
@@ -230,6 +271,33 @@ void JackServer::removeOwnEntries() const
     }
 }
 
+void JackServer::removeRegistryWhenNoServerRuns()
+{
+    std::error_code error;
+    if (!std::filesystem::exists(registryMarkPath(), error))
+        return;
+    // Holding every place keeps test servers from starting meanwhile; a server of any other
+    // kind still running uses the table.
+    std::vector<int> held;
+    bool allFree = true;
+    for (int place = 0; place < Places && allFree; ++place) {
+        const int fd = SharedLockFile::open(placeLockPath(place).c_str());
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            allFree = false;
+            if (fd >= 0)
+                ::close(fd);
+            break;
+        }
+        held.push_back(fd);
+    }
+    if (allFree && !anyJackServerRuns()) {
+        std::filesystem::remove(std::filesystem::path(SharedMemoryFolder) / RegistryName, error);
+        std::filesystem::remove(registryMarkPath(), error);
+    }
+    for (const int fd : held)
+        ::close(fd);
+}
+
 std::vector<std::string> JackServer::openClients() const
 {
     const std::string semaphore = "jack_sem." + std::to_string(::getuid()) + "_" + m_name + "_";
@@ -267,6 +335,7 @@ void JackServer::stop()
             removeOwnEntries();
         ::close(m_lockFd); // closing releases the lock
         m_lockFd = -1;
+        removeRegistryWhenNoServerRuns();
     }
     if (!m_environmentSet)
         return;

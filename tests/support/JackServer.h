@@ -27,6 +27,8 @@ public:
     JackServer &operator=(const JackServer &) = delete;
 
     // Starts the server and waits until clients can connect; on failure error() tells why.
+    // JACK's table of servers ("jack-shm-registry"), missing when the first test server
+    // starts, goes again when the last one has stopped.
     bool start();
     // Stops the server last, after the test has closed its clients: a client still open on it
     // fails the running test. Once the server has ended, what is left under its name in the
@@ -51,6 +53,9 @@ private:
     // Removes the entries of the shared-memory folder under this server's name; called only
     // while this place is held and no server of it runs.
     void removeOwnEntries() const;
+    // Removes JACK's table of servers that a test server made, once no server of any kind
+    // runs on the machine and no test holds a place.
+    static void removeRegistryWhenNoServerRuns();
     QProcess m_process;
     std::string m_suffix;
     std::string m_name;
