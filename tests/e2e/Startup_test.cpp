@@ -330,9 +330,11 @@ TEST_F(Startup, AFileRewrittenWithoutPauseWhileItIsReadIsKeptAsideToldAndNeverSa
     }
     auto userAside = userFile;
     userAside += ".damaged";
-    ASSERT_EQ(shown.size(), 1U);
-    EXPECT_NE(shown[0].find("kept changing while it was read"), std::string::npos) << shown[0];
-    EXPECT_NE(shown[0].find("qv6_user.dat.damaged"), std::string::npos) << shown[0];
+    // Checked on, whatever the start did, so that the quit below shows what it saves.
+    const std::string notice = shown.size() == 1 ? shown[0] : std::string();
+    EXPECT_EQ(shown.size(), 1U);
+    EXPECT_NE(notice.find("kept changing while it was read"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("qv6_user.dat.damaged"), std::string::npos) << notice;
     EXPECT_EQ(platform::readWholeFile(userAside), userBanks) << "the user's file, kept aside";
     const Bytes shipped =
         platform::readWholeFile(platform::resourcesFolder() / "qv6_user.dat").value_or(Bytes{});
@@ -347,10 +349,13 @@ TEST_F(Startup, AFileRewrittenWithoutPauseWhileItIsReadIsKeptAsideToldAndNeverSa
     }
     auto libraryAside = library;
     libraryAside += ".damaged";
-    ASSERT_EQ(told.size(), 1U);
-    EXPECT_NE(told[0].find("kept changing while it was read"), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find(std::string(Library_Class::AutoFileName) + ".damaged"), std::string::npos)
-        << told[0];
+    const std::string libraryNotice = told.size() == 1 ? told[0] : std::string();
+    EXPECT_EQ(told.size(), 1U);
+    EXPECT_NE(libraryNotice.find("kept changing while it was read"), std::string::npos)
+        << libraryNotice;
+    EXPECT_NE(libraryNotice.find(std::string(Library_Class::AutoFileName) + ".damaged"),
+              std::string::npos)
+        << libraryNotice;
     EXPECT_EQ(platform::readWholeFile(libraryAside), libraryBytes);
 
     // Quit from the main window's File menu, yes to the question.
@@ -366,8 +371,19 @@ TEST_F(Startup, AFileRewrittenWithoutPauseWhileItIsReadIsKeptAsideToldAndNeverSa
     EXPECT_EQ(asked, std::vector<std::string>{"Are you sure you want to exit?"});
     EXPECT_EQ(platform::readWholeFile(userAside), userBanks);
     EXPECT_EQ(platform::readWholeFile(libraryAside), libraryBytes);
-    // The banks saved beside it are the ones the editor ships, which it started with.
-    EXPECT_EQ(platform::readWholeFile(userFile), shipped);
+    // The banks saved beside it are the ones the editor ships, which it started with; the
+    // library, which it started without, is not saved over either image.
+    const auto savedBanks = platform::readWholeFile(userFile);
+    EXPECT_TRUE(savedBanks == shipped) << (savedBanks == userBanks    ? "the user's banks"
+                                           : savedBanks == otherBanks ? "the other banks"
+                                                                      : "a mix")
+                                       << " saved at quit";
+    Library_Class saved;
+    saved.PreLoad_Lib();
+    std::int64_t records = 0;
+    for (std::int64_t category = 0; category < Library_Class::Categories; ++category)
+        records += saved.getCatSize(category);
+    EXPECT_EQ(records, 0) << "programs saved in the library at quit";
 }
 
 TEST_F(Startup, AFailingStepIsReportedOnceAndTheStepsAfterItStillRun)

@@ -308,7 +308,8 @@ TEST(SafeFile, BytesChangedUnderUnchangedStampsAreReadAgainNeverTakenAsAMix)
                     read = platform::readWholeFile(path, &problem);
                 }
                 EXPECT_GE(writer.opened(), 2);
-                EXPECT_TRUE(writer.stampsKept()) << "the writes left the file's stamps as they were";
+                EXPECT_TRUE(writer.stampsKept())
+                    << "the writes left the file's stamps as they were";
             }
             if (!endless) {
                 EXPECT_TRUE(read == (tail ? nowTail : now))

@@ -1,5 +1,5 @@
-// file_stress FOLDER ROUNDS [BUSY [quiet]]: for each file the editor loads at start (the user's banks,
-// the library) and each way another program writes it over in place (in one write call, in
+// file_stress FOLDER ROUNDS [BUSY [quiet]]: for each file the editor loads at start (the user's
+// banks, the library) and each way another program writes it over in place (in one write call, in
 // 4 KB pieces, through a shared map), a writer process rewrites the file with one image and then
 // another without end, pausing a random few hundred microseconds between rewrites (with "quiet",
 // up to 30 ms after every third), while this process loads it ROUNDS times as the start does. BUSY
@@ -67,8 +67,8 @@ void writeAll(int fd, const std::uint8_t *bytes, std::size_t count, off_t at)
 
 // The writer: rewrites the file in place with a, b, a, ... until killed. It keeps the file it
 // opened, so a file kept aside and put back by the reader is still the one it writes.
-[[noreturn]] void writeWithoutEnd(const std::filesystem::path &path, const Bytes &a,
-                                  const Bytes &b, Way way, bool quiet)
+[[noreturn]] void writeWithoutEnd(const std::filesystem::path &path, const Bytes &a, const Bytes &b,
+                                  Way way, bool quiet)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
@@ -283,10 +283,10 @@ int main(int argc, char **argv)
     int mixes = 0;
     for (const bool user : {true, false})
         for (const Way way : {Way::OneWrite, Way::Pieces, Way::SharedMap}) {
-            const Tally tally =
-                user ? run(PreSave_Module::userFilePath(), userA, userB, way, quiet, rounds,
-                           [&] { return judgeUser(userA, userB); })
-                     : run(library, libraryA, libraryB, way, quiet, rounds, [] { return judgeLibrary(Records); });
+            const Tally tally = user ? run(PreSave_Module::userFilePath(), userA, userB, way, quiet,
+                                           rounds, [&] { return judgeUser(userA, userB); })
+                                     : run(library, libraryA, libraryB, way, quiet, rounds,
+                                           [] { return judgeLibrary(Records); });
             mixes += tally.mixed;
             std::printf("%-10s %-15s rounds %5d: old %5d, new %5d, MIX %4d, kept aside and told "
                         "%5d, other %d\n",
