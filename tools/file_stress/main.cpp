@@ -2,7 +2,7 @@
 // banks, the library) and each way another program writes it over in place (in one write call, in
 // 4 KB pieces, through a shared map), a writer process rewrites the file with one image and then
 // another without end, pausing a random few hundred microseconds between rewrites (with "quiet",
-// up to 30 ms after every third), while this process loads it ROUNDS times as the start does. BUSY
+// up to 100 ms after every third), while this process loads it ROUNDS times as the start does. BUSY
 // processes spin on the same cores
 // meanwhile (run it pinned to a few cores, e.g. with taskset, so that they take the reader's and
 // the writer's cores). Each load is judged by what it holds: wholly the one image, wholly the
@@ -84,7 +84,7 @@ void writeAll(int fd, const std::uint8_t *bytes, std::size_t count, off_t at)
     // Short pauses, as a program writing without end; quiet, now and then one long enough for a
     // read to find the file holding still.
     std::uniform_int_distribution<int> pause(0, 400);
-    std::uniform_int_distribution<int> longPause(0, 30'000);
+    std::uniform_int_distribution<int> longPause(0, 100'000);
     for (std::uint64_t turn = 0;; ++turn) {
         const Bytes &image = turn % 2 == 0 ? b : a;
         switch (way) {

@@ -2,7 +2,7 @@
 # Runs file_stress as the reliability run does: the reader, its writer processes and two busy
 # processes all pinned to the same two cores, so that the reader and the writer are taken off
 # their cores at any moment. The writers pause at most 0.4 ms between rewrites; with QUIET=1 every
-# third pause is up to 30 ms, so that reads find the file holding still now and then.
+# third pause is up to 100 ms, so that reads find the file holding still now and then.
 # Usage: run_file_stress.sh BUILD_BIN_FOLDER [ROUNDS] [CORES] [PROGRAM]
 # (ROUNDS per file and way, 600 by default: 3,600 loads; CORES "6,7" by default; PROGRAM, a copy
 # of file_stress in that folder, built from other code to compare with, file_stress by default).

@@ -246,15 +246,24 @@ constexpr int ReadAttempts = 4;
 // Longer than a busy system keeps a ready writer off its processor.
 constexpr timespec ApartForAWriter{0, 30'000'000};
 
-// Whether some of the bytes from offset on (to the end where count is 0) were written lately,
-// by a write call or through a map, and not yet saved to the disk; also when the system cannot
-// tell. A file whose pages are all saved takes no write without a new stamp: a write through a
-// map marks its first write to a saved page with one. The editor's own saves are flushed, and
-// the system saves any other write within half a minute or so.
-bool writtenLately(int fd, std::uintmax_t offset, std::size_t count)
+// How many pages of the bytes from offset on (to the end where count is 0) were written lately,
+// by a write call or through a map, and are not yet saved to the disk (dirty), and how many are
+// being saved (writeback). A file whose pages are all saved takes no write without a new stamp:
+// a write through a map marks its first write to a saved page with one. The editor's own saves
+// are flushed, and the system saves any other write within half a minute or so. Where the
+// system cannot tell, every page counts as written lately.
+struct PageState
 {
+    std::uint64_t dirty = 1;
+    std::uint64_t writeback = 0;
+    bool lately() const { return dirty != 0 || writeback != 0; }
+};
+
+PageState pageState(int fd, std::uintmax_t offset, std::size_t count)
+{
+    PageState state;
 #if defined(__linux__)
-    // cachestat(2), of Linux 6.5; older systems answer ENOSYS and are taken as "lately".
+    // cachestat(2), of Linux 6.5; older systems answer ENOSYS.
     constexpr long CacheStat = 451;
     struct
     {
@@ -270,13 +279,29 @@ bool writtenLately(int fd, std::uintmax_t offset, std::size_t count)
         std::uint64_t recentlyEvicted;
     } pages{};
     if (::syscall(CacheStat, fd, &range, &pages, 0) == 0)
-        return pages.dirty != 0 || pages.writeback != 0;
+        state = {pages.dirty, pages.writeback};
 #else
     (void)fd;
     (void)offset;
     (void)count;
 #endif
-    return true;
+    return state;
+}
+
+// A writer that writes through a map to a page being saved waits until the save is done, its
+// stamp already given and half its bytes perhaps written: the file then holds still as a mix for
+// as long as the disk takes. Waits for the saves under way to end, so that such a writer goes on
+// before the file is read.
+void waitForSaves(int fd, std::uintmax_t offset, std::size_t count)
+{
+#if defined(__linux__)
+    ::sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(count),
+                      SYNC_FILE_RANGE_WAIT_BEFORE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)count;
+#endif
 }
 
 // Reads count bytes from offset on again and tells whether they are the bytes read before,
@@ -314,10 +339,10 @@ bool readsTheSame(int fd, const ByteBuffer &read, off_t offset, bool &failed)
 // may change no stamp at all. So the bytes are read a second time and taken only when both
 // reads agree, byte for byte, and the stamps are the same from before the first read to after
 // the second. Two reads at once still agree where the writer was taken off its processor
-// halfway and the file holds still as a mix of two states meanwhile: a file written lately is
-// read the second time only after a pause that lets such a writer go on, so that the reads
-// differ; one whose pages are all saved on the disk needs none, since any write to it since
-// then moved its stamps.
+// halfway, or waits for the disk, and the file holds still as a mix of two states meanwhile: a
+// file written lately is read the second time only after a pause that lets such a writer go on,
+// so that the reads differ, and saves of it under way are waited for; one whose pages are all
+// saved on the disk needs no pause, since any write to it since then moved its stamps.
 std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::string *problem,
                                        std::string *reason, std::uintmax_t largest,
                                        std::size_t tailBytes, std::uintmax_t *from)
@@ -377,7 +402,9 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         }
         const std::uintmax_t start = tailBytes != 0 && size > tailBytes ? size - tailBytes : 0;
         const auto count = static_cast<std::size_t>(size - start);
-        const bool lately = writtenLately(fd, start, count);
+        const PageState before = pageState(fd, start, count);
+        if (before.writeback != 0)
+            waitForSaves(fd, start, count);
         fileOpenedForReading()(path);
         if (bytes.capacity() < count) {
             bytes.reserve(count);
@@ -397,7 +424,7 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         // Cut, grown or written over while it was read: read again.
         if (static_cast<std::size_t>(got) != count || more != 0 || !(Stamp(after) == Stamp(info)))
             continue;
-        if (lately)
+        if (before.lately())
             ::nanosleep(&ApartForAWriter, nullptr);
         // The second read, as another program would see the file between the two.
         fileOpenedForReading()(path);
@@ -406,6 +433,11 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
             return cannotRead();
         if (!same || !(Stamp(after) == Stamp(info)))
             continue;
+        // A save begun meanwhile may hold a writer up across both reads: read again after it.
+        if (pageState(fd, start, count).writeback != 0) {
+            waitForSaves(fd, start, count);
+            continue;
+        }
         if (from)
             *from = start;
         return bytes;
