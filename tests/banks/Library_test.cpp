@@ -389,6 +389,69 @@ TEST_F(LibraryTest, AFileChangedWhileItIsReadIsReadAsWhatItHolds)
     }
 }
 
+// Another program writes the library over in place, in two halves, while the first opening
+// reads it; through a shared map its stamps do not move, only its bytes. The library read is
+// the one written over, whole, or, where the writer never stops, none: it is kept aside and the
+// user told, and the quit's save never goes over it. A mix of two libraries is never loaded.
+TEST_F(LibraryTest, ALibraryWrittenOverWhileItIsReadIsReadAgainNeverLoadedAsAMix)
+{
+    using ChangedWhileRead::Way;
+    Library_Class otherLibrary;
+    for (int i = 0; i < 40; ++i) {
+        const auto category = static_cast<std::uint8_t>(i % 26);
+        auto mine = named(i, category, "Mine " + std::to_string(i));
+        auto theirs = named(i, category, "Else " + std::to_string(i));
+        library.AddItem(mine, category);
+        otherLibrary.AddItem(theirs, category);
+    }
+    const auto good = library.file_Collect();
+    const auto other = otherLibrary.file_Collect();
+    ASSERT_EQ(good.size(), other.size());
+    // Whose records the library holds after the start: "40 Mine", "40 Else", or a mix.
+    const auto loaded = [](const Library_Class &started) {
+        int mine = 0;
+        int theirs = 0;
+        for (std::int64_t category = 0; category < Library_Class::Categories; ++category)
+            for (std::int64_t at = 0; at < started.getCatSize(category); ++at)
+                ++(started.get_Name(category, at).starts_with("Mine") ? mine : theirs);
+        if (mine > 0 && theirs > 0)
+            return "a mix of " + std::to_string(mine) + " Mine and " + std::to_string(theirs) +
+                   " Else";
+        return mine > 0 ? std::to_string(mine) + " Mine" : std::to_string(theirs) + " Else";
+    };
+    const auto aside = std::filesystem::path(autoFile().string() + ".damaged");
+    for (const Way way : {Way::Written, Way::ThroughASharedMap})
+        for (const bool endless : {false, true}) {
+            SCOPED_TRACE(ChangedWhileRead::name(way));
+            SCOPED_TRACE(endless ? "never holds still" : "written over once, in two halves");
+            std::filesystem::remove_all(NewRejModule::PREFER_FOLDER());
+            told.clear();
+            writeFile(autoFile(), good);
+            Library_Class started;
+            {
+                const ChangedWhileRead::WrittenOverWhileRead writer(autoFile(), good, other,
+                                                                    endless, way);
+                started.PreLoad_Lib();
+                EXPECT_GE(writer.opened(), 2) << "read again after the change";
+                EXPECT_TRUE(writer.stampsKept());
+            }
+            if (!endless) {
+                EXPECT_TRUE(told.empty()) << told.front();
+                EXPECT_EQ(loaded(started), "40 Else");
+                EXPECT_FALSE(std::filesystem::exists(aside));
+                continue;
+            }
+            ASSERT_EQ(told.size(), 1U);
+            EXPECT_NE(told[0].find("changing while it was read"), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find(".damaged"), std::string::npos) << told[0];
+            EXPECT_EQ(loaded(started), "0 Else");
+            // The file as the writer left it, kept aside; the quit's save goes beside it.
+            EXPECT_EQ(platform::readWholeFile(aside), good);
+            EXPECT_TRUE(started.PreSave_Lib());
+            EXPECT_EQ(platform::readWholeFile(aside), good);
+        }
+}
+
 // 20 MB of programs: more than the files the editor reads of other kinds, but the next start
 // must read its own library back whole.
 TEST_F(LibraryTest, ALargeLibrarySurvivesAQuitAndARestart)

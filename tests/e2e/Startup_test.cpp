@@ -29,11 +29,13 @@
 #include "setup/ui/Glob_Con.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MidiListClass.h"
+#include "support/ChangedWhileRead.h"
 #include "support/ManualClock.h"
 #include "support/Pointer.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -282,6 +284,111 @@ TEST_F(Startup, ADamagedBankFileIsKeptAsideAndStartUpGoesOnToMidi)
     EXPECT_FALSE(dialogs.empty());
     EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
     EXPECT_TRUE(Declaration_Module::X_PROG.has(0, 0));
+}
+
+// Another program rewrites the user's bank file in place and never stops (through a shared map
+// of it, so its stamps never move): the start takes none of it, keeps it aside and says so, and
+// the quit saves the banks beside it, never over it. The library, when first reached, the same.
+TEST_F(Startup, AFileRewrittenWithoutPauseWhileItIsReadIsKeptAsideToldAndNeverSavedOver)
+{
+    using ChangedWhileRead::Way;
+    offerSynth("Test Synth");
+    writeFullPreferences();
+    const std::filesystem::path userFile = PreSave_Module::userFilePath();
+    const Bytes userBanks = *platform::readWholeFile(userFile);
+    PreSave_Module::PreLoad_User();
+    for (std::int64_t bank = 0; bank < 10; ++bank)
+        Declaration_Module::X_PROG(bank, 50).SetNameA("Written Elsewhere");
+    ASSERT_TRUE(PreSave_Module::PreSave_User());
+    const Bytes otherBanks = *platform::readWholeFile(userFile);
+    ASSERT_EQ(platform::writeFileAtomically(userFile, userBanks), "");
+    resetModules();
+    PreSave_Module::forgetLoadState();
+
+    const std::filesystem::path library =
+        std::filesystem::path(NewRejModule::PREFER_FOLDER()) / Library_Class::AutoFileName;
+    const auto libraryOf = [&library](const char *name) {
+        Library_Class stored;
+        ULK_Program program;
+        program.INITIALIZE();
+        program.SetNameA(name);
+        for (std::int64_t category = 0; category < 3; ++category)
+            stored.AddItem(program.Data, category);
+        EXPECT_TRUE(stored.PreSave_Lib());
+        return platform::readWholeFile(library).value_or(Bytes{});
+    };
+    const Bytes otherLibrary = libraryOf("Written Elsewhere");
+    const Bytes libraryBytes = libraryOf("Mine");
+    ASSERT_EQ(libraryBytes.size(), otherLibrary.size());
+
+    std::vector<std::string> shown;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        if (const auto *box = dynamic_cast<MesQ *>(&dialog))
+            shown.push_back(box->Label()->text().toStdString());
+    });
+    {
+        const ChangedWhileRead::WrittenOverWhileRead writer(userFile, userBanks, otherBanks, true,
+                                                            Way::ThroughASharedMap);
+        start();
+        EXPECT_GE(writer.opened(), 2);
+        EXPECT_TRUE(writer.stampsKept());
+    }
+    auto userAside = userFile;
+    userAside += ".damaged";
+    // Checked on, whatever the start did, so that the quit below shows what it saves.
+    const std::string notice = shown.size() == 1 ? shown[0] : std::string();
+    EXPECT_EQ(shown.size(), 1U);
+    EXPECT_NE(notice.find("kept changing while it was read"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("qv6_user.dat.damaged"), std::string::npos) << notice;
+    EXPECT_EQ(platform::readWholeFile(userAside), userBanks) << "the user's file, kept aside";
+    const Bytes shipped =
+        platform::readWholeFile(platform::resourcesFolder() / "qv6_user.dat").value_or(Bytes{});
+
+    {
+        const ChangedWhileRead::WrittenOverWhileRead writer(library, libraryBytes, otherLibrary,
+                                                            true, Way::ThroughASharedMap);
+        // The library, as the bank manager's lists reach it.
+        EXPECT_EQ(NewLibrary_Module::PLIB->getCatSize(0), 0);
+        EXPECT_GE(writer.opened(), 2);
+        EXPECT_TRUE(writer.stampsKept());
+    }
+    auto libraryAside = library;
+    libraryAside += ".damaged";
+    const std::string libraryNotice = told.size() == 1 ? told[0] : std::string();
+    EXPECT_EQ(told.size(), 1U);
+    EXPECT_NE(libraryNotice.find("kept changing while it was read"), std::string::npos)
+        << libraryNotice;
+    EXPECT_NE(libraryNotice.find(std::string(Library_Class::AutoFileName) + ".damaged"),
+              std::string::npos)
+        << libraryNotice;
+    EXPECT_EQ(platform::readWholeFile(libraryAside), libraryBytes);
+
+    // Quit from the main window's File menu, yes to the question.
+    QAction *quit = nullptr;
+    for (QAction *top : EditX::existing()->menuBar()->actions())
+        if (top->text() == "&File" && top->menu() != nullptr)
+            for (QAction *item : top->menu()->actions())
+                if (item->text().remove('&') == "Quit")
+                    quit = item;
+    ASSERT_NE(quit, nullptr);
+    quit->trigger();
+    ASSERT_TRUE(waitUntil([] { return Additions_Module::QUITED; }, Patience));
+    EXPECT_EQ(asked, std::vector<std::string>{"Are you sure you want to exit?"});
+    EXPECT_EQ(platform::readWholeFile(userAside), userBanks);
+    EXPECT_EQ(platform::readWholeFile(libraryAside), libraryBytes);
+    // The banks saved beside it are the ones the editor ships, which it started with; the
+    // library, which it started without, is not saved over either image.
+    const auto savedBanks = platform::readWholeFile(userFile);
+    EXPECT_TRUE(savedBanks == shipped) << (savedBanks == userBanks    ? "the user's banks"
+                                           : savedBanks == otherBanks ? "the other banks"
+                                                                      : "a mix")
+                                       << " saved at quit";
+    Library_Class saved;
+    saved.PreLoad_Lib();
+    std::int64_t records = 0;
+    for (std::int64_t category = 0; category < Library_Class::Categories; ++category)
+        records += saved.getCatSize(category);
+    EXPECT_EQ(records, 0) << "programs saved in the library at quit";
 }
 
 TEST_F(Startup, AFailingStepIsReportedOnceAndTheStepsAfterItStillRun)

@@ -296,9 +296,10 @@ TEST_F(UserBankFileTest, AFileChangedWhileItIsReadIsReadAsWhatItHolds)
 // Another program writes over the bank file in place while the start reads it. Size and marks
 // stay right all the while, so only the read itself can tell: a file read while it changed is
 // read again; one that never holds still is kept aside and told. A mix of two images is never
-// loaded.
+// loaded. Through a shared map the file's stamps do not move either: only its bytes change.
 TEST_F(UserBankFileTest, AFileWrittenOverWhileItIsReadIsReadAgainNeverLoadedAsAMix)
 {
+    using ChangedWhileRead::Way;
     fillStoreWithPatterns();
     ASSERT_TRUE(PreSave_Module::PreSave_User());
     const auto good = *platform::readWholeFile(userFile());
@@ -310,29 +311,39 @@ TEST_F(UserBankFileTest, AFileWrittenOverWhileItIsReadIsReadAgainNeverLoadedAsAM
     auto aside = userFile();
     aside += ".damaged";
 
-    for (const bool endless : {false, true}) {
-        SCOPED_TRACE(endless ? "never holds still" : "written over once, in two halves");
-        ASSERT_EQ(platform::writeFileAtomically(userFile(), good), "");
-        m_told.clear();
-        X_PROG.clear();
-        {
-            const ChangedWhileRead::WrittenOverWhileRead writer(userFile(), good, other, endless);
-            PreSave_Module::PreLoad_User();
-            EXPECT_GE(writer.opened(), 2) << "read again after the change";
+    for (const Way way : {Way::Written, Way::ThroughASharedMap})
+        for (const bool endless : {false, true}) {
+            SCOPED_TRACE(ChangedWhileRead::name(way));
+            SCOPED_TRACE(endless ? "never holds still" : "written over once, in two halves");
+            ASSERT_EQ(platform::writeFileAtomically(userFile(), good), "");
+            m_told.clear();
+            X_PROG.clear();
+            PreSave_Module::forgetLoadState();
+            {
+                const ChangedWhileRead::WrittenOverWhileRead writer(userFile(), good, other,
+                                                                    endless, way);
+                PreSave_Module::PreLoad_User();
+                EXPECT_GE(writer.opened(), 2) << "read again after the change";
+                EXPECT_TRUE(writer.stampsKept());
+            }
+            if (!endless) {
+                EXPECT_TRUE(m_told.empty()) << m_told.front();
+                expectStoreHolds(other);
+                EXPECT_FALSE(std::filesystem::exists(aside));
+            } else {
+                ASSERT_EQ(m_told.size(), 1U);
+                EXPECT_NE(m_told[0].find("changing while it was read"), std::string::npos)
+                    << m_told[0];
+                EXPECT_NE(m_told[0].find("qv6_user.dat.damaged"), std::string::npos) << m_told[0];
+                expectStoreHolds(shippedImage());
+                // The file as the writer left it, kept aside; the quit's save goes beside it.
+                EXPECT_EQ(platform::readWholeFile(aside), good);
+                EXPECT_TRUE(PreSave_Module::PreSave_User());
+                EXPECT_EQ(platform::readWholeFile(aside), good);
+                EXPECT_EQ(platform::readWholeFile(userFile()), shippedImage());
+                std::filesystem::remove(aside);
+            }
         }
-        if (!endless) {
-            EXPECT_TRUE(m_told.empty()) << m_told.front();
-            expectStoreHolds(other);
-            EXPECT_FALSE(std::filesystem::exists(aside));
-        } else {
-            ASSERT_EQ(m_told.size(), 1U);
-            EXPECT_NE(m_told[0].find("changing while it was read"), std::string::npos) << m_told[0];
-            EXPECT_NE(m_told[0].find("qv6_user.dat.damaged"), std::string::npos) << m_told[0];
-            expectStoreHolds(shippedImage());
-            EXPECT_TRUE(std::filesystem::exists(aside));
-            std::filesystem::remove(aside);
-        }
-    }
 }
 
 TEST_F(UserBankFileTest, UnreadableFileIsKeptAside)

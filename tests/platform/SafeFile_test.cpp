@@ -277,6 +277,52 @@ TEST(SafeFile, AFileWrittenOverWhileItIsReadIsReadAgainOrNotAtAll)
     }
 }
 
+// The file's bytes change while it is read and its stamps do not (a write through a shared map
+// of it; the same as a write call stamped when it began, whose bytes land during the read): the
+// stamps cannot tell, so only two reads that agree byte for byte are taken. Half of the new
+// bytes land before the first read, the other half before the read after it: a mix of the two
+// images is never given, whole or as a tail; a file that never holds still gives nothing.
+TEST(SafeFile, BytesChangedUnderUnchangedStampsAreReadAgainNeverTakenAsAMix)
+{
+    QTemporaryDir dir;
+    const auto path = folderOf(dir) / "qv6_user.dat";
+    // The tail read below reaches across the middle, where the halves meet.
+    const platform::ByteBuffer before(40'000, 0x11);
+    const platform::ByteBuffer now(40'000, 0x22);
+    constexpr std::size_t TailBytes = 30'000;
+    const platform::ByteBuffer nowTail(now.end() - TailBytes, now.end());
+    for (const bool tail : {false, true})
+        for (const bool endless : {false, true}) {
+            SCOPED_TRACE(std::string(tail ? "tail" : "whole file") +
+                         (endless ? ", never holds still" : ", written over once"));
+            ASSERT_EQ(platform::writeFileAtomically(path, before), "");
+            std::string problem;
+            std::optional<platform::ByteBuffer> read;
+            {
+                const ChangedWhileRead::WrittenOverWhileRead writer(
+                    path, before, now, endless, ChangedWhileRead::Way::ThroughASharedMap);
+                if (tail) {
+                    if (auto end = platform::readFileTail(path, TailBytes, &problem))
+                        read = std::move(end->bytes);
+                } else {
+                    read = platform::readWholeFile(path, &problem);
+                }
+                EXPECT_GE(writer.opened(), 2);
+                EXPECT_TRUE(writer.stampsKept())
+                    << "the writes left the file's stamps as they were";
+            }
+            if (!endless) {
+                EXPECT_TRUE(read == (tail ? nowTail : now))
+                    << (read ? "a mix or the old bytes were taken" : problem);
+            } else {
+                EXPECT_EQ(read, std::nullopt) << "a mix was taken";
+                EXPECT_EQ(problem,
+                          "The file \"qv6_user.dat\" kept changing while it was read (another "
+                          "program may be writing it), so it was not read.");
+            }
+        }
+}
+
 TEST(SafeFile, FailedWriteKeepsTheOldFile)
 {
     QTemporaryDir dir;

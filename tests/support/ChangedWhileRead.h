@@ -8,14 +8,20 @@
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,18 +90,39 @@ inline void writeOver(const std::filesystem::path &path, std::size_t offset,
                static_cast<std::streamsize>(bytes.size()));
 }
 
+// How another program writes over the file in place.
+enum class Way {
+    // By write calls: each moves the file's stamps.
+    Written,
+    // Through a shared map of the file: the bytes land in its pages without a system call, and a
+    // page already written through the map takes later writes without moving any of the file's
+    // stamps (the system stamps a page's first write after it was saved, not the ones after).
+    // The bytes change while the stamps hold still, as they do during a write call that was
+    // stamped when it began and copies its bytes afterwards.
+    ThroughASharedMap
+};
+
+inline const char *name(Way way)
+{
+    return way == Way::Written ? "written in place" : "written through a shared map";
+}
+
 // Another program writes `now` over the file in place in two halves while the editor reads it:
-// the first half once the reader has opened the file, the second the next time it is opened
+// the first half once the reader has opened the file, the second the next time it reads it
 // (or, with `endless`, the halves of `now` and `before` in turn every time, as a program that
 // never stops writing). Set for the life of the object on the readers' seam.
 class WrittenOverWhileRead
 {
 public:
     WrittenOverWhileRead(std::filesystem::path path, platform::ByteBuffer before,
-                         platform::ByteBuffer now, bool endless = false)
+                         platform::ByteBuffer now, bool endless = false, Way way = Way::Written)
     {
+        if (way == Way::ThroughASharedMap)
+            mapTheFile(path);
         platform::fileOpenedForReading().set([=, this](const std::filesystem::path &opened) {
-            if (!std::filesystem::equivalent(opened, path))
+            // Without a throw: the file may have been moved aside meanwhile.
+            std::error_code error;
+            if (!std::filesystem::equivalent(opened, path, error))
                 return;
             const int step = m_opened++;
             if (step >= 2 && !endless)
@@ -106,18 +133,86 @@ public:
             const auto from = source.begin() + static_cast<std::ptrdiff_t>(first ? 0 : half);
             const auto to =
                 first ? source.begin() + static_cast<std::ptrdiff_t>(half) : source.end();
-            writeOver(path, first ? 0 : half, platform::ByteBuffer(from, to));
+            if (m_map == nullptr) {
+                writeOver(path, first ? 0 : half, platform::ByteBuffer(from, to));
+                return;
+            }
+            const Stamps stamped = stampsOf();
+            std::copy(from, to, m_map + (first ? 0 : half));
+            if (!(stampsOf() == stamped))
+                m_stampsKept = false;
         });
     }
-    ~WrittenOverWhileRead() { platform::fileOpenedForReading().reset(); }
+    ~WrittenOverWhileRead()
+    {
+        platform::fileOpenedForReading().reset();
+        if (m_map != nullptr)
+            ::munmap(m_map, m_mapped);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
     WrittenOverWhileRead(const WrittenOverWhileRead &) = delete;
     WrittenOverWhileRead &operator=(const WrittenOverWhileRead &) = delete;
 
     // How many times the file was opened for reading.
     int opened() const { return m_opened; }
+    // Through a shared map: whether the file's stamps stayed as they were at every write, so
+    // that only its bytes could tell the reader it changed. Also false when the map failed.
+    bool stampsKept() const { return m_stampsKept; }
 
 private:
+    struct Stamps
+    {
+        off_t size = 0;
+        timespec modified{};
+        timespec changed{};
+        bool operator==(const Stamps &other) const
+        {
+            return size == other.size && modified.tv_sec == other.modified.tv_sec &&
+                   modified.tv_nsec == other.modified.tv_nsec &&
+                   changed.tv_sec == other.changed.tv_sec &&
+                   changed.tv_nsec == other.changed.tv_nsec;
+        }
+    };
+    Stamps stampsOf() const
+    {
+        struct stat info
+        {
+        };
+        if (::fstat(m_fd, &info) != 0)
+            return {};
+        return {info.st_size, info.st_mtim, info.st_ctim};
+    }
+
+    // Each page is written once now, with the byte it holds, before the read looks at the file:
+    // the stamps the read takes are then the last the writes through the map give the file.
+    void mapTheFile(const std::filesystem::path &path)
+    {
+        m_stampsKept = false;
+        m_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        struct stat info
+        {
+        };
+        if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || info.st_size <= 0)
+            return;
+        m_mapped = static_cast<std::size_t>(info.st_size);
+        void *map = ::mmap(nullptr, m_mapped, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+        if (map == MAP_FAILED)
+            return;
+        m_map = static_cast<std::uint8_t *>(map);
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        for (std::size_t at = 0; at < m_mapped; at += page) {
+            volatile std::uint8_t *byte = m_map + at;
+            *byte = *byte;
+        }
+        m_stampsKept = true;
+    }
+
     int m_opened = 0;
+    int m_fd = -1;
+    std::uint8_t *m_map = nullptr;
+    std::size_t m_mapped = 0;
+    bool m_stampsKept = true;
 };
 
 // Runs `read` in a child process with the seam set to make the file at `path` hold `now` the

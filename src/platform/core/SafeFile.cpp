@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -204,23 +205,21 @@ bool later(const timespec &a, const timespec &b)
 
 // The system stamps a change with its coarse clock, so a change within the same tick as the
 // last one may leave the stamp as it was. Waits (a few ticks at most) until that clock has
-// passed the file's last change: from then on any change gives the file a new stamp, which the
-// read notices. False when the clock did not get there (a stamp ahead of the clock); the read
-// then compares two reads instead.
-bool settle(int fd, struct stat &info, bool &failed)
+// passed the file's last change: from then on a change begun after this look gives the file a
+// new stamp, which the read notices at once. A stamp ahead of the clock is waited for no longer;
+// the comparison of two reads still holds then.
+void settle(int fd, struct stat &info, bool &failed)
 {
     constexpr int Pauses = 50;
     for (int pause = 0;; ++pause) {
         if (::fstat(fd, &info) != 0) {
             failed = true;
-            return false;
+            return;
         }
         timespec now{};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        if (later(now, info.st_ctim))
-            return true;
-        if (pause == Pauses)
-            return false;
+        if (later(now, info.st_ctim) || pause == Pauses)
+            return;
         const timespec millisecond{0, 1'000'000};
         ::nanosleep(&millisecond, nullptr);
     }
@@ -244,12 +243,106 @@ ssize_t readAt(int fd, std::uint8_t *into, std::size_t count, off_t offset)
 }
 
 constexpr int ReadAttempts = 4;
+// Longer than a busy system keeps a ready writer off its processor.
+constexpr timespec ApartForAWriter{0, 30'000'000};
+
+// How many pages of the bytes from offset on (to the end where count is 0) were written lately,
+// by a write call or through a map, and are not yet saved to the disk (dirty), and how many are
+// being saved (writeback). A file whose pages are all saved takes no write without a new stamp:
+// a write through a map marks its first write to a saved page with one. The editor's own saves
+// are flushed, and the system saves any other write within half a minute or so. Where the
+// system cannot tell, every page counts as written lately.
+struct PageState
+{
+    std::uint64_t dirty = 1;
+    std::uint64_t writeback = 0;
+    bool lately() const { return dirty != 0 || writeback != 0; }
+};
+
+PageState pageState(int fd, std::uintmax_t offset, std::size_t count)
+{
+    PageState state;
+#if defined(__linux__)
+    // cachestat(2), of Linux 6.5; older systems answer ENOSYS.
+    constexpr long CacheStat = 451;
+    struct
+    {
+        std::uint64_t offset;
+        std::uint64_t length;
+    } range{offset, count};
+    struct
+    {
+        std::uint64_t cached;
+        std::uint64_t dirty;
+        std::uint64_t writeback;
+        std::uint64_t evicted;
+        std::uint64_t recentlyEvicted;
+    } pages{};
+    if (::syscall(CacheStat, fd, &range, &pages, 0) == 0)
+        state = {pages.dirty, pages.writeback};
+#else
+    (void)fd;
+    (void)offset;
+    (void)count;
+#endif
+    return state;
+}
+
+// A writer that writes through a map to a page being saved waits until the save is done, its
+// stamp already given and half its bytes perhaps written: the file then holds still as a mix for
+// as long as the disk takes. Waits for the saves under way to end, so that such a writer goes on
+// before the file is read.
+void waitForSaves(int fd, std::uintmax_t offset, std::size_t count)
+{
+#if defined(__linux__)
+    ::sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(count),
+                      SYNC_FILE_RANGE_WAIT_BEFORE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)count;
+#endif
+}
+
+// Reads count bytes from offset on again and tells whether they are the bytes read before,
+// piece by piece so that a large file needs no second buffer; false on an error or at the first
+// byte that differs.
+bool readsTheSame(int fd, const ByteBuffer &read, off_t offset, bool &failed)
+{
+    constexpr std::size_t Piece = 1024 * 1024;
+    ByteBuffer piece(std::min(read.size(), Piece));
+    for (std::size_t done = 0; done < read.size();) {
+        const std::size_t count = std::min(read.size() - done, Piece);
+        const auto got = readAt(fd, piece.data(), count, offset + static_cast<off_t>(done));
+        if (got < 0) {
+            failed = true;
+            return false;
+        }
+        if (static_cast<std::size_t>(got) != count ||
+            !std::equal(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(count),
+                        read.begin() + static_cast<std::ptrdiff_t>(done)))
+            return false;
+        done += count;
+    }
+    return true;
+}
 
 // What readWholeFile and readFileTail share. The open never waits (a FIFO opened the plain
 // way waits for a writer), and what is opened is read only when it is a plain file, so that
 // nothing swapped in after a look at the path can hold the editor up. The bytes from the
 // tail's start (tailBytes, 0 for the whole file) to the end are read while the file holds
 // still; a file that changed meanwhile is read again, and one that keeps changing is not taken.
+//
+// Its stamps alone cannot tell that it held still: the system stamps a write when the write
+// begins and copies its bytes afterwards, so a write begun before the first look is still
+// landing during the read under unchanged stamps, and a write through a shared map of the file
+// may change no stamp at all. So the bytes are read a second time and taken only when both
+// reads agree, byte for byte, and the stamps are the same from before the first read to after
+// the second. Two reads at once still agree where the writer was taken off its processor
+// halfway, or waits for the disk, and the file holds still as a mix of two states meanwhile: a
+// file written lately is read the second time only after a pause that lets such a writer go on,
+// so that the reads differ, and saves of it under way are waited for; one whose pages are all
+// saved on the disk needs no pause, since any write to it since then moved its stamps.
 std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::string *problem,
                                        std::string *reason, std::uintmax_t largest,
                                        std::size_t tailBytes, std::uintmax_t *from)
@@ -292,10 +385,9 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         return fail(std::string("could not be read: ") + std::strerror(errno) + ".");
     };
     ByteBuffer bytes;
-    ByteBuffer again;
     for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
         bool failed = false;
-        const bool stamped = settle(fd, info, failed);
+        settle(fd, info, failed);
         if (failed)
             return cannotRead();
         const auto size = static_cast<std::uintmax_t>(info.st_size);
@@ -310,6 +402,9 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         }
         const std::uintmax_t start = tailBytes != 0 && size > tailBytes ? size - tailBytes : 0;
         const auto count = static_cast<std::size_t>(size - start);
+        const PageState before = pageState(fd, start, count);
+        if (before.writeback != 0)
+            waitForSaves(fd, start, count);
         fileOpenedForReading()(path);
         if (bytes.capacity() < count) {
             bytes.reserve(count);
@@ -329,15 +424,19 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         // Cut, grown or written over while it was read: read again.
         if (static_cast<std::size_t>(got) != count || more != 0 || !(Stamp(after) == Stamp(info)))
             continue;
-        if (!stamped) {
-            again.resize(count);
-            const auto second = readAt(fd, again.data(), count, static_cast<off_t>(start));
-            if (second < 0)
-                return cannotRead();
-            if (::fstat(fd, &after) != 0)
-                return cannotRead();
-            if (again != bytes || !(Stamp(after) == Stamp(info)))
-                continue;
+        if (before.lately())
+            ::nanosleep(&ApartForAWriter, nullptr);
+        // The second read, as another program would see the file between the two.
+        fileOpenedForReading()(path);
+        const bool same = readsTheSame(fd, bytes, static_cast<off_t>(start), failed);
+        if (failed || ::fstat(fd, &after) != 0)
+            return cannotRead();
+        if (!same || !(Stamp(after) == Stamp(info)))
+            continue;
+        // A save begun meanwhile may hold a writer up across both reads: read again after it.
+        if (pageState(fd, start, count).writeback != 0) {
+            waitForSaves(fd, start, count);
+            continue;
         }
         if (from)
             *from = start;

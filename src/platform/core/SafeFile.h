@@ -26,7 +26,8 @@ inline constexpr std::uintmax_t LargestCollectionFile = 128U * 1024U * 1024U;
 // the same as a clause ("it is not a plain file"). Files the editor lets grow beyond
 // LargestFileRead (the library, the bank collection) pass their own bound. Nothing is waited
 // for: a FIFO or device is refused without a wait, also one put in the file's place after a look
-// at the path. Another program may cut, grow or write over the file while it is read: a file that
+// at the path. Another program may cut, grow or write over the file while it is read: the file
+// is taken only when two reads of it agree byte for byte under unchanged stamps; a file that
 // changed while it was read is read again, and one that keeps changing gives nothing ("kept
 // changing while it was read"), so that a mix of two states of it is never taken. (A mapped file
 // cut under its reader kills the process, which is why nothing the user can change is mapped.)
@@ -45,8 +46,9 @@ struct FileTail
 std::optional<FileTail> readFileTail(const std::filesystem::path &path, std::size_t count,
                                      std::string *problem = nullptr);
 
-// Runs each time readWholeFile or readFileTail has opened and sized a file (again when it reads
-// it again), before it reads a byte of it: tests change the file there as another program might.
+// Runs each time readWholeFile or readFileTail has opened and sized a file, before it reads a
+// byte of it, and again before each later read of it (the second read that confirms the first
+// among them): tests change the file there as another program might.
 Hook<void(const std::filesystem::path &)> &fileOpenedForReading();
 
 // "12 KB", "1.0 GB": a file size as the user reads it.
