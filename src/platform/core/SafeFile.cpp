@@ -251,19 +251,18 @@ constexpr timespec ApartForAWriter{0, 30'000'000};
 // being saved (writeback). A file whose pages are all saved takes no write without a new stamp:
 // a write through a map marks its first write to a saved page with one. The editor's own saves
 // are flushed, and the system saves any other write within half a minute or so. Where the
-// system cannot tell, every page counts as written lately.
+// system cannot tell (cachestat came with Linux 6.5), a file changed within that time counts as
+// written lately.
 struct PageState
 {
-    std::uint64_t dirty = 1;
+    std::uint64_t dirty = 0;
     std::uint64_t writeback = 0;
     bool lately() const { return dirty != 0 || writeback != 0; }
 };
 
-PageState pageState(int fd, std::uintmax_t offset, std::size_t count)
+PageState pageState(int fd, const struct stat &info, std::uintmax_t offset, std::size_t count)
 {
-    PageState state;
 #if defined(__linux__)
-    // cachestat(2), of Linux 6.5; older systems answer ENOSYS.
     constexpr long CacheStat = 451;
     struct
     {
@@ -279,13 +278,19 @@ PageState pageState(int fd, std::uintmax_t offset, std::size_t count)
         std::uint64_t recentlyEvicted;
     } pages{};
     if (::syscall(CacheStat, fd, &range, &pages, 0) == 0)
-        state = {pages.dirty, pages.writeback};
+        return {pages.dirty, pages.writeback};
 #else
     (void)fd;
     (void)offset;
     (void)count;
 #endif
-    return state;
+    // The system writes a dirty page back within 30 s of its change, and looks every 5 s.
+    constexpr time_t SavedWithin = 40;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t changed = std::max(info.st_ctim.tv_sec, info.st_mtim.tv_sec);
+    const bool recent = now.tv_sec - changed < SavedWithin;
+    return {recent ? 1U : 0U, 0};
 }
 
 // A writer that writes through a map to a page being saved waits until the save is done, its
@@ -402,7 +407,7 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         }
         const std::uintmax_t start = tailBytes != 0 && size > tailBytes ? size - tailBytes : 0;
         const auto count = static_cast<std::size_t>(size - start);
-        const PageState before = pageState(fd, start, count);
+        const PageState before = pageState(fd, info, start, count);
         if (before.writeback != 0)
             waitForSaves(fd, start, count);
         fileOpenedForReading()(path);
@@ -434,7 +439,7 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         if (!same || !(Stamp(after) == Stamp(info)))
             continue;
         // A save begun meanwhile may hold a writer up across both reads: read again after it.
-        if (pageState(fd, start, count).writeback != 0) {
+        if (pageState(fd, info, start, count).writeback != 0) {
             waitForSaves(fd, start, count);
             continue;
         }
@@ -537,8 +542,7 @@ std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuf
     return {};
 }
 
-void failWritesInFolder(const std::filesystem::path &folder, int errorCode,
-                        std::uintmax_t diskSize)
+void failWritesInFolder(const std::filesystem::path &folder, int errorCode, std::uintmax_t diskSize)
 {
     g_failingFolder = folder;
     g_failingCode = errorCode;
