@@ -5,6 +5,9 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -54,25 +57,40 @@ TEST(JackTestServer, LeavesNoSemaphoreOfAClientStillOpenWhenItStops)
 }
 
 // JACK's table of servers is made by the first server and removed by none: a run that found
-// it missing takes it away again once its last server has stopped. Another server on the
-// machine, or a table already there, leaves nothing to show.
-TEST(JackTestServer, TheTableOfServersItMadeGoesWithTheLastServer)
+// it missing takes it away again once the last process that used it has ended (a process
+// keeps the table for its life, so it cannot go sooner). The servers run in a child process of
+// this test, as a test binary of the suite does. Another server on the machine, or a table
+// already there, leaves nothing to show.
+TEST(JackTestServer, TheTableOfServersItMadeGoesWithTheLastProcessThatUsedIt)
 {
-    const auto registry =
-        std::filesystem::path(JackServer::SharedMemoryFolder) / "jack-shm-registry";
-    std::error_code error;
-    if (std::filesystem::exists(registry, error) || !entriesNaming("jack_sem.").empty())
-        GTEST_SKIP() << "another JACK server uses the table (run this test on its own)";
-    {
+    if (qEnvironmentVariableIsSet("ORVANE_TEST_TWO_SERVERS")) {
         JackServer first;
         ASSERT_TRUE(first.start()) << first.error();
         JackServer second;
         ASSERT_TRUE(second.start()) << second.error();
-        ASSERT_TRUE(std::filesystem::exists(registry, error));
         second.stop();
-        // The first server still uses it.
-        EXPECT_TRUE(std::filesystem::exists(registry, error));
+        first.stop();
+        // The same process can still start a server, and its clients find it.
+        JackServer again;
+        ASSERT_TRUE(again.start()) << again.error();
+        return;
     }
+    const auto registry =
+        std::filesystem::path(JackServer::SharedMemoryFolder) / "jack-shm-registry";
+    std::error_code error;
+    if (std::filesystem::exists(registry, error) || !entriesNaming("jack_").empty())
+        GTEST_SKIP() << "another JACK server uses the table (run this test on its own)";
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVANE_TEST_TWO_SERVERS", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_filter=JackTestServer.TheTableOfServersItMadeGoesWithTheLastProcessThatUsedIt"});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QByteArray said = child.readAll();
+    ASSERT_EQ(child.exitCode(), 0) << said.constData();
     EXPECT_FALSE(std::filesystem::exists(registry, error));
     EXPECT_EQ(entriesNaming("jack"), std::vector<std::string>{});
 }

@@ -56,21 +56,34 @@ std::string registryMarkPath()
     return QDir::tempPath().toStdString() + "/orvane6-test-jack-registry.lock";
 }
 
-// Any JACK server on the machine, ours or not, by its process name.
-bool anyJackServerRuns()
+// A process that still uses JACK's table of servers: a server (any, ours or not), or another
+// process whose JACK library has it mapped. That library maps the table once and keeps it for
+// the life of the process: one whose table went away no longer finds a server started later.
+bool anotherProcessUsesTheRegistry()
 {
+    const std::string self = std::to_string(::getpid());
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string pid = entry.path().filename().string();
-        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+        if (pid.empty() || pid == self || pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::FILE *file = std::fopen((entry.path() / "comm").c_str(), "r");
-        if (!file)
+        if (std::FILE *file = std::fopen((entry.path() / "comm").c_str(), "r")) {
+            char comm[32] = {};
+            const bool read = std::fgets(comm, sizeof comm, file) != nullptr;
+            std::fclose(file);
+            if (read && (std::strcmp(comm, "jackd\n") == 0 || std::strcmp(comm, "jackdbus\n") == 0))
+                return true;
+        }
+        // Another user's processes cannot be looked into; their servers are seen above.
+        std::FILE *maps = std::fopen((entry.path() / "maps").c_str(), "r");
+        if (!maps)
             continue;
-        char comm[32] = {};
-        const bool read = std::fgets(comm, sizeof comm, file) != nullptr;
-        std::fclose(file);
-        if (read && (std::strcmp(comm, "jackd\n") == 0 || std::strcmp(comm, "jackdbus\n") == 0))
+        char line[512];
+        bool mapped = false;
+        while (!mapped && std::fgets(line, sizeof line, maps))
+            mapped = std::strstr(line, RegistryName) != nullptr;
+        std::fclose(maps);
+        if (mapped)
             return true;
     }
     return false;
@@ -101,6 +114,9 @@ bool JackServer::start()
     if (!isRunning())
         removeOwnEntries();
     const std::filesystem::path registry = std::filesystem::path(SharedMemoryFolder) / RegistryName;
+    // This process keeps the table mapped until it ends: it can go only then.
+    static const bool removedAtExit = std::atexit(&removeRegistryWhenNoServerRuns) == 0;
+    (void)removedAtExit;
     if (std::error_code error; !std::filesystem::exists(registry, error)) {
         const int mark = SharedLockFile::open(registryMarkPath().c_str());
         if (mark >= 0)
@@ -290,7 +306,7 @@ void JackServer::removeRegistryWhenNoServerRuns()
         }
         held.push_back(fd);
     }
-    if (allFree && !anyJackServerRuns()) {
+    if (allFree && !anotherProcessUsesTheRegistry()) {
         std::filesystem::remove(std::filesystem::path(SharedMemoryFolder) / RegistryName, error);
         std::filesystem::remove(registryMarkPath(), error);
     }
@@ -335,7 +351,6 @@ void JackServer::stop()
             removeOwnEntries();
         ::close(m_lockFd); // closing releases the lock
         m_lockFd = -1;
-        removeRegistryWhenNoServerRuns();
     }
     if (!m_environmentSet)
         return;

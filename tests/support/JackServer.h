@@ -28,7 +28,7 @@ public:
 
     // Starts the server and waits until clients can connect; on failure error() tells why.
     // JACK's table of servers ("jack-shm-registry"), missing when the first test server
-    // starts, goes again when the last one has stopped.
+    // starts, goes again when the last process that used it ends.
     bool start();
     // Stops the server last, after the test has closed its clients: a client still open on it
     // fails the running test. Once the server has ended, what is left under its name in the
@@ -53,8 +53,8 @@ private:
     // Removes the entries of the shared-memory folder under this server's name; called only
     // while this place is held and no server of it runs.
     void removeOwnEntries() const;
-    // Removes JACK's table of servers that a test server made, once no server of any kind
-    // runs on the machine and no test holds a place.
+    // At the end of the process: removes JACK's table of servers that a test server made, when
+    // no test holds a place and no other process uses the table.
     static void removeRegistryWhenNoServerRuns();
     QProcess m_process;
     std::string m_suffix;
