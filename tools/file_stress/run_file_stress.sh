@@ -4,12 +4,12 @@
 # their cores at any moment. The writers pause at most 0.4 ms between rewrites; with QUIET=1 every
 # third pause is up to 100 ms, so that reads find the file holding still now and then.
 # Usage: run_file_stress.sh BUILD_BIN_FOLDER [ROUNDS] [CORES] [PROGRAM]
-# (ROUNDS per file and way, 600 by default: 3,600 loads; CORES "6,7" by default; PROGRAM, a copy
+# (ROUNDS per file and way, 600 by default: 3,600 loads; CORES "0,1" by default; PROGRAM, a copy
 # of file_stress in that folder, built from other code to compare with, file_stress by default).
 set -euo pipefail
 bin="${1:?give the bin folder of the build, which holds file_stress and resources}"
 rounds="${2:-600}"
-cores="${3:-6,7}"
+cores="${3:-0,1}"
 program="${4:-file_stress}"
 folder="$(mktemp -d)"
 trap 'rm -rf "$folder"' EXIT
