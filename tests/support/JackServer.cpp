@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -56,10 +57,11 @@ std::string registryMarkPath()
     return QDir::tempPath().toStdString() + "/orvane6-test-jack-registry.lock";
 }
 
-// A process that still uses JACK's table of servers: a server (any, ours or not), or another
-// process whose JACK library has it mapped. That library maps the table once and keeps it for
-// the life of the process: one whose table went away no longer finds a server started later.
-bool anotherProcessUsesTheRegistry()
+// A process that still uses JACK's files in the shared-memory folder: a server (any, ours or
+// not), or another process whose JACK library has one of them mapped (the table of servers, the
+// metadata folder's files). That library maps them once and keeps them for the life of the
+// process: one whose table went away no longer finds a server started later.
+bool anotherProcessUsesJack()
 {
     const std::string self = std::to_string(::getpid());
     std::error_code error;
@@ -81,7 +83,7 @@ bool anotherProcessUsesTheRegistry()
         char line[512];
         bool mapped = false;
         while (!mapped && std::fgets(line, sizeof line, maps))
-            mapped = std::strstr(line, RegistryName) != nullptr;
+            mapped = std::strstr(line, "/dev/shm/jack") != nullptr;
         std::fclose(maps);
         if (mapped)
             return true;
@@ -287,13 +289,9 @@ void JackServer::removeOwnEntries() const
     }
 }
 
-void JackServer::removeRegistryWhenNoServerRuns()
+bool JackServer::whenNoJackIsInUse(const std::function<void()> &action)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(registryMarkPath(), error))
-        return;
-    // Holding every place keeps test servers from starting meanwhile; a server of any other
-    // kind still running uses the table.
+    // Holding every place keeps test servers from starting meanwhile.
     std::vector<int> held;
     bool allFree = true;
     for (int place = 0; place < Places && allFree; ++place) {
@@ -306,12 +304,24 @@ void JackServer::removeRegistryWhenNoServerRuns()
         }
         held.push_back(fd);
     }
-    if (allFree && !anotherProcessUsesTheRegistry()) {
-        std::filesystem::remove(std::filesystem::path(SharedMemoryFolder) / RegistryName, error);
-        std::filesystem::remove(registryMarkPath(), error);
-    }
+    const bool free = allFree && !anotherProcessUsesJack();
+    if (free)
+        action();
     for (const int fd : held)
         ::close(fd);
+    return free;
+}
+
+void JackServer::removeRegistryWhenNoServerRuns()
+{
+    std::error_code error;
+    if (!std::filesystem::exists(registryMarkPath(), error))
+        return;
+    whenNoJackIsInUse([] {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(SharedMemoryFolder) / RegistryName, ignored);
+        std::filesystem::remove(registryMarkPath(), ignored);
+    });
 }
 
 std::vector<std::string> JackServer::openClients() const

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     // The entries of the shared-memory folder that belong to this server: its socket and the
     // semaphores of the clients it has open (they carry the server's name).
     std::vector<std::string> ownEntries() const;
+    // Runs the action, and says true, only while no process on the machine uses JACK's files in
+    // the shared-memory folder and no test holds a server's place (held meanwhile): a process
+    // keeps what it mapped of them for its life, so they may be removed only then.
+    static bool whenNoJackIsInUse(const std::function<void()> &action);
 
 private:
     void endProcess();

@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "support/JackServer.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,30 +21,17 @@ const std::filesystem::path jackMetadata =
     std::filesystem::path("/dev/shm") / ("jack_db-" + std::to_string(::getuid()));
 bool g_jackMetadataWasThere = true;
 
-// A JACK server of this user is running: its socket "jack_<server>_<user id>_0" is there.
-bool jackServerOfThisUserRuns()
-{
-    const std::string end = "_" + std::to_string(::getuid()) + "_0";
-    std::error_code error;
-    for (const auto &entry : std::filesystem::directory_iterator("/dev/shm", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("jack_", 0) == 0 && name.size() > end.size() &&
-            name.compare(name.size() - end.size(), end.size(), end) == 0 &&
-            entry.is_socket(error))
-            return true;
-    }
-    return false;
-}
-
 void removeHome()
 {
     std::error_code error;
     if (!g_home.empty())
         std::filesystem::remove_all(g_home, error);
-    // Only a folder this process found missing, and only while no server of this user could
-    // be using it.
-    if (!g_jackMetadataWasThere && !jackServerOfThisUserRuns())
-        std::filesystem::remove_all(jackMetadata, error);
+    // Only a folder this process found missing, and only while no other process uses it.
+    if (!g_jackMetadataWasThere && std::filesystem::exists(jackMetadata, error))
+        JackServer::whenNoJackIsInUse([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(jackMetadata, ignored);
+        });
 }
 
 } // namespace
