@@ -455,14 +455,7 @@ TEST_F(MessageBox, EveryQuestionIsAFramedDialogAboveTheWindowThatAskedIt)
     opener.setWindowTitle("opener");
     opener.resize(300, 200);
     opener.show();
-    {
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    }
-    opener.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    ASSERT_TRUE(Pointer::comeBackTo(opener));
     for (const QuestionKind &kind : questionKinds()) {
         SCOPED_TRACE(kind.what);
         QWidget *parent = nullptr;

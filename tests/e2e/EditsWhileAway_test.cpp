@@ -59,14 +59,7 @@ protected:
     // Another window in front, then the main window again, as the user comes back to it.
     void comeBackToTheMainWindow()
     {
-        {
-            QWidget other;
-            other.show();
-            other.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-        }
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(Pointer::comeBackTo(*window));
     }
 
     // The synthesizer switched off: its ports go, and the MIDI system takes what is still sent

@@ -326,14 +326,7 @@ TEST_F(MidiSetup, EscapeClosesTheWindowKeepingWhatWasChosen)
         {"on Poll, by Tab",
          [&] {
              // Back from another window, as a user comes to the keys.
-             {
-                 QWidget other;
-                 other.show();
-                 other.activateWindow();
-                 ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-             }
-             window->activateWindow();
-             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+             ASSERT_TRUE(Pointer::comeBackTo(*window));
              for (int tab = 0; tab < 30 && QApplication::focusWidget() != window->Gtt(); ++tab)
                  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
                                  Qt::Key_Tab);

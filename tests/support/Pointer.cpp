@@ -97,6 +97,19 @@ bool clickable(const QWidget &widget, const QWidget &window)
 
 namespace Pointer {
 
+bool comeBackTo(QWidget &window)
+{
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        if (!QTest::qWaitForWindowActive(&other))
+            return false;
+    }
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 QWidget *widgetAt(QWidget &window, QPoint point)
 {
     QWidget *child = window.childAt(point);

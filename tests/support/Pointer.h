@@ -14,6 +14,10 @@ class QWidget;
 // picks. A control covered by another shows up here as a click that misses it.
 namespace Pointer {
 
+// Another window in front, then the window again, as a user comes back to it: false when either
+// did not become the active window.
+bool comeBackTo(QWidget &window);
+
 // The widget a press at the point (in the window's own coordinates) reaches: the topmost
 // child there, or the window itself where it has none.
 QWidget *widgetAt(QWidget &window, QPoint point);
