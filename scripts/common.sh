@@ -3,7 +3,8 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(qt6-base-dev librtmidi-dev libasound2-dev libjack-jackd2-dev jackd2 cmake ninja-build g++
-          pkg-config libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+          pkg-config libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+          openbox xdotool x11-utils)
 
 install_missing() {
     local missing=()
