@@ -128,9 +128,12 @@ void queueParameter()
 }
 
 // The selection takes its place in the list: what arrived before it is applied to the program
-// that was current then, what follows it to the newly selected one.
+// that was current then, what follows it to the newly selected one. The synthesizer has made
+// it already: a selection still waiting after a write must not take it back when its pause
+// ends before the timer applies this one.
 void queueSelection()
 {
+    Q6_Select_Module::End_Selection_After_Write();
     PAR_ON = 2;
     PRMC.AddSelection(static_cast<int>(Program_Module::Cur_SBn),
                       static_cast<int>(Program_Module::Cur_SPr));
@@ -279,7 +282,10 @@ void SysexFilter(const platform::ByteBuffer &packet)
                 volume->xValue = v;
             startVolumeTimer();
         } else if (c == 32) {
-            recordBank(v);
+            // The synthesizer sends a bank select only as the start of a selection it has
+            // made; its program change may come after a write's pause has ended.
+            if (recordBank(v))
+                Q6_Select_Module::End_Selection_After_Write();
         } else {
             takeNrpnController(c, v);
         }

@@ -11,6 +11,8 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Timer.h"
 
+#include <QMetaObject>
+
 #include <algorithm>
 #include <utility>
 
@@ -35,6 +37,8 @@ struct AfterWrite
     std::int64_t bank = -1;
     std::int64_t program = -1;
     bool requestHeld = false;
+    // The pause has passed; the selection leaves once what arrived before then is read.
+    bool due = false;
 };
 
 AfterWrite &afterWrite()
@@ -45,12 +49,24 @@ AfterWrite &afterWrite()
 
 void selectWritten()
 {
-    const AfterWrite waiting = std::exchange(afterWrite(), AfterWrite{});
-    if (waiting.bank < 0)
+    if (!afterWrite().due)
         return;
+    const AfterWrite waiting = std::exchange(afterWrite(), AfterWrite{});
     Send_Bank_Program(waiting.bank, waiting.program);
     if (waiting.requestHeld)
         KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
+}
+
+// What the synthesizer sent before the pause ended may still wait on the event loop (the
+// editor busy when the pause ended): it is read first, and a selection or program among it
+// ends the waiting selection before this one goes.
+void pauseEnded()
+{
+    if (afterWrite().bank < 0)
+        return;
+    afterWrite().due = true;
+    QMetaObject::invokeMethod(
+        &TimerSel(), [] { selectWritten(); }, Qt::QueuedConnection);
 }
 
 void showSwitches(std::int64_t record, std::int64_t play, std::int64_t arp)
@@ -119,7 +135,7 @@ void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMillis
     waiting.program = program;
     waiting.requestHeld = requestHeld;
     platform::Timer &timer = TimerSel();
-    timer.setAction(&selectWritten);
+    timer.setAction(&pauseEnded);
     timer.setPeriod(std::max(pauseMilliseconds, 1));
     timer.setMode(platform::Timer::Mode::Single);
 }

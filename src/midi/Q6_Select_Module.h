@@ -29,15 +29,16 @@ void Send_Bank_Program(std::int64_t bank, std::int64_t program);
 // After a write the synthesizer selects the slot written, so that its edit buffer holds what
 // is now stored there. It needs a pause to store a dump (the one kept between the dumps of a
 // bank write): the selection leaves only once the pause has passed since the dump went, by
-// TimerSel. The panel shows the slot at once. A later write's selection replaces one still
-// waiting.
+// TimerSel, and what the synthesizer sent before then has been read. The panel shows the slot
+// at once. A later write's selection replaces one still waiting.
 void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMilliseconds);
 // True while a selection after a write waits: a request for the synthesizer's edit buffer
 // made meanwhile (the main window asks for it whenever it comes back, such as when the write
 // dialog closes) is then held and sent right after the selection, so the answer holds the
 // slot written; or at once when something ends the selection.
 bool Hold_Edit_Buffer_Request();
-// A selection made here or on the synthesizer, or a program received into the edit buffer,
+// A selection made here or on the synthesizer (as soon as its bank select or program change is
+// read, before the receive timer applies it), or a program received into the edit buffer,
 // ends a selection still waiting after a write: the synthesizer keeps what it has now. A
 // request held behind the waiting selection goes out at once.
 void End_Selection_After_Write();

@@ -1,16 +1,26 @@
 #include "EditorPanelRun.h"
 
+#include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
 #include "files/MidiSettingsFile.h"
 #include "keyboard/Key_Play_Module.h"
 #include "keyboard/ui/GrandPiano_Class.h"
+#include "platform/core/Timer.h"
 #include "support/JackServer.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +82,130 @@ TEST_F(KeyboardAndWriteOverJack, TheWriteDialogWritesTheEditBufferIntoABankSlot)
     EXPECT_EQ(peer.synth.programChanges, std::vector<int>{12});
 
     MIDI_Port_Module::KillMIDI();
+}
+
+// A selection made on the synthesizer about 140 to 149 ms after a write, with the written
+// slot's selection due at 150 ms, stands whenever its bank select reached the editor before
+// the pause ended, though the editor applies a received selection only 10 ms after reading it:
+// the editor never sends the slot written after that, and shows the synthesizer's choice. A
+// server with a short period (5 ms) carries it there in time in most rounds; on a busy machine
+// the synthesizer selects earlier by the delay the last rounds met, so that its selection still
+// reaches the editor in the pause's last 10 ms. A round whose selection arrives after the
+// pause has ended proves nothing (the written slot has left by then) and is only counted.
+// Rounds go on until five selections were read in the last 10 ms of the pause.
+TEST_F(KeyboardAndWriteOverJack, ASelectionMadeOnTheSynthesizerLateInThePauseAfterAWriteStands)
+{
+    JackServer quick(192000, 1024);
+    ASSERT_TRUE(quick.start()) << quick.error();
+    SimulatedSynthPeer peer;
+    ASSERT_TRUE(peer.open()) << peer.error();
+    struct Sent
+    {
+        Clock::time_point at;
+        bool outgoing;
+        Bytes bytes;
+    };
+    std::vector<Sent> traffic;
+    // Closes the editor's clients before the peer's and then the server go.
+    struct Closing
+    {
+        ~Closing()
+        {
+            midiHooks().traffic.reset();
+            MIDI_Port_Module::KillMIDI();
+            MIDI_Port_Module::setBackend(nullptr);
+        }
+    } closing;
+    ASSERT_TRUE(startOnJack(peer));
+    ASSERT_TRUE(waitUntil([&] { return peer.synth.repliesSent > 0; }, Patience));
+    midiHooks().traffic.set([&](bool outgoing, const Bytes &bytes) {
+        traffic.push_back({Clock::now(), outgoing, bytes});
+    });
+
+    constexpr int WrittenBank = 4;
+    constexpr int ChosenBank = 6;
+    const int pause = WinPrgSend_supportModule::Write_Pause();
+    int inThePause = 0;
+    int inTheLastTen = 0;
+    int afterTheEnd = 0;
+    // How long the selections took from the synthesizer to the editor's parser, in ms.
+    std::vector<double> delays{0};
+    for (int round = 0; round < 40 && inTheLastTen < 5; ++round) {
+        const int written = 20 + round;
+        const int chosen = 60 + round;
+        std::nth_element(delays.begin(), delays.begin() + delays.size() / 2, delays.end());
+        const double delay = delays[delays.size() / 2];
+        const int selectAt = std::max(pause - 50, pause - 9 + round % 9 - static_cast<int>(delay));
+        SCOPED_TRACE("round " + std::to_string(round) + ", selected " + std::to_string(selectAt) +
+                     " ms after the write");
+        ASSERT_TRUE(MenuDispatch::choose(EditX::existing(), "EditWriteProgram", -1, false));
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+        writesnd &dialog = *writesnd::existing();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        bank.sper()->setText("Late Choice");
+        bank.Combo_BNK()->selectRow(WrittenBank);
+        bank.Combo_PRG()->selectRow(written);
+        traffic.clear();
+        const Bytes chosenBankSelect{0xB0, 32, ChosenBank};
+        const Bytes chosenProgramChange{0xC0, static_cast<std::uint8_t>(chosen)};
+        QObject context;
+        Clock::time_point selectedAt;
+        const Clock::time_point writeAt = Clock::now();
+        Pointer::clickOn(*dialog.oks());
+        // The user turns the synthesizer's dial: it selects the program and says so.
+        const auto wait =
+            selectAt -
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - writeAt).count();
+        QTimer::singleShot(static_cast<int>(std::max<std::int64_t>(wait, 0)), Qt::PreciseTimer,
+                           &context, [&] {
+                               peer.synth.selectedBank = ChosenBank;
+                               peer.synth.editBuffer = peer.synth.banks[ChosenBank][chosen];
+                               peer.send(chosenBankSelect);
+                               peer.send(chosenProgramChange);
+                               selectedAt = Clock::now();
+                           });
+        const auto readAt = [&]() -> std::optional<Clock::time_point> {
+            for (const Sent &message : traffic)
+                if (!message.outgoing && message.bytes == chosenBankSelect)
+                    return message.at;
+            return std::nullopt;
+        };
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return readAt() && Program_Module::Cur_SBn == ChosenBank &&
+                       Program_Module::Cur_SPr == chosen && MIDI_Module::PRMC.Count() == 0 &&
+                       Q6_Select_Module::TimerSel().mode() == platform::Timer::Mode::Off &&
+                       writesnd::existing() == nullptr;
+            },
+            Patience));
+        // A selection that went out all the same has gone by now.
+        QCoreApplication::sendPostedEvents();
+
+        const auto read = std::chrono::duration<double, std::milli>(*readAt() - writeAt).count();
+        delays.push_back(std::chrono::duration<double, std::milli>(*readAt() - selectedAt).count());
+        if (read >= pause) {
+            ++afterTheEnd;
+            continue;
+        }
+        ++inThePause;
+        if (read >= pause - 10)
+            ++inTheLastTen;
+        SCOPED_TRACE("read " + std::to_string(read) + " ms after the write");
+        const auto sentSinceRead = [&](const Bytes &bytes) {
+            return std::count_if(traffic.begin(), traffic.end(), [&](const Sent &message) {
+                return message.outgoing && message.at >= *readAt() && message.bytes == bytes;
+            });
+        };
+        EXPECT_EQ(sentSinceRead({0xB0, 32, WrittenBank}), 0) << "the slot written selected";
+        EXPECT_EQ(sentSinceRead({0xC0, static_cast<std::uint8_t>(written)}), 0);
+        EXPECT_EQ(Program_Module::Cur_SBn, ChosenBank);
+        EXPECT_EQ(Program_Module::Cur_SPr, chosen);
+    }
+    RecordProperty("selections_read_in_the_pause", inThePause);
+    RecordProperty("of_them_in_its_last_10_ms", inTheLastTen);
+    RecordProperty("read_after_it_ended", afterTheEnd);
+    EXPECT_GE(inTheLastTen, 1) << "no selection reached the editor in the last 10 ms of the pause ("
+                               << inThePause << " in the pause, " << afterTheEnd << " after it)";
 }
 
 TEST_F(KeyboardAndWriteOverJack, PianoAndComputerKeyboardPlayTheSynthesizer)

@@ -7,8 +7,10 @@
 #include "controls/List_BoxClass.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/Key_Play_Module.h"
+#include "midi/InProcessMidiBackend.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
@@ -40,6 +42,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -387,66 +392,104 @@ TEST_F(WriteDialog, TheSlotWrittenIsSelectedOnlyAfterThePauseTheSynthesizerNeeds
 // What the synthesizer or the user selects while the slot written waits to be selected stands:
 // the synthesizer's own dial turned to 3/5, a program arriving in its edit buffer (a program
 // dump or an edit-buffer dump), or a slot chosen in the editor ends the waiting selection of
-// 2/10, which then never leaves, however long one waits. The main window's request for the
-// edit buffer, held for that selection, still goes out, once.
+// 2/10, which then never leaves, however long one waits. That holds from the moment it has
+// arrived, in the last milliseconds of the pause too: read at once but not applied yet (the
+// received selection waits for its 10 ms timer), or not even read yet when the pause ends
+// (the editor busy), or a bank select before the end whose program change comes after it.
+// The messages come through the editor's own input, as the synthesizer sends them. The main
+// window's request for the edit buffer, held for the waiting selection, still goes out, once.
 TEST_F(WriteDialog, ASelectionOrAProgramArrivingDuringThePauseEndsTheWaitingSelection)
 {
-    const platform::ByteBuffer writtenBank{0xB0, 32, 2};
-    const platform::ByteBuffer writtenProgram{0xC0, 10};
-    const platform::ByteBuffer editRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};
-    const platform::ByteBuffer arriving = SimulatedSynth::makeProgram(3, 5);
-    const auto received = [](const platform::ByteBuffer &message) {
-        MIDI_Module::SysexFilter(message);
-    };
+    using Bytes = platform::ByteBuffer;
+    const Bytes writtenBank{0xB0, 32, 2};
+    const Bytes writtenProgram{0xC0, 10};
+    const Bytes editRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};
+    const Bytes arriving = SimulatedSynth::makeProgram(3, 5);
+    const Bytes dialBank{0xB0, 32, 3};
+    const Bytes dialProgram{0xC0, 5};
+    const Bytes programDump = SysexMessage::programDump(arriving, 3, 5);
+    const Bytes editBufferDump = SysexMessage::editBufferDump(arriving);
+
+    // The synthesizer's output reaches the editor's input port.
+    auto ports = std::make_unique<InProcessMidiBackend>();
+    InProcessMidiBackend &midi = *ports;
+    midi.addSource("Synth");
+    MIDI_Port_Module::setBackend(std::move(ports));
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_IN_NUMBER = 0;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    ASSERT_EQ(midi.connectionsTo("Synth"), 1);
+
     const struct
     {
         const char *way;
-        std::function<void()> happen;
+        std::vector<Bytes> beforeTheEnd;
+        // False: the editor reads them only after the pause has ended.
+        bool readAtOnce;
+        std::vector<Bytes> afterTheEnd;
+        bool editorSelects;
         // The slot the panel then shows.
         std::pair<std::int64_t, std::int64_t> slot;
     } ways[] = {
-        {"the synthesizer's dial turned to 3/5",
-         [&] {
-             received({0xB0, 32, 3});
-             received({0xC0, 5});
-         },
+        {"the synthesizer's dial turned to 3/5", {dialBank, dialProgram}, true, {}, false, {3, 5}},
+        {"the dial turned, read only after the end",
+         {dialBank, dialProgram},
+         false,
+         {},
+         false,
          {3, 5}},
-        {"a program dump of 3/5 arrives",
-         [&] { received(SysexMessage::programDump(arriving, 3, 5)); },
+        {"the dial's bank select before the end, its program change after it",
+         {dialBank},
+         true,
+         {dialProgram},
+         false,
          {3, 5}},
-        {"the synthesizer's edit buffer arrives",
-         [&] { received(SysexMessage::editBufferDump(arriving)); },
-         {2, 10}},
-        {"3/5 selected in the editor",
-         [] { Q6_Select_Module::SelectBankProgram(3, 5, true); },
-         {3, 5}},
+        {"a program dump of 3/5 arrives", {programDump}, true, {}, false, {3, 5}},
+        {"a program dump of 3/5, read only after the end", {programDump}, false, {}, false, {3, 5}},
+        {"the synthesizer's edit buffer arrives", {editBufferDump}, true, {}, false, {2, 10}},
+        {"the edit buffer, read only after the end", {editBufferDump}, false, {}, false, {2, 10}},
+        {"3/5 selected in the editor", {}, true, {}, true, {3, 5}},
     };
-    for (const auto &way : ways) {
-        SCOPED_TRACE(way.way);
-        ManualClock clock;
-        writesnd &dialog = open();
-        WriteProgContainer &bank = *dialog.WriteProg();
-        bank.sper()->setText("Written Pad");
-        bank.Combo_BNK()->selectRow(2);
-        bank.Combo_PRG()->selectRow(10);
-        link->sent.clear();
-        QTest::keyClick(bank.sper(), Qt::Key_Return);
-        ASSERT_EQ(dumpsSent().size(), 1u);
-        clock.advance(40);
-        // The main window is back and asks for the edit buffer: the request waits.
-        KVL_MIDI_Module::Dump_Request(6, 0, 0);
-        EXPECT_EQ(link->sent.size(), 1u);
-        clock.advance(30);
+    const int pause = WinPrgSend_supportModule::Write_Pause();
+    for (const int beforeTheEnd : {1, 5, 10}) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::to_string(beforeTheEnd) + " ms before the pause ends: " + way.way);
+            ManualClock clock;
+            writesnd &dialog = open();
+            WriteProgContainer &bank = *dialog.WriteProg();
+            bank.sper()->setText("Written Pad");
+            bank.Combo_BNK()->selectRow(2);
+            bank.Combo_PRG()->selectRow(10);
+            link->sent.clear();
+            QTest::keyClick(bank.sper(), Qt::Key_Return);
+            ASSERT_EQ(dumpsSent().size(), 1u);
+            clock.advance(40);
+            // The main window is back and asks for the edit buffer: the request waits.
+            KVL_MIDI_Module::Dump_Request(6, 0, 0);
+            EXPECT_EQ(link->sent.size(), 1u);
+            clock.advance(pause - 40 - beforeTheEnd);
+            EXPECT_EQ(link->sent.size(), 1u) << "the pause has not ended yet";
 
-        way.happen();
-        clock.advance(2000);
-        EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), writtenBank), 0);
-        EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), writtenProgram), 0);
-        EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), editRequest), 1)
-            << "the held request goes out once";
-        EXPECT_EQ(std::make_pair(Program_Module::Cur_SBn, Program_Module::Cur_SPr), way.slot);
-        ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+            for (const Bytes &message : way.beforeTheEnd)
+                midi.play("Synth", message);
+            if (way.readAtOnce)
+                ManualClock::handleEvents();
+            if (way.editorSelects)
+                Q6_Select_Module::SelectBankProgram(3, 5, true);
+            clock.advance(beforeTheEnd);
+            for (const Bytes &message : way.afterTheEnd)
+                midi.play("Synth", message);
+            ManualClock::handleEvents();
+            clock.advance(2000);
+            EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), writtenBank), 0);
+            EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), writtenProgram), 0);
+            EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), editRequest), 1)
+                << "the held request goes out once";
+            EXPECT_EQ(std::make_pair(Program_Module::Cur_SBn, Program_Module::Cur_SPr), way.slot);
+            ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+        }
     }
+    MIDI_Port_Module::setBackend(nullptr);
     MIDI_Module::Reset_State();
 }
 
