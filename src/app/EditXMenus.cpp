@@ -29,9 +29,11 @@
 #include "midi/Program_Module.h"
 #include "midi/ZZZZZ.h"
 #include "midi/ui/M_REC.h"
+#include "model/BasicProgram.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "model/newUpdateModule.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/MenuHandlers.h"
@@ -46,6 +48,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -277,8 +280,19 @@ bool EditX::_EditRedo_Action()
 bool EditX::_EditInitializeProgram_Action()
 {
     ULK_Program program;
-    program.INITIALIZE();
+    std::string missing;
+    try {
+        program.INITIALIZE();
+    } catch (const platform::FileError &failure) {
+        // As at start-up, the editor's own basic program stands in for the shipped one.
+        const BasicProgram::Record basic = BasicProgram::make();
+        program.SetData(platform::ByteBuffer(basic.begin(), basic.end()));
+        missing = failure.what();
+    }
     ZZZZZ::Send_Edit_Program(program, true);
+    if (!missing.empty())
+        platform::tellUser(missing +
+                           " Until then Initialize Program gives the editor's own basic program.");
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #if defined(__LINUX_ALSA__)
@@ -57,6 +56,9 @@ bool systemOpens(RtMidi::Api api)
 #endif
 #if defined(__UNIX_JACK__)
     case RtMidi::UNIX_JACK: {
+        // No client of the editor starts a JACK server where none runs: RtMidi opens its own
+        // with JackNoStartServer too. The option is passed, not set in the environment, which
+        // the programs the editor starts inherit as the user set it.
         jack_status_t status{};
         jack_client_t *client =
             jack_client_open(RtMidiBackend::clientName().c_str(), JackNoStartServer, &status);
@@ -201,10 +203,6 @@ private:
 RtMidiBackend::RtMidiBackend()
 {
     quietSystemLibraries();
-#if defined(__UNIX_JACK__)
-    // No client of the editor starts a JACK server of its own when none runs.
-    ::setenv("JACK_NO_START_SERVER", "1", 0);
-#endif
     const QByteArray forced = qgetenv("ORVANE6_MIDI_API").toLower();
     std::vector<RtMidi::Api> tries;
     if (forced == "jack")

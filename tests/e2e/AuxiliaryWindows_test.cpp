@@ -4,6 +4,7 @@
 #include "app/DebugSeq.h"
 #include "app/PrefWin.h"
 #include "sequencer/ui/SeqEditCon.h"
+#include "sequencer/ui/TemplateGridCont.h"
 #include "support/ManualClock.h"
 #include "support/Pointer.h"
 #include "support/WindowLook.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -326,6 +328,43 @@ TEST_F(AuxiliaryWindows, EscapeClosesThePreferencesKeepingThePicks)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs));
     EXPECT_EQ(prefs.ECcom(0)->currentText(), "Scroll Up to Increase values");
     EXPECT_EQ(prefs.ECcom(1)->currentText(), "Linear -vertical/horizontal");
+}
+
+// Escape closes the two template windows as it closes the other tool windows, and each comes
+// back as it was when opened again from the File menu.
+TEST_F(AuxiliaryWindows, EscapeClosesTheTemplateWindowsAndTheyComeBackAsTheyWere)
+{
+    startEditor();
+    endSplash();
+    const struct
+    {
+        const char *item;
+        std::function<TemplateLibWin *()> existing;
+    } windows[] = {{"FileSequencerTemplates", [] { return Seq_Lib_Win::existing(); }},
+                   {"FileFilterTemplates", [] { return Flt_Lib_Win::existing(); }}};
+    for (const auto &opened : windows) {
+        SCOPED_TRACE(opened.item);
+        ASSERT_TRUE(choose(opened.item));
+        QPointer<TemplateLibWin> templates = opened.existing();
+        ASSERT_TRUE(templates);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(templates));
+        // A template of the edit program, added with the window's ADD button.
+        Pointer::clickOn(*templates->ButAdd());
+        const std::int64_t rows = templates->grid()->Rows;
+        ASSERT_EQ(rows, 1);
+
+        QWidget *keys = QApplication::focusWidget();
+        ASSERT_TRUE(keys && keys->window() == templates) << "the keys go elsewhere";
+        QTest::keyClick(keys, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !templates || !templates->isVisible(); }, 1000));
+
+        ASSERT_TRUE(choose(opened.item));
+        ASSERT_TRUE(templates);
+        EXPECT_EQ(opened.existing(), templates.data());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(templates));
+        EXPECT_EQ(templates->grid()->Rows, rows);
+        EXPECT_TRUE(templates->grid()->isVisible());
+    }
 }
 
 TEST_F(AuxiliaryWindows, TheSequencerDebugWindowListsBytesAndAsksForTheEditBuffer)

@@ -22,9 +22,12 @@
 #include "generators/ui/SndMutCont.h"
 #include "midi/ColClass.h"
 #include "midi/Q6_Select_Module.h"
+#include "midi/ZZZZZ.h"
+#include "model/BasicProgram.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/SafeFile.h"
+#include "platform/gui/MenuBuilder.h"
 #include "platform/gui/Pictures.h"
 #include "setup/ui/Glob_Con.h"
 #include "setup/ui/MIDI_IO.h"
@@ -55,6 +58,36 @@ QStringList topMenuTexts(const QMenuBar *bar)
     for (const QAction *action : bar->actions())
         texts << action->text();
     return texts;
+}
+
+// A menu title or item as the user reads it: without its access-key mark and shortcut.
+QString shownText(const QAction &action)
+{
+    return action.text().split('\t').first().remove('&');
+}
+
+// A menu of the window's bar opened by a click on its title, and an item clicked in it, as a user
+// chooses it with the mouse.
+void chooseFromMenuBar(QWidget &window, const QString &title, const QString &item)
+{
+    QMenuBar *bar = MenuBuilder::menuBarOf(&window);
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction *> titles = bar->actions();
+    const auto top = std::find_if(titles.begin(), titles.end(), [&](const QAction *action) {
+        return shownText(*action) == title;
+    });
+    ASSERT_NE(top, titles.end()) << title.toStdString();
+    Pointer::clickOn(*bar, bar->actionGeometry(*top).center());
+    QMenu *menu = (*top)->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << title.toStdString() << " did not open";
+    const QList<QAction *> items = menu->actions();
+    const auto chosen = std::find_if(items.begin(), items.end(), [&](const QAction *action) {
+        return shownText(*action) == item;
+    });
+    ASSERT_NE(chosen, items.end()) << item.toStdString();
+    Pointer::clickOn(*menu, menu->actionGeometry(*chosen).center());
+    EXPECT_FALSE(menu->isVisible());
 }
 
 } // namespace
@@ -862,21 +895,54 @@ TEST_P(StartupWithoutTheInitialProgram, TheUserIsToldWhatToDoAndNoEmptyRecordIsE
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data.size(), 1024U);
     EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Basic Program");
 
-    // Edit > Initialize Program needs the file: the user is told so and what to do, and the
-    // edit program stays as it was.
-    told.clear();
-    failures.clear();
-    midi->clearReceived();
-    window.menuItem("EditInitializeProgram")->trigger();
-    seen = told;
-    seen.insert(seen.end(), failures.begin(), failures.end());
-    ASSERT_EQ(seen.size(), 1U);
-    EXPECT_NE(seen[0].find("Basic Program_Q6.q6_p\" could not be read"), std::string::npos)
-        << seen[0];
-    EXPECT_NE(seen[0].find("Reinstall the editor"), std::string::npos) << seen[0];
-    EXPECT_EQ(seen[0].find("outside a record"), std::string::npos) << seen[0];
-    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data.size(), 1024U);
-    EXPECT_TRUE(sentToSynth().empty());
+    // Edit > Initialize Program, by Ctrl+I and from the Edit menu, gives the basic program that
+    // the start-up notice promised, on the panel and to the synthesizer, and says what the user
+    // can do about the file, in the words of the start-up notice: no internal name.
+    const std::vector<std::uint8_t> basicProgram = [] {
+        const BasicProgram::Record basic = BasicProgram::make();
+        return std::vector<std::uint8_t>(basic.begin(), basic.end());
+    }();
+    const struct
+    {
+        const char *way;
+        std::function<void()> press;
+    } ways[] = {
+        {"the Edit menu", [&] { chooseFromMenuBar(window, "Edit", "Initialize Program"); }},
+        {"Ctrl+I",
+         [&] {
+             QWidget *keys = QApplication::focusWidget();
+             QTest::keyClick(keys && keys->window() == &window ? keys : &window, Qt::Key_I,
+                             Qt::ControlModifier);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        // An edit program that differs from the basic one, so that its return shows.
+        Declaration_Module::EVL_EDIT->SetNameA("Changed Since");
+        Declaration_Module::EVL_EDIT->set_PARM(36, 40);
+        told.clear();
+        failures.clear();
+        midi->clearReceived();
+        way.press();
+        seen = told;
+        seen.insert(seen.end(), failures.begin(), failures.end());
+        ASSERT_EQ(seen.size(), 1U) << "notices after " << way.way;
+        EXPECT_NE(seen[0].find("Basic Program_Q6.q6_p\" could not be read"), std::string::npos)
+            << seen[0];
+        EXPECT_NE(seen[0].find("Reinstall the editor"), std::string::npos) << seen[0];
+        EXPECT_NE(seen[0].find("Initialize Program gives the editor's own basic program"),
+                  std::string::npos)
+            << seen[0];
+        EXPECT_EQ(seen[0].find("EditInitializeProgram"), std::string::npos) << seen[0];
+        EXPECT_EQ(seen[0].find("outside a record"), std::string::npos) << seen[0];
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, basicProgram);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->trimName(), "Basic Program");
+        // The dump goes out in pieces, as the port carries it.
+        Bytes sent;
+        for (const Bytes &piece : sentToSynth())
+            sent.insert(sent.end(), piece.begin(), piece.end());
+        EXPECT_EQ(sent, ZZZZZ::Format_ULK_Program_Edit(*Declaration_Module::EVL_EDIT));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartupWithoutTheInitialProgram,

@@ -414,6 +414,72 @@ TEST_F(MidiPortsTest, WithNoMidiSystemTheTerminalShowsTheNoticeAlone)
                                   << others.join('\n').toStdString();
 }
 
+// With no JACK server running, opening the MIDI system starts none, and leaves the environment as
+// the user set it: a program the editor starts (the help page's browser) may start a server of
+// its own as ever. The opening runs in a child process, as at the editor's start; its home holds
+// a JACK start-up file whose "server" only leaves a mark, so any start shows.
+TEST_F(MidiPortsTest, OpeningJackStartsNoServerAndLeavesTheEnvironmentAsItWas)
+{
+    if (qEnvironmentVariableIsSet("ORVANE_TEST_JACK_ENVIRONMENT")) {
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::Initialize_MIDI();
+        MIDI_Port_Module::GetDeviceNames();
+        // What a program started now is given, as the help page's browser is.
+        QProcess started;
+        started.start("env", {});
+        if (!started.waitForFinished(30000))
+            return;
+        std::cout << "<started>" << started.readAllStandardOutput().toStdString() << "</started>";
+        std::cout << "<status>" << MIDI_Port_Module::statusText() << "</status>";
+        return;
+    }
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString mark = home.filePath("server-started");
+    const QString server = home.filePath("jackd");
+    {
+        QFile script(server);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\necho \"$@\" > '" + mark + "'\n").toUtf8());
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile startUp(home.filePath(".jackdrc"));
+        ASSERT_TRUE(startUp.open(QIODevice::WriteOnly));
+        startUp.write(server.toUtf8() + "\n");
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVANE_TEST_JACK_ENVIRONMENT", "1");
+    environment.remove("JACK_NO_START_SERVER");
+    environment.insert("HOME", home.path());
+    environment.insert("ORVANE6_MIDI_API", "jack");
+    // No JACK server runs under this name, whatever servers other tests have started.
+    environment.insert(
+        "JACK_DEFAULT_SERVER",
+        QStringLiteral("orvane6-no-server-%1").arg(QCoreApplication::applicationPid()));
+    child.setProcessEnvironment(environment);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_filter=MidiPortsTest.OpeningJackStartsNoServerAndLeavesTheEnvironmentAsItWas"});
+    ASSERT_TRUE(child.waitForFinished(60000)) << child.errorString().toStdString();
+    const std::string out = child.readAllStandardOutput().toStdString();
+    ASSERT_EQ(child.exitCode(), 0) << out;
+
+    const auto between = [&out](const std::string &tag) {
+        const std::size_t from = out.find("<" + tag + ">");
+        const std::size_t to = out.find("</" + tag + ">");
+        if (from == std::string::npos || to == std::string::npos)
+            return std::string("(nothing)");
+        return out.substr(from + tag.size() + 2, to - from - tag.size() - 2);
+    };
+    EXPECT_EQ(between("status"), "no MIDI");
+    const std::string started = between("started");
+    EXPECT_NE(started.find("ORVANE_TEST_JACK_ENVIRONMENT=1"), std::string::npos) << started;
+    const std::size_t added = started.find("JACK_NO_START_SERVER");
+    EXPECT_EQ(added, std::string::npos) << "a program started was given "
+                                        << started.substr(added, started.find('\n', added) - added);
+    EXPECT_FALSE(QFile::exists(mark)) << "a JACK server was started";
+}
+
 TEST_F(MidiPortsTest, SearchFindsTheSynthesizerAndRunsTheOnLineTest)
 {
     midi->addSource("Keys 20:0");

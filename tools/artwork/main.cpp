@@ -4,12 +4,17 @@
 #include "OtherArt.h"
 #include "PanelArt.h"
 
+#include "platform/core/RuntimeFolder.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
 
 int main(int argc, char **argv)
 {
+    // Before the application object, which looks for the session's runtime folder: the build
+    // runs outside one as a rule.
+    const platform::RuntimeFolder runtime;
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     if (argc != 2) {

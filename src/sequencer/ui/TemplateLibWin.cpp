@@ -10,6 +10,7 @@
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/Additions_Module_Windows.h"
+#include "platform/gui/ToolWindowKeys.h"
 #include "sequencer/ui/FltGridCont.h"
 #include "sequencer/ui/Flt_Lib_Win.h"
 #include "sequencer/ui/SeqGridCont.h"
@@ -315,6 +316,9 @@ void TemplateLibWin::closeEvent(QCloseEvent *event)
 
 void TemplateLibWin::keyPressEvent(QKeyEvent *event)
 {
+    // Escape hides the window as its close button does; the rest play notes or run shortcuts.
+    if (ToolWindowKeys::closeOnEscape(*this, *event))
+        return;
     if (Key_Piano_Module::isShortcut(VirtualKeyboard::typedKey(*event), true))
         event->accept();
     else

@@ -12,9 +12,9 @@ class UlKBut;
 
 // What the two template library windows share: the row of buttons (LOAD FROM..., ADD, EDIT,
 // SAVE), the template grid, SEND and "Auto Send", the commands behind them, the library read
-// when the window is first made, and the window's behaviour (hides on close, keys to the
-// computer-keyboard audition, the grid sized to whole rows). Seq_Lib_Win and Flt_Lib_Win give
-// the kind, the title and the places of the controls.
+// when the window is first made, and the window's behaviour (hides on close and on Escape, keys
+// to the computer-keyboard audition, the grid sized to whole rows). Seq_Lib_Win and Flt_Lib_Win
+// give the kind, the title and the places of the controls.
 class TemplateLibWin : public QWidget
 {
     Q_OBJECT

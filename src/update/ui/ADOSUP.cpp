@@ -13,6 +13,7 @@
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
 #include "platform/gui/SingleWindow.h"
+#include "platform/gui/ToolWindowKeys.h"
 #include "update/OS_Update_Module.h"
 #include "update/ui/M_UP.h"
 
@@ -178,9 +179,11 @@ platform::ByteBuffer ADOSUP::Load_FileP(const std::string &path)
 
 void ADOSUP::keyPressEvent(QKeyEvent *event)
 {
-    // Neither button is the default or the cancel button.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
+    // Escape closes the chooser as it closes the tool windows. Neither button is the default
+    // button: Return and Enter press nothing.
+    if (ToolWindowKeys::closeOnEscape(*this, *event))
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

@@ -13,7 +13,7 @@ class QPushButton;
 // update button runs the open dialog for raw SysEx files, checks the chosen file (whole SysEx
 // messages only, at most 4 MiB, no message longer than the MIDI system carries), asks before
 // anything is sent and hands the bytes to the update transfer window. A file that fails the
-// check is refused with its reason, and the chooser stays open for another.
+// check is refused with its reason, and the chooser stays open for another. Escape closes it.
 class ADOSUP final : public QDialog
 {
 public:

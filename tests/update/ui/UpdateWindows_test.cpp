@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <chrono>
 #include <filesystem>
@@ -157,6 +158,43 @@ TEST_F(UpdateWindows, AFileThatIsNotWholeSysexIsRefusedBeforeTheWindowOpens)
         EXPECT_EQ(ADOSUP::openInstance(), nullptr);
     }
     EXPECT_EQ(dialogTitles.front(), "Load Raw Sysex Data | Raw Sysex Data (*.syx)");
+    EXPECT_TRUE(sentToSynth().empty());
+}
+
+// Escape closes the update file chooser as it closes the tool windows, wherever the keys are in
+// it, without a file dialog or anything sent; the chooser opens again as at first.
+TEST_F(UpdateWindows, EscapeClosesTheChooserAndItOpensAgain)
+{
+    const struct
+    {
+        const char *way;
+        int tabs;
+    } ways[] = {{"as it opens", 0}, {"after Tab", 1}, {"after Tab twice", 2}};
+    std::vector<std::string> openAfterEscape;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        auto *chooser = dynamic_cast<ADOSUP *>(&dialog);
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+        const auto &way = ways[shown.size()];
+        shown.push_back(chooser->windowTitle().toStdString());
+        const auto keys = [chooser] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && focus->window() == chooser ? focus : chooser;
+        };
+        for (int tab = 0; tab < way.tabs; ++tab)
+            QTest::keyClick(keys(), Qt::Key_Tab);
+        QTest::keyClick(keys(), Qt::Key_Escape);
+        if (chooser->isVisible())
+            openAfterEscape.push_back(way.way);
+    });
+    for (std::size_t opening = 0; opening < std::size(ways); ++opening) {
+        KVL_FileL_Module::OSUPDATER();
+        EXPECT_EQ(ADOSUP::openInstance(), nullptr) << "the chooser is gone once closed";
+    }
+    EXPECT_EQ(shown.size(), std::size(ways)) << "each opening shows the chooser";
+    EXPECT_EQ(openAfterEscape, std::vector<std::string>{}) << "open after Escape";
+    EXPECT_TRUE(dialogTitles.empty());
+    EXPECT_TRUE(told.empty());
     EXPECT_TRUE(sentToSynth().empty());
 }
 
