@@ -20,7 +20,6 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/TransferLink.h"
-#include "model/BasicProgram.h"
 #include "model/Declaration_Module.h"
 #include "model/PreSave_Module.h"
 #include "model/Q_6_Control_Module.h"
@@ -195,14 +194,10 @@ void App::Event_Open()
         Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>();
         // Everything from here on reads the edit program: it is a whole program even when the
         // shipped initial program cannot be read, and the user is told what to do.
-        try {
-            Declaration_Module::EVL_EDIT->INITIALIZE();
-        } catch (const platform::FileError &failure) {
-            const BasicProgram::Record basic = BasicProgram::make();
-            Declaration_Module::EVL_EDIT->SetData(platform::ByteBuffer(basic.begin(), basic.end()));
-            platform::tellUser(std::string(failure.what()) +
+        if (const std::string missing = Declaration_Module::EVL_EDIT->initializeOrBasic();
+            !missing.empty())
+            platform::tellUser(missing +
                                " Until then the editor starts from a basic program of its own.");
-        }
     });
     step("Start-up: sequencer edit model", [] { SeqX_Module::createEditModel(); });
     step("Start-up: user banks", [] { PreSave_Module::PreLoad_User(); });

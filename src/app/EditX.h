@@ -101,6 +101,8 @@ public:
     static bool openHelpPage(const QUrl &page, const std::function<bool(const QUrl &)> &open);
     // Opens a page through the opener above; an empty URL opens nothing.
     static void openPage(const QUrl &page);
+    // Edit > Initialize Program and the program list's "Initialize" > edit.
+    static void InitializeEditProgram();
 
 protected:
     void changeEvent(QEvent *event) override;

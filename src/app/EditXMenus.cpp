@@ -29,11 +29,9 @@
 #include "midi/Program_Module.h"
 #include "midi/ZZZZZ.h"
 #include "midi/ui/M_REC.h"
-#include "model/BasicProgram.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "model/newUpdateModule.h"
-#include "platform/core/Errors.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
 #include "platform/gui/MenuHandlers.h"
@@ -279,21 +277,19 @@ bool EditX::_EditRedo_Action()
 
 bool EditX::_EditInitializeProgram_Action()
 {
+    InitializeEditProgram();
+    return true;
+}
+
+void EditX::InitializeEditProgram()
+{
+    // As at start-up, the editor's own basic program stands in for a shipped one that is gone.
     ULK_Program program;
-    std::string missing;
-    try {
-        program.INITIALIZE();
-    } catch (const platform::FileError &failure) {
-        // As at start-up, the editor's own basic program stands in for the shipped one.
-        const BasicProgram::Record basic = BasicProgram::make();
-        program.SetData(platform::ByteBuffer(basic.begin(), basic.end()));
-        missing = failure.what();
-    }
+    const std::string missing = program.initializeOrBasic();
     ZZZZZ::Send_Edit_Program(program, true);
     if (!missing.empty())
         platform::tellUser(missing +
                            " Until then Initialize Program gives the editor's own basic program.");
-    return true;
 }
 
 bool EditX::_EditCopyArp_Action()

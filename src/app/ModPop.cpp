@@ -39,14 +39,6 @@ bool isSlot(std::int64_t bank, std::int64_t program)
            program >= 0 && program <= 99;
 }
 
-// A new record holding the initial program shipped with the editor.
-ULK_Program initialProgram()
-{
-    ULK_Program program;
-    program.INITIALIZE();
-    return program;
-}
-
 Library_Class *library()
 {
     return NewLibrary_Module::PLIB.get();
@@ -88,7 +80,7 @@ void ProgramListMenu(std::int64_t command, std::int64_t bank, std::int64_t progr
             NewLibrary_Module::ProgLib_Initialize_Program(bank, program);
         break;
     case InitializeEdit:
-        ZZZZZ::Send_Edit_Program(initialProgram(), true);
+        EditX::InitializeEditProgram();
         break;
     case RenameStored:
         if (isSlot(bank, program))

@@ -3,6 +3,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "midi/Q6_Select_Module.h"
+#include "model/BasicProgram.h"
 #include "model/ModelHooks.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Errors.h"
@@ -165,6 +166,18 @@ void ULK_Program::INITIALIZE()
         cached = std::move(*bytes);
     }
     Data = *cached;
+}
+
+std::string ULK_Program::initializeOrBasic()
+{
+    try {
+        INITIALIZE();
+        return {};
+    } catch (const platform::FileError &failure) {
+        const BasicProgram::Record basic = BasicProgram::make();
+        Data.assign(basic.begin(), basic.end());
+        return failure.what();
+    }
 }
 
 void ULK_Program::forgetInitialProgram()

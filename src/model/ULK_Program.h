@@ -47,6 +47,10 @@ public:
     // throws platform::FileError (its text says what the user can do) and leaves the record as
     // it was.
     void INITIALIZE();
+    // INITIALIZE, or where the shipped file cannot be read the editor's own basic program, so
+    // the record is a whole program in any case. Returns what the user should be told about
+    // the file (empty when it was read).
+    std::string initializeOrBasic();
 
     // Parameters.
     std::int64_t get_PARM(std::int64_t index) const;
