@@ -87,7 +87,7 @@ void onLineTest()
 
 void setOnLine()
 {
-    onLine = true;
+    onLine = !services().outputOpen.isSet() || services().outputOpen();
 }
 
 void setOffLine()

@@ -30,6 +30,8 @@ void runnerStop();
 int midiChannel();
 // Every edit-buffer request is an on-line probe: it clears the on-line state, a reply sets it.
 void onLineTest();
+// A reply came. It shows the synthesizer on line only while an output to it is open: a late
+// reply to a request sent before its port went never shows a synthesizer that is gone.
 void setOnLine();
 // The synthesizer cannot be reached (its port has gone): off line until a reply comes.
 void setOffLine();
@@ -76,6 +78,9 @@ struct Services
     platform::Hook<void()> runnerStart;
     platform::Hook<void()> runnerStop;
     platform::Hook<bool()> setupWindowOpen;
+    // Whether an output to the synthesizer is open and its connection stands; taken as true
+    // while not set.
+    platform::Hook<bool()> outputOpen;
 };
 Services &services();
 

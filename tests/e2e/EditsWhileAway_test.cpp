@@ -12,6 +12,7 @@
 #include "controls/UlKBut.h"
 #include "editor/OnLineClass.h"
 #include "editor/ParBar.h"
+#include "midi/SysexMessage.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MidiListClass.h"
 #include "support/Pointer.h"
@@ -247,6 +248,20 @@ TEST_F(EditsWhileAway, ASendThatFindsThePortGoneShowsTheMainWindowOffLine)
     EXPECT_EQ(onLineText(), "OFF-LINE");
     EXPECT_TRUE(TopFrame::current()->MidiStatus()->text().contains("has gone away"))
         << TopFrame::current()->MidiStatus()->text().toStdString();
+}
+
+// A reply already on its way when the port goes (handed to the editor, not yet applied) does not
+// show the synthesizer on line again: the top frame stays OFF-LINE until the port is back.
+TEST_F(EditsWhileAway, AReplyOnItsWayWhenThePortGoesLeavesTheMainWindowOffLine)
+{
+    midi->play(synthName, SysexMessage::editBufferDump(editBytes()));
+    synthesizerGoes();
+    turnCutoff(1);
+    ASSERT_EQ(onLineText(), "OFF-LINE");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(onLineText(), "OFF-LINE");
+    EXPECT_EQ(par(cutoff).xValue, 122) << "the panel keeps the edit";
 }
 
 // The way a user meets it: port gone, cutoff 121 -> 124, bank view, the port chosen again in MIDI
