@@ -273,6 +273,9 @@ TEST_F(EditsWhileAway, TheBankViewPathWritesTheEditAndThePanelKeepsItWithItsUndo
     std::string undo;
     ASSERT_NO_FATAL_FAILURE(editWhileAwayThenBankView(panel, undo));
     ASSERT_NO_FATAL_FAILURE(synthesizerBackAndChosen());
+    // Once its output can be reached, the edit goes to the synthesizer with the bank view and
+    // MIDI Setup in front, before the main window comes back.
+    ASSERT_TRUE(waitUntil([&] { return synth->synth.editBuffer == panel; }, Patience));
     ASSERT_NO_FATAL_FAILURE(comeBackToTheBankView());
     ASSERT_NO_FATAL_FAILURE(showEditorView());
 
@@ -291,6 +294,9 @@ TEST_F(EditsWhileAway, TheBankViewPathWritesTheEditAndThePanelKeepsItWithItsUndo
     EXPECT_EQ(Declaration_Module::X_PROG(0, 5).Data, panel);
     EXPECT_EQ(editBytes(), panel);
     EXPECT_TRUE(told.empty()) << told.front();
+    const auto &received = synth->synth.received;
+    EXPECT_EQ(std::count(received.begin(), received.end(), SysexMessage::editBufferDump(panel)), 1)
+        << "the edit went to the edit buffer once";
 }
 
 // Each request for the synthesizer's edit buffer made after the port came back, with the bank
