@@ -27,10 +27,6 @@ void requestForPurpose(bool &flag)
     sysexHooks().startReplyWatchdog();
 }
 
-} // namespace
-
-namespace {
-
 void apply(std::span<const std::uint8_t> message)
 {
     const SendGuard guard;
