@@ -399,9 +399,7 @@ void EditX::Timer1_Action()
     if (const PRBK_cont *browser = PRBK_cont::current(); browser && browser->isVisible())
         return;
     // What the user changed while nothing could reach the synthesizer goes to its edit buffer
-    // once it can; asking for that buffer would replace the changes with what it held before.
-    if (Program_Module::panelHoldsUnsentEdits() && ZZZZZ::Send_Panel_Program())
-        return;
+    // before the request (the link sees to it), so the reply brings the panel's own program.
     KVL_MIDI_Module::Dump_Request(6, 0, 0);
 }
 

@@ -41,6 +41,11 @@ namespace {
 
 using State = InProcessMidiBackend::State;
 
+bool contains(const std::vector<std::string> &names, const std::string &name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 class InProcessInput final : public MidiInputPort
 {
 public:
@@ -49,6 +54,14 @@ public:
     {
         std::lock_guard lock(m_state->mutex);
         m_state->connections.erase(m_id);
+    }
+
+    bool isConnected() override
+    {
+        std::lock_guard lock(m_state->mutex);
+        const auto &connection = m_state->connections.at(m_id);
+        return m_state->working && contains(m_state->sources, connection.source) &&
+               m_state->generationOf(connection.source) == connection.generation;
     }
 
 private:
@@ -84,16 +97,18 @@ public:
         return true;
     }
 
+    bool isConnected() override
+    {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->working && contains(m_state->destinations, m_name) &&
+               m_state->generationOf(m_name) == m_generation;
+    }
+
 private:
     std::shared_ptr<State> m_state;
     std::string m_name;
     int m_generation;
 };
-
-bool contains(const std::vector<std::string> &names, const std::string &name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 } // namespace
 

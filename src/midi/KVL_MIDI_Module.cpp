@@ -27,13 +27,8 @@ void requestForPurpose(bool &flag)
     sysexHooks().startReplyWatchdog();
 }
 
-} // namespace
-
-void MIDIExclRec(std::span<const std::uint8_t> message)
+void apply(std::span<const std::uint8_t> message)
 {
-    // The dumps the synthesizer sends for the two slots of a program swap being written.
-    if (sysexHooks().takeExchangeFlag(message))
-        return;
     const SendGuard guard;
     if (message.size() < 4)
         return;
@@ -67,6 +62,19 @@ void MIDIExclRec(std::span<const std::uint8_t> message)
     }
 }
 
+} // namespace
+
+void MIDIExclRec(std::span<const std::uint8_t> message)
+{
+    // The dumps the synthesizer sends for the two slots of a program swap being written.
+    if (sysexHooks().takeExchangeFlag(message))
+        return;
+    apply(message);
+    // Once the message is applied: an answer shows that the synthesizer can be reached.
+    if (TransferLink::isOnLine())
+        TransferLink::synthesizerAnswered();
+}
+
 void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program)
 {
     auto request = SysexMessage::request(static_cast<int>(type), static_cast<int>(bank),
@@ -77,6 +85,10 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program)
         // Asked while the slot just written waits to be selected, the synthesizer would answer
         // with what its edit buffer held before the write: the request follows the selection.
         if (Q6_Select_Module::Hold_Edit_Buffer_Request())
+            return;
+        // Its reply replaces the panel: what the panel holds unsent goes first, or nothing is
+        // asked.
+        if (!TransferLink::mayAskForEditBuffer())
             return;
         TransferLink::onLineTest();
     }

@@ -436,6 +436,7 @@ void Connect_Services()
     link.runnerStart.set([] { Runner_START(); });
     link.runnerStop.set([] { Runner_STOP(); });
     link.setupWindowOpen.set([] { return Win_MIDI_IO == 1; });
+    link.outputOpen.set([] { return MIDI_Port_Module::isOutputOpen(); });
     modelHooks().stepRunnerRunning.set([] { return running_A; });
 }
 

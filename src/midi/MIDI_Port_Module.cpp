@@ -8,6 +8,7 @@
 #include "midi/OutputPacer.h"
 #include "midi/RtMidiBackend.h"
 #include "midi/TransferLink.h"
+#include "platform/core/Timer.h"
 
 #include <QObject>
 #include <QTimer>
@@ -24,6 +25,9 @@ namespace MIDI_Port_Module {
 namespace {
 
 constexpr int SearchDelayMilliseconds = 1000;
+// How often the link to the synthesizer is looked at: a connection that no longer stands is
+// closed, and a remembered port that is listed again is connected again.
+constexpr int WatchMilliseconds = 1000;
 
 struct InputConnection
 {
@@ -46,14 +50,13 @@ struct PortState
     std::vector<std::string> rawInputs;
     std::vector<std::string> rawOutputs;
     std::unique_ptr<MidiOutputPort> output;
-    // The backend's name of the port the output is open to.
-    std::string outputRaw;
     InputConnection synthesizerInput;
     InputConnection keyboardInput;
     std::unique_ptr<OutputPacer> pacer;
     int pause = OutputPacer::DefaultPauseMilliseconds;
     platform::ByteBuffer sysexJoin;
     std::unique_ptr<QTimer> searchTimer;
+    std::unique_ptr<platform::Timer> watchTimer;
     // What the user is told about each concern; the first one not empty is shown.
     std::array<std::string, 5> problems;
 };
@@ -81,32 +84,44 @@ std::string portName(const std::string &name)
     return "\"" + name + "\"";
 }
 
-bool outputStillListed()
+// Not only whether a port of the name is listed: a synthesizer switched off and on comes back
+// under the same name as a new port, which the old connection does not reach.
+bool outputReachable()
 {
     auto &s = state();
-    if (!s.backend || !s.backend->isWorking())
+    if (!s.backend || !s.backend->isWorking() || !s.output)
         return false;
-    const auto names = s.backend->outputPortNames();
-    return std::find(names.begin(), names.end(), s.outputRaw) != names.end();
+    return s.output->isConnected();
 }
 
 void outputGone()
 {
-    // The synthesizer was unplugged or its client ended: nothing more can reach it.
+    // The synthesizer was unplugged or its client ended: nothing more can reach it until its
+    // port is there again, when the watch connects it again.
     report(Concern::Output, "MIDI output " + portName(MIDI_Module::MIDI_OUT_STRING) +
                                 " has gone away: choose a port in MIDI Setup");
     MIDI_OUT_DEACTIVATE();
-    // Whatever found it (a send, Poll), the main window shows it off line at once.
+    // Whatever found it (a send, Poll, the watch), the main window shows it off line at once.
     TransferLink::setOffLine();
 }
 
 // The MIDI systems take a message for a port that has gone away and deliver it nowhere, so a
-// connection left open to it would count every send as done: it is closed once its port is
-// no longer listed.
+// connection left open to it would count every send as done: it is closed once it no longer
+// stands.
 void closeGoneOutput()
 {
-    if (state().output && !outputStillListed())
+    if (state().output && !outputReachable())
         outputGone();
+}
+
+void closeGoneInput()
+{
+    auto &input = state().synthesizerInput;
+    if (!input.port || input.port->isConnected())
+        return;
+    report(Concern::Input,
+           "MIDI input " + portName(MIDI_Module::MIDI_IN_STRING) + " has gone away");
+    MIDI_IN_DEACTIVATE();
 }
 
 void sendNow(const platform::ByteBuffer &bytes)
@@ -126,7 +141,7 @@ void sendNow(const platform::ByteBuffer &bytes)
         midiHooks().lampOut();
         return;
     }
-    if (!outputStillListed()) {
+    if (!outputReachable()) {
         outputGone();
         return;
     }
@@ -205,6 +220,60 @@ std::string clientPart(const std::string &name)
     return name.substr(0, name.find(':'));
 }
 
+// The number of the listed port of this display name, or NoPort; of several, the last.
+int numberOf(const std::string &name,
+             const std::array<std::string, MIDI_Module::MaxPortNames + 1> &table, int count)
+{
+    int found = MIDI_Module::NoPort;
+    for (int n = 0; n < count; ++n)
+        if (sameName(name, table[static_cast<std::size_t>(n + 1)]))
+            found = n;
+    return found;
+}
+
+bool listedUnder(const std::string &name, const std::vector<std::string> &rawNames)
+{
+    return std::any_of(rawNames.begin(), rawNames.end(), [&](const std::string &raw) {
+        return !isOwnPort(raw) && sameName(name, displayName(raw));
+    });
+}
+
+// Once a second: a connection to the synthesizer that no longer stands is closed (OFF-LINE,
+// sends count as not sent), and the remembered output and input are connected again once their
+// ports are listed, as at start-up: then Poll, the edit buffer asked for, and what the panel
+// holds unsent goes to the synthesizer first.
+void watchLink()
+{
+    using namespace MIDI_Module;
+    auto &s = state();
+    if (!s.backend || !s.backend->isWorking())
+        return;
+    closeGoneOutput();
+    closeGoneInput();
+    const bool outputBack = !s.output && !MIDI_OUT_STRING.empty() &&
+                            listedUnder(MIDI_OUT_STRING, s.backend->outputPortNames());
+    const bool inputBack = !s.synthesizerInput.port && !MIDI_IN_STRING.empty() &&
+                           listedUnder(MIDI_IN_STRING, s.backend->inputPortNames());
+    if (!outputBack && !inputBack)
+        return;
+    GetDeviceNames();
+    if (inputBack) {
+        MIDI_IN_NUMBER = numberOf(MIDI_IN_STRING, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+        if (MIDI_IN_NUMBER >= 0)
+            MIDI_IN_ACTIVATE();
+    }
+    if (!outputBack)
+        return;
+    MIDI_OUT_NUMBER = numberOf(MIDI_OUT_STRING, MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);
+    if (MIDI_OUT_NUMBER < 0)
+        return;
+    MIDI_OUT_ACTIVATE();
+    if (!s.output)
+        return;
+    Poll();
+    midiHooks().synthesizerFound();
+}
+
 } // namespace
 
 void setBackend(std::unique_ptr<MidiBackend> midi)
@@ -212,11 +281,11 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     auto &s = state();
     s.problems = {};
     s.searchTimer.reset();
+    s.watchTimer.reset();
     s.pacer.reset();
     s.synthesizerInput.close();
     s.keyboardInput.close();
     s.output.reset();
-    s.outputRaw.clear();
     s.sysexJoin.clear();
     s.rawInputs.clear();
     s.rawOutputs.clear();
@@ -287,6 +356,12 @@ void Initialize_MIDI()
         QObject::connect(s.searchTimer.get(), &QTimer::timeout, [] { Search_Synth_Ports(); });
     }
     s.searchTimer->start(SearchDelayMilliseconds);
+    if (!s.watchTimer) {
+        s.watchTimer = std::make_unique<platform::Timer>();
+        s.watchTimer->setPeriod(WatchMilliseconds);
+        s.watchTimer->setAction([] { watchLink(); });
+    }
+    s.watchTimer->setMode(platform::Timer::Mode::Multiple);
 }
 
 void KillMIDI()
@@ -299,6 +374,7 @@ void ClosePorts()
 {
     auto &s = state();
     s.searchTimer.reset();
+    s.watchTimer.reset();
     // What waits behind a pause (the sequencer stop sent at quit) still goes out.
     if (s.pacer)
         s.pacer->flush();
@@ -366,10 +442,10 @@ void MIDI_OUT_ACTIVATE()
     const std::string &raw = s.rawOutputs[static_cast<std::size_t>(MIDI_OUT_NUMBER)];
     s.output = s.backend->openOutput(raw);
     if (s.output) {
-        s.outputRaw = raw;
         MIDI_OUT_STRING = name;
         report(Concern::Output, {});
         report(Concern::Sending, {});
+        TransferLink::outputConnected();
     } else {
         report(Concern::Output, "MIDI output " + portName(name) + " could not be opened");
     }
@@ -423,7 +499,6 @@ void MIDI_KBD_ACTIVATE()
 void MIDI_OUT_DEACTIVATE()
 {
     state().output.reset();
-    state().outputRaw.clear();
     state().sysexJoin.clear();
 }
 

@@ -13,4 +13,8 @@ public:
     using Receiver = std::function<void(const platform::ByteBuffer &message)>;
 
     virtual ~MidiInputPort() = default;
+
+    // Whether the connection from the source still stands, as for an output: false once the
+    // source has gone or a port of the same name has taken its place.
+    virtual bool isConnected() = 0;
 };

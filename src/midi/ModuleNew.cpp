@@ -4,7 +4,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
-#include "midi/Program_Module.h"
+#include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/ULK_Program.h"
@@ -46,7 +46,7 @@ void SendParamChange(int kind, int index, int, int number, int value, bool send)
     if (MIDI_Port_Module::isOutputOpen())
         MIDI_Module::Send_NRPN(number, value);
     else
-        Program_Module::panelEditNotSent();
+        TransferLink::panelEditNotSent();
 }
 
 void SendCommandMessage(int, int code, int, int)

@@ -7,6 +7,7 @@
 #include "midi/KVL_Zip.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramDisplayHooks.h"
 #include "model/ProgramStore.h"
@@ -22,8 +23,6 @@ std::int64_t Cur_SBn = 0;
 std::int64_t Cur_SPr = 0;
 
 namespace {
-
-bool unsentEdits = false;
 
 // Messages this short cannot be dumps; they are shown for diagnosis.
 constexpr std::size_t DiagnosticLength = 16;
@@ -66,29 +65,6 @@ void Show_Current_Slot()
     sysexHooks().showSelection(Cur_SBn, Cur_SPr);
 }
 
-bool panelHoldsUnsentEdits()
-{
-    return unsentEdits;
-}
-
-void panelEditNotSent()
-{
-    unsentEdits = true;
-}
-
-void editBufferSent(const ULK_Program &program, bool wentOut)
-{
-    // Another program sent without showing it leaves the panel's state as it was.
-    const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
-    if (edit && edit->Data == program.Data)
-        unsentEdits = !wentOut;
-}
-
-void panelReplaced()
-{
-    unsentEdits = false;
-}
-
 void Sound_Dump(const platform::ByteBuffer &message)
 {
     if (message.size() < DiagnosticLength) {
@@ -115,7 +91,7 @@ void Sound_Dump(const platform::ByteBuffer &message)
         if (Declaration_Module::EVL_EDIT) {
             newUpdateModule::undoHistory().Program_Arriving(data);
             Declaration_Module::EVL_EDIT->SetData(data);
-            panelReplaced();
+            TransferLink::panelReplaced();
         }
         storeInSlot(bank, program, data);
         sysexHooks().updateProgramBanks(bank);
@@ -139,10 +115,12 @@ void Panel_Dump(const platform::ByteBuffer &message)
             return;
         Q6_Select_Module::End_Selection_After_Write();
         // What the panel holds coming back (every return to the main window asks for it)
-        // keeps the undo history and its texts; another program ends it.
-        newUpdateModule::undoHistory().Program_Arriving(data);
-        edit->SetData(std::move(data));
-        panelReplaced();
+        // keeps the undo history and its texts; another program ends it. Changes the
+        // synthesizer never got are not replaced by what it held before them.
+        if (!TransferLink::panelHoldsUnsentEdits()) {
+            newUpdateModule::undoHistory().Program_Arriving(data);
+            edit->SetData(std::move(data));
+        }
         // One reply serves every pending purpose, in this order; each flag is cleared first.
         if (KVL_MIDI_Module::WRITE_ADD_toLIB) {
             KVL_MIDI_Module::WRITE_ADD_toLIB = false;

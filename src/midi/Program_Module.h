@@ -27,22 +27,10 @@ void Show_Current_Slot();
 // while a bank receive runs, one step of it (store slot only). Dumps naming no slot of the
 // store, or damaged (a byte of 0x80 or more in its data), are ignored.
 void Sound_Dump(const platform::ByteBuffer &message);
-// A received edit-buffer dump: the edit program and the panel, and every pending purpose.
+// A received edit-buffer dump: the edit program and the panel, and every pending purpose. While
+// the panel holds changes the synthesizer never got, it keeps them: the purposes are served
+// with the panel's program, which goes to the synthesizer's edit buffer instead.
 void Panel_Dump(const platform::ByteBuffer &message);
-
-// True while the panel holds changes that never reached the synthesizer: a send of them found
-// no output (none chosen, or its port gone). When the synthesizer is back, the main window
-// sends the panel's program to its edit buffer rather than asking for that buffer, which
-// would replace the changes with what it held before.
-bool panelHoldsUnsentEdits();
-// A change of the edit program that could not go out.
-void panelEditNotSent();
-// A whole program sent to the synthesizer's edit buffer, or not when wentOut is false: with
-// the edit program's bytes it settles whether the panel holds something unsent.
-void editBufferSent(const ULK_Program &program, bool wentOut);
-// Another program took the panel's place (selected, or received into the edit buffer): what
-// the panel held unsent is no longer on it.
-void panelReplaced();
 
 // A pop-up menu of the items at a screen position: "-" is a separator, an empty text is left
 // out. Returns the index of the chosen item, or -1.

@@ -100,7 +100,7 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
             newUpdateModule::undoHistory().Program_Arriving(
                 Declaration_Module::X_PROG(bank, program).Data);
             edit->CopyFrom(Declaration_Module::X_PROG(bank, program));
-            Program_Module::panelReplaced();
+            TransferLink::panelReplaced();
         }
         sysexHooks().displaySound(*edit);
     }

@@ -5,7 +5,10 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <optional>
+#include <regex>
 #include <utility>
+#include <vector>
 
 #if defined(__LINUX_ALSA__)
 #include <alsa/asoundlib.h>
@@ -14,7 +17,161 @@
 #include <jack/jack.h>
 #endif
 
+// A connection that RtMidi opened stands as long as the system lists it among the connections
+// of the port at the other end. The watch remembers which end is ours when a port is opened
+// (the connection that was not there before) and later looks for it again. A port that went
+// away takes its connections with it; one of the same name that came back has none of ours.
+class RtMidiBackend::ConnectionWatch
+{
+public:
+    virtual ~ConnectionWatch() = default;
+    // The ends connected to the port of this raw name: those that send to it (toDestination)
+    // or those that receive from it. Empty when the port is not there.
+    virtual std::vector<std::string> connections(const std::string &rawName,
+                                                 bool toDestination) = 0;
+};
+
 namespace {
+
+bool contains(const std::vector<std::string> &names, const std::string &name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+#if defined(__UNIX_JACK__)
+// A client of its own with no ports: JACK keeps the graph in memory that its clients share, so
+// asking costs no round trip to the server.
+class JackConnectionWatch final : public RtMidiBackend::ConnectionWatch
+{
+public:
+    static std::shared_ptr<ConnectionWatch> open()
+    {
+        jack_status_t status{};
+        jack_client_t *client =
+            jack_client_open(RtMidiBackend::clientName().c_str(), JackNoStartServer, &status);
+        if (!client)
+            return nullptr;
+        return std::shared_ptr<ConnectionWatch>(new JackConnectionWatch(client));
+    }
+    ~JackConnectionWatch() override { jack_client_close(m_client); }
+
+    std::vector<std::string> connections(const std::string &rawName, bool) override
+    {
+        std::vector<std::string> ends;
+        jack_port_t *port = jack_port_by_name(m_client, rawName.c_str());
+        if (!port)
+            return ends;
+        const char **connected = jack_port_get_all_connections(m_client, port);
+        if (!connected)
+            return ends;
+        for (const char **end = connected; *end; ++end)
+            ends.emplace_back(*end);
+        jack_free(static_cast<void *>(connected));
+        return ends;
+    }
+
+private:
+    explicit JackConnectionWatch(jack_client_t *client)
+        : m_client(client)
+    {}
+    jack_client_t *m_client;
+};
+#endif
+
+#if defined(__LINUX_ALSA__)
+// A sequencer handle of its own: the subscribers of the port at the other end, each as its
+// "client:port" address. RtMidi's ALSA names end in that address.
+class AlsaConnectionWatch final : public RtMidiBackend::ConnectionWatch
+{
+public:
+    static std::shared_ptr<ConnectionWatch> open()
+    {
+        snd_seq_t *sequencer = nullptr;
+        if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0)
+            return nullptr;
+        snd_seq_set_client_name(sequencer, RtMidiBackend::clientName().c_str());
+        return std::shared_ptr<ConnectionWatch>(new AlsaConnectionWatch(sequencer));
+    }
+    ~AlsaConnectionWatch() override { snd_seq_close(m_sequencer); }
+
+    std::vector<std::string> connections(const std::string &rawName, bool toDestination) override
+    {
+        std::vector<std::string> ends;
+        static const std::regex address(R"((\d+):(\d+)$)");
+        std::smatch found;
+        if (!std::regex_search(rawName, found, address))
+            return ends;
+        snd_seq_addr_t root{};
+        root.client = static_cast<unsigned char>(std::stoi(found[1].str()));
+        root.port = static_cast<unsigned char>(std::stoi(found[2].str()));
+        snd_seq_query_subscribe_t *query = nullptr;
+        if (snd_seq_query_subscribe_malloc(&query) < 0)
+            return ends;
+        snd_seq_query_subscribe_set_root(query, &root);
+        // Those that write to a destination; those that read from a source.
+        snd_seq_query_subscribe_set_type(query, toDestination ? SND_SEQ_QUERY_SUBS_WRITE
+                                                              : SND_SEQ_QUERY_SUBS_READ);
+        snd_seq_query_subscribe_set_index(query, 0);
+        while (snd_seq_query_port_subscribers(m_sequencer, query) >= 0) {
+            const snd_seq_addr_t *end = snd_seq_query_subscribe_get_addr(query);
+            ends.push_back(std::to_string(end->client) + ":" + std::to_string(end->port));
+            snd_seq_query_subscribe_set_index(query, snd_seq_query_subscribe_get_index(query) + 1);
+        }
+        snd_seq_query_subscribe_free(query);
+        return ends;
+    }
+
+private:
+    explicit AlsaConnectionWatch(snd_seq_t *sequencer)
+        : m_sequencer(sequencer)
+    {}
+    snd_seq_t *m_sequencer;
+};
+#endif
+
+// What a port remembers of its connection: the port at the other end and our end of it. A
+// connection may show only from the server's next period on, so our end is looked for until it
+// shows.
+class ConnectionEnd
+{
+public:
+    // Before the opening: the ends that were there already.
+    void before(std::shared_ptr<RtMidiBackend::ConnectionWatch> watch, const std::string &rawName,
+                bool toDestination)
+    {
+        m_watch = std::move(watch);
+        m_rawName = rawName;
+        m_toDestination = toDestination;
+        if (m_watch)
+            m_before = m_watch->connections(rawName, toDestination);
+    }
+    // True or false, or nothing when the system cannot show it (yet).
+    std::optional<bool> stands()
+    {
+        if (!m_watch)
+            return std::nullopt;
+        const auto ends = m_watch->connections(m_rawName, m_toDestination);
+        if (m_ours.empty()) {
+            for (const std::string &end : ends) {
+                if (!contains(m_before, end)) {
+                    m_ours = end;
+                    m_before.clear();
+                    return true;
+                }
+            }
+            return std::nullopt;
+        }
+        return contains(ends, m_ours);
+    }
+    const std::string &rawName() const { return m_rawName; }
+
+private:
+    std::shared_ptr<RtMidiBackend::ConnectionWatch> m_watch;
+    std::string m_rawName;
+    bool m_toDestination = true;
+    std::vector<std::string> m_before;
+    std::string m_ours;
+};
 
 std::string &currentClientName()
 {
@@ -120,7 +277,8 @@ public:
         m_midi.reset();
     }
 
-    bool open(RtMidi::Api api, const std::string &rawName)
+    bool open(RtMidi::Api api, const std::string &rawName,
+              std::shared_ptr<RtMidiBackend::ConnectionWatch> watch)
     {
         try {
             m_midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::clientName(), 1000);
@@ -131,8 +289,22 @@ public:
             // SysEx, timing and active sensing all reach the editor.
             m_midi->ignoreTypes(false, false, false);
             m_midi->setCallback(&RtInputPort::deliver, this);
+            m_end.before(std::move(watch), rawName, false);
             m_midi->openPort(static_cast<unsigned>(index), "in");
+            m_end.stands();
             return !m_errors.failed && m_midi->isPortOpen();
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+
+    bool isConnected() override
+    {
+        if (const auto stands = m_end.stands())
+            return *stands;
+        // The system cannot show it: the port still being listed is all that can be known.
+        try {
+            return m_midi && findPort(*m_midi, m_end.rawName()) >= 0;
         } catch (const std::exception &) {
             return false;
         }
@@ -149,6 +321,7 @@ private:
 
     MidiInputPort::Receiver m_receiver;
     RtMidiBackend::ErrorSink m_errors;
+    ConnectionEnd m_end;
     std::unique_ptr<RtMidiIn> m_midi;
 };
 
@@ -165,7 +338,8 @@ public:
         }
     }
 
-    bool open(RtMidi::Api api, const std::string &rawName)
+    bool open(RtMidi::Api api, const std::string &rawName,
+              std::shared_ptr<RtMidiBackend::ConnectionWatch> watch)
     {
         try {
             m_midi = std::make_unique<RtMidiOut>(api, RtMidiBackend::clientName());
@@ -173,8 +347,21 @@ public:
             const int index = findPort(*m_midi, rawName);
             if (index < 0 || m_errors.failed)
                 return false;
+            m_end.before(std::move(watch), rawName, true);
             m_midi->openPort(static_cast<unsigned>(index), "out");
+            m_end.stands();
             return !m_errors.failed && m_midi->isPortOpen();
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+
+    bool isConnected() override
+    {
+        if (const auto stands = m_end.stands())
+            return *stands;
+        try {
+            return m_midi && findPort(*m_midi, m_end.rawName()) >= 0;
         } catch (const std::exception &) {
             return false;
         }
@@ -195,6 +382,7 @@ public:
 
 private:
     RtMidiBackend::ErrorSink m_errors;
+    ConnectionEnd m_end;
     std::unique_ptr<RtMidiOut> m_midi;
 };
 
@@ -295,7 +483,7 @@ std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(const std::string &rawNa
     if (!m_working)
         return nullptr;
     auto port = std::make_unique<RtInputPort>(std::move(receiver));
-    if (!port->open(static_cast<RtMidi::Api>(m_api), rawName))
+    if (!port->open(static_cast<RtMidi::Api>(m_api), rawName, connectionWatch()))
         return nullptr;
     return port;
 }
@@ -305,9 +493,31 @@ std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(const std::string &raw
     if (!m_working)
         return nullptr;
     auto port = std::make_unique<RtOutputPort>();
-    if (!port->open(static_cast<RtMidi::Api>(m_api), rawName))
+    if (!port->open(static_cast<RtMidi::Api>(m_api), rawName, connectionWatch()))
         return nullptr;
     return port;
+}
+
+std::shared_ptr<RtMidiBackend::ConnectionWatch> RtMidiBackend::connectionWatch()
+{
+    if (m_watchTried)
+        return m_watch;
+    m_watchTried = true;
+    switch (static_cast<RtMidi::Api>(m_api)) {
+#if defined(__UNIX_JACK__)
+    case RtMidi::UNIX_JACK:
+        m_watch = JackConnectionWatch::open();
+        break;
+#endif
+#if defined(__LINUX_ALSA__)
+    case RtMidi::LINUX_ALSA:
+        m_watch = AlsaConnectionWatch::open();
+        break;
+#endif
+    default:
+        break;
+    }
+    return m_watch;
 }
 
 std::size_t RtMidiBackend::largestMessage() const

@@ -54,8 +54,14 @@ public:
         std::string text;
     };
 
+    // Looks at the connections the MIDI system holds, which RtMidi does not show, so that a
+    // port can tell whether its connection still stands (see ConnectionWatch in the .cpp).
+    class ConnectionWatch;
+
 private:
     bool start(int api);
+    // Made when a port is first opened; nothing where the system cannot be looked at.
+    std::shared_ptr<ConnectionWatch> connectionWatch();
 
     int m_api = 0;
     bool m_working = false;
@@ -64,4 +70,6 @@ private:
     ErrorSink m_errors;
     std::unique_ptr<RtMidiIn> m_inputLister;
     std::unique_ptr<RtMidiOut> m_outputLister;
+    std::shared_ptr<ConnectionWatch> m_watch;
+    bool m_watchTried = false;
 };

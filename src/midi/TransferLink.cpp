@@ -2,6 +2,12 @@
 
 #include "keyboard/Key_Piano_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/ZZZZZ.h"
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
+#include "platform/core/Timer.h"
+
+#include <memory>
 
 namespace TransferLink {
 
@@ -10,6 +16,13 @@ std::int64_t Receive_TYPE = 0;
 namespace {
 
 bool onLine = false;
+bool unsentEdits = false;
+
+// A JACK connection carries messages only from the period in which the server takes it into its
+// graph: the panel goes a little after the output opened, unless an answer came first.
+constexpr int ConnectionSettleMilliseconds = 200;
+
+std::unique_ptr<platform::Timer> settle;
 
 } // namespace
 
@@ -74,7 +87,7 @@ void onLineTest()
 
 void setOnLine()
 {
-    onLine = true;
+    onLine = !services().outputOpen.isSet() || services().outputOpen();
 }
 
 void setOffLine()
@@ -91,6 +104,54 @@ bool isOnLine()
 bool setupWindowOpen()
 {
     return services().setupWindowOpen();
+}
+
+bool panelHoldsUnsentEdits()
+{
+    return unsentEdits;
+}
+
+void panelEditNotSent()
+{
+    unsentEdits = true;
+}
+
+void editBufferSent(const ULK_Program &program, bool wentOut)
+{
+    // Another program sent without showing it leaves the panel's state as it was.
+    const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+    if (edit && edit->Data == program.Data)
+        unsentEdits = !wentOut;
+}
+
+void panelReplaced()
+{
+    unsentEdits = false;
+    if (settle)
+        settle->setMode(platform::Timer::Mode::Off);
+}
+
+bool mayAskForEditBuffer()
+{
+    return !unsentEdits || ZZZZZ::Send_Panel_Program();
+}
+
+void synthesizerAnswered()
+{
+    if (unsentEdits)
+        ZZZZZ::Send_Panel_Program();
+}
+
+void outputConnected()
+{
+    if (!unsentEdits)
+        return;
+    if (!settle) {
+        settle = std::make_unique<platform::Timer>();
+        settle->setPeriod(ConnectionSettleMilliseconds);
+        settle->setAction([] { synthesizerAnswered(); });
+    }
+    settle->setMode(platform::Timer::Mode::Single);
 }
 
 } // namespace TransferLink

@@ -5,9 +5,13 @@
 
 #include <cstdint>
 
-// The MIDI services that program transfer uses: sending, the on-line state, the step runner.
-// Every transfer routine goes through these few functions, so the port layer underneath can
-// be exchanged in one place.
+class ULK_Program;
+
+// The link to the synthesizer and the MIDI services that program transfer uses: sending, the
+// on-line state, what the panel holds that the synthesizer never got, the step runner. Every
+// transfer routine and every request for the edit buffer goes through these few functions, so
+// the port layer underneath can be exchanged in one place and the panel's unsent changes are
+// never replaced behind the user's back.
 namespace TransferLink {
 
 // True when the message was handed to an open output; false when there is none (no MIDI, or
@@ -26,12 +30,37 @@ void runnerStop();
 int midiChannel();
 // Every edit-buffer request is an on-line probe: it clears the on-line state, a reply sets it.
 void onLineTest();
+// A reply came. It shows the synthesizer on line only while an output to it is open: a late
+// reply to a request sent before its port went never shows a synthesizer that is gone.
 void setOnLine();
 // The synthesizer cannot be reached (its port has gone): off line until a reply comes.
 void setOffLine();
 bool isOnLine();
 // True while the MIDI setup window is open.
 bool setupWindowOpen();
+
+// True while the panel holds changes that never reached the synthesizer: a send of them found
+// no output (none chosen, its port gone, or the connection to it dead).
+bool panelHoldsUnsentEdits();
+// A change of the edit program that could not go out.
+void panelEditNotSent();
+// A whole program sent to the synthesizer's edit buffer, or not when wentOut is false: with
+// the edit program's bytes it settles whether the panel holds something unsent.
+void editBufferSent(const ULK_Program &program, bool wentOut);
+// Another program took the panel's place (selected by the user or on the synthesizer): what
+// the panel held unsent is no longer on it.
+void panelReplaced();
+// Every request for the synthesizer's edit buffer asks here first. Its reply replaces the
+// panel, so while the panel holds unsent changes they go to the edit buffer before the request
+// (the reply then brings back the panel's own program). False when they could not go out:
+// nothing may be asked then.
+bool mayAskForEditBuffer();
+// The synthesizer answered: what the panel holds unsent goes to its edit buffer now, once.
+void synthesizerAnswered();
+// An output to the synthesizer was opened or opened again: what the panel holds unsent goes to
+// its edit buffer once the new connection carries, whatever view or window is in front, also
+// when no answer can come back (no input chosen).
+void outputConnected();
 
 // Bank-receive mode shared with the receiver: 1..10 one bank, 11 all banks, 0 after the
 // receive window closed, -1 before any.
@@ -49,6 +78,9 @@ struct Services
     platform::Hook<void()> runnerStart;
     platform::Hook<void()> runnerStop;
     platform::Hook<bool()> setupWindowOpen;
+    // Whether an output to the synthesizer is open and its connection stands; taken as true
+    // while not set.
+    platform::Hook<bool()> outputOpen;
 };
 Services &services();
 

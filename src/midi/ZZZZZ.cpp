@@ -1,7 +1,6 @@
 #include "midi/ZZZZZ.h"
 
 #include "banks/WinPrgSend_supportModule.h"
-#include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
@@ -74,7 +73,7 @@ void Send_Edit_Program(const ULK_Program &program, bool show)
     }
     const bool sent = TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
     // Shown, it is the panel's program, whatever showing repaired on it.
-    Program_Module::editBufferSent(
+    TransferLink::editBufferSent(
         show && Declaration_Module::EVL_EDIT ? *Declaration_Module::EVL_EDIT : program, sent);
 }
 
@@ -85,7 +84,7 @@ bool Send_Panel_Program()
         return false;
     Declaration_Module::MIDIOutXBuffer = Format_ULK_Program_Edit(*edit);
     const bool sent = TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
-    Program_Module::editBufferSent(*edit, sent);
+    TransferLink::editBufferSent(*edit, sent);
     return sent;
 }
 

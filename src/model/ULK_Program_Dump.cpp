@@ -1,7 +1,6 @@
 #include "model/ULK_Program.h"
 
 #include "midi/KVL_Zip.h"
-#include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
@@ -19,8 +18,8 @@ void buildEditBuffer(const ULK_Program &program)
 // something the synthesizer never got.
 void sendBuffered(const ULK_Program &program)
 {
-    Program_Module::editBufferSent(program,
-                                   TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer));
+    TransferLink::editBufferSent(program,
+                                 TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer));
 }
 
 } // namespace

@@ -168,7 +168,7 @@ protected:
         TransferLink::Receive_TYPE = 0;
         Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
         Q6_Select_Module::Forget_Selection_After_Write();
-        Program_Module::panelReplaced();
+        TransferLink::panelReplaced();
         KVL_MIDI_Module::WRITE_ADD_toLIB = KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
         KVL_MIDI_Module::WRITE_ADD_toSAVE = KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
         Additions_Module::QUITED = false;

@@ -6,9 +6,13 @@
 
 #include "EditorPanelRun.h"
 
+#include "banks/ui/PRBK_cont.h"
+#include "banks/ui/WriteProgContainer.h"
+#include "controls/List_BoxClass.h"
 #include "controls/UlKBut.h"
 #include "editor/OnLineClass.h"
 #include "editor/ParBar.h"
+#include "midi/SysexMessage.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MidiListClass.h"
 #include "support/Pointer.h"
@@ -17,7 +21,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -92,8 +98,7 @@ protected:
     // The synthesizer switched on again: MIDI Setup, Poll, its input and output chosen, OK.
     void synthesizerBackAndChosen()
     {
-        midi->addSource(synthName);
-        midi->addDestination(synthName);
+        synthesizerBack();
         MIDI_IO &setup = openMidiSetup();
         Pointer::clickOn(*setup.Gtt());
         choose(*setup.cb_IN(), synthName);
@@ -101,6 +106,54 @@ protected:
         ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
         Pointer::clickOn(*setup.Welcl());
         ASSERT_FALSE(setup.isVisible());
+    }
+
+    // Its ports are there again, under the names they had.
+    void synthesizerBack()
+    {
+        const auto listed = [](const std::vector<std::string> &names, const std::string &name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        if (!listed(midi->inputPortNames(), synthName))
+            midi->addSource(synthName);
+        if (!listed(midi->outputPortNames(), synthName))
+            midi->addDestination(synthName);
+    }
+
+    // A view of the main window by its button on the view bar.
+    static void showBankView()
+    {
+        Pointer::clickOn(*TopFrame::current()->ParamBar()->BUTB(), QPoint(10, 7));
+        ASSERT_NE(PRBK_cont::current(), nullptr);
+        ASSERT_TRUE(PRBK_cont::current()->isVisible());
+    }
+    static void showEditorView()
+    {
+        Pointer::clickOn(*TopFrame::current()->ParamBar()->BUT(0), QPoint(10, 7));
+        ASSERT_TRUE(VoicesCont::current()->isVisible());
+    }
+    // Back to the main window with the bank view in front: its activation request has run (and
+    // done nothing there) before anything else happens.
+    void comeBackToTheBankView()
+    {
+        comeBackToTheMainWindow();
+        ASSERT_TRUE(waitUntil([&] { return window->Timer1().mode() == platform::Timer::Mode::Off; },
+                              Patience));
+    }
+
+    // The port goes, cutoff is turned from 121 to 124 (the first notch finds the port gone),
+    // and the bank view is shown: the panel's program and its undo text then.
+    void editWhileAwayThenBankView(platform::ByteBuffer &panel, std::string &undo)
+    {
+        synthesizerGoes();
+        const std::int64_t before = par(cutoff).xValue;
+        turnCutoff(3);
+        ASSERT_EQ(par(cutoff).xValue, before + 3);
+        ASSERT_EQ(onLineText(), "OFF-LINE");
+        panel = editBytes();
+        undo = undoText();
+        ASSERT_EQ(undo, "Undo CUTOFF");
+        showBankView();
     }
 
     // Notches of the wheel over the cutoff knob, at the point of the window the user reaches.
@@ -195,6 +248,224 @@ TEST_F(EditsWhileAway, ASendThatFindsThePortGoneShowsTheMainWindowOffLine)
     EXPECT_EQ(onLineText(), "OFF-LINE");
     EXPECT_TRUE(TopFrame::current()->MidiStatus()->text().contains("has gone away"))
         << TopFrame::current()->MidiStatus()->text().toStdString();
+}
+
+// A reply already on its way when the port goes (handed to the editor, not yet applied) does not
+// show the synthesizer on line again: the top frame stays OFF-LINE until the port is back.
+TEST_F(EditsWhileAway, AReplyOnItsWayWhenThePortGoesLeavesTheMainWindowOffLine)
+{
+    midi->play(synthName, SysexMessage::editBufferDump(editBytes()));
+    synthesizerGoes();
+    turnCutoff(1);
+    ASSERT_EQ(onLineText(), "OFF-LINE");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(onLineText(), "OFF-LINE");
+    EXPECT_EQ(par(cutoff).xValue, 122) << "the panel keeps the edit";
+}
+
+// The way a user meets it: port gone, cutoff 121 -> 124, bank view, the port chosen again in MIDI
+// Setup by clicks, the main window back, the editor view, Ctrl+W: the write dialog opens on the
+// panel's program with its undo step still offered, and the slot written holds the edit.
+TEST_F(EditsWhileAway, TheBankViewPathWritesTheEditAndThePanelKeepsItWithItsUndoStep)
+{
+    platform::ByteBuffer panel;
+    std::string undo;
+    ASSERT_NO_FATAL_FAILURE(editWhileAwayThenBankView(panel, undo));
+    ASSERT_NO_FATAL_FAILURE(synthesizerBackAndChosen());
+    // Once its output can be reached, the edit goes to the synthesizer with the bank view and
+    // MIDI Setup in front, before the main window comes back.
+    ASSERT_TRUE(waitUntil([&] { return synth->synth.editBuffer == panel; }, Patience));
+    ASSERT_NO_FATAL_FAILURE(comeBackToTheBankView());
+    ASSERT_NO_FATAL_FAILURE(showEditorView());
+
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() && writesnd::existing()->isVisible(); },
+                          Patience));
+    EXPECT_EQ(editBytes(), panel) << "the panel keeps the edit";
+    EXPECT_EQ(par(cutoff).xValue, 124);
+    EXPECT_EQ(undoText(), undo);
+    writesnd &dialog = *writesnd::existing();
+    dialog.WriteProg()->Combo_BNK()->selectRow(0);
+    dialog.WriteProg()->Combo_PRG()->selectRow(5);
+    Pointer::clickOn(*dialog.oks());
+    ASSERT_TRUE(waitUntil([&] { return synth->synth.banks[0][5] == panel; }, Patience))
+        << "the synthesizer's slot holds the edit";
+    EXPECT_EQ(Declaration_Module::X_PROG(0, 5).Data, panel);
+    EXPECT_EQ(editBytes(), panel);
+    EXPECT_TRUE(told.empty()) << told.front();
+    const auto &received = synth->synth.received;
+    EXPECT_EQ(std::count(received.begin(), received.end(), SysexMessage::editBufferDump(panel)), 1)
+        << "the edit went to the edit buffer once";
+}
+
+// Each request for the synthesizer's edit buffer made after the port came back, with the bank
+// view shown when the main window came back: what it serves is the panel's program with the
+// edit, and the panel keeps it and its undo step.
+TEST_F(EditsWhileAway, EveryRequestForTheEditBufferServesThePanelsUnsentChanges)
+{
+    // What each request hands on, recorded where the program leaves the request.
+    std::vector<platform::ByteBuffer> handed;
+    sysexHooks().addToLibrary.set(
+        [&](const ULK_Program &program) { handed.push_back(program.Data); });
+    sysexHooks().addToPhantom.set(
+        [&](const ULK_Program &program) { handed.push_back(program.Data); });
+    sysexHooks().loadProgramFile.set([&] { handed.push_back(editBytes()); });
+    struct Way
+    {
+        const char *name;
+        std::function<void(EditX &)> request;
+        // The program the request stores, adds or copies, once it has.
+        std::function<std::optional<platform::ByteBuffer>()> result;
+    };
+    // The synthesizer's replies before the request of the round.
+    int replies = 0;
+    const auto lastHanded = [&]() -> std::optional<platform::ByteBuffer> {
+        if (handed.empty())
+            return std::nullopt;
+        return handed.back();
+    };
+    const std::vector<Way> ways{
+        {"MIDI, Receive Current Program",
+         [](EditX &main) { MenuDispatch::choose(&main, "MIDIReceiveCurrentProgram", -1, false); },
+         [&]() -> std::optional<platform::ByteBuffer> {
+             if (synth->synth.repliesSent == replies)
+                 return std::nullopt;
+             QApplication::processEvents();
+             return editBytes();
+         }},
+        {"Load single program (asks first)",
+         [](EditX &main) { MenuDispatch::choose(&main, "ProgramLoadSingleProgram", -1, false); },
+         lastHanded},
+        {"Add to library",
+         [](EditX &) {
+             P_BANK &manager = P_BANK::showBankManager();
+             Pointer::clickOn(*manager.but_Lib_AddCur());
+         },
+         lastHanded},
+        {"Add to phantom bank",
+         [](EditX &) {
+             PhanSnd::showWindow();
+             MenuDispatch::choose(PhanSnd::existing(), "EditAddCurrentProgram", -1, false);
+         },
+         lastHanded},
+        {"Copy edit program",
+         [](EditX &main) {
+             showEditorView();
+             QTest::keyClick(&main, Qt::Key_C, Qt::ControlModifier);
+         },
+         []() -> std::optional<platform::ByteBuffer> {
+             const auto &copies = NewLibrary_Module::PLIB->COPY;
+             if (copies.size() != 1)
+                 return std::nullopt;
+             return copies.front().Data;
+         }},
+        {"Write",
+         [](EditX &main) {
+             showEditorView();
+             QTest::keyClick(&main, Qt::Key_W, Qt::ControlModifier);
+         },
+         []() -> std::optional<platform::ByteBuffer> {
+             writesnd *dialog = writesnd::existing();
+             if (!dialog || !dialog->isVisible())
+                 return std::nullopt;
+             dialog->WriteProg()->Combo_BNK()->selectRow(1);
+             dialog->WriteProg()->Combo_PRG()->selectRow(9);
+             Pointer::clickOn(*dialog->oks());
+             return Declaration_Module::X_PROG(1, 9).Data;
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        handed.clear();
+        NewLibrary_Module::PLIB->COPY.clear();
+        platform::ByteBuffer panel;
+        std::string undo;
+        ASSERT_NO_FATAL_FAILURE(editWhileAwayThenBankView(panel, undo));
+        ASSERT_NO_FATAL_FAILURE(synthesizerBackAndChosen());
+        ASSERT_NO_FATAL_FAILURE(comeBackToTheBankView());
+        const std::size_t seen = synth->synth.received.size();
+        replies = synth->synth.repliesSent;
+        way.request(*window);
+        ASSERT_TRUE(waitUntil([&] { return editBufferRequestsSince(seen) > 0; }, Patience));
+        std::optional<platform::ByteBuffer> result;
+        ASSERT_TRUE(waitUntil([&] { return (result = way.result()).has_value(); }, Patience));
+        EXPECT_EQ(*result, panel) << "what the request stores, adds or copies";
+        // Whatever the synthesizer answers now, the panel keeps the edit and its undo step.
+        ASSERT_TRUE(waitUntil([&] { return synth->synth.repliesSent > replies; }, Patience));
+        // Its reply, handed to the event loop as it arrived, is applied.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(editBytes(), panel) << "the panel keeps the edit";
+        EXPECT_EQ(par(cutoff).xValue, 124);
+        if (std::string(way.name) != "Write") {
+            // A write ends the history, as every write does.
+            EXPECT_EQ(undoText(), undo);
+        }
+        EXPECT_EQ(synth->synth.editBuffer, panel) << "the synthesizer holds the edit";
+        EXPECT_TRUE(told.empty()) << told.front();
+        if (&way == &ways.back())
+            break;
+        // The next round starts from 121 on the panel and in the synthesizer, on line.
+        showEditorView();
+        ULK_Program sound;
+        sound.CopyFrom(*Declaration_Module::EVL_EDIT);
+        sound.set_PARM(cutoff, 121);
+        synth->synth.editBuffer = sound.Data;
+        comeBackToTheMainWindow();
+        ASSERT_TRUE(waitUntil([&] { return editBytes() == sound.Data; }, Patience));
+        ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    }
+}
+
+// The synthesizer switched off and on between two sends: its ports are gone and back under the
+// same names, and nothing the editor held open to them reaches it. The next knob turn either
+// reaches it (connected again already) or shows OFF-LINE and is kept; either way the edit gets
+// there by itself, with the main window on line, no port chosen by hand. A write over such a
+// connection stores nothing and says so.
+TEST_F(EditsWhileAway, ASynthesizerBackUnderTheSameNameIsConnectedAgainAndGetsTheEdit)
+{
+    const auto offAndOn = [&] {
+        midi->setGonePortsTakeMessages(true);
+        midi->removeSource(synthName);
+        midi->removeDestination(synthName);
+        synthesizerBack();
+    };
+    offAndOn();
+    turnCutoff(1);
+    const platform::ByteBuffer panel = editBytes();
+    const int value = static_cast<int>(par(cutoff).xValue);
+    const auto reached = [&] {
+        const auto &nrpns = synth->synth.nrpns;
+        return synth->synth.editBuffer == panel ||
+               std::any_of(nrpns.begin(), nrpns.end(),
+                           [&](const SimulatedSynth::Nrpn &n) { return n.value == value; });
+    };
+    ASSERT_TRUE(waitUntil(reached, Patience)) << "the knob turn reached the synthesizer";
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    EXPECT_EQ(editBytes(), panel);
+    EXPECT_EQ(undoText(), "Undo CUTOFF");
+
+    // The write dialog open on the panel's program; the synthesizer off and on before OK.
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() && writesnd::existing()->isVisible(); },
+                          Patience));
+    const platform::ByteBuffer storedBefore = Declaration_Module::X_PROG(2, 40).Data;
+    const platform::ByteBuffer slotBefore = synth->synth.banks[2][40];
+    writesnd &dialog = *writesnd::existing();
+    dialog.WriteProg()->Combo_BNK()->selectRow(2);
+    dialog.WriteProg()->Combo_PRG()->selectRow(40);
+    told.clear();
+    offAndOn();
+    Pointer::clickOn(*dialog.oks());
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 40).Data, storedBefore) << "nothing is stored";
+    ASSERT_FALSE(told.empty()) << "the user is told";
+    EXPECT_NE(told.front().find("Nothing was written"), std::string::npos) << told.front();
+    EXPECT_EQ(onLineText(), "OFF-LINE");
+    // Connected again by itself afterwards, with nothing written meanwhile.
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    EXPECT_EQ(synth->synth.banks[2][40], slotBefore);
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 40).Data, storedBefore);
 }
 
 } // namespace

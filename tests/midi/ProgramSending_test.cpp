@@ -4,6 +4,7 @@
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
+#include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "model/newUpdateModule.h"
@@ -129,47 +130,70 @@ TEST_F(ProgramSendingTest, AuditionShowsBeforeSendingOrLeavesTheEditProgram)
 // Whether the panel holds something the synthesizer never got follows every send of a whole
 // program to the edit buffer and every program arriving: set when the panel's program could
 // not go out, left alone by another program sent without being shown, cleared when the panel's
-// program went out whole (without ending the undo history) or another program took its place.
+// program went out whole (without ending the undo history) or another program took its place
+// (a selection, a program dump). An edit-buffer dump never replaces unsent changes: the panel
+// keeps them, with its undo history.
 TEST_F(ProgramSendingTest, WhatThePanelHoldsUnsentFollowsEverySendAndEveryArrival)
 {
-    const std::function<void()> arrivals[] = {
-        [] { Program_Module::Panel_Dump(SysexMessage::editBufferDump(programOf(6, 1).Data)); },
-        [] { Program_Module::Sound_Dump(SysexMessage::programDump(programOf(6, 2).Data, 6, 2)); },
-        [] { Q6_Select_Module::SelectBankProgram(6, 3, false); },
+    struct Arrival
+    {
+        const char *name;
+        std::function<void()> arrive;
+        bool replaces;
+    };
+    const Arrival arrivals[] = {
+        {"edit-buffer dump",
+         [] { Program_Module::Panel_Dump(SysexMessage::editBufferDump(programOf(6, 1).Data)); },
+         false},
+        {"program dump",
+         [] { Program_Module::Sound_Dump(SysexMessage::programDump(programOf(6, 2).Data, 6, 2)); },
+         true},
+        {"selection", [] { Q6_Select_Module::SelectBankProgram(6, 3, false); }, true},
     };
     for (const SynthLink::Loss loss : SynthLink::Losses) {
         SCOPED_TRACE(SynthLink::lossName(loss));
         link.loseOutput(loss);
         ZZZZZ::Send_Edit_Program(programOf(2, 4), true);
-        EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits()) << "shown, not sent";
+        EXPECT_TRUE(TransferLink::panelHoldsUnsentEdits()) << "shown, not sent";
         ZZZZZ::Send_Edit_Program(programOf(2, 5), false);
-        EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits());
+        EXPECT_TRUE(TransferLink::panelHoldsUnsentEdits());
         EXPECT_FALSE(ZZZZZ::Send_Panel_Program());
-        EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits());
+        EXPECT_TRUE(TransferLink::panelHoldsUnsentEdits());
         link.restoreOutput();
         ZZZZZ::Send_Edit_Program(programOf(2, 6), false);
-        EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits()) << "an audition is not the panel";
+        EXPECT_TRUE(TransferLink::panelHoldsUnsentEdits()) << "an audition is not the panel";
 
         newUpdateModule::undoHistory().Add_Data("Paste FILTER");
         EXPECT_TRUE(ZZZZZ::Send_Panel_Program());
-        EXPECT_FALSE(Program_Module::panelHoldsUnsentEdits());
+        EXPECT_FALSE(TransferLink::panelHoldsUnsentEdits());
         EXPECT_EQ(link.synth.editBuffer, Declaration_Module::EVL_EDIT->Data);
         EXPECT_EQ(undoText, "Undo Paste FILTER") << "the panel's own program ends no history";
 
         // A section pasted, then undone, with the output lost; then each arrival.
-        for (const auto &arrive : arrivals) {
+        for (const Arrival &arrival : arrivals) {
+            SCOPED_TRACE(arrival.name);
             link.loseOutput(loss);
             Declaration_Module::EVL_EDIT->Send_Edit("Paste FILTER");
-            EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits());
+            EXPECT_TRUE(TransferLink::panelHoldsUnsentEdits());
             link.restoreOutput();
             Declaration_Module::EVL_EDIT->Send_UNDO(programOf(2, 7).Data);
-            EXPECT_FALSE(Program_Module::panelHoldsUnsentEdits()) << "sent whole";
+            EXPECT_FALSE(TransferLink::panelHoldsUnsentEdits()) << "sent whole";
             link.loseOutput(loss);
             Declaration_Module::EVL_EDIT->Send_UNDO(programOf(2, 8).Data);
-            EXPECT_TRUE(Program_Module::panelHoldsUnsentEdits());
+            EXPECT_TRUE(TransferLink::panelHoldsUnsentEdits());
+            const platform::ByteBuffer panel = Declaration_Module::EVL_EDIT->Data;
             link.restoreOutput();
-            arrive();
-            EXPECT_FALSE(Program_Module::panelHoldsUnsentEdits()) << "another program came";
+            arrival.arrive();
+            if (arrival.replaces) {
+                EXPECT_FALSE(TransferLink::panelHoldsUnsentEdits()) << "another program came";
+            } else {
+                EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, panel) << "the panel keeps it";
+                EXPECT_TRUE(TransferLink::panelHoldsUnsentEdits());
+                // Asked for now, the synthesizer gets the panel first.
+                EXPECT_TRUE(TransferLink::mayAskForEditBuffer());
+                EXPECT_EQ(link.synth.editBuffer, panel);
+                EXPECT_FALSE(TransferLink::panelHoldsUnsentEdits());
+            }
         }
     }
 }

@@ -72,13 +72,14 @@ private:
     std::string m_problem;
 };
 
-// The port names that a JACK client of this name got, read back from JACK.
+// The port names that a client of this name got, read back from the MIDI system (ALSA's with
+// its "client:port" numbers left out, as the editor shows them).
 template <typename Midi>
 std::string portOf(Midi &lister, const std::string &clientName, const std::string &port)
 {
     const unsigned count = lister.getPortCount();
     for (unsigned i = 0; i < count; ++i) {
-        const std::string name = lister.getPortName(i);
+        const std::string name = MIDI_Port_Module::displayName(lister.getPortName(i));
         if (name.rfind(clientName, 0) == 0 && name.size() > port.size() + 1 &&
             name.compare(name.size() - port.size() - 1, std::string::npos, ":" + port) == 0)
             return name;
@@ -88,8 +89,9 @@ std::string portOf(Midi &lister, const std::string &clientName, const std::strin
 
 } // namespace
 
-MidiTestPeer::MidiTestPeer(std::string clientName)
+MidiTestPeer::MidiTestPeer(std::string clientName, System system)
     : m_clientName(std::move(clientName))
+    , m_system(system)
 {}
 
 MidiTestPeer::~MidiTestPeer()
@@ -120,12 +122,13 @@ bool MidiTestPeer::open()
             m_error = lock.problem();
             return false;
         }
-        m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, m_clientName, 1000);
+        const RtMidi::Api api = m_system == System::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+        m_in = std::make_unique<RtMidiIn>(api, m_clientName, 1000);
         m_in->setErrorCallback(&quiet, nullptr);
         m_in->ignoreTypes(false, false, false);
         m_in->setCallback(&MidiTestPeer::deliver, this);
         m_in->openVirtualPort("in");
-        m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, m_clientName);
+        m_out = std::make_unique<RtMidiOut>(api, m_clientName);
         m_out->setErrorCallback(&quiet, nullptr);
         m_out->openVirtualPort("out");
     } catch (const std::exception &problem) {

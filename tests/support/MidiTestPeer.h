@@ -23,7 +23,12 @@ public:
     // (see open()).
     static constexpr const char *ClientLockPath = "/tmp/orvane6-test-jack-clients.lock";
 
-    explicit MidiTestPeer(std::string clientName = "Orvane6 Test Peer");
+    // The MIDI system the peer's client opens on: a JACK server (the test's own), or the
+    // machine's ALSA sequencer.
+    enum class System { Jack, Alsa };
+
+    explicit MidiTestPeer(std::string clientName = "Orvane6 Test Peer",
+                          System system = System::Jack);
     virtual ~MidiTestPeer();
 
     MidiTestPeer(const MidiTestPeer &) = delete;
@@ -55,6 +60,7 @@ private:
     static void deliver(double, std::vector<unsigned char> *message, void *userData);
 
     std::string m_clientName;
+    System m_system;
     std::string m_error;
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<RtMidiOut> m_out;

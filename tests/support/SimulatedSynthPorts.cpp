@@ -31,8 +31,8 @@ void SimulatedSynthInProcess::poll()
         synth.receive(messages[m_seen]);
 }
 
-SimulatedSynthPeer::SimulatedSynthPeer(std::string clientName)
-    : MidiTestPeer(std::move(clientName))
+SimulatedSynthPeer::SimulatedSynthPeer(std::string clientName, System system)
+    : MidiTestPeer(std::move(clientName), system)
     , m_context(std::make_unique<QObject>())
 {
     synth.setReplySink([this](const platform::ByteBuffer &reply) { send(reply); });

@@ -41,7 +41,8 @@ private:
 class SimulatedSynthPeer final : public MidiTestPeer
 {
 public:
-    explicit SimulatedSynthPeer(std::string clientName = "Orvane6 Simulated Synth");
+    explicit SimulatedSynthPeer(std::string clientName = "Orvane6 Simulated Synth",
+                                System system = System::Jack);
     ~SimulatedSynthPeer() override;
 
     SimulatedSynth synth;

@@ -30,7 +30,7 @@ void SynthLink::resetTransferState()
     Program_Module::Cur_SBn = 0;
     Program_Module::Cur_SPr = 0;
     Q6_Select_Module::Forget_Selection_After_Write();
-    Program_Module::panelReplaced();
+    TransferLink::panelReplaced();
     KVL_MIDI_Module::WRITE_ADD_toLIB = false;
     KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
     KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
