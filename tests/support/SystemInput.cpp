@@ -2,9 +2,12 @@
 
 #include "support/MidiTestPeer.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QProcess>
+
+#include <cstdint>
 
 namespace SystemInput {
 
@@ -35,6 +38,26 @@ private:
     QEvent::Type m_type;
 };
 
+// Counts the key releases the X server sends this process, as they come in: a key that reaches
+// a window a modal dialog blocks is dropped before any event filter would see it.
+class KeyReleases final : public QAbstractNativeEventFilter
+{
+public:
+    KeyReleases() { qApp->installNativeEventFilter(this); }
+    ~KeyReleases() override { qApp->removeNativeEventFilter(this); }
+    int count = 0;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        // The core protocol's KeyRelease; the top bit marks an event another client sent.
+        constexpr std::uint8_t KeyRelease = 3;
+        if (eventType == "xcb_generic_event_t" &&
+            (*static_cast<const std::uint8_t *>(message) & 0x7F) == KeyRelease)
+            ++count;
+        return false;
+    }
+};
+
 // Generous: a busy machine may hold the editor up for seconds.
 constexpr int Patience = 20000;
 
@@ -42,7 +65,7 @@ constexpr int Patience = 20000;
 
 bool type(const QString &keys)
 {
-    Arrivals releases(QEvent::KeyRelease);
+    KeyReleases releases;
     const int expected = static_cast<int>(keys.split('+').size());
     if (QProcess::execute("xdotool", {"key", keys}) != 0)
         return false;

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -44,17 +45,27 @@ WindowManagerScreen::WindowManagerScreen(int width, int height)
 WindowManagerScreen::~WindowManagerScreen()
 {
     stop(m_manager);
-    stop(m_server);
-    // A server that had to be killed leaves its lock and socket behind: they are ours.
-    if (m_number >= 0) {
-        std::error_code ignored;
-        std::filesystem::remove("/tmp/.X" + std::to_string(m_number) + "-lock", ignored);
-        std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(m_number), ignored);
+    const qint64 server = m_server.processId();
+    std::error_code ignored;
+    // A server that had to be killed leaves its lock and socket behind; they are ours while
+    // the lock names it (a later server may have taken the number since).
+    if (!stop(m_server) && m_number >= 0) {
+        const std::string lock = "/tmp/.X" + std::to_string(m_number) + "-lock";
+        std::ifstream named(lock);
+        qint64 holder = 0;
+        if (named >> holder && holder == server) {
+            std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(m_number), ignored);
+            std::filesystem::remove(lock, ignored);
+        }
     }
+    // Only while empty: another server may have put its socket there meanwhile.
+    if (!m_socketFolderWasThere)
+        std::filesystem::remove("/tmp/.X11-unix", ignored);
 }
 
 bool WindowManagerScreen::startServer(int width, int height)
 {
+    m_socketFolderWasThere = std::filesystem::exists("/tmp/.X11-unix");
     // The server takes the first free display number itself and writes it to its output, so
     // that two tests starting at once never pick the same one.
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
@@ -106,15 +117,16 @@ bool WindowManagerScreen::startManager()
     return true;
 }
 
-void WindowManagerScreen::stop(QProcess &process)
+bool WindowManagerScreen::stop(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)
-        return;
+        return true;
     process.terminate();
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(10000);
-    }
+    if (process.waitForFinished(10000))
+        return true;
+    process.kill();
+    process.waitForFinished(10000);
+    return false;
 }
 
 int WindowManagerScreen::runTest(const QString &testName, int limitMilliseconds) const

@@ -38,12 +38,15 @@ public:
 private:
     bool startServer(int width, int height);
     bool startManager();
-    void stop(QProcess &process);
+    // Ends the process; false when it had to be killed.
+    static bool stop(QProcess &process);
 
     QProcess m_server;
     QProcess m_manager;
     QString m_display;
     int m_number = -1;
+    // Whether the server's socket folder was there before it started: one it made goes too.
+    bool m_socketFolderWasThere = true;
     std::string m_trouble;
     bool m_missingProgram = false;
 };
