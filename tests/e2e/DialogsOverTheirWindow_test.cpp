@@ -9,6 +9,8 @@
 #include "support/WindowManagerScreen.h"
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -20,14 +22,15 @@ namespace {
 
 constexpr char TestName[] = "DialogsOverTheirWindow.OpenCentredOverTheMainWindowTheUserMoved";
 
-// Where the window manager drew the window, frame included; empty while it has not framed it
-// (while it reframes a window, Qt may report a frame that does not hold the inside).
-QRect framed(const QWidget &window)
+// Whether the window manager has framed the shown window: it states the frame's edges on it.
+bool framed(const QWidget &window)
 {
-    const QRect frame = window.frameGeometry();
-    return window.isVisible() && frame != window.geometry() && frame.contains(window.geometry())
-               ? frame
-               : QRect();
+    if (!window.isVisible())
+        return false;
+    QProcess extents;
+    extents.start("xprop", {"-id", QString::number(window.winId()), "_NET_FRAME_EXTENTS"});
+    return extents.waitForFinished(10000) &&
+           QString::fromLocal8Bit(extents.readAllStandardOutput()).contains('=');
 }
 
 // The window's inside where the X server shows it, the place the user sees: Qt's own record
@@ -82,12 +85,22 @@ protected:
     };
 
     // Each dialog shown modally is looked at once the window manager has framed it, and then
-    // left unanswered.
+    // closed by a key through the window system, as a user closes it: the window it came from
+    // becomes the active one again as it does for the user.
     void watchModalDialogs()
     {
         platform::ModalRun::setRunner([this](QDialog &dialog) {
-            waitUntil([&] { return !framed(dialog).isEmpty(); }, Patience);
+            EXPECT_TRUE(waitUntil([&] { return framed(dialog); }, Patience))
+                << textOf(dialog) << " never framed";
             shown.push_back({textOf(dialog), shownByServer(dialog)});
+            const QPointer<QDialog> open(&dialog);
+            EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == open; }, Patience))
+                << shown.back().what << " never got the keyboard";
+            // A question is left with Escape (No), a notice with Return (its OK).
+            EXPECT_TRUE(
+                SystemInput::type(qobject_cast<QMessageBox *>(&dialog) ? "Escape" : "Return"));
+            EXPECT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }, Patience))
+                << "Escape left " << shown.back().what << " open";
         });
     }
 
@@ -114,7 +127,7 @@ TEST_F(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
     watchModalDialogs();
     EditX &main = *EditX::existing();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &main; }, Patience));
-    ASSERT_TRUE(waitUntil([&] { return !framed(main).isEmpty(); }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return framed(main); }, Patience));
 
     // The user makes the window smaller and puts it at the screen's left edge, where the write
     // dialog still has room above and below its centre.
@@ -131,9 +144,8 @@ TEST_F(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
     ASSERT_EQ(QProcess::execute("xdotool", {"windowmove", id, QString::number(inside.x()),
                                             QString::number(inside.y())}),
               0);
-    ASSERT_TRUE(waitUntil(
-        [&] { return main.geometry().topLeft() == inside && !framed(main).isEmpty(); }, Patience))
-        << describe(main.geometry());
+    ASSERT_TRUE(waitUntil([&] { return shownByServer(main) == QRect(inside, smaller); }, Patience))
+        << describe(shownByServer(main));
     main.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &main; }, Patience));
 
@@ -141,8 +153,7 @@ TEST_F(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
     ASSERT_TRUE(SystemInput::type("ctrl+q"));
     ASSERT_TRUE(SystemInput::type("ctrl+w"));
     ASSERT_TRUE(
-        waitUntil([&] { return writesnd::existing() && !framed(*writesnd::existing()).isEmpty(); },
-                  Patience));
+        waitUntil([&] { return writesnd::existing() && framed(*writesnd::existing()); }, Patience));
     shown.push_back({"the write dialog", shownByServer(*writesnd::existing())});
     writesnd::existing()->close();
 
