@@ -29,7 +29,7 @@ bool managerRuns(const QString &display)
 
 WindowManagerScreen::WindowManagerScreen(int width, int height)
 {
-    for (const char *program : {"Xvfb", "openbox", "xdotool", "xprop"}) {
+    for (const char *program : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"}) {
         if (QStandardPaths::findExecutable(program).isEmpty()) {
             m_trouble = std::string(program) +
                         " is not installed (the test command installs it: packages xvfb, "
