@@ -100,7 +100,7 @@ protected:
             EXPECT_TRUE(
                 SystemInput::type(qobject_cast<QMessageBox *>(&dialog) ? "Escape" : "Return"));
             EXPECT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }, Patience))
-                << "Escape left " << shown.back().what << " open";
+                << "the key left " << shown.back().what << " open";
         });
     }
 
