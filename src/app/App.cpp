@@ -64,6 +64,7 @@ void showFailure(const std::string &text)
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane-6"), QString::fromStdString(text),
                     QMessageBox::Ok);
     platform::writeToTerminal(box.windowTitle(), text);
+    platform::frameAboveOpener(box);
     platform::ModalRun::exec(box);
 }
 

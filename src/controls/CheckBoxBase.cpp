@@ -1,5 +1,8 @@
 #include "controls/CheckBoxBase.h"
 
+#include "controls/FocusFrame.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,6 +34,39 @@ void CheckBoxBase::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     Event_Paint(g);
+    if (m_tabStop)
+        FocusFrame::drawAround(g, *this);
+}
+
+void CheckBoxBase::setTabStop(bool on)
+{
+    m_tabStop = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    update();
+}
+
+void CheckBoxBase::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_tabStop || !FocusFrame::pressesButton(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Event_MouseDown(width() / 2, height() / 2);
+}
+
+void CheckBoxBase::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_tabStop)
+        update();
+}
+
+void CheckBoxBase::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (m_tabStop)
+        update();
 }
 
 void CheckBoxBase::mousePressEvent(QMouseEvent *event)

@@ -17,6 +17,9 @@ public:
     // Stores the state and repaints; never raises Clicked, whether or not the state changed.
     void SetValue(bool value);
     void reDraw(bool erase);
+    // Makes the box a Tab stop that a click also focuses: it shows a focus frame while it holds
+    // the keyboard focus, and Space or Return toggles it as a press does.
+    void setTabStop(bool on);
 
 signals:
     void Clicked();
@@ -30,7 +33,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     bool m_opened = false;
+    bool m_tabStop = false;
 };

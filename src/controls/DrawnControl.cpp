@@ -1,7 +1,9 @@
 #include "controls/DrawnControl.h"
 
 #include "controls/ControlKey.h"
+#include "controls/FocusFrame.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -47,6 +49,42 @@ void DrawnControl::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     Event_Paint(g);
+    if (m_tabStop)
+        FocusFrame::drawAround(g, *this);
+}
+
+void DrawnControl::setTabStop(bool on)
+{
+    m_tabStop = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    update();
+}
+
+void DrawnControl::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_tabStop || !FocusFrame::pressesButton(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // The press and release a click at the centre would bring, nothing held.
+    const QPoint centre(width() / 2, height() / 2);
+    if (Event_MouseDown(centre.x(), centre.y()))
+        Event_MouseUp(centre.x(), centre.y());
+}
+
+void DrawnControl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_tabStop)
+        update();
+}
+
+void DrawnControl::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (m_tabStop)
+        update();
 }
 
 void DrawnControl::mousePressEvent(QMouseEvent *event)

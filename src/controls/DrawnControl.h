@@ -35,6 +35,10 @@ public:
     // True from a claimed press to its release.
     bool pressClaimed() const { return m_pressClaimed; }
 
+    // Makes the control a Tab stop that a click also focuses: it shows a focus frame while it
+    // holds the keyboard focus, and Space or Return presses it as a click at its centre does.
+    void setTabStop(bool on);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -43,8 +47,12 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    bool m_tabStop = false;
     bool m_pressClaimed = false;
     bool m_contextual = false;
 };

@@ -9,12 +9,10 @@
 #include "platform/gui/ToolWindowKeys.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <initializer_list>
@@ -140,8 +138,7 @@ void AddToWin::AddToLib(const ULK_Program &program)
                  : NewLibrary_Module::NameInField{};
     m_name->setText(QString::fromStdString(m_nameInField.shown));
     m_category->setText(categoryText(categX));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // No place of its own: it opens centred over the window it was opened from.
     platform::TextDialogs::openAboveOpener(*this, *m_name);
 }
 

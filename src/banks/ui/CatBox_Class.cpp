@@ -1,9 +1,11 @@
 #include "banks/ui/CatBox_Class.h"
 
+#include "controls/FocusFrame.h"
 #include "controls/rev_Module.h"
 
 #include <QDragEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -69,6 +71,31 @@ void CatBox_Class::paintEvent(QPaintEvent *)
     DrawLab();
     QPainter g(this);
     g.drawImage(QPoint(0, 0), m_back);
+    // White: the current category, the one that holds the focus, is filled with blue.
+    FocusFrame::drawAround(g, *this, white);
+}
+
+void CatBox_Class::keyPressEvent(QKeyEvent *event)
+{
+    const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
+    if (step == 0 || event->modifiers() != Qt::NoModifier || !StepCategory) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    StepCategory(step);
+}
+
+void CatBox_Class::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CatBox_Class::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void CatBox_Class::enterEvent(QEnterEvent *event)

@@ -43,6 +43,8 @@ public:
     std::function<void(int x, int y)> PopUp_Num;
     std::function<void(const std::string &text)> Notify;
     std::function<void(const QMimeData &item)> DropObject;
+    // Up or Down typed while the tab holds the keyboard focus: -1 or +1.
+    std::function<void(int step)> StepCategory;
 
     void refreshMe();
     // Draws the tab's whole picture into BackG.
@@ -57,6 +59,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void notify(const std::string &text);

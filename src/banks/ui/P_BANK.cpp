@@ -35,6 +35,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -204,6 +205,28 @@ void P_BANK::CreateControls()
     for (CatBox_Class *tab : m_tabs)
         if (tab)
             drag_Class_Prg::wireCategoryTab(*tab, *m_libGrid);
+    orderTabStops();
+}
+
+void P_BANK::orderTabStops()
+{
+    std::vector<QWidget *> order{m_bankLoad,     m_bankSave, m_bankReceive,
+                                 m_bankTransmit, m_editBank, m_autoBank};
+    order.insert(order.end(), m_banks.begin(), m_banks.end());
+    order.insert(order.end(), {m_prgGrid, m_toLibrary, m_toBank});
+    order.insert(order.end(), m_tabs.begin(), m_tabs.end());
+    order.insert(order.end(), {m_libAddCurrent, m_libNew, m_libLoad, m_libSave, m_libImport,
+                               m_editLibrary, m_autoLibrary, m_libGrid});
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void P_BANK::showCategoryStop(std::int64_t category)
+{
+    // As a group of choices: Tab reaches the chosen one, Up and Down choose another, and a click
+    // on any of them takes the keyboard there.
+    for (int index = 0; index < CategoryTabs; ++index)
+        CatBox(index)->setFocusPolicy(index == category ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 UlKBut *P_BANK::createButton(int left, int top, int width)
@@ -211,7 +234,7 @@ UlKBut *P_BANK::createButton(int left, int top, int width)
     auto *button = new UlKBut(m_content);
     button->setBounds(left, top, width, 18);
     button->Caption = QStringLiteral("BANKS");
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setTabStop(true);
     return button;
 }
 
@@ -234,7 +257,7 @@ CatBox_Class *P_BANK::createCategoryTab(int index)
     tab->setObjectName(QStringLiteral("CatBox"));
     tab->move(place.left, place.top);
     tab->setVisible(index < 20);
-    tab->setFocusPolicy(Qt::NoFocus);
+    tab->setFocusPolicy(Qt::ClickFocus);
     m_tabs[static_cast<std::size_t>(index)] = tab;
     tab->GetCaption = [this, tab] { return CatBox_GetCaption(*tab); };
     tab->getNumOfItems = [this, tab] { return CatBox_getNumOfItems(*tab); };
@@ -246,6 +269,7 @@ CatBox_Class *P_BANK::createCategoryTab(int index)
     tab->getParentTop = [this] { return y(); };
     tab->PopUp_Name = [this, tab](int x, int y) { CatBox_PopUp_Name(*tab, x, y); };
     tab->Notify = [this, tab](const std::string &text) { CatBox_Notify(*tab, text); };
+    tab->StepCategory = [this, tab](int step) { CatBox_StepCategory(*tab, step); };
     return tab;
 }
 
@@ -309,22 +333,26 @@ void P_BANK::_CreateControls0()
     m_autoBank->setToolTip(QStringLiteral(
         "If enabled, selected programs in the bank will be automatically sent to the edit "
         "buffer instead of changing programs in the bank."));
+    m_autoBank->setTabStop(true);
     connect(m_autoBank, &LedCheckClassLb::OpenMe, this, [this] { AutoBLD_OpenMe(); });
     m_autoLibrary = new LedCheckClassLb(m_content);
     m_autoLibrary->setGeometry(689, 26, 116, 16);
     m_autoLibrary->setToolTip(QStringLiteral(
         "If enabled, selected library programs will be sent to automatically to the edit "
         "buffer."));
+    m_autoLibrary->setTabStop(true);
     connect(m_autoLibrary, &LedCheckClassLb::OpenMe, this, [this] { AutoLAA_OpenMe(); });
     connect(m_autoLibrary, &LedCheckClassLb::Clicked, this, [this] { AutoLAA_Clicked(); });
 
     m_toLibrary = new ArrowButton(m_content);
     m_toLibrary->setGeometry(405, 87, 34, 141);
     m_toLibrary->Facing = 1;
+    m_toLibrary->setTabStop(true);
     connect(m_toLibrary, &ArrowButton::Action, this, [this] { but_ARROW_toLib_Action(); });
     m_toBank = new ArrowButton(m_content);
     m_toBank->setGeometry(405, 245, 34, 141);
     m_toBank->Facing = 0;
+    m_toBank->setTabStop(true);
     connect(m_toBank, &ArrowButton::Action, this, [this] { but_ARROW_toBank_Action(); });
 
     m_currentCategory =
@@ -527,6 +555,7 @@ void P_BANK::DISPLAY_CATS()
                                           library->Cat_Label[static_cast<std::size_t>(category)])
                                     : std::string();
     m_currentCategory->setText(QString::fromStdString(caption));
+    showCategoryStop(category);
     for (int index = 0; index < ShownTabs; ++index)
         CatBox(index)->refreshMe();
 }

@@ -184,6 +184,9 @@ public:
     void CatBox_MouseDown_Name(const CatBox_Class &tab);
     void CatBox_MouseDown_NUM(const CatBox_Class &tab);
     void CatBox_PopUp_Name(const CatBox_Class &tab, int x, int y);
+    // Up or Down on the focused tab: the category above or below becomes the current one and
+    // takes the keyboard focus.
+    void CatBox_StepCategory(const CatBox_Class &tab, int step);
     // The notification line: the text followed by the tab's category name ("Drag to Organs");
     // an empty text, sent when a drag or the mouse leaves the tab, clears the line.
     void CatBox_Notify(const CatBox_Class &tab, const std::string &text);
@@ -218,6 +221,10 @@ private:
     UlKBut *createBankButton(int index);
     CatBox_Class *createCategoryTab(int index);
     void wireCommandButtons();
+    // Tab goes through the controls as they stand, row by row from the top left.
+    void orderTabStops();
+    // The tab of the current category is the category list's one Tab stop.
+    void showCategoryStop(std::int64_t category);
     // The lists take the row height of the current view mode.
     void applyRowHeight();
 

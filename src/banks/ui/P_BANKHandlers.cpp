@@ -222,6 +222,16 @@ void P_BANK::CatBox_MouseDown_Name(const CatBox_Class &tab)
     m_libGrid->Select_CurCat(tab.index());
 }
 
+void P_BANK::CatBox_StepCategory(const CatBox_Class &tab, int step)
+{
+    const int next = tab.index() + step;
+    if (next < 0 || next >= ShownTabs)
+        return;
+    CatBox_Class &chosen = *CatBox(next);
+    CatBox_MouseDown_Name(chosen);
+    chosen.setFocus(Qt::OtherFocusReason);
+}
+
 void P_BANK::CatBox_MouseDown_NUM(const CatBox_Class &tab)
 {
     if (!m_libGrid->isEnabled())

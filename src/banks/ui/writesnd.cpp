@@ -18,13 +18,11 @@
 #include "platform/core/Timer.h"
 #include "platform/gui/TextDialogs.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 #include <utility>
 
@@ -116,12 +114,8 @@ void writesnd::Layout()
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(FixedWidth, LeastHeight);
     setMaximumSize(FixedWidth, greatestHeight);
+    // No place of its own: it opens centred over the window it was opened from.
     resize(FixedWidth, StartHeight);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect placed(QPoint(0, 0), size());
-        placed.moveCenter(screen->availableGeometry().center());
-        move(placed.topLeft());
-    }
 }
 
 void writesnd::CreateControls()

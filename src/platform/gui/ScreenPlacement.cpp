@@ -2,15 +2,54 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr char PlacedKey[] = "orvanePlacedOnScreen";
+
+// The windows that were active, the latest last: a dialog opened just as another closed (a
+// notice answered, then the dialog it led to) finds no active window, yet belongs to the one
+// the notice came from.
+std::vector<QPointer<QWidget>> &activeBefore()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void noteActive(QWidget &window)
+{
+    auto &windows = activeBefore();
+    std::erase_if(windows, [&](const QPointer<QWidget> &seen) { return !seen || seen == &window; });
+    windows.emplace_back(&window);
+    // A few are enough: the windows that closed since the one wanted.
+    constexpr std::size_t Kept = 8;
+    if (windows.size() > Kept)
+        windows.erase(windows.begin());
+}
+
+// The window the window belongs to, when it is shown: the one it stands over, or for a dialog
+// of no window the one that was active last and is still shown.
+const QWidget *ownerOf(const QWidget &window)
+{
+    if (window.parentWidget()) {
+        const QWidget *owner = window.parentWidget()->window();
+        return owner->isVisible() ? owner : nullptr;
+    }
+    if (window.windowType() != Qt::Dialog)
+        return nullptr;
+    const auto &windows = activeBefore();
+    for (auto seen = windows.rbegin(); seen != windows.rend(); ++seen)
+        if (*seen && *seen != &window && (*seen)->isVisible())
+            return *seen;
+    return nullptr;
+}
 
 bool placesItself(const QWidget &widget)
 {
@@ -82,10 +121,9 @@ void ScreenPlacement::place(QWidget &window)
         window.testAttribute(Qt::WA_Moved) || window.property(PlacedKey).isValid();
     QScreen *screen = ownPlace ? screenHolding(frame) : nullptr;
     const bool hasPlace = screen != nullptr;
-    if (!screen) {
-        const QWidget *owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-        screen = owner && owner->isVisible() ? owner->screen() : QGuiApplication::primaryScreen();
-    }
+    const QWidget *owner = ownerOf(window);
+    if (!screen)
+        screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
@@ -97,11 +135,8 @@ void ScreenPlacement::place(QWidget &window)
         window.resize(size);
     frame.setSize(window.size().grownBy(margins));
 
-    if (!hasPlace) {
-        const QWidget *owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-        frame.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center()
-                                                     : area.center());
-    }
+    if (!hasPlace)
+        frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
     // Inside the area; a frame still larger than it keeps its top left corner (and title bar)
     // on the screen.
     frame.moveLeft(std::max(std::min(frame.left(), area.right() + 1 - frame.width()), area.left()));
@@ -115,6 +150,9 @@ void ScreenPlacement::place(QWidget &window)
 
 bool ScreenPlacement::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->isWindow())
+        noteActive(*static_cast<QWidget *>(watched));
     if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (placesItself(*widget))

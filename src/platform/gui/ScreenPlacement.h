@@ -9,8 +9,9 @@ class QWidget;
 // shown it is placed inside the available area of a screen. A window with a place of its own
 // (moved there by code or by a remembered place) keeps it as far as it lies on a screen; a
 // place on no screen that is connected now counts as none. A window without a place opens
-// centred over the window that owns it, or on the main screen. A window larger than the area is
-// made smaller where its minimum size allows.
+// centred over the window that owns it (for a dialog of no window, the one that was active
+// last), or on the main screen. A window larger than the area is made smaller where its
+// minimum size allows.
 class ScreenPlacement final : public QObject
 {
     Q_OBJECT
