@@ -168,6 +168,12 @@ Hook<void(const std::filesystem::path &)> &fileOpenedForReading()
     return hook;
 }
 
+Hook<void(const std::filesystem::path &)> &readPausesForAWriter()
+{
+    static Hook<void(const std::filesystem::path &)> hook;
+    return hook;
+}
+
 namespace {
 
 // What tells one state of a file from another: a change in place moves its change time, a
@@ -429,8 +435,10 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         // Cut, grown or written over while it was read: read again.
         if (static_cast<std::size_t>(got) != count || more != 0 || !(Stamp(after) == Stamp(info)))
             continue;
-        if (before.lately())
+        if (before.lately()) {
+            readPausesForAWriter()(path);
             ::nanosleep(&ApartForAWriter, nullptr);
+        }
         // The second read, as another program would see the file between the two.
         fileOpenedForReading()(path);
         const bool same = readsTheSame(fd, bytes, static_cast<off_t>(start), failed);

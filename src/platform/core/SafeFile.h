@@ -51,6 +51,11 @@ std::optional<FileTail> readFileTail(const std::filesystem::path &path, std::siz
 // among them): tests change the file there as another program might.
 Hook<void(const std::filesystem::path &)> &fileOpenedForReading();
 
+// Runs when a read of a file pauses before reading it again, to give a writer that may be halfway
+// through it the time to go on: tests make a writer held up in the middle of a rewrite go on
+// there, and see which reads pause.
+Hook<void(const std::filesystem::path &)> &readPausesForAWriter();
+
 // "12 KB", "1.0 GB": a file size as the user reads it.
 std::string sizeText(std::uintmax_t bytes);
 
