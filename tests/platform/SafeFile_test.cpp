@@ -19,8 +19,8 @@
 
 #include <linux/magic.h>
 #include <sys/resource.h>
-#include <sys/statfs.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace {
@@ -366,16 +366,17 @@ TEST(SafeFile, AFileHalfRewrittenByAWriterHeldUpMidwayIsNeverTakenOnDiskOrInMemo
         for (const auto way :
              {ChangedWhileRead::Way::Written, ChangedWhileRead::Way::ThroughASharedMap})
             for (const auto report : {PageReport::Told, PageReport::NotTold}) {
-                SCOPED_TRACE(std::string(inMemory ? "folder in memory" : "folder on disk") +
-                             ", " + ChangedWhileRead::name(way) + ", " + whereTold(report));
+                SCOPED_TRACE(std::string(inMemory ? "folder in memory" : "folder on disk") + ", " +
+                             ChangedWhileRead::name(way) + ", " + whereTold(report));
                 if (inMemory && memoryRoot.empty()) {
                     std::printf("No writable shared-memory folder kept in memory: the case of a "
                                 "folder in memory is left out.\n");
                     continue;
                 }
-                QTemporaryDir dir = inMemory ? QTemporaryDir(QString::fromStdString(
-                                                   (memoryRoot / "orvane-safefile-XXXXXX").string()))
-                                             : QTemporaryDir();
+                QTemporaryDir dir = inMemory
+                                        ? QTemporaryDir(QString::fromStdString(
+                                              (memoryRoot / "orvane-safefile-XXXXXX").string()))
+                                        : QTemporaryDir();
                 ASSERT_TRUE(dir.isValid());
                 const auto path = folderOf(dir) / "qv6_user.dat";
                 ASSERT_EQ(platform::writeFileAtomically(path, before), "");
