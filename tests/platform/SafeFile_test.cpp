@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <linux/magic.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -354,33 +356,75 @@ std::filesystem::path inMemoryRoot()
     return "/dev/shm";
 }
 
+// Where the file is kept: on a disk, in memory, or on a file system stacked on a disk folder
+// (overlay, as in most containers).
+enum class Kept { OnDisk, InMemory, Stacked };
+
+const char *nameOf(Kept kept)
+{
+    switch (kept) {
+    case Kept::OnDisk:
+        return "folder on disk";
+    case Kept::InMemory:
+        return "folder in memory";
+    case Kept::Stacked:
+        return "stacked folder";
+    }
+    return "";
+}
+
+// In a child process with a mount table of its own (so nothing stays mounted after it), lays a
+// stacked file system over folders in root and runs body with the folder it shows; "cannot
+// mount" where the process has not the right to mount.
+std::string onStackedFolder(const std::filesystem::path &root, PageReport report,
+                            const std::function<std::string(const std::filesystem::path &)> &body)
+{
+    return WithoutCacheStat::inChildProcess([&]() -> std::string {
+        for (const char *name : {"lower", "upper", "work", "stacked"})
+            std::filesystem::create_directory(root / name);
+        const std::string options = "lowerdir=" + (root / "lower").string() +
+                                    ",upperdir=" + (root / "upper").string() +
+                                    ",workdir=" + (root / "work").string();
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("overlay", (root / "stacked").c_str(), "overlay", 0, options.c_str()) != 0)
+            return "cannot mount";
+        if (report == PageReport::NotTold && !WithoutCacheStat::forbidCacheStat())
+            return "the filter was refused";
+        return body(root / "stacked");
+    });
+}
+
 // A file the editor saved and another program has half rewritten in place when the editor reads
 // it, the rest waiting until that program gets its processor back: a read that pauses for it
 // takes the new bytes whole, one that does not takes a mix of the two.
-TEST(SafeFile, AFileHalfRewrittenByAWriterHeldUpMidwayIsNeverTakenOnDiskOrInMemory)
+TEST(SafeFile, AFileHalfRewrittenByAWriterHeldUpMidwayIsNeverTakenOnDiskInMemoryOrStacked)
 {
     const auto memoryRoot = inMemoryRoot();
     const platform::ByteBuffer before(40'000, 0x11);
     const platform::ByteBuffer now(40'000, 0x22);
-    for (const bool inMemory : {false, true})
+    for (const auto kept : {Kept::OnDisk, Kept::InMemory, Kept::Stacked})
         for (const auto way :
              {ChangedWhileRead::Way::Written, ChangedWhileRead::Way::ThroughASharedMap})
             for (const auto report : {PageReport::Told, PageReport::NotTold}) {
-                SCOPED_TRACE(std::string(inMemory ? "folder in memory" : "folder on disk") + ", " +
-                             ChangedWhileRead::name(way) + ", " + whereTold(report));
-                if (inMemory && memoryRoot.empty()) {
+                SCOPED_TRACE(std::string(nameOf(kept)) + ", " + ChangedWhileRead::name(way) + ", " +
+                             whereTold(report));
+                if (kept == Kept::InMemory && memoryRoot.empty()) {
                     std::printf("No writable shared-memory folder kept in memory: the case of a "
                                 "folder in memory is left out.\n");
                     continue;
                 }
-                QTemporaryDir dir = inMemory
+                QTemporaryDir dir = kept == Kept::InMemory
                                         ? QTemporaryDir(QString::fromStdString(
                                               (memoryRoot / "orvane-safefile-XXXXXX").string()))
                                         : QTemporaryDir();
                 ASSERT_TRUE(dir.isValid());
-                const auto path = folderOf(dir) / "qv6_user.dat";
-                ASSERT_EQ(platform::writeFileAtomically(path, before), "");
-                const std::string read = runWith(report, [&]() -> std::string {
+                const auto halfRewrittenRead =
+                    [&](const std::filesystem::path &folder) -> std::string {
+                    const auto path = folder / "qv6_user.dat";
+                    const std::string saved = platform::writeFileAtomically(path, before);
+                    if (!saved.empty())
+                        return saved;
                     const ChangedWhileRead::HeldUpHalfway writer(path, now, way);
                     std::string problem;
                     const auto bytes = platform::readWholeFile(path, &problem);
@@ -391,7 +435,16 @@ TEST(SafeFile, AFileHalfRewrittenByAWriterHeldUpMidwayIsNeverTakenOnDiskOrInMemo
                     if (*bytes == now)
                         return "the new bytes whole";
                     return *bytes == before ? "the old bytes" : "a mix of the old and the new";
-                });
+                };
+                const std::string read =
+                    kept == Kept::Stacked
+                        ? onStackedFolder(folderOf(dir), report, halfRewrittenRead)
+                        : runWith(report, [&] { return halfRewrittenRead(folderOf(dir)); });
+                if (read == "cannot mount") {
+                    std::printf("The test may not mount: the case of a stacked folder is left "
+                                "out.\n");
+                    continue;
+                }
                 EXPECT_EQ(read, "the new bytes whole");
             }
 }

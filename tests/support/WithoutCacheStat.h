@@ -50,9 +50,8 @@ inline bool forbidCacheStat()
     return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
-// Runs body in a child process without the call and returns the text body returned, or what
-// went wrong.
-inline std::string inChild(const std::function<std::string()> &body)
+// Runs body in a child process and returns the text body returned, or what went wrong.
+inline std::string inChildProcess(const std::function<std::string()> &body)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -62,7 +61,7 @@ inline std::string inChild(const std::function<std::string()> &body)
         return std::string("no child: ") + std::strerror(errno);
     if (child == 0) {
         ::close(channel[0]);
-        const std::string answer = forbidCacheStat() ? body() : "the filter was refused";
+        const std::string answer = body();
         const auto written = ::write(channel[1], answer.data(), answer.size());
         // _exit: the child leaves the parent's objects and exit handlers alone.
         ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
@@ -87,6 +86,13 @@ inline std::string inChild(const std::function<std::string()> &body)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "the child ended with status " + std::to_string(status);
     return answer;
+}
+
+// Runs body in a child process without the call.
+inline std::string inChild(const std::function<std::string()> &body)
+{
+    return inChildProcess(
+        [&] { return forbidCacheStat() ? body() : std::string("the filter was refused"); });
 }
 
 } // namespace WithoutCacheStat
