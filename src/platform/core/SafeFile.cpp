@@ -359,23 +359,32 @@ constexpr int ReadAttempts = 4;
 // Longer than a busy system keeps a ready writer off its processor.
 constexpr timespec ApartForAWriter{0, 30'000'000};
 
-// How many pages of the bytes from offset on (to the end where count is 0) were written lately,
-// by a write call or through a map, and are not yet saved to the disk (dirty), and how many are
-// being saved (writeback). A file whose pages are all saved takes no write without a new stamp:
-// a write through a map marks its first write to a saved page with one. The system saves any
-// write within half a minute or so. Where it cannot tell (cachestat came with Linux 6.5; a file
-// kept in memory or on a stacked file system), a file changed within that time counts as written
-// lately.
+// Whether the bytes from offset on (to the end where count is 0) were written lately: the file
+// changed within the time the system takes to save a write (half a minute or so), or pages of it
+// written by a write call or through a map are not yet saved to the disk (dirty), or are being
+// saved (writeback). A file whose pages were saved holds still as a mix no less where its writer
+// stopped halfway just before the system saved them, which a busy system does within moments;
+// what the pages tell adds writes older than that time (a system told to keep them longer).
+// Where the system cannot tell (cachestat came with Linux 6.5; a file kept in memory or on a
+// stacked file system), the time alone decides.
 struct PageState
 {
+    bool recent = false;
     std::uint64_t dirty = 0;
     std::uint64_t writeback = 0;
-    bool lately() const { return dirty != 0 || writeback != 0; }
+    bool lately() const { return recent || dirty != 0 || writeback != 0; }
 };
 
 PageState pageState(int fd, const struct stat &info, Storage storage, std::uintmax_t offset,
                     std::size_t count)
 {
+    // The system writes a dirty page back within 30 s of its change, and looks every 5 s.
+    constexpr time_t SavedWithin = 40;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t changed = std::max(info.st_ctim.tv_sec, info.st_mtim.tv_sec);
+    PageState state;
+    state.recent = now.tv_sec - changed < SavedWithin;
 #if defined(__linux__)
     constexpr long CacheStat = 451;
     struct
@@ -391,21 +400,17 @@ PageState pageState(int fd, const struct stat &info, Storage storage, std::uintm
         std::uint64_t evicted;
         std::uint64_t recentlyEvicted;
     } pages{};
-    if (storage == Storage::Disk && ::syscall(CacheStat, fd, &range, &pages, 0) == 0)
-        return {pages.dirty, pages.writeback};
+    if (storage == Storage::Disk && ::syscall(CacheStat, fd, &range, &pages, 0) == 0) {
+        state.dirty = pages.dirty;
+        state.writeback = pages.writeback;
+    }
 #else
     (void)fd;
     (void)storage;
     (void)offset;
     (void)count;
 #endif
-    // The system writes a dirty page back within 30 s of its change, and looks every 5 s.
-    constexpr time_t SavedWithin = 40;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const time_t changed = std::max(info.st_ctim.tv_sec, info.st_mtim.tv_sec);
-    const bool recent = now.tv_sec - changed < SavedWithin;
-    return {recent ? 1U : 0U, 0};
+    return state;
 }
 
 // A writer that writes through a map to a page being saved waits until the save is done, its
