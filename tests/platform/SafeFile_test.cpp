@@ -356,15 +356,18 @@ std::filesystem::path inMemoryRoot()
     return "/dev/shm";
 }
 
-// Where the file is kept: on a disk, in memory, or on a file system stacked on a disk folder
-// (overlay, as in most containers).
-enum class Kept { OnDisk, InMemory, Stacked };
+// Where the file is kept: on a disk (where the system may have saved what was written of it
+// already), in memory, or on a file system stacked on a disk folder (overlay, as in most
+// containers).
+enum class Kept { OnDisk, OnDiskSaved, InMemory, Stacked };
 
 const char *nameOf(Kept kept)
 {
     switch (kept) {
     case Kept::OnDisk:
         return "folder on disk";
+    case Kept::OnDiskSaved:
+        return "folder on disk, the first half saved";
     case Kept::InMemory:
         return "folder in memory";
     case Kept::Stacked:
@@ -403,7 +406,7 @@ TEST(SafeFile, AFileHalfRewrittenByAWriterHeldUpMidwayIsNeverTakenOnDiskInMemory
     const auto memoryRoot = inMemoryRoot();
     const platform::ByteBuffer before(40'000, 0x11);
     const platform::ByteBuffer now(40'000, 0x22);
-    for (const auto kept : {Kept::OnDisk, Kept::InMemory, Kept::Stacked})
+    for (const auto kept : {Kept::OnDisk, Kept::OnDiskSaved, Kept::InMemory, Kept::Stacked})
         for (const auto way :
              {ChangedWhileRead::Way::Written, ChangedWhileRead::Way::ThroughASharedMap})
             for (const auto report : {PageReport::Told, PageReport::NotTold}) {
@@ -425,7 +428,8 @@ TEST(SafeFile, AFileHalfRewrittenByAWriterHeldUpMidwayIsNeverTakenOnDiskInMemory
                     const std::string saved = platform::writeFileAtomically(path, before);
                     if (!saved.empty())
                         return saved;
-                    const ChangedWhileRead::HeldUpHalfway writer(path, now, way);
+                    const ChangedWhileRead::HeldUpHalfway writer(path, now, way,
+                                                                 kept == Kept::OnDiskSaved);
                     std::string problem;
                     const auto bytes = platform::readWholeFile(path, &problem);
                     if (!writer.written())

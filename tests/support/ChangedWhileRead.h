@@ -220,11 +220,14 @@ private:
 // first half of `now` lands at once (by write calls or through a shared map of the file), the
 // rest only when a read pauses to give a writer the time to go on, as a writer taken off its
 // processor midway goes on once it has it back. A read that never pauses finds the file holding
-// still as a mix of two states. Set for the life of the object on the pausing seam.
+// still as a mix of two states. With `saved`, the system has saved the first half to the disk
+// by the time the editor reads (a busy system does so within moments). Set for the life of the
+// object on the pausing seam.
 class HeldUpHalfway
 {
 public:
-    HeldUpHalfway(const std::filesystem::path &path, platform::ByteBuffer now, Way way)
+    HeldUpHalfway(const std::filesystem::path &path, platform::ByteBuffer now, Way way,
+                  bool saved = false)
         : m_now(std::move(now))
         , m_half(m_now.size() / 2)
     {
@@ -238,6 +241,10 @@ public:
             m_map = static_cast<std::uint8_t *>(map);
         }
         m_written = write(0, m_half);
+        if (saved)
+            m_written = (m_map != nullptr ? ::msync(m_map, m_now.size(), MS_SYNC) == 0
+                                          : ::fdatasync(m_fd) == 0) &&
+                        m_written;
         platform::readPausesForAWriter().set([=, this](const std::filesystem::path &read) {
             std::error_code error;
             if (!std::filesystem::equivalent(read, path, error))
