@@ -466,11 +466,11 @@ bool readsTheSame(int fd, const ByteBuffer &read, off_t offset, bool &failed)
 // the second. Two reads at once still agree where the writer was taken off its processor
 // halfway, or waits for the disk, and the file holds still as a mix of two states meanwhile: a
 // file written lately is read the second time only after a pause that lets such a writer go on,
-// so that the reads differ, and saves of it under way are waited for; one whose pages are all
-// saved on the disk needs no pause, since any write to it since then moved its stamps. A file on a
-// disk that still holds what the editor's flushed save left (its mark) is read once: a write begun
-// before the first look would have moved its stamp past the mark, and one begun later moves it
-// before the second look.
+// so that the reads differ, and saves of it under way are waited for; one unchanged for longer
+// than the system takes to save a write, its pages all saved, needs no pause, since any write to
+// it since then moved its stamps. A file on a disk that still holds what the editor's flushed save
+// left (its mark) is read once: a write begun before the first look would have moved its stamp
+// past the mark, and one begun later moves it before the second look.
 std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::string *problem,
                                        std::string *reason, std::uintmax_t largest,
                                        std::size_t tailBytes, std::uintmax_t *from)
