@@ -2,6 +2,7 @@
 #include "support/ChangedWhileRead.h"
 #include "support/DiskTrouble.h"
 #include "support/FifoInPlace.h"
+#include "support/WithoutCacheStat.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,16 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <linux/magic.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace {
@@ -320,6 +326,161 @@ TEST(SafeFile, BytesChangedUnderUnchangedStampsAreReadAgainNeverTakenAsAMix)
                           "The file \"qv6_user.dat\" kept changing while it was read (another "
                           "program may be writing it), so it was not read.");
             }
+        }
+}
+
+// Where the system tells which pages of a file wait to be saved, and where it cannot (Linux
+// before 6.5): there the read runs in a child process whose calls to ask fail.
+enum class PageReport { Told, NotTold };
+
+std::string whereTold(PageReport report)
+{
+    return report == PageReport::Told ? "pages told" : "pages not told";
+}
+
+std::string runWith(PageReport report, const std::function<std::string()> &body)
+{
+    return report == PageReport::Told ? body() : WithoutCacheStat::inChild(body);
+}
+
+// The shared-memory folder, which the system keeps in memory (tmpfs); empty where the machine has
+// none.
+std::filesystem::path inMemoryRoot()
+{
+    struct statfs system
+    {
+    };
+    if (::statfs("/dev/shm", &system) != 0 || system.f_type != TMPFS_MAGIC ||
+        ::access("/dev/shm", W_OK) != 0)
+        return {};
+    return "/dev/shm";
+}
+
+// Where the file is kept: on a disk (where the system may have saved what was written of it
+// already), in memory, or on a file system stacked on a disk folder (overlay, as in most
+// containers).
+enum class Kept { OnDisk, OnDiskSaved, InMemory, Stacked };
+
+const char *nameOf(Kept kept)
+{
+    switch (kept) {
+    case Kept::OnDisk:
+        return "folder on disk";
+    case Kept::OnDiskSaved:
+        return "folder on disk, the first half saved";
+    case Kept::InMemory:
+        return "folder in memory";
+    case Kept::Stacked:
+        return "stacked folder";
+    }
+    return "";
+}
+
+// In a child process with a mount table of its own (so nothing stays mounted after it), lays a
+// stacked file system over folders in root and runs body with the folder it shows; "cannot
+// mount" where the process has not the right to mount.
+std::string onStackedFolder(const std::filesystem::path &root, PageReport report,
+                            const std::function<std::string(const std::filesystem::path &)> &body)
+{
+    return WithoutCacheStat::inChildProcess([&]() -> std::string {
+        for (const char *name : {"lower", "upper", "work", "stacked"})
+            std::filesystem::create_directory(root / name);
+        const std::string options = "lowerdir=" + (root / "lower").string() +
+                                    ",upperdir=" + (root / "upper").string() +
+                                    ",workdir=" + (root / "work").string();
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("overlay", (root / "stacked").c_str(), "overlay", 0, options.c_str()) != 0)
+            return "cannot mount";
+        if (report == PageReport::NotTold && !WithoutCacheStat::forbidCacheStat())
+            return "the filter was refused";
+        return body(root / "stacked");
+    });
+}
+
+// A file the editor saved and another program has half rewritten in place when the editor reads
+// it, the rest waiting until that program gets its processor back: a read that pauses for it
+// takes the new bytes whole, one that does not takes a mix of the two.
+TEST(SafeFile, AFileHalfRewrittenByAWriterHeldUpMidwayIsNeverTakenOnDiskInMemoryOrStacked)
+{
+    const auto memoryRoot = inMemoryRoot();
+    const platform::ByteBuffer before(40'000, 0x11);
+    const platform::ByteBuffer now(40'000, 0x22);
+    for (const auto kept : {Kept::OnDisk, Kept::OnDiskSaved, Kept::InMemory, Kept::Stacked})
+        for (const auto way :
+             {ChangedWhileRead::Way::Written, ChangedWhileRead::Way::ThroughASharedMap})
+            for (const auto report : {PageReport::Told, PageReport::NotTold}) {
+                SCOPED_TRACE(std::string(nameOf(kept)) + ", " + ChangedWhileRead::name(way) + ", " +
+                             whereTold(report));
+                if (kept == Kept::InMemory && memoryRoot.empty()) {
+                    std::printf("No writable shared-memory folder kept in memory: the case of a "
+                                "folder in memory is left out.\n");
+                    continue;
+                }
+                QTemporaryDir dir = kept == Kept::InMemory
+                                        ? QTemporaryDir(QString::fromStdString(
+                                              (memoryRoot / "orvane-safefile-XXXXXX").string()))
+                                        : QTemporaryDir();
+                ASSERT_TRUE(dir.isValid());
+                const auto halfRewrittenRead =
+                    [&](const std::filesystem::path &folder) -> std::string {
+                    const auto path = folder / "qv6_user.dat";
+                    const std::string saved = platform::writeFileAtomically(path, before);
+                    if (!saved.empty())
+                        return saved;
+                    const ChangedWhileRead::HeldUpHalfway writer(path, now, way,
+                                                                 kept == Kept::OnDiskSaved);
+                    std::string problem;
+                    const auto bytes = platform::readWholeFile(path, &problem);
+                    if (!writer.written())
+                        return "the writer could not write";
+                    if (!bytes)
+                        return problem;
+                    if (*bytes == now)
+                        return "the new bytes whole";
+                    return *bytes == before ? "the old bytes" : "a mix of the old and the new";
+                };
+                const std::string read =
+                    kept == Kept::Stacked
+                        ? onStackedFolder(folderOf(dir), report, halfRewrittenRead)
+                        : runWith(report, [&] { return halfRewrittenRead(folderOf(dir)); });
+                if (read == "cannot mount") {
+                    std::printf("The test may not mount: the case of a stacked folder is left "
+                                "out.\n");
+                    continue;
+                }
+                EXPECT_EQ(read, "the new bytes whole");
+            }
+}
+
+// A start right after a quit reads the files the editor has just saved: where the system cannot
+// tell which pages wait to be saved, those reads take no longer than where it can.
+TEST(SafeFile, TheEditorsOwnFlushedSaveIsReadWithoutAPauseWhetherOrNotTheSystemTellsItsPages)
+{
+    QTemporaryDir dir;
+    const auto path = folderOf(dir) / "qv6_user.dat";
+    const platform::ByteBuffer saved(40'000, 0x33);
+    for (const bool tail : {false, true})
+        for (const auto report : {PageReport::Told, PageReport::NotTold}) {
+            SCOPED_TRACE(std::string(tail ? "tail, " : "whole file, ") + whereTold(report));
+            ASSERT_EQ(platform::writeFileAtomically(path, saved), "");
+            const std::string read = runWith(report, [&]() -> std::string {
+                int pauses = 0;
+                platform::readPausesForAWriter().set(
+                    [&](const std::filesystem::path &) { ++pauses; });
+                std::optional<platform::ByteBuffer> bytes;
+                if (!tail)
+                    bytes = platform::readWholeFile(path);
+                else if (auto end = platform::readFileTail(path, 1000))
+                    bytes = std::move(end->bytes);
+                platform::readPausesForAWriter().reset();
+                const platform::ByteBuffer expected(tail ? 1000 : saved.size(), 0x33);
+                if (bytes != expected)
+                    return "other bytes were read";
+                return pauses == 0 ? "read without a pause"
+                                   : "paused " + std::to_string(pauses) + " time(s)";
+            });
+            EXPECT_EQ(read, "read without a pause");
         }
 }
 

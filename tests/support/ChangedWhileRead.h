@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -213,6 +214,80 @@ private:
     std::uint8_t *m_map = nullptr;
     std::size_t m_mapped = 0;
     bool m_stampsKept = true;
+};
+
+// Another program halfway through rewriting the file in place when the editor reads it: the
+// first half of `now` lands at once (by write calls or through a shared map of the file), the
+// rest only when a read pauses to give a writer the time to go on, as a writer taken off its
+// processor midway goes on once it has it back. A read that never pauses finds the file holding
+// still as a mix of two states. With `saved`, the system has saved the first half to the disk
+// by the time the editor reads (a busy system does so within moments). Set for the life of the
+// object on the pausing seam.
+class HeldUpHalfway
+{
+public:
+    HeldUpHalfway(const std::filesystem::path &path, platform::ByteBuffer now, Way way,
+                  bool saved = false)
+        : m_now(std::move(now))
+        , m_half(m_now.size() / 2)
+    {
+        m_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        if (way == Way::ThroughASharedMap) {
+            void *map = ::mmap(nullptr, m_now.size(), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+            if (map == MAP_FAILED)
+                return;
+            m_map = static_cast<std::uint8_t *>(map);
+        }
+        m_written = write(0, m_half);
+        if (saved)
+            m_written = (m_map != nullptr ? ::msync(m_map, m_now.size(), MS_SYNC) == 0
+                                          : ::fdatasync(m_fd) == 0) &&
+                        m_written;
+        platform::readPausesForAWriter().set([=, this](const std::filesystem::path &read) {
+            std::error_code error;
+            if (!std::filesystem::equivalent(read, path, error))
+                return;
+            ++m_pauses;
+            if (m_pauses == 1)
+                m_written = write(m_half, m_now.size()) && m_written;
+        });
+    }
+    ~HeldUpHalfway()
+    {
+        platform::readPausesForAWriter().reset();
+        if (m_map != nullptr)
+            ::munmap(m_map, m_now.size());
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldUpHalfway(const HeldUpHalfway &) = delete;
+    HeldUpHalfway &operator=(const HeldUpHalfway &) = delete;
+
+    // Whether every piece the writer meant to write so far landed.
+    bool written() const { return m_written; }
+    // How many times a read of the file paused.
+    int pauses() const { return m_pauses; }
+
+private:
+    bool write(std::size_t from, std::size_t to)
+    {
+        if (m_map != nullptr) {
+            std::copy(m_now.begin() + static_cast<std::ptrdiff_t>(from),
+                      m_now.begin() + static_cast<std::ptrdiff_t>(to), m_map + from);
+            return true;
+        }
+        return m_fd >= 0 && ::pwrite(m_fd, m_now.data() + from, to - from,
+                                     static_cast<off_t>(from)) == static_cast<ssize_t>(to - from);
+    }
+
+    platform::ByteBuffer m_now;
+    std::size_t m_half;
+    int m_fd = -1;
+    std::uint8_t *m_map = nullptr;
+    bool m_written = false;
+    int m_pauses = 0;
 };
 
 // Runs `read` in a child process with the seam set to make the file at `path` hold `now` the

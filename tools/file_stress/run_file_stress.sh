@@ -6,6 +6,8 @@
 # Usage: run_file_stress.sh BUILD_BIN_FOLDER [ROUNDS] [CORES] [PROGRAM]
 # (ROUNDS per file and way, 600 by default: 3,600 loads; CORES "0,1" by default; PROGRAM, a copy
 # of file_stress in that folder, built from other code to compare with, file_stress by default).
+# The files live in a new folder under TMPDIR (/tmp by default): TMPDIR=/dev/shm puts them in a
+# file system kept in memory.
 set -euo pipefail
 bin="${1:?give the bin folder of the build, which holds file_stress and resources}"
 rounds="${2:-600}"

@@ -16,6 +16,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -125,6 +131,112 @@ mode_t newFileMode()
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+bool later(const timespec &a, const timespec &b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+// What the system can tell of a file's pages depends on where they are kept. A file system kept
+// in memory (tmpfs) never saves a page, so it marks none as waiting to be saved, and a write
+// through a shared map of such a file may change no stamp at all (a page the map has read is
+// writable from then on without a word to the system). A stacked one (overlay) keeps the pages
+// under another file system, which the system does not report on through it.
+enum class Storage { Disk, Memory, Stacked };
+
+Storage storageOf(int fd)
+{
+#if defined(__linux__)
+    struct statfs system
+    {
+    };
+    if (::fstatfs(fd, &system) != 0)
+        return Storage::Stacked;
+    switch (static_cast<std::uint32_t>(system.f_type)) {
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case HUGETLBFS_MAGIC:
+        return Storage::Memory;
+    case OVERLAYFS_SUPER_MAGIC:
+        return Storage::Stacked;
+    default:
+        break;
+    }
+#else
+    (void)fd;
+#endif
+    return Storage::Disk;
+}
+
+// A save marks its file, once flushed, with the file's modification stamp and size. Any later
+// change of its bytes moves that stamp past the mark: a write call stamps the file, and on a disk
+// the first write through a map to a saved page does too. So a file on a disk whose stamp and
+// size still match its mark holds the bytes the save left and nothing halfway, which no pause
+// and no second read could tell better; this holds also where the system cannot report unsaved
+// pages, and for a start right after a quit.
+constexpr const char *SavedMark = "user.orvane6.saved";
+
+std::string savedMarkOf(const struct stat &info)
+{
+    return std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
+           std::to_string(info.st_size);
+}
+
+// Called on the flushed temporary before it is renamed into place. The system stamps with its
+// coarse clock, in steps of what the file system keeps (a nanosecond to two seconds): the mark is
+// given only where the stamp is finer than a millisecond, and once the clock is a millisecond past
+// it, so that any later write gives the file a stamp of its own. Where a mark cannot be kept, the
+// file is read as any other.
+void markAsSaved(int fd)
+{
+#if defined(__linux__)
+    if (storageOf(fd) != Storage::Disk)
+        return;
+    constexpr long Millisecond = 1'000'000;
+    constexpr int Pauses = 50;
+    for (int pause = 0;; ++pause) {
+        struct stat info
+        {
+        };
+        if (::fstat(fd, &info) != 0 || info.st_mtim.tv_nsec % Millisecond == 0)
+            return;
+        timespec past = info.st_mtim;
+        past.tv_nsec += Millisecond;
+        if (past.tv_nsec >= 1'000'000'000) {
+            past.tv_nsec -= 1'000'000'000;
+            ++past.tv_sec;
+        }
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (later(now, past)) {
+            const std::string mark = savedMarkOf(info);
+            ::fsetxattr(fd, SavedMark, mark.data(), mark.size(), 0);
+            return;
+        }
+        if (pause == Pauses)
+            return;
+        const timespec wait{0, Millisecond};
+        ::nanosleep(&wait, nullptr);
+    }
+#else
+    (void)fd;
+#endif
+}
+
+// Whether the file, as fstat last found it, holds what the editor's save left.
+bool asSaved(int fd, const struct stat &info)
+{
+#if defined(__linux__)
+    char mark[64];
+    const auto length = ::fgetxattr(fd, SavedMark, mark, sizeof mark);
+    return length > 0 &&
+           std::string_view(mark, static_cast<std::size_t>(length)) == savedMarkOf(info);
+#else
+    (void)fd;
+    (void)info;
+    return false;
+#endif
+}
+
 } // namespace
 
 std::string sizeText(std::uintmax_t bytes)
@@ -168,6 +280,12 @@ Hook<void(const std::filesystem::path &)> &fileOpenedForReading()
     return hook;
 }
 
+Hook<void(const std::filesystem::path &)> &readPausesForAWriter()
+{
+    static Hook<void(const std::filesystem::path &)> hook;
+    return hook;
+}
+
 namespace {
 
 // What tells one state of a file from another: a change in place moves its change time, a
@@ -197,11 +315,6 @@ struct Stamp
                same(modified, other.modified) && same(changed, other.changed);
     }
 };
-
-bool later(const timespec &a, const timespec &b)
-{
-    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
-}
 
 // The system stamps a change with its coarse clock, so a change within the same tick as the
 // last one may leave the stamp as it was. Waits (a few ticks at most) until that clock has
@@ -246,22 +359,32 @@ constexpr int ReadAttempts = 4;
 // Longer than a busy system keeps a ready writer off its processor.
 constexpr timespec ApartForAWriter{0, 30'000'000};
 
-// How many pages of the bytes from offset on (to the end where count is 0) were written lately,
-// by a write call or through a map, and are not yet saved to the disk (dirty), and how many are
-// being saved (writeback). A file whose pages are all saved takes no write without a new stamp:
-// a write through a map marks its first write to a saved page with one. The editor's own saves
-// are flushed, and the system saves any other write within half a minute or so. Where the
-// system cannot tell (cachestat came with Linux 6.5), a file changed within that time counts as
-// written lately.
+// Whether the bytes from offset on (to the end where count is 0) were written lately: the file
+// changed within the time the system takes to save a write (half a minute or so), or pages of it
+// written by a write call or through a map are not yet saved to the disk (dirty), or are being
+// saved (writeback). A file whose pages were saved holds still as a mix no less where its writer
+// stopped halfway just before the system saved them, which a busy system does within moments;
+// what the pages tell adds writes older than that time (a system told to keep them longer).
+// Where the system cannot tell (cachestat came with Linux 6.5; a file kept in memory or on a
+// stacked file system), the time alone decides.
 struct PageState
 {
+    bool recent = false;
     std::uint64_t dirty = 0;
     std::uint64_t writeback = 0;
-    bool lately() const { return dirty != 0 || writeback != 0; }
+    bool lately() const { return recent || dirty != 0 || writeback != 0; }
 };
 
-PageState pageState(int fd, const struct stat &info, std::uintmax_t offset, std::size_t count)
+PageState pageState(int fd, const struct stat &info, Storage storage, std::uintmax_t offset,
+                    std::size_t count)
 {
+    // The system writes a dirty page back within 30 s of its change, and looks every 5 s.
+    constexpr time_t SavedWithin = 40;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t changed = std::max(info.st_ctim.tv_sec, info.st_mtim.tv_sec);
+    PageState state;
+    state.recent = now.tv_sec - changed < SavedWithin;
 #if defined(__linux__)
     constexpr long CacheStat = 451;
     struct
@@ -277,20 +400,17 @@ PageState pageState(int fd, const struct stat &info, std::uintmax_t offset, std:
         std::uint64_t evicted;
         std::uint64_t recentlyEvicted;
     } pages{};
-    if (::syscall(CacheStat, fd, &range, &pages, 0) == 0)
-        return {pages.dirty, pages.writeback};
+    if (storage == Storage::Disk && ::syscall(CacheStat, fd, &range, &pages, 0) == 0) {
+        state.dirty = pages.dirty;
+        state.writeback = pages.writeback;
+    }
 #else
     (void)fd;
+    (void)storage;
     (void)offset;
     (void)count;
 #endif
-    // The system writes a dirty page back within 30 s of its change, and looks every 5 s.
-    constexpr time_t SavedWithin = 40;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const time_t changed = std::max(info.st_ctim.tv_sec, info.st_mtim.tv_sec);
-    const bool recent = now.tv_sec - changed < SavedWithin;
-    return {recent ? 1U : 0U, 0};
+    return state;
 }
 
 // A writer that writes through a map to a page being saved waits until the save is done, its
@@ -346,8 +466,11 @@ bool readsTheSame(int fd, const ByteBuffer &read, off_t offset, bool &failed)
 // the second. Two reads at once still agree where the writer was taken off its processor
 // halfway, or waits for the disk, and the file holds still as a mix of two states meanwhile: a
 // file written lately is read the second time only after a pause that lets such a writer go on,
-// so that the reads differ, and saves of it under way are waited for; one whose pages are all
-// saved on the disk needs no pause, since any write to it since then moved its stamps.
+// so that the reads differ, and saves of it under way are waited for; one unchanged for longer
+// than the system takes to save a write, its pages all saved, needs no pause, since any write to
+// it since then moved its stamps. A file on a disk that still holds what the editor's flushed save
+// left (its mark) is read once: a write begun before the first look would have moved its stamp
+// past the mark, and one begun later moves it before the second look.
 std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::string *problem,
                                        std::string *reason, std::uintmax_t largest,
                                        std::size_t tailBytes, std::uintmax_t *from)
@@ -389,6 +512,7 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
     auto cannotRead = [&] {
         return fail(std::string("could not be read: ") + std::strerror(errno) + ".");
     };
+    const Storage storage = storageOf(fd);
     ByteBuffer bytes;
     for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
         bool failed = false;
@@ -407,7 +531,8 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         }
         const std::uintmax_t start = tailBytes != 0 && size > tailBytes ? size - tailBytes : 0;
         const auto count = static_cast<std::size_t>(size - start);
-        const PageState before = pageState(fd, info, start, count);
+        const bool saved = storage == Storage::Disk && asSaved(fd, info);
+        const PageState before = saved ? PageState{} : pageState(fd, info, storage, start, count);
         if (before.writeback != 0)
             waitForSaves(fd, start, count);
         fileOpenedForReading()(path);
@@ -429,8 +554,15 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         // Cut, grown or written over while it was read: read again.
         if (static_cast<std::size_t>(got) != count || more != 0 || !(Stamp(after) == Stamp(info)))
             continue;
-        if (before.lately())
+        if (saved) {
+            if (from)
+                *from = start;
+            return bytes;
+        }
+        if (before.lately()) {
+            readPausesForAWriter()(path);
             ::nanosleep(&ApartForAWriter, nullptr);
+        }
         // The second read, as another program would see the file between the two.
         fileOpenedForReading()(path);
         const bool same = readsTheSame(fd, bytes, static_cast<off_t>(start), failed);
@@ -439,7 +571,7 @@ std::optional<ByteBuffer> readSteadily(const std::filesystem::path &path, std::s
         if (!same || !(Stamp(after) == Stamp(info)))
             continue;
         // A save begun meanwhile may hold a writer up across both reads: read again after it.
-        if (pageState(fd, info, start, count).writeback != 0) {
+        if (pageState(fd, info, storage, start, count).writeback != 0) {
             waitForSaves(fd, start, count);
             continue;
         }
@@ -529,6 +661,7 @@ std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuf
     } else {
         ::fchmod(fd, newFileMode());
     }
+    markAsSaved(fd);
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(pattern.c_str());

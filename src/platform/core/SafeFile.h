@@ -27,10 +27,11 @@ inline constexpr std::uintmax_t LargestCollectionFile = 128U * 1024U * 1024U;
 // LargestFileRead (the library, the bank collection) pass their own bound. Nothing is waited
 // for: a FIFO or device is refused without a wait, also one put in the file's place after a look
 // at the path. Another program may cut, grow or write over the file while it is read: the file
-// is taken only when two reads of it agree byte for byte under unchanged stamps; a file that
-// changed while it was read is read again, and one that keeps changing gives nothing ("kept
-// changing while it was read"), so that a mix of two states of it is never taken. (A mapped file
-// cut under its reader kills the process, which is why nothing the user can change is mapped.)
+// is taken only when two reads of it agree byte for byte under unchanged stamps (one read, for a
+// file on a disk that still holds what writeFileAtomically left); a file that changed while it
+// was read is read again, and one that keeps changing gives nothing ("kept changing while it was
+// read"), so that a mix of two states of it is never taken. (A mapped file cut under its reader
+// kills the process, which is why nothing the user can change is mapped.)
 std::optional<ByteBuffer> readWholeFile(const std::filesystem::path &path,
                                         std::string *problem = nullptr,
                                         std::uintmax_t largest = LargestFileRead,
@@ -50,6 +51,11 @@ std::optional<FileTail> readFileTail(const std::filesystem::path &path, std::siz
 // byte of it, and again before each later read of it (the second read that confirms the first
 // among them): tests change the file there as another program might.
 Hook<void(const std::filesystem::path &)> &fileOpenedForReading();
+
+// Runs when a read of a file pauses before reading it again, to give a writer that may be halfway
+// through it the time to go on: tests make a writer held up in the middle of a rewrite go on
+// there, and see which reads pause.
+Hook<void(const std::filesystem::path &)> &readPausesForAWriter();
 
 // "12 KB", "1.0 GB": a file size as the user reads it.
 std::string sizeText(std::uintmax_t bytes);
@@ -76,9 +82,10 @@ enum class MissingFolder { Fail, Create };
 
 // Writes to a temporary file in the target's folder, flushes it and renames it into place, so
 // a crash or a full disk never leaves half a file or loses the old one. A symbolic link is
-// written through to its target, and an existing file keeps its permission bits. Returns an
-// empty text on success, else a message fit for the user; the old file is then untouched, and
-// the message says so when there was one.
+// written through to its target, and an existing file keeps its permission bits. On a disk the
+// flushed file is marked with its stamp (an extended attribute), by which a later read knows it
+// unchanged. Returns an empty text on success, else a message fit for the user; the old file is
+// then untouched, and the message says so when there was one.
 std::string writeFileAtomically(const std::filesystem::path &path, const ByteBuffer &bytes,
                                 MissingFolder missing = MissingFolder::Fail);
 
