@@ -260,6 +260,20 @@ int findPort(Lister &lister, const std::string &rawName)
     return -1;
 }
 
+// Whether a port's connection to the other end stands. Where the system cannot show it (yet),
+// the other end's port still being listed is all that can be known.
+template <typename Port>
+bool connectionStands(ConnectionEnd &end, Port *midi)
+{
+    if (const auto stands = end.stands())
+        return *stands;
+    try {
+        return midi && findPort(*midi, end.rawName()) >= 0;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 class RtInputPort final : public MidiInputPort
 {
 public:
@@ -298,17 +312,7 @@ public:
         }
     }
 
-    bool isConnected() override
-    {
-        if (const auto stands = m_end.stands())
-            return *stands;
-        // The system cannot show it: the port still being listed is all that can be known.
-        try {
-            return m_midi && findPort(*m_midi, m_end.rawName()) >= 0;
-        } catch (const std::exception &) {
-            return false;
-        }
-    }
+    bool isConnected() override { return connectionStands(m_end, m_midi.get()); }
 
 private:
     static void deliver(double, std::vector<unsigned char> *message, void *userData)
@@ -356,16 +360,7 @@ public:
         }
     }
 
-    bool isConnected() override
-    {
-        if (const auto stands = m_end.stands())
-            return *stands;
-        try {
-            return m_midi && findPort(*m_midi, m_end.rawName()) >= 0;
-        } catch (const std::exception &) {
-            return false;
-        }
-    }
+    bool isConnected() override { return connectionStands(m_end, m_midi.get()); }
 
     bool send(const platform::ByteBuffer &bytes) override
     {

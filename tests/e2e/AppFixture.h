@@ -60,6 +60,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -181,6 +182,18 @@ protected:
         midi->addSource(name);
         midi->addDestination(name);
         synthName = name;
+    }
+
+    // The synthesizer's ports are listed again, under the names they had, where they went.
+    void offerSynthAgain()
+    {
+        const auto listed = [](const std::vector<std::string> &names, const std::string &name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        if (!listed(midi->inputPortNames(), synthName))
+            midi->addSource(synthName);
+        if (!listed(midi->outputPortNames(), synthName))
+            midi->addDestination(synthName);
     }
 
     // A folder as a returning user leaves it: settings, MIDI ports chosen by name, user banks

@@ -98,7 +98,7 @@ protected:
     // The synthesizer switched on again: MIDI Setup, Poll, its input and output chosen, OK.
     void synthesizerBackAndChosen()
     {
-        synthesizerBack();
+        offerSynthAgain();
         MIDI_IO &setup = openMidiSetup();
         Pointer::clickOn(*setup.Gtt());
         choose(*setup.cb_IN(), synthName);
@@ -106,18 +106,6 @@ protected:
         ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
         Pointer::clickOn(*setup.Welcl());
         ASSERT_FALSE(setup.isVisible());
-    }
-
-    // Its ports are there again, under the names they had.
-    void synthesizerBack()
-    {
-        const auto listed = [](const std::vector<std::string> &names, const std::string &name) {
-            return std::find(names.begin(), names.end(), name) != names.end();
-        };
-        if (!listed(midi->inputPortNames(), synthName))
-            midi->addSource(synthName);
-        if (!listed(midi->outputPortNames(), synthName))
-            midi->addDestination(synthName);
     }
 
     // A view of the main window by its button on the view bar.
@@ -429,7 +417,7 @@ TEST_F(EditsWhileAway, ASynthesizerBackUnderTheSameNameIsConnectedAgainAndGetsTh
         midi->setGonePortsTakeMessages(true);
         midi->removeSource(synthName);
         midi->removeDestination(synthName);
-        synthesizerBack();
+        offerSynthAgain();
     };
     offAndOn();
     turnCutoff(1);

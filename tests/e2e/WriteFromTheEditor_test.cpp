@@ -108,13 +108,7 @@ protected:
     // The synthesizer is back and its output chosen again in MIDI Setup.
     void synthesizerBackAndChosen()
     {
-        const auto listed = [](const std::vector<std::string> &names, const std::string &name) {
-            return std::find(names.begin(), names.end(), name) != names.end();
-        };
-        if (!listed(midi->inputPortNames(), synthName))
-            midi->addSource(synthName);
-        if (!listed(midi->outputPortNames(), synthName))
-            midi->addDestination(synthName);
+        offerSynthAgain();
         MIDI_IO &setup = pollInMidiSetup();
         MidiListClass &outputs = *setup.CB_OUT();
         int row = -1;

@@ -301,31 +301,39 @@ TEST(SafeFile, BytesChangedUnderUnchangedStampsAreReadAgainNeverTakenAsAMix)
         for (const bool endless : {false, true}) {
             SCOPED_TRACE(std::string(tail ? "tail" : "whole file") +
                          (endless ? ", never holds still" : ", written over once"));
-            ASSERT_EQ(platform::writeFileAtomically(path, before), "");
-            std::string problem;
-            std::optional<platform::ByteBuffer> read;
-            {
-                const ChangedWhileRead::WrittenOverWhileRead writer(
-                    path, before, now, endless, ChangedWhileRead::Way::ThroughASharedMap);
-                if (tail) {
-                    if (auto end = platform::readFileTail(path, TailBytes, &problem))
-                        read = std::move(end->bytes);
-                } else {
-                    read = platform::readWholeFile(path, &problem);
+            // The system saving the file's pages meanwhile (a busy machine's flusher) lets the
+            // next write through the map stamp the file: the case was not made then, and is made
+            // again. Whatever the stamps, a mix is never taken.
+            bool made = false;
+            for (int attempt = 0; attempt < 5 && !made; ++attempt) {
+                ASSERT_EQ(platform::writeFileAtomically(path, before), "");
+                std::string problem;
+                std::optional<platform::ByteBuffer> read;
+                {
+                    const ChangedWhileRead::WrittenOverWhileRead writer(
+                        path, before, now, endless, ChangedWhileRead::Way::ThroughASharedMap);
+                    if (tail) {
+                        if (auto end = platform::readFileTail(path, TailBytes, &problem))
+                            read = std::move(end->bytes);
+                    } else {
+                        read = platform::readWholeFile(path, &problem);
+                    }
+                    EXPECT_GE(writer.opened(), 2);
+                    made = writer.stampsKept();
                 }
-                EXPECT_GE(writer.opened(), 2);
-                EXPECT_TRUE(writer.stampsKept())
-                    << "the writes left the file's stamps as they were";
+                if (!endless) {
+                    EXPECT_TRUE(read == (tail ? nowTail : now))
+                        << (read ? "a mix or the old bytes were taken" : problem);
+                } else {
+                    EXPECT_EQ(read, std::nullopt) << "a mix was taken";
+                    if (made) {
+                        EXPECT_EQ(problem, "The file \"qv6_user.dat\" kept changing while it was "
+                                           "read (another program may be writing it), so it was "
+                                           "not read.");
+                    }
+                }
             }
-            if (!endless) {
-                EXPECT_TRUE(read == (tail ? nowTail : now))
-                    << (read ? "a mix or the old bytes were taken" : problem);
-            } else {
-                EXPECT_EQ(read, std::nullopt) << "a mix was taken";
-                EXPECT_EQ(problem,
-                          "The file \"qv6_user.dat\" kept changing while it was read (another "
-                          "program may be writing it), so it was not read.");
-            }
+            EXPECT_TRUE(made) << "the writes left the file's stamps as they were";
         }
 }
 
@@ -382,7 +390,7 @@ const char *nameOf(Kept kept)
 std::string onStackedFolder(const std::filesystem::path &root, PageReport report,
                             const std::function<std::string(const std::filesystem::path &)> &body)
 {
-    return WithoutCacheStat::inChildProcess([&]() -> std::string {
+    return inChildProcess([&]() -> std::string {
         for (const char *name : {"lower", "upper", "work", "stacked"})
             std::filesystem::create_directory(root / name);
         const std::string options = "lowerdir=" + (root / "lower").string() +

@@ -5,6 +5,8 @@
 // sized and before a byte of it is read. The read runs in a child process, so that a reader the
 // change kills shows as a failed test instead of taking the test binary with it.
 
+#include "ChildProcess.h"
+
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/SafeFile.h"
 
@@ -296,12 +298,7 @@ private:
 inline std::string readInChild(const std::filesystem::path &path, const platform::ByteBuffer &now,
                                const std::function<std::string()> &read)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return std::string("no pipe: ") + std::strerror(errno);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
+    return inChildProcess([&] {
         bool done = false;
         platform::fileOpenedForReading().set([&](const std::filesystem::path &opened) {
             if (!done && std::filesystem::equivalent(opened, path)) {
@@ -309,32 +306,8 @@ inline std::string readInChild(const std::filesystem::path &path, const platform
                 writeInPlace(path, now);
             }
         });
-        const std::string answer = read();
-        const auto written = ::write(channel[1], answer.data(), answer.size());
-        // _exit: the child leaves the parent's objects and exit handlers alone.
-        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char buffer[512];
-    for (;;) {
-        const auto n = ::read(channel[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        answer.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status))
-        return std::string("the reader died of signal ") + std::to_string(WTERMSIG(status)) + " (" +
-               ::strsignal(WTERMSIG(status)) + ")";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the reader ended with status " + std::to_string(status);
-    return answer;
+        return read();
+    });
 }
 
 } // namespace ChangedWhileRead

@@ -5,6 +5,8 @@
 // starts, as a system without the call answers. The filter cannot be lifted again, so tests put
 // it on a child process of their own.
 
+#include "ChildProcess.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -54,44 +56,6 @@ inline bool forbidCacheStat()
         0)
         return true;
     return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
-}
-
-// Runs body in a child process and returns the text body returned, or what went wrong.
-inline std::string inChildProcess(const std::function<std::string()> &body)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return std::string("no pipe: ") + std::strerror(errno);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return std::string("no child: ") + std::strerror(errno);
-    if (child == 0) {
-        ::close(channel[0]);
-        const std::string answer = body();
-        const auto written = ::write(channel[1], answer.data(), answer.size());
-        // _exit: the child leaves the parent's objects and exit handlers alone.
-        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char buffer[512];
-    for (;;) {
-        const auto n = ::read(channel[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        answer.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status))
-        return "the child died of signal " + std::to_string(WTERMSIG(status));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the child ended with status " + std::to_string(status);
-    return answer;
 }
 
 // Runs body in a child process without the call.
