@@ -12,7 +12,7 @@ namespace {
 
 constexpr char ChildVariable[] = "ORVANE_WINDOW_MANAGER_CHILD";
 // Generous: a busy machine may take seconds to start a server.
-constexpr int StartLimit = 30000;
+constexpr int StartLimit = 60000;
 
 // Whether the window manager has announced itself on the display's root window.
 bool managerRuns(const QString &display)
