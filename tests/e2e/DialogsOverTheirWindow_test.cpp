@@ -8,6 +8,7 @@
 #include "support/SystemInput.h"
 #include "support/WindowManagerScreen.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -15,7 +16,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -71,6 +74,39 @@ std::string textOf(const QWidget &dialog)
         if (label->text().size() > longest.size())
             longest = label->text();
     return longest.toStdString();
+}
+
+// The write dialog's own background, which the fields stand on.
+constexpr QRgb WriteBackground = 0xFF0A0A0A;
+
+// Whether a good part of the picture is the write dialog's background.
+bool showsBackground(const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    qsizetype matching = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            matching += pixels.pixel(x, y) == WriteBackground;
+    return matching * 4 >= qsizetype(pixels.width()) * pixels.height();
+}
+
+std::string mostSeenColour(const QImage &picture)
+{
+    if (picture.isNull())
+        return "nothing";
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, qsizetype> counts;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            ++counts[pixels.pixel(x, y)];
+    const auto most = std::ranges::max_element(
+        counts, [](const auto &a, const auto &b) { return a.second < b.second; });
+    std::ostringstream out;
+    out << "mostly #" << std::hex << (most->first & 0xFFFFFF) << std::dec << " ("
+        << most->second * 100 / (qsizetype(pixels.width()) * pixels.height()) << "%)";
+    return out.str();
 }
 
 } // namespace
@@ -155,6 +191,21 @@ TEST_F(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
     ASSERT_TRUE(
         waitUntil([&] { return writesnd::existing() && framed(*writesnd::existing()); }, Patience));
     shown.push_back({"the write dialog", shownByServer(*writesnd::existing())});
+    // What the screen shows inside the dialog: its own background with its fields on it, not a
+    // window left black.
+    const QRect writeInside = shown.back().place;
+    QImage seen;
+    const bool painted = waitUntil(
+        [&] {
+            seen = main.screen()
+                       ->grabWindow(0, writeInside.x(), writeInside.y(), writeInside.width(),
+                                    writeInside.height())
+                       .toImage();
+            return showsBackground(seen);
+        },
+        Patience);
+    EXPECT_TRUE(painted) << "the write dialog's inside, " << describe(writeInside) << ", shows "
+                         << mostSeenColour(seen);
     writesnd::existing()->close();
 
     ASSERT_EQ(shown.size(), 3U);
