@@ -45,16 +45,20 @@ protected:
             view->EdPA()->ArrangeEdit(8);
         ASSERT_TRUE(filter->isVisible);
 
-        // The synthesizer's edit buffer holds the panel's program with cutoff 121; the main
-        // window coming back asks for it.
+        ASSERT_NO_FATAL_FAILURE(startFromCutoff121());
+        ASSERT_EQ(par(cutoff).xValue, 121);
+    }
+    // The synthesizer's edit buffer holds the panel's program with cutoff 121; the main window
+    // coming back asks for it, and shows it on line.
+    void startFromCutoff121()
+    {
         ULK_Program sound;
         sound.CopyFrom(*Declaration_Module::EVL_EDIT);
         sound.set_PARM(cutoff, 121);
         synth->synth.editBuffer = sound.Data;
         comeBackToTheMainWindow();
         ASSERT_TRUE(waitUntil([&] { return editBytes() == sound.Data; }, Patience));
-        ASSERT_EQ(par(cutoff).xValue, 121);
-        ASSERT_EQ(onLineText(), "ON-LINE");
+        ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
     }
     void TearDown() override
     {
@@ -396,13 +400,7 @@ TEST_F(EditsWhileAway, EveryRequestForTheEditBufferServesThePanelsUnsentChanges)
             break;
         // The next round starts from 121 on the panel and in the synthesizer, on line.
         showEditorView();
-        ULK_Program sound;
-        sound.CopyFrom(*Declaration_Module::EVL_EDIT);
-        sound.set_PARM(cutoff, 121);
-        synth->synth.editBuffer = sound.Data;
-        comeBackToTheMainWindow();
-        ASSERT_TRUE(waitUntil([&] { return editBytes() == sound.Data; }, Patience));
-        ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+        ASSERT_NO_FATAL_FAILURE(startFromCutoff121());
     }
 }
 
