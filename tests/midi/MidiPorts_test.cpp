@@ -244,7 +244,8 @@ TEST_F(MidiPortsTest, PortsThatFailOrGoAwayAndMessagesTooLargeGiveAStatus)
              m.removeDestination("Synth");
              MIDI_Module::Send_CC(0xB0, 1, 1);
          },
-         "MIDI output \"Synth\" has gone away: choose a port in MIDI Setup"},
+         "MIDI output \"Synth\" has gone away: the editor connects to it again when it returns, or "
+         "choose a port in MIDI Setup"},
         {"message too large",
          [](auto &m) {
              // Whole messages only, as over JACK: the pieces are joined before sending.
@@ -302,7 +303,8 @@ TEST_F(MidiPortsTest, AnOutputWhosePortWentAwayCountsAsClosedUntilThePortIsChose
     Bytes dump(1178, 0x10);
     dump.front() = 0xF0;
     dump.back() = 0xF7;
-    const std::string gone = "MIDI output \"Synth\" has gone away: choose a port in MIDI Setup";
+    const std::string gone = "MIDI output \"Synth\" has gone away: the editor connects to it again "
+                             "when it returns, or choose a port in MIDI Setup";
     const auto bytesReceived = [&] {
         std::size_t bytes = 0;
         for (const Bytes &piece : midi->received("Synth"))
