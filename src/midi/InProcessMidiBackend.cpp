@@ -216,10 +216,13 @@ void InProcessMidiBackend::removeDestination(const std::string &rawName)
     ++m_state->generations[rawName];
 }
 
-void InProcessMidiBackend::refuseOpening(const std::string &rawName)
+void InProcessMidiBackend::refuseOpening(const std::string &rawName, bool refuse)
 {
     std::lock_guard lock(m_state->mutex);
-    m_state->refused.insert(rawName);
+    if (refuse)
+        m_state->refused.insert(rawName);
+    else
+        m_state->refused.erase(rawName);
 }
 
 void InProcessMidiBackend::setGonePortsTakeMessages(bool take)

@@ -41,8 +41,9 @@ public:
     void addDestination(const std::string &rawName);
     void removeSource(const std::string &rawName);
     void removeDestination(const std::string &rawName);
-    // Opening a port of this name fails from now on.
-    void refuseOpening(const std::string &rawName);
+    // Opening a port of this name fails from now on (as when another program holds it), or
+    // succeeds again with refuse false.
+    void refuseOpening(const std::string &rawName, bool refuse = true);
     // What a send to a destination that went away returns. ALSA and JACK take such a message
     // and deliver it nowhere (true); by default it is refused (false).
     void setGonePortsTakeMessages(bool take);

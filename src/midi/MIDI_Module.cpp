@@ -282,10 +282,10 @@ void SysexFilter(const platform::ByteBuffer &packet)
                 volume->xValue = v;
             startVolumeTimer();
         } else if (c == 32) {
-            // The synthesizer sends a bank select only as the start of a selection it has
-            // made; its program change may come after a write's pause has ended.
+            // Alone it selects nothing; the program change that may follow, also after a
+            // write's pause has ended, does.
             if (recordBank(v))
-                Q6_Select_Module::End_Selection_After_Write();
+                Q6_Select_Module::Bank_Select_Read();
         } else {
             takeNrpnController(c, v);
         }

@@ -98,8 +98,10 @@ void outputGone()
 {
     // The synthesizer was unplugged or its client ended: nothing more can reach it until its
     // port is there again, when the watch connects it again.
-    report(Concern::Output, "MIDI output " + portName(MIDI_Module::MIDI_OUT_STRING) +
-                                " has gone away: choose a port in MIDI Setup");
+    report(Concern::Output,
+           "MIDI output " + portName(MIDI_Module::MIDI_OUT_STRING) +
+               " has gone away: the editor connects to it again when it returns, or choose a "
+               "port in MIDI Setup");
     MIDI_OUT_DEACTIVATE();
     // Whatever found it (a send, Poll, the watch), the main window shows it off line at once.
     TransferLink::setOffLine();
@@ -441,13 +443,17 @@ void MIDI_OUT_ACTIVATE()
     const std::string &name = MIDIPORT_OUT_NAME[static_cast<std::size_t>(MIDI_OUT_NUMBER + 1)];
     const std::string &raw = s.rawOutputs[static_cast<std::size_t>(MIDI_OUT_NUMBER)];
     s.output = s.backend->openOutput(raw);
+    // The port chosen is kept to whether it opened or not: the watch tries it again, and never
+    // the one chosen before, which may be another synthesizer.
+    MIDI_OUT_STRING = name;
     if (s.output) {
-        MIDI_OUT_STRING = name;
         report(Concern::Output, {});
         report(Concern::Sending, {});
         TransferLink::outputConnected();
     } else {
         report(Concern::Output, "MIDI output " + portName(name) + " could not be opened");
+        if (TransferLink::isOnLine())
+            TransferLink::setOffLine();
     }
 }
 
@@ -463,9 +469,10 @@ void MIDI_IN_ACTIVATE()
     if (MIDI_IN_NUMBER >= static_cast<int>(s.rawInputs.size()))
         return;
     const std::string &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_IN_NUMBER + 1)];
+    // As for the output: the choice stands while its port cannot be opened.
+    MIDI_IN_STRING = name;
     if (openInput(s.synthesizerInput, s.rawInputs[static_cast<std::size_t>(MIDI_IN_NUMBER)],
                   &readSynthesizer)) {
-        MIDI_IN_STRING = name;
         report(Concern::Input, {});
     } else {
         report(Concern::Input, "MIDI input " + portName(name) + " could not be opened");

@@ -32,6 +32,12 @@ constexpr std::int64_t ArpOn = 102;
 constexpr std::int64_t SeqPlay = 105;
 constexpr std::int64_t SeqRecord = 106;
 
+// How long a bank select read while a selection waits after a write holds that selection back
+// for the program change that would make it a selection of the synthesizer's. The synthesizer
+// sends the two back to back (within a MIDI period, a few milliseconds over JACK); the margin is
+// for an editor busy when they arrive, and the written slot's selection is late by no more.
+constexpr int BankSelectHoldMilliseconds = 100;
+
 struct AfterWrite
 {
     std::int64_t bank = -1;
@@ -39,6 +45,8 @@ struct AfterWrite
     bool requestHeld = false;
     // The pause has passed; the selection leaves once what arrived before then is read.
     bool due = false;
+    // A bank select was read lately: its program change may still come.
+    bool bankSelectRead = false;
 };
 
 AfterWrite &afterWrite()
@@ -47,26 +55,54 @@ AfterWrite &afterWrite()
     return waiting;
 }
 
+platform::Timer &bankSelectHold()
+{
+    static platform::Timer timer;
+    return timer;
+}
+
 void selectWritten()
 {
-    if (!afterWrite().due)
+    if (!afterWrite().due || afterWrite().bankSelectRead)
         return;
     const AfterWrite waiting = std::exchange(afterWrite(), AfterWrite{});
+    // A bank select read alone took the current bank with it; the synthesizer is now given the
+    // slot written, which is the current one again.
+    if (Program_Module::Cur_SBn != waiting.bank || Program_Module::Cur_SPr != waiting.program) {
+        Program_Module::Cur_SBn = waiting.bank;
+        Program_Module::Cur_SPr = waiting.program;
+        Program_Module::Show_Current_Slot();
+    }
     Send_Bank_Program(waiting.bank, waiting.program);
     if (waiting.requestHeld)
         KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
 }
 
-// What the synthesizer sent before the pause ended may still wait on the event loop (the
-// editor busy when the pause ended): it is read first, and a selection or program among it
-// ends the waiting selection before this one goes.
+// Queued behind what already waits on the event loop: what the synthesizer sent before the pause
+// ended (the editor busy when it ended) is read first, and a selection or program among it ends
+// the waiting selection before this one goes.
+void selectWrittenAfterWhatWasReceived()
+{
+    QMetaObject::invokeMethod(
+        &TimerSel(), [] { selectWritten(); }, Qt::QueuedConnection);
+}
+
 void pauseEnded()
 {
     if (afterWrite().bank < 0)
         return;
     afterWrite().due = true;
-    QMetaObject::invokeMethod(
-        &TimerSel(), [] { selectWritten(); }, Qt::QueuedConnection);
+    selectWrittenAfterWhatWasReceived();
+}
+
+// No program change followed the bank select: it selected nothing.
+void bankSelectHoldEnded()
+{
+    if (afterWrite().bank < 0)
+        return;
+    afterWrite().bankSelectRead = false;
+    if (afterWrite().due)
+        selectWrittenAfterWhatWasReceived();
 }
 
 void showSwitches(std::int64_t record, std::int64_t play, std::int64_t arp)
@@ -157,9 +193,21 @@ void End_Selection_After_Write()
         KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
 }
 
+void Bank_Select_Read()
+{
+    if (afterWrite().bank < 0)
+        return;
+    afterWrite().bankSelectRead = true;
+    platform::Timer &hold = bankSelectHold();
+    hold.setAction(&bankSelectHoldEnded);
+    hold.setPeriod(BankSelectHoldMilliseconds);
+    hold.setMode(platform::Timer::Mode::Single);
+}
+
 void Forget_Selection_After_Write()
 {
     TimerSel().setMode(platform::Timer::Mode::Off);
+    bankSelectHold().setMode(platform::Timer::Mode::Off);
     afterWrite() = AfterWrite{};
 }
 

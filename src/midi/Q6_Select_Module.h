@@ -37,11 +37,14 @@ void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMillis
 // dialog closes) is then held and sent right after the selection, so the answer holds the
 // slot written; or at once when something ends the selection.
 bool Hold_Edit_Buffer_Request();
-// A selection made here or on the synthesizer (as soon as its bank select or program change is
-// read, before the receive timer applies it), or a program received into the edit buffer,
-// ends a selection still waiting after a write: the synthesizer keeps what it has now. A
-// request held behind the waiting selection goes out at once.
+// A selection made here or on the synthesizer (as soon as its program change is read, before
+// the receive timer applies it), or a program received into the edit buffer, ends a selection
+// still waiting after a write: the synthesizer keeps what it has now. A request held behind the
+// waiting selection goes out at once.
 void End_Selection_After_Write();
+// A bank select read alone selects nothing, but its program change may come after the pause:
+// while a selection waits after a write, it is held back a little longer for it.
+void Bank_Select_Read();
 // Drops a selection still waiting and a request held behind it.
 void Forget_Selection_After_Write();
 platform::Timer &TimerSel();

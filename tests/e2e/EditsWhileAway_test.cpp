@@ -15,6 +15,7 @@
 #include "midi/SysexMessage.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MidiListClass.h"
+#include "support/ManualClock.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
@@ -452,6 +453,101 @@ TEST_F(EditsWhileAway, ASynthesizerBackUnderTheSameNameIsConnectedAgainAndGetsTh
     ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
     EXPECT_EQ(synth->synth.banks[2][40], slotBefore);
     EXPECT_EQ(Declaration_Module::X_PROG(2, 40).Data, storedBefore);
+}
+
+// Two synthesizers: the user turns from the one on line to "Second Synth" in MIDI Setup, and
+// its ports cannot be opened (another program holds them). The editor keeps to that choice:
+// it has no output meanwhile (OFF-LINE, the notice stays, a write stores and sends nothing, a
+// knob turn stays on the panel as unsent), the watch never goes back to the synthesizer turned
+// away from, and once the chosen ports can be opened the watch connects them: the edit reaches
+// that synthesizer, and a write goes there.
+TEST_F(EditsWhileAway, APortChosenThatCannotBeOpenedIsKeptToAndTheOneBeforeGetsNothing)
+{
+    const std::string second = "Second Synth";
+    midi->addSource(second);
+    midi->addDestination(second);
+    SimulatedSynthInProcess secondSynth(*midi, second, second);
+    midi->refuseOpening(second);
+    const std::string refused = "MIDI output \"Second Synth\" could not be opened";
+    const auto statusLine = [] { return TopFrame::current()->MidiStatus()->text().toStdString(); };
+
+    MIDI_IO &setup = openMidiSetup();
+    Pointer::clickOn(*setup.Gtt());
+    choose(*setup.cb_IN(), second);
+    choose(*setup.CB_OUT(), second);
+    const std::size_t firstHeard = midi->received(synthName).size();
+    EXPECT_EQ(statusLine(), refused);
+    Pointer::clickOn(*setup.Welcl());
+    ASSERT_FALSE(setup.isVisible());
+    {
+        // Time for the watch to look a few times.
+        ManualClock clock;
+        clock.advance(3500);
+    }
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_EQ(midi->openOutputs(synthName), 0) << "the synthesizer turned away from";
+    EXPECT_EQ(midi->connectionsTo(synthName), 0);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, second);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, second);
+    EXPECT_EQ(statusLine(), refused);
+    EXPECT_EQ(onLineText(), "OFF-LINE");
+    {
+        MIDI_IO &again = openMidiSetup();
+        EXPECT_EQ(
+            again.CB_OUT()->selectedRow() < 0
+                ? std::string()
+                : again.CB_OUT()->PortName[static_cast<std::size_t>(again.CB_OUT()->selectedRow())],
+            second);
+        Pointer::clickOn(*again.Welcl());
+    }
+
+    // A write meanwhile: nothing is stored, nothing reaches either synthesizer, and the user is
+    // told.
+    const auto writeTo = [&](int bank, int program) {
+        comeBackToTheMainWindow();
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil(
+            [] { return writesnd::existing() && writesnd::existing()->isVisible(); }, Patience));
+        writesnd &dialog = *writesnd::existing();
+        dialog.WriteProg()->Combo_BNK()->selectRow(bank);
+        dialog.WriteProg()->Combo_PRG()->selectRow(program);
+        Pointer::clickOn(*dialog.oks());
+    };
+    const platform::ByteBuffer storedBefore = Declaration_Module::X_PROG(2, 40).Data;
+    told.clear();
+    ASSERT_NO_FATAL_FAILURE(writeTo(2, 40));
+    ASSERT_FALSE(told.empty()) << "the user is told";
+    EXPECT_NE(told.back().find("Nothing was written"), std::string::npos) << told.back();
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 40).Data, storedBefore);
+    EXPECT_EQ(midi->received(synthName).size(), firstHeard);
+    EXPECT_TRUE(midi->received(second).empty());
+    delete writesnd::existing();
+
+    // A knob turned meanwhile reaches no synthesizer; the panel keeps it as unsent.
+    turnCutoff(2);
+    const platform::ByteBuffer edited = editBytes();
+    EXPECT_EQ(undoText(), "Undo CUTOFF");
+    EXPECT_EQ(midi->received(synthName).size(), firstHeard);
+    EXPECT_TRUE(midi->received(second).empty());
+
+    // The chosen ports can be opened now: the watch connects them by itself, the edit goes to
+    // that synthesizer's edit buffer, and the write goes there too.
+    midi->refuseOpening(second, false);
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    EXPECT_EQ(midi->openOutputs(second), 1);
+    EXPECT_EQ(midi->connectionsTo(second), 1);
+    ASSERT_TRUE(waitUntil([&] { return secondSynth.synth.editBuffer == edited; }, Patience));
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    EXPECT_EQ(statusLine(), "");
+    EXPECT_EQ(editBytes(), edited) << "the panel keeps the edit";
+    told.clear();
+    ASSERT_NO_FATAL_FAILURE(writeTo(2, 40));
+    ASSERT_TRUE(waitUntil([&] { return secondSynth.synth.banks[2][40] == edited; }, Patience))
+        << "the chosen synthesizer's slot holds the edit";
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 40).Data, edited);
+    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_EQ(midi->received(synthName).size(), firstHeard) << "nothing went to the one before";
+    EXPECT_EQ(midi->openOutputs(synthName), 0);
 }
 
 } // namespace

@@ -27,7 +27,8 @@ TEST_F(MidiStatusLine, TheWholeTextIsReadableAtTheNarrowestAndWidestWindow)
 
     const QString texts[] = {
         QStringLiteral("no MIDI"),
-        QStringLiteral("MIDI output \"Orvane-6\" has gone away: choose a port in MIDI Setup"),
+        QStringLiteral("MIDI output \"Orvane-6\" has gone away: the editor connects to it again "
+                       "when it returns, or choose a port in MIDI Setup"),
         QStringLiteral("Keyboard input \"Ke\u00dfler Fl\u00fcgel MIDI 1\" could not be opened"),
     };
     for (const int width : {window.minimumWidth(), 1024, 1200, window.maximumWidth()}) {

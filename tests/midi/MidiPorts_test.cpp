@@ -2,6 +2,7 @@
 
 #include "files/MidiSettingsFile.h"
 #include "platform/core/UserNotice.h"
+#include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
 
 #include <QCoreApplication>
@@ -244,7 +245,8 @@ TEST_F(MidiPortsTest, PortsThatFailOrGoAwayAndMessagesTooLargeGiveAStatus)
              m.removeDestination("Synth");
              MIDI_Module::Send_CC(0xB0, 1, 1);
          },
-         "MIDI output \"Synth\" has gone away: choose a port in MIDI Setup"},
+         "MIDI output \"Synth\" has gone away: the editor connects to it again when it returns, or "
+         "choose a port in MIDI Setup"},
         {"message too large",
          [](auto &m) {
              // Whole messages only, as over JACK: the pieces are joined before sending.
@@ -302,7 +304,8 @@ TEST_F(MidiPortsTest, AnOutputWhosePortWentAwayCountsAsClosedUntilThePortIsChose
     Bytes dump(1178, 0x10);
     dump.front() = 0xF0;
     dump.back() = 0xF7;
-    const std::string gone = "MIDI output \"Synth\" has gone away: choose a port in MIDI Setup";
+    const std::string gone = "MIDI output \"Synth\" has gone away: the editor connects to it again "
+                             "when it returns, or choose a port in MIDI Setup";
     const auto bytesReceived = [&] {
         std::size_t bytes = 0;
         for (const Bytes &piece : midi->received("Synth"))
@@ -478,6 +481,85 @@ TEST_F(MidiPortsTest, OpeningJackStartsNoServerAndLeavesTheEnvironmentAsItWas)
     EXPECT_EQ(added, std::string::npos) << "a program started was given "
                                         << started.substr(added, started.find('\n', added) - added);
     EXPECT_FALSE(QFile::exists(mark)) << "a JACK server was started";
+}
+
+// A port chosen that cannot be opened (another program holds it) stays the choice, whoever made
+// it: the user in MIDI Setup, or the start-up search that found the synthesizer's own port. The
+// editor then has no output or input, the notice stays, and the watch tries the chosen port
+// again, never the one chosen before; once it can be opened, the watch connects it.
+TEST_F(MidiPortsTest, AChoiceThatCannotBeOpenedStaysTheChoiceOfTheWatch)
+{
+    const std::string before = "Other Synth";
+    // The search, also the one start-up runs by itself, finds only the synthesizer's own port.
+    const std::string chosenByUser = "Second Synth";
+    const std::string synthesizer = "Orvane-6:Orvane-6 MIDI 1";
+    const struct
+    {
+        const char *who;
+        const std::string &chosen;
+        bool output;
+        std::function<void()> choose;
+    } ways[] = {
+        {"the user chose the output", chosenByUser, true,
+         [] {
+             MIDI_Module::MIDI_OUT_NUMBER = 1;
+             MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+         }},
+        {"the user chose the input", chosenByUser, false,
+         [] {
+             MIDI_Module::MIDI_IN_NUMBER = 1;
+             MIDI_Port_Module::MIDI_IN_ACTIVATE();
+         }},
+        {"the start-up search found the synthesizer", synthesizer, true,
+         [] { MIDI_Port_Module::Search_Synth_Ports(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.who);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        const std::string &chosen = way.chosen;
+        const bool output = way.output;
+        for (const std::string &name : {before, chosen}) {
+            midi->addSource(name);
+            midi->addDestination(name);
+        }
+        midi->refuseOpening(chosen);
+        saveChoice(before, before, "");
+        ManualClock clock;
+        MIDI_Port_Module::Initialize_MIDI();
+        ASSERT_EQ(midi->openOutputs(before), 1);
+        ASSERT_EQ(midi->connectionsTo(before), 1);
+
+        way.choose();
+        clock.advance(3500);
+        EXPECT_EQ(MIDI_Port_Module::problemText(), (output ? "MIDI output \"" : "MIDI input \"") +
+                                                       chosen + "\" could not be opened");
+        if (output) {
+            EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, chosen);
+            EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+            EXPECT_EQ(midi->openOutputs(before), 0);
+        } else {
+            EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, chosen);
+            EXPECT_FALSE(MIDI_Port_Module::isInputOpen());
+            EXPECT_EQ(midi->connectionsTo(before), 0);
+        }
+
+        midi->refuseOpening(chosen, false);
+        clock.advance(1000);
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        if (output) {
+            EXPECT_EQ(midi->openOutputs(chosen), 1);
+            EXPECT_EQ(midi->openOutputs(before), 0);
+        } else {
+            EXPECT_EQ(midi->connectionsTo(chosen), 1);
+            EXPECT_EQ(midi->connectionsTo(before), 0);
+        }
+        MIDI_Port_Module::KillMIDI();
+        MidiSettingsFile::ReadWriteMIDI("R");
+        EXPECT_EQ(output ? MIDI_Module::MIDI_OUT_STRING : MIDI_Module::MIDI_IN_STRING, chosen)
+            << "the next start looks for the port chosen";
+    }
 }
 
 TEST_F(MidiPortsTest, SearchFindsTheSynthesizerAndRunsTheOnLineTest)

@@ -396,8 +396,10 @@ TEST_F(WriteDialog, TheSlotWrittenIsSelectedOnlyAfterThePauseTheSynthesizerNeeds
 // arrived, in the last milliseconds of the pause too: read at once but not applied yet (the
 // received selection waits for its 10 ms timer), or not even read yet when the pause ends
 // (the editor busy), or a bank select before the end whose program change comes after it.
-// The messages come through the editor's own input, as the synthesizer sends them. The main
-// window's request for the edit buffer, held for the waiting selection, still goes out, once.
+// A bank select alone, on any channel, selects nothing: the slot written is selected (a little
+// later, while its program change might still come) and is the current slot. The messages come
+// through the editor's own input, as the synthesizer sends them. The main window's request for
+// the edit buffer, held for the waiting selection, goes out once, after it where it leaves.
 TEST_F(WriteDialog, ASelectionOrAProgramArrivingDuringThePauseEndsTheWaitingSelection)
 {
     using Bytes = platform::ByteBuffer;
@@ -407,6 +409,8 @@ TEST_F(WriteDialog, ASelectionOrAProgramArrivingDuringThePauseEndsTheWaitingSele
     const Bytes arriving = SimulatedSynth::makeProgram(3, 5);
     const Bytes dialBank{0xB0, 32, 3};
     const Bytes dialProgram{0xC0, 5};
+    const Bytes bankAlone{0xB0, 32, 5};
+    const Bytes bankAloneChannel16{0xBF, 32, 5};
     const Bytes programDump = SysexMessage::programDump(arriving, 3, 5);
     const Bytes editBufferDump = SysexMessage::editBufferDump(arriving);
 
@@ -427,28 +431,92 @@ TEST_F(WriteDialog, ASelectionOrAProgramArrivingDuringThePauseEndsTheWaitingSele
         // False: the editor reads them only after the pause has ended.
         bool readAtOnce;
         std::vector<Bytes> afterTheEnd;
+        // How long after the pause's end those arrive.
+        int afterTheEndMilliseconds;
         bool editorSelects;
-        // The slot the panel then shows.
+        // Whether the slot written is selected on the synthesizer after all.
+        bool writtenSelected;
+        // The current slot then.
         std::pair<std::int64_t, std::int64_t> slot;
     } ways[] = {
-        {"the synthesizer's dial turned to 3/5", {dialBank, dialProgram}, true, {}, false, {3, 5}},
+        {"the synthesizer's dial turned to 3/5",
+         {dialBank, dialProgram},
+         true,
+         {},
+         0,
+         false,
+         false,
+         {3, 5}},
         {"the dial turned, read only after the end",
          {dialBank, dialProgram},
          false,
          {},
+         0,
+         false,
          false,
          {3, 5}},
         {"the dial's bank select before the end, its program change after it",
          {dialBank},
          true,
          {dialProgram},
+         0,
+         false,
          false,
          {3, 5}},
-        {"a program dump of 3/5 arrives", {programDump}, true, {}, false, {3, 5}},
-        {"a program dump of 3/5, read only after the end", {programDump}, false, {}, false, {3, 5}},
-        {"the synthesizer's edit buffer arrives", {editBufferDump}, true, {}, false, {2, 10}},
-        {"the edit buffer, read only after the end", {editBufferDump}, false, {}, false, {2, 10}},
-        {"3/5 selected in the editor", {}, true, {}, true, {3, 5}},
+        {"the dial's bank select before the end, its program change 40 ms after it",
+         {dialBank},
+         true,
+         {dialProgram},
+         40,
+         false,
+         false,
+         {3, 5}},
+        {"a program dump of 3/5 arrives", {programDump}, true, {}, 0, false, false, {3, 5}},
+        {"a program dump of 3/5, read only after the end",
+         {programDump},
+         false,
+         {},
+         0,
+         false,
+         false,
+         {3, 5}},
+        {"the synthesizer's edit buffer arrives",
+         {editBufferDump},
+         true,
+         {},
+         0,
+         false,
+         false,
+         {2, 10}},
+        {"the edit buffer, read only after the end",
+         {editBufferDump},
+         false,
+         {},
+         0,
+         false,
+         false,
+         {2, 10}},
+        {"3/5 selected in the editor", {}, true, {}, 0, true, false, {3, 5}},
+        {"a bank select alone", {bankAlone}, true, {}, 0, false, true, {2, 10}},
+        {"a bank select alone on channel 16",
+         {bankAloneChannel16},
+         true,
+         {},
+         0,
+         false,
+         true,
+         {2, 10}},
+        {"a bank select alone, read only after the end",
+         {bankAlone},
+         false,
+         {},
+         0,
+         false,
+         true,
+         {2, 10}},
+    };
+    const auto position = [&](const Bytes &message) {
+        return std::find(link->sent.begin(), link->sent.end(), message) - link->sent.begin();
     };
     const int pause = WinPrgSend_supportModule::Write_Pause();
     for (const int beforeTheEnd : {1, 5, 10}) {
@@ -477,14 +545,23 @@ TEST_F(WriteDialog, ASelectionOrAProgramArrivingDuringThePauseEndsTheWaitingSele
             if (way.editorSelects)
                 Q6_Select_Module::SelectBankProgram(3, 5, true);
             clock.advance(beforeTheEnd);
+            if (way.afterTheEndMilliseconds > 0)
+                clock.runFor(way.afterTheEndMilliseconds);
             for (const Bytes &message : way.afterTheEnd)
                 midi.play("Synth", message);
             ManualClock::handleEvents();
             clock.advance(2000);
-            EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), writtenBank), 0);
-            EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), writtenProgram), 0);
-            EXPECT_EQ(std::count(link->sent.begin(), link->sent.end(), editRequest), 1)
-                << "the held request goes out once";
+            const auto count = [&](const Bytes &message) {
+                return std::count(link->sent.begin(), link->sent.end(), message);
+            };
+            const int written = way.writtenSelected ? 1 : 0;
+            EXPECT_EQ(count(writtenBank), written);
+            EXPECT_EQ(count(writtenProgram), written);
+            EXPECT_EQ(count(editRequest), 1) << "the held request goes out once";
+            if (way.writtenSelected) {
+                EXPECT_LT(position(writtenBank), position(writtenProgram));
+                EXPECT_LT(position(writtenProgram), position(editRequest));
+            }
             EXPECT_EQ(std::make_pair(Program_Module::Cur_SBn, Program_Module::Cur_SPr), way.slot);
             ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
         }
