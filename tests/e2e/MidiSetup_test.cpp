@@ -15,6 +15,7 @@
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MSButton.h"
 #include "setup/ui/MidiListClass.h"
+#include "support/ManualClock.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
@@ -187,6 +188,43 @@ TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAnd
     MIDI_Module::Send_NRPN(30, 5);
     ASSERT_TRUE(waitUntil([&] { return !synth.synth.nrpns.empty(); }, Patience));
     EXPECT_EQ(synth.synth.nrpns.back(), (SimulatedSynth::Nrpn{30, 5}));
+}
+
+// The synthesizer switched off while MIDI Setup is open, Poll pressed (its ports leave the
+// lists), then switched on again: the editor connects to it again by itself, and the open
+// window lists its ports again with them chosen, as it shows them on line.
+TEST_F(MidiSetup, PortsConnectedAgainByThemselvesAreListedAndChosenInTheOpenWindow)
+{
+    SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
+    start();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO &window = openByButton();
+    const QString onLine = "OSTRANELLE:  Orvane-6 ON-LINE";
+    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience));
+
+    midi->removeSource("Orvane-6");
+    midi->removeDestination("Orvane-6");
+    Pointer::clickOn(*window.Gtt());
+    ASSERT_EQ(names(*window.CB_OUT()), (QStringList{"Other Out"}));
+    ASSERT_EQ(names(*window.cb_IN()), (QStringList{"Keys"}));
+    {
+        // The ports come back just before the watch looks again.
+        ManualClock clock;
+        clock.advance(950);
+        midi->addSource("Orvane-6");
+        midi->addDestination("Orvane-6");
+        clock.advance(100);
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen()) << "connected again by itself";
+    }
+    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return selectedName(*window.CB_OUT()) == "Orvane-6" &&
+                   selectedName(*window.cb_IN()) == "Orvane-6";
+        },
+        Patience))
+        << names(*window.CB_OUT()).join(", ").toStdString() << " / "
+        << names(*window.cb_IN()).join(", ").toStdString();
 }
 
 // The synthesizer switched off or unplugged while it was on line: Poll, pressed by the mouse or

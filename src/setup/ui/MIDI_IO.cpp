@@ -238,6 +238,12 @@ void MIDI_IO::Event_Activate()
 
 void MIDI_IO::DisplayDevices()
 {
+    listPorts();
+    MIDI_Module::Poll();
+}
+
+void MIDI_IO::listPorts()
+{
     using namespace MIDI_Module;
     MIDI_Port_Module::GetDeviceNames();
     {
@@ -262,12 +268,14 @@ void MIDI_IO::DisplayDevices()
         m_chKbd->SetValue(keyboard);
         select(*m_cbOut, MIDI_OUT_STRING, MIDI_OUT_NUMBER);
     }
-    MIDI_Module::Poll();
 }
 
 bool MIDI_IO::DeviceList_Changed() const
 {
-    return MIDI_Port_Module::portCountsChanged();
+    // The watch reads the system's lists too, when it connects a port that came back: what the
+    // window shows is compared with them as well.
+    return MIDI_Port_Module::portCountsChanged() || !m_cbIn->showsPortsIn() ||
+           !m_cbKb->showsPortsIn() || !m_cbOut->showsPortsOut();
 }
 
 void MIDI_IO::cb_IN_Change()
@@ -392,6 +400,9 @@ void MIDI_IO::SetOnLine()
     m_statC->setText(QStringLiteral("OSTRANELLE:  Orvane-6 ON-LINE"));
     setStatus(Qt::white, false);
     m_timerConn.setMode(platform::Timer::Mode::Off);
+    // On line through ports the watch connected again: the lists show them, chosen.
+    if (isVisible() && DeviceList_Changed())
+        listPorts();
 }
 
 void MIDI_IO::TimerConn_Action()

@@ -73,6 +73,7 @@ public:
 
     // Lists the ports again, selects the ports in use and polls the synthesizer.
     void DisplayDevices();
+    // Whether the system's port lists, or those the window shows, differ from the last listing.
     bool DeviceList_Changed() const;
     // 0 the ports page, 1 the keyboard page; any other mode hides both pages' controls.
     void SetViews(std::int64_t mode);
@@ -94,6 +95,8 @@ protected:
 private:
     MIDI_IO();
     void CreateControls();
+    // Lists the ports again and selects the ports in use (DisplayDevices without the poll).
+    void listPorts();
     QLabel *makeLabel(const QString &text, QRect place, int size, QColor colour,
                       Qt::Alignment alignment, QWidget *parent = nullptr);
     void setStatus(QColor colour, bool bold);

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 // Every cell is painted by the list's own row painter; the framework adds nothing.
@@ -82,6 +84,32 @@ void MidiListClass::Set_Ports_Out()
     setRowCount(0);
     for (int i = 1; i <= MIDI_Module::MIDIPORT_OUT_COUNT; ++i)
         add_Row(MIDI_Module::MIDIPORT_OUT_NAME[static_cast<std::size_t>(i)]);
+}
+
+namespace {
+
+bool showsAll(const MidiListClass &list, const decltype(MIDI_Module::MIDIPORT_IN_NAME) &names,
+              int count)
+{
+    if (list.rowCount() != std::min(count, static_cast<int>(list.PortName.size())))
+        return false;
+    for (int row = 0; row < list.rowCount(); ++row)
+        if (list.PortName[static_cast<std::size_t>(row)] !=
+            names[static_cast<std::size_t>(row + 1)])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool MidiListClass::showsPortsIn() const
+{
+    return showsAll(*this, MIDI_Module::MIDIPORT_IN_NAME, MIDI_Module::MIDIPORT_IN_COUNT);
+}
+
+bool MidiListClass::showsPortsOut() const
+{
+    return showsAll(*this, MIDI_Module::MIDIPORT_OUT_NAME, MIDI_Module::MIDIPORT_OUT_COUNT);
 }
 
 void MidiListClass::add_Row(const std::string &name)

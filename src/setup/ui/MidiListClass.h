@@ -32,6 +32,9 @@ public:
     int selectedRow() const;
     // The row naming that port (compared as the transport compares names), or -1.
     int rowOf(const std::string &name) const;
+    // Whether the rows are the transport's input or output names as they stand now.
+    bool showsPortsIn() const;
+    bool showsPortsOut() const;
     // Selects row (-1: none); raises the selection change like a click.
     void selectRow(int row);
 
