@@ -1,8 +1,12 @@
 // The editor and the build's picture step started outside a desktop session (as root from a
 // console, or by the build): no runtime folder is named in the environment. The terminal shows
-// the editor's own notice and nothing of Qt's, and the temporary folder is left as it was.
+// the editor's own notice and nothing of Qt's, and however the editor ends, the temporary folder
+// holds at most one runtime folder of the user's, private to the user, which a program the
+// editor started keeps.
 
+#include "platform/core/RuntimeFolder.h"
 #include "support/MidiTestPeer.h"
+#include "support/WindowManagerScreen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,10 +17,69 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// Empty when the path is the user's own private folder: a real folder, not a symbolic link,
+// owned by the user and open to the owner alone; otherwise what it is.
+std::string notPrivate(const std::string &path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(path.c_str(), &status) != 0)
+        return path + " is missing (" + std::strerror(errno) + ")";
+    if (S_ISLNK(status.st_mode))
+        return path + " is a symbolic link";
+    if (!S_ISDIR(status.st_mode))
+        return path + " is not a folder";
+    if (status.st_uid != ::geteuid())
+        return path + " belongs to user " + std::to_string(status.st_uid);
+    if ((status.st_mode & 07777) != S_IRWXU)
+        return path + " has the permission bits " +
+               QString::number(status.st_mode & 07777, 8).toStdString();
+    return {};
+}
+
+// An environment variable as it was, put back when this goes.
+class KeptVariable
+{
+public:
+    explicit KeptVariable(const char *name)
+        : m_name(name)
+    {
+        if (const char *value = std::getenv(name))
+            m_value = value;
+    }
+    ~KeptVariable()
+    {
+        if (m_value)
+            ::setenv(m_name, m_value->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    KeptVariable(const KeptVariable &) = delete;
+    KeptVariable &operator=(const KeptVariable &) = delete;
+
+private:
+    const char *m_name;
+    std::optional<std::string> m_value;
+};
 
 class WithoutASession : public ::testing::Test
 {
@@ -30,10 +93,12 @@ protected:
 
     void TearDown() override
     {
+        stopStandIn();
         if (m_child.state() != QProcess::NotRunning) {
             m_child.kill();
             m_child.waitForFinished(10000);
         }
+        m_screen.reset();
     }
 
     // A console's environment: no session's runtime folder, no display, a temporary folder of
@@ -59,6 +124,15 @@ protected:
         return environment;
     }
 
+    // A console's, where the editor looks for JACK alone, which runs under no such name: it
+    // tells that it has no MIDI whether or not the machine has an ALSA sequencer.
+    QProcessEnvironment consoleWithoutMidi() const
+    {
+        QProcessEnvironment environment = console();
+        environment.insert("ORVANE6_MIDI_API", "jack");
+        return environment;
+    }
+
     QString temporary() const
     {
         return m_folder.filePath("temporary");
@@ -79,9 +153,50 @@ protected:
         return entries;
     }
 
+    // Whether the temporary folder holds at most one thing, a runtime folder of the user's own.
+    ::testing::AssertionResult atMostOnePrivateRuntimeFolder() const
+    {
+        const QStringList entries = leftInTemporary();
+        if (entries.size() > 1)
+            return ::testing::AssertionFailure()
+                   << entries.size()
+                   << " entries left in the temporary folder: " << entries.join(", ").toStdString();
+        if (entries.isEmpty())
+            return ::testing::AssertionSuccess();
+        const QString name = entries.first().section(' ', 0, 0);
+        if (!name.startsWith("orvane6-runtime-"))
+            return ::testing::AssertionFailure()
+                   << "left in the temporary folder: " << entries.first().toStdString();
+        if (const std::string trouble = notPrivate(QDir(temporary()).filePath(name).toStdString());
+            !trouble.empty())
+            return ::testing::AssertionFailure() << trouble;
+        return ::testing::AssertionSuccess();
+    }
+
     static QString program(const char *name)
     {
         return QStringLiteral(ORVANE_BINARY_DIR "/bin/") + QString::fromLatin1(name);
+    }
+
+    // Starts the editor and waits until it has started: it tells on the terminal that it has no
+    // MIDI, and its notice stays open. What the terminal showed until then goes to terminal.
+    ::testing::AssertionResult startEditor(const QProcessEnvironment &environment,
+                                           QString &terminal)
+    {
+        m_child.setProcessEnvironment(environment);
+        m_child.start(program("orvane6-editor"), {});
+        if (!m_child.waitForStarted(10000))
+            return ::testing::AssertionFailure() << m_child.errorString().toStdString();
+        if (!waitUntil(
+                [&] {
+                    terminal += QString::fromLocal8Bit(m_child.readAllStandardError());
+                    return terminal.contains("Start a JACK server");
+                },
+                60000))
+            return ::testing::AssertionFailure()
+                   << "the editor told nothing of MIDI; the terminal showed:\n"
+                   << terminal.toStdString();
+        return ::testing::AssertionSuccess();
     }
 
     // Every line the terminal shows besides the notice that starts with the given text (its
@@ -100,13 +215,116 @@ protected:
         return others;
     }
 
+    // A display that no X server has: no socket of its number in the file system or in the
+    // abstract name space.
+    static QString missingDisplay()
+    {
+        QFile sockets("/proc/net/unix");
+        const QString listed =
+            sockets.open(QIODevice::ReadOnly) ? QString::fromLatin1(sockets.readAll()) : QString();
+        int number = 5000;
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+               listed.contains(QStringLiteral("/tmp/.X11-unix/X%1\n").arg(number)))
+            ++number;
+        return QStringLiteral(":%1").arg(number);
+    }
+
+    // xdotool on the test's screen; its output, or nothing when it failed.
+    std::optional<QString> xdotool(const QStringList &arguments) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_screen->display());
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start("xdotool", arguments);
+        if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit ||
+            tool.exitCode() != 0)
+            return std::nullopt;
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The editor's windows the screen shows.
+    QStringList editorWindows() const
+    {
+        const std::optional<QString> found =
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(m_child.processId())});
+        return found ? found->split('\n', Qt::SkipEmptyParts) : QStringList();
+    }
+
+    // The window that has the keyboard, as the window manager says.
+    QString activeWindow() const
+    {
+        return xdotool({"getactivewindow"}).value_or(QString());
+    }
+
+    // Writes a stand-in for the desktop's opener of pages into a folder of its own: it writes
+    // its process id and the runtime folder it was given into the record, then runs on, as a
+    // browser the editor opened does after the editor ends. The folder, for the front of PATH.
+    QString writeStandInOpener()
+    {
+        const QString folder = m_folder.filePath("opener");
+        EXPECT_TRUE(QDir().mkpath(folder));
+        m_standInRecord = m_folder.filePath("opened");
+        const QString script = QStringLiteral("#!/bin/sh\n"
+                                              "printf '%s\\n%s\\n' \"$$\" \"$XDG_RUNTIME_DIR\" "
+                                              "> '%1.part'\n"
+                                              "mv '%1.part' '%1'\n"
+                                              "exec sleep 600 </dev/null >/dev/null 2>&1\n")
+                                   .arg(m_standInRecord);
+        QFile file(QDir(folder).filePath("xdg-open"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script.toLocal8Bit());
+        file.close();
+        EXPECT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                        QFileDevice::ExeOther));
+        return folder;
+    }
+
+    // What the stand-in recorded: its process id and its runtime folder.
+    std::optional<std::pair<pid_t, std::string>> standInRecord() const
+    {
+        if (m_standInRecord.isEmpty())
+            return std::nullopt;
+        std::ifstream record(m_standInRecord.toStdString());
+        long id = 0;
+        std::string runtime;
+        if (!(record >> id) || id <= 0)
+            return std::nullopt;
+        record.ignore(1);
+        std::getline(record, runtime);
+        return std::make_pair(static_cast<pid_t>(id), runtime);
+    }
+
+    // Whether the process runs (not ended, and not an ended child nobody has waited for yet).
+    static bool runs(pid_t id)
+    {
+        if (::kill(id, 0) != 0)
+            return false;
+        std::ifstream status("/proc/" + std::to_string(id) + "/stat");
+        std::string pid, name, state;
+        return status >> pid >> name >> state && state != "Z";
+    }
+
+    void stopStandIn()
+    {
+        const auto record = standInRecord();
+        if (!record || !runs(record->first))
+            return;
+        ::kill(record->first, SIGTERM);
+        EXPECT_TRUE(waitUntil([&] { return !runs(record->first); }, 20000))
+            << "the stand-in opener " << record->first << " does not end";
+    }
+
     QTemporaryDir m_folder;
+    std::unique_ptr<WindowManagerScreen> m_screen;
     QProcess m_child;
+    QString m_standInRecord;
 };
 
 } // namespace
 
-TEST_F(WithoutASession, ThePictureStepPrintsNothingAndLeavesNothingInTheTemporaryFolder)
+TEST_F(WithoutASession, ThePictureStepPrintsNothingAndLeavesOnlyTheUsersPrivateRuntimeFolder)
 {
     m_child.setProcessEnvironment(console());
     m_child.start(program("orvane_artwork"), {m_folder.filePath("pictures")});
@@ -114,29 +332,20 @@ TEST_F(WithoutASession, ThePictureStepPrintsNothingAndLeavesNothingInTheTemporar
     EXPECT_EQ(m_child.exitCode(), 0);
     EXPECT_EQ(QString::fromLocal8Bit(m_child.readAllStandardError()).toStdString(), "");
     EXPECT_TRUE(QFile::exists(m_folder.filePath("pictures/section_2.png")));
-    EXPECT_EQ(leftInTemporary().join(", ").toStdString(), "");
+    EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
 }
 
-TEST_F(WithoutASession, TheEditorsNoticeIsAloneOnTheTerminalAndItsRuntimeFolderGoesWithIt)
+TEST_F(WithoutASession,
+       TheEditorsNoticeIsAloneOnTheTerminalAndItsRuntimeFolderIsPrivateAndTheOnlyOneLeft)
 {
     if (QFile::exists("/dev/snd/seq"))
         GTEST_SKIP() << "the ALSA sequencer is there: this check needs a machine without MIDI";
-    m_child.setProcessEnvironment(console());
-    m_child.start(program("orvane6-editor"), {});
-    ASSERT_TRUE(m_child.waitForStarted(10000)) << m_child.errorString().toStdString();
-    // The editor has started when it tells that it has no MIDI; its notice stays open.
     QString terminal;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            terminal += QString::fromLocal8Bit(m_child.readAllStandardError());
-            return terminal.contains("Start a JACK server");
-        },
-        60000))
-        << terminal.toStdString();
+    ASSERT_TRUE(startEditor(console(), terminal));
     // Meanwhile the runtime folder is the editor's own: private to the user.
     const QStringList running = leftInTemporary();
     ASSERT_EQ(running.size(), 1) << running.join(", ").toStdString();
-    EXPECT_TRUE(running.first().endsWith("(0700)")) << running.first().toStdString();
+    EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
 
     // Ended from outside, as Ctrl+C or kill end it: it quits as usual.
     ASSERT_EQ(::kill(static_cast<pid_t>(m_child.processId()), SIGTERM), 0);
@@ -147,5 +356,197 @@ TEST_F(WithoutASession, TheEditorsNoticeIsAloneOnTheTerminalAndItsRuntimeFolderG
     const QStringList others = besidesTheNotice(terminal, "Couldn't create a MIDI Client");
     EXPECT_TRUE(others.isEmpty()) << others.size() << " lines besides the notice:\n"
                                   << others.join('\n').toStdString();
-    EXPECT_EQ(leftInTemporary().join(", ").toStdString(), "");
+    EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
+}
+
+TEST_F(WithoutASession, StartsEndedByKillLeaveOneRuntimeFolderOfTheUsersOwn)
+{
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        QString terminal;
+        ASSERT_TRUE(startEditor(consoleWithoutMidi(), terminal));
+        ASSERT_EQ(::kill(static_cast<pid_t>(m_child.processId()), SIGKILL), 0);
+        ASSERT_TRUE(m_child.waitForFinished(60000));
+        EXPECT_EQ(m_child.exitStatus(), QProcess::CrashExit);
+    }
+    EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
+}
+
+TEST_F(WithoutASession, StartsWhereQtFindsNoDisplayLeaveOneRuntimeFolderOfTheUsersOwn)
+{
+    QProcessEnvironment environment = consoleWithoutMidi();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", missingDisplay());
+    m_child.setProcessEnvironment(environment);
+    // Qt aborts: no core file of it in the test's folders.
+    m_child.setWorkingDirectory(m_folder.path());
+    m_child.setChildProcessModifier([] {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+    });
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        m_child.start(program("orvane6-editor"), {});
+        ASSERT_TRUE(m_child.waitForFinished(60000)) << m_child.errorString().toStdString();
+        const QString terminal = QString::fromLocal8Bit(m_child.readAllStandardError());
+        EXPECT_EQ(m_child.exitStatus(), QProcess::CrashExit) << terminal.toStdString();
+        EXPECT_TRUE(terminal.contains("could not connect to display")) << terminal.toStdString();
+    }
+    EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
+}
+
+// The help page as a user opens it: Help, then User Guide, by keys on a screen with a window
+// manager. The desktop's opener (a stand-in first on PATH) runs on after the editor ends.
+TEST_F(WithoutASession, AProgramTheEditorStartedKeepsItsRuntimeFolderAfterTheEditorEnds)
+{
+    m_screen = std::make_unique<WindowManagerScreen>(1280, 720);
+    if (m_screen->missingProgram())
+        GTEST_SKIP() << m_screen->trouble();
+    ASSERT_EQ(m_screen->trouble(), "");
+    QProcessEnvironment environment = consoleWithoutMidi();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", m_screen->display());
+    environment.insert("PATH", writeStandInOpener() + ":" + environment.value("PATH"));
+    QString terminal;
+    ASSERT_TRUE(startEditor(environment, terminal));
+
+    // The notice has the keyboard; Return closes it, and the main window shows.
+    QString notice;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            notice = activeWindow();
+            return editorWindows().contains(notice);
+        },
+        60000))
+        << "the window manager gave the editor's notice no keyboard";
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    QString main;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            main = activeWindow();
+            const QStringList shown = editorWindows();
+            return !shown.contains(notice) && shown.contains(main);
+        },
+        60000))
+        << "the main window did not take the keyboard after the notice";
+
+    // Alt reaches the menu bar; Left goes round to Help, its last menu; Down opens it.
+    ASSERT_TRUE(xdotool({"key", "alt", "Left", "Down"}));
+    ASSERT_TRUE(waitUntil([&] { return editorWindows().size() > 1; }, 60000))
+        << "the Help menu did not open";
+    // Down from About to User Guide, and Return chooses it.
+    ASSERT_TRUE(xdotool({"key", "Down", "Return"}));
+    ASSERT_TRUE(waitUntil([&] { return standInRecord().has_value(); }, 60000))
+        << "the editor started no opener for the user guide";
+    const auto [opener, runtime] = *standInRecord();
+    ASSERT_FALSE(runtime.empty()) << "the opener was given no runtime folder";
+    EXPECT_EQ(notPrivate(runtime), "");
+
+    // Ended as kill ends it, while the opener runs on.
+    ASSERT_EQ(::kill(static_cast<pid_t>(m_child.processId()), SIGTERM), 0);
+    ASSERT_TRUE(m_child.waitForFinished(60000));
+    EXPECT_EQ(m_child.exitStatus(), QProcess::NormalExit);
+    ASSERT_TRUE(runs(opener)) << "the stand-in opener ended with the editor";
+    EXPECT_EQ(notPrivate(runtime), "");
+    EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
+    stopStandIn();
+}
+
+// A name taken by what is not the user's own private folder is never named as the runtime
+// folder; the user's own, left by an earlier start, is taken again as it is.
+TEST_F(WithoutASession, TheRuntimeFolderIsOnlyEverTheUsersOwnPrivateFolder)
+{
+    const KeptVariable keptRuntime("XDG_RUNTIME_DIR");
+    const KeptVariable keptTemporary("TMPDIR");
+    const std::filesystem::path folder = temporary().toStdString();
+    const std::filesystem::path name = folder / ("orvane6-runtime-" + std::to_string(::geteuid()));
+    const std::filesystem::path elsewhere = folder / "elsewhere";
+    namespace fs = std::filesystem;
+    const auto privateFolder = [](const fs::path &path) {
+        fs::create_directory(path);
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> make;
+        // Whether the name is the runtime folder afterwards.
+        bool taken;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"missing, made under a umask that would take the owner's write bit", [] {}, true},
+        {"the user's private folder from an earlier start", [&] { privateFolder(name); }, true},
+        {"a symbolic link to a private folder of the user's",
+         [&] {
+             privateFolder(elsewhere);
+             fs::create_directory_symlink(elsewhere, name);
+         },
+         false},
+        {"a symbolic link to nowhere", [&] { fs::create_directory_symlink(elsewhere, name); },
+         false},
+        {"a folder everyone can write into",
+         [&] {
+             fs::create_directory(name);
+             fs::permissions(name, fs::perms::all, fs::perm_options::replace);
+         },
+         false},
+        {"a folder the group can read",
+         [&] {
+             fs::create_directory(name);
+             fs::permissions(name,
+                             fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
+                             fs::perm_options::replace);
+         },
+         false},
+        {"a file", [&] { std::ofstream(name) << "x"; }, false},
+        {"another user's private folder",
+         [&] {
+             privateFolder(name);
+             ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0) << std::strerror(errno);
+         },
+         false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Root alone can give a folder to another user.
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        std::error_code ignored;
+        for (const auto &entry : fs::directory_iterator(folder))
+            fs::remove_all(entry.path(), ignored);
+        c.make();
+        const std::string marker = "left by an earlier start";
+        const bool marked = c.taken && fs::is_directory(name);
+        if (marked)
+            std::ofstream(name / "marker") << marker;
+        const auto before = fs::symlink_status(name, ignored);
+
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("TMPDIR", folder.c_str(), 1);
+        // Made while a narrow umask would take bits off whatever is made.
+        const mode_t mask = ::umask(0277);
+        const platform::RuntimeFolder runtime;
+        ::umask(mask);
+        const char *variable = std::getenv("XDG_RUNTIME_DIR");
+        const std::string named = variable ? variable : "";
+        ASSERT_FALSE(named.empty()) << "no runtime folder was named";
+        EXPECT_EQ(notPrivate(named), "");
+        if (c.taken) {
+            EXPECT_EQ(fs::path(named), name);
+        } else {
+            EXPECT_FALSE(fs::equivalent(named, name, ignored));
+            EXPECT_FALSE(fs::equivalent(named, elsewhere, ignored));
+            // What had the name stays as it was.
+            const auto after = fs::symlink_status(name, ignored);
+            EXPECT_EQ(after.type(), before.type());
+            EXPECT_EQ(after.permissions(), before.permissions());
+        }
+        if (marked) {
+            std::ifstream kept(name / "marker");
+            std::string text;
+            std::getline(kept, text);
+            EXPECT_EQ(text, marker);
+        }
+    }
 }

@@ -1,10 +1,42 @@
 #include "platform/core/RuntimeFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
+
+namespace {
+
+constexpr mode_t Private = S_IRWXU;
+
+// Whether the folder at the path is the user's own private folder. Opened without following a
+// link and checked on the open folder, not by its name, so that nothing put in its place
+// meanwhile passes for it. One made just now is made private first: the umask can take bits off
+// what mkdir and mkdtemp make.
+bool isUsersPrivateFolder(const std::string &path, bool madeNow)
+{
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    struct stat status
+    {
+    };
+    bool usersOwn =
+        ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
+    if (usersOwn && madeNow && (status.st_mode & 07777) != Private)
+        usersOwn = ::fchmod(folder, Private) == 0 && ::fstat(folder, &status) == 0;
+    ::close(folder);
+    return usersOwn && (status.st_mode & 07777) == Private;
+}
+
+} // namespace
 
 RuntimeFolder::RuntimeFolder()
 {
@@ -14,21 +46,18 @@ RuntimeFolder::RuntimeFolder()
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error)
         return;
-    // mkdtemp makes the folder readable by its owner alone.
-    std::string pattern = (temporary / "orvane6-runtime-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return;
-    m_made = pattern;
-    ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
-}
-
-RuntimeFolder::~RuntimeFolder()
-{
-    if (m_made.empty())
-        return;
-    ::unsetenv("XDG_RUNTIME_DIR");
-    std::error_code error;
-    std::filesystem::remove_all(m_made, error);
+    const std::string stable =
+        (temporary / ("orvane6-runtime-" + std::to_string(::geteuid()))).string();
+    std::string folder = stable;
+    const bool made = ::mkdir(stable.c_str(), Private) == 0;
+    if (!(made || errno == EEXIST) || !isUsersPrivateFolder(stable, made)) {
+        // Whatever holds the name is not the user's to use; a fresh folder with a name nobody
+        // can take first serves instead.
+        folder = stable + "-XXXXXX";
+        if (::mkdtemp(folder.data()) == nullptr || !isUsersPrivateFolder(folder, true))
+            return;
+    }
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
 } // namespace platform
