@@ -72,6 +72,19 @@ protected:
         Pointer::clickOn(*list.viewport(), place.center());
     }
 
+    // Start-up finds the synthesizer (the simulated one the test made) and the window, opened
+    // by the button, shows it on line.
+    MIDI_IO &openOnLine()
+    {
+        start();
+        EXPECT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+        MIDI_IO &window = openByButton();
+        EXPECT_TRUE(waitUntil([&] { return window.StatC()->text() == OnLine; }, Patience));
+        return window;
+    }
+
+    static inline const QString OnLine = QStringLiteral("OSTRANELLE:  Orvane-6 ON-LINE");
+
     static QString selectedName(const MidiListClass &list)
     {
         const int row = list.selectedRow();
@@ -160,11 +173,8 @@ TEST_F(MidiSetup, TheKeyboardPortGivesWayToTheSynthesizerInput)
 TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAndPolled)
 {
     SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
-    start();
-    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
-    MIDI_IO &window = openByButton();
-    const QString onLine = "OSTRANELLE:  Orvane-6 ON-LINE";
-    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience));
+    MIDI_IO &window = openOnLine();
+    ASSERT_FALSE(HasFailure());
 
     midi->removeSource("Orvane-6");
     midi->removeDestination("Orvane-6");
@@ -182,7 +192,7 @@ TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAnd
     EXPECT_EQ(midi->connectionsTo("Orvane-6"), 1);
     EXPECT_EQ(midi->openOutputs("Orvane-6"), 1);
     Pointer::clickOn(*window.Gtt());
-    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience))
+    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == OnLine; }, Patience))
         << window.StatC()->text().toStdString();
 
     MIDI_Module::Send_NRPN(30, 5);
@@ -196,11 +206,8 @@ TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAnd
 TEST_F(MidiSetup, PortsConnectedAgainByThemselvesAreListedAndChosenInTheOpenWindow)
 {
     SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
-    start();
-    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
-    MIDI_IO &window = openByButton();
-    const QString onLine = "OSTRANELLE:  Orvane-6 ON-LINE";
-    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience));
+    MIDI_IO &window = openOnLine();
+    ASSERT_FALSE(HasFailure());
 
     midi->removeSource("Orvane-6");
     midi->removeDestination("Orvane-6");
@@ -216,7 +223,7 @@ TEST_F(MidiSetup, PortsConnectedAgainByThemselvesAreListedAndChosenInTheOpenWind
         clock.advance(100);
         ASSERT_TRUE(MIDI_Port_Module::isOutputOpen()) << "connected again by itself";
     }
-    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == OnLine; }, Patience));
     EXPECT_TRUE(waitUntil(
         [&] {
             return selectedName(*window.CB_OUT()) == "Orvane-6" &&
@@ -236,7 +243,6 @@ TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndSh
     start();
     ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
     MIDI_IO &window = openByButton();
-    const QString onLine = "OSTRANELLE:  Orvane-6 ON-LINE";
     // Each way first reaches the button (for the keys: the window comes back after another was
     // in front, and Tab walks to Poll), then presses it once the ports have gone.
     const struct
@@ -277,7 +283,7 @@ TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndSh
         }
         way.reach();
         // Coming back polls too: its answer is in before the ports go.
-        ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == onLine; }, Patience));
+        ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == OnLine; }, Patience));
 
         midi->removeSource("Orvane-6");
         midi->removeDestination("Orvane-6");
