@@ -83,6 +83,14 @@ protected:
         return window;
     }
 
+    // The synthesizer switched off, and Poll pressed in the window.
+    void switchOffAndPoll(MIDI_IO &window)
+    {
+        midi->removeSource("Orvane-6");
+        midi->removeDestination("Orvane-6");
+        Pointer::clickOn(*window.Gtt());
+    }
+
     static inline const QString OnLine = QStringLiteral("OSTRANELLE:  Orvane-6 ON-LINE");
 
     static QString selectedName(const MidiListClass &list)
@@ -175,10 +183,7 @@ TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAnd
     SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
     MIDI_IO &window = openOnLine();
     ASSERT_FALSE(HasFailure());
-
-    midi->removeSource("Orvane-6");
-    midi->removeDestination("Orvane-6");
-    Pointer::clickOn(*window.Gtt());
+    switchOffAndPoll(window);
     EXPECT_EQ(window.StatC()->text(), "Not Connected");
 
     midi->addSource("Orvane-6");
@@ -208,10 +213,7 @@ TEST_F(MidiSetup, PortsConnectedAgainByThemselvesAreListedAndChosenInTheOpenWind
     SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
     MIDI_IO &window = openOnLine();
     ASSERT_FALSE(HasFailure());
-
-    midi->removeSource("Orvane-6");
-    midi->removeDestination("Orvane-6");
-    Pointer::clickOn(*window.Gtt());
+    switchOffAndPoll(window);
     ASSERT_EQ(names(*window.CB_OUT()), (QStringList{"Other Out"}));
     ASSERT_EQ(names(*window.cb_IN()), (QStringList{"Keys"}));
     {
