@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 
 #include "app/MesQ.h"
+#include "model/ULK_Program.h"
 #include "support/SystemInput.h"
 #include "support/WindowManagerScreen.h"
 
@@ -18,12 +19,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
 namespace {
 
-constexpr char TestName[] = "DialogsOverTheirWindow.OpenCentredOverTheMainWindowTheUserMoved";
+// The shipped initial program, or none: then the bank collection, read when the first write
+// needs it, cannot be made and the user gets the editor's own failure notice.
+enum class InitialProgram { Shipped, Missing };
 
 // Whether the window manager has framed the shown window: it states the frame's edges on it.
 bool framed(const QWidget &window)
@@ -111,9 +115,28 @@ std::string mostSeenColour(const QImage &picture)
 
 } // namespace
 
-class DialogsOverTheirWindow : public AppRun
+class DialogsOverTheirWindow : public AppRun, public ::testing::WithParamInterface<InitialProgram>
 {
 protected:
+    void TearDown() override
+    {
+        platform::setResourcesFolder({});
+        ULK_Program::forgetInitialProgram();
+        AppRun::TearDown();
+    }
+
+    // The shipped resources, all but the initial program.
+    void resourcesWithoutTheInitialProgram()
+    {
+        const std::filesystem::path resources = m_folder.filePath("resources").toStdString();
+        std::filesystem::create_directories(resources);
+        for (const auto &entry : std::filesystem::directory_iterator(platform::resourcesFolder()))
+            if (entry.path().filename() != "Basic Program_Q6.q6_p")
+                std::filesystem::create_symlink(entry.path(), resources / entry.path().filename());
+        platform::setResourcesFolder(resources);
+        ULK_Program::forgetInitialProgram();
+    }
+
     struct Shown
     {
         std::string what;
@@ -143,8 +166,10 @@ protected:
     std::vector<Shown> shown;
 };
 
-TEST_F(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
+TEST_P(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
 {
+    const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
+    const QString testName = QString("%1.%2").arg(test.test_suite_name(), test.name());
     if (!WindowManagerScreen::inChild()) {
         for (const QSize size : {QSize(1920, 1080), QSize(1280, 720)}) {
             SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
@@ -152,13 +177,19 @@ TEST_F(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
             if (screen.missingProgram())
                 GTEST_SKIP() << screen.trouble();
             ASSERT_EQ(screen.trouble(), "");
-            EXPECT_EQ(screen.runTest(TestName), 0);
+            EXPECT_EQ(screen.runTest(testName), 0);
         }
         return;
     }
+    const bool missing = GetParam() == InitialProgram::Missing;
+    if (missing)
+        resourcesWithoutTheInitialProgram();
     // No synthesizer: a write first says to check the connection.
     start();
     endSplash();
+    // The failure notice itself, as the user gets it.
+    if (missing)
+        App::setFailureReporter({});
     MesQ::installUserNoticeHooks();
     watchModalDialogs();
     EditX &main = *EditX::existing();
@@ -185,7 +216,8 @@ TEST_F(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
     main.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &main; }, Patience));
 
-    // The quit question, the notice a write without a synthesizer gives, and the write dialog.
+    // The quit question, the notice a write without a synthesizer gives, and the write dialog;
+    // without the initial program also the notice that the bank collection could not be read.
     ASSERT_TRUE(SystemInput::type("ctrl+q"));
     ASSERT_TRUE(SystemInput::type("ctrl+w"));
     ASSERT_TRUE(
@@ -208,7 +240,15 @@ TEST_F(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
                          << mostSeenColour(seen);
     writesnd::existing()->close();
 
-    ASSERT_EQ(shown.size(), 3U);
+    std::string all;
+    for (const Shown &dialog : shown)
+        all += "[" + dialog.what + "]\n";
+    ASSERT_EQ(shown.size(), missing ? 4U : 3U) << all;
+    if (missing) {
+        EXPECT_TRUE(std::ranges::any_of(shown, [](const Shown &dialog) {
+            return dialog.what.starts_with("Reading the bank collection: The initial program");
+        })) << all;
+    }
     // The insides' centres: the manager gives both windows the same title bar.
     const QRect window = shownByServer(main);
     for (const Shown &dialog : shown) {
@@ -220,3 +260,11 @@ TEST_F(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
             << describe(dialog.place) << " over the window's " << describe(window);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, DialogsOverTheirWindow,
+                         ::testing::Values(InitialProgram::Shipped, InitialProgram::Missing),
+                         [](const ::testing::TestParamInfo<InitialProgram> &initial) {
+                             return initial.param == InitialProgram::Missing
+                                        ? std::string("WithoutTheInitialProgram")
+                                        : std::string("WithTheInitialProgram");
+                         });

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr char PlacedKey[] = "orvanePlacedOnScreen";
+// Set on a window centred as its show began, until the show has ended.
+constexpr char CentredInShowKey[] = "orvaneCentredInShow";
 
 // The windows that were active, the latest last: a dialog opened just as another closed (a
 // notice answered, then the dialog it led to) finds no active window, yet belongs to the one
@@ -82,6 +84,12 @@ QScreen *screenHolding(const QRect &frame)
     return best;
 }
 
+bool hasOwnPlace(const QWidget &window)
+{
+    // A window shown before keeps the place it was shown at (or dragged to) as its own.
+    return window.testAttribute(Qt::WA_Moved) || window.property(PlacedKey).isValid();
+}
+
 } // namespace
 
 void ScreenPlacement::install()
@@ -111,21 +119,23 @@ QMargins ScreenPlacement::frameMargins(const QWidget &window)
 
 void ScreenPlacement::place(QWidget &window)
 {
+    placeWindow(window, hasOwnPlace(window));
+}
+
+bool ScreenPlacement::placeWindow(QWidget &window, bool ownPlace)
+{
     const QMargins margins = frameMargins(window);
     // The frame round the inside where the inside stands. Before a window manager has framed a
     // window it was given (X11 after the show), Qt takes a move as the inside's, and the
     // manager then draws the title bar above that place: the frame is reckoned from the inside.
     QRect frame = window.geometry().marginsAdded(margins);
-    // A window shown before keeps the place it was shown at (or dragged to) as its own.
-    const bool ownPlace =
-        window.testAttribute(Qt::WA_Moved) || window.property(PlacedKey).isValid();
     QScreen *screen = ownPlace ? screenHolding(frame) : nullptr;
     const bool hasPlace = screen != nullptr;
     const QWidget *owner = ownerOf(window);
     if (!screen)
         screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        return;
+        return false;
     const QRect area = screen->availableGeometry();
 
     const QSize room = area.marginsRemoved(margins).size();
@@ -146,17 +156,37 @@ void ScreenPlacement::place(QWidget &window)
     if (inside.topLeft() != window.geometry().topLeft() || !hasPlace)
         window.setGeometry(inside);
     window.setProperty(PlacedKey, true);
+    return !hasPlace;
 }
 
 bool ScreenPlacement::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->isWindow())
-        noteActive(*static_cast<QWidget *>(watched));
-    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
-        if (placesItself(*widget))
-            place(*widget);
+    if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
+        return QObject::eventFilter(watched, event);
+    auto *window = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        noteActive(*window);
+        break;
+    case QEvent::Show:
+        if (!event->spontaneous() && placesItself(*window) &&
+            placeWindow(*window, hasOwnPlace(*window)))
+            window->setProperty(CentredInShowKey, true);
+        break;
+    case QEvent::Resize:
+        // A window may still size itself in its own show, as a message box fits itself to its
+        // text there: centred at the size it had before, it would stand off its owner's centre
+        // (or be pushed against the screen's edge) at the size it shows at.
+        if (window->property(CentredInShowKey).isValid())
+            placeWindow(*window, false);
+        break;
+    case QEvent::ShowToParent:
+    case QEvent::Hide:
+        if (window->property(CentredInShowKey).isValid())
+            window->setProperty(CentredInShowKey, {});
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

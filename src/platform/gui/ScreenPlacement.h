@@ -11,7 +11,8 @@ class QWidget;
 // place on no screen that is connected now counts as none. A window without a place opens
 // centred over the window that owns it (for a dialog of no window, the one that was active
 // last), or on the main screen. A window larger than the area is made smaller where its
-// minimum size allows.
+// minimum size allows. A centred window that sizes itself as it shows (a message box fitting
+// its text) is centred again at the size it shows at.
 class ScreenPlacement final : public QObject
 {
     Q_OBJECT
@@ -28,4 +29,7 @@ public:
 
 private:
     using QObject::QObject;
+
+    // Places the window, with or without a place of its own; true when it was centred.
+    static bool placeWindow(QWidget &window, bool ownPlace);
 };
