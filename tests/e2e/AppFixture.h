@@ -62,6 +62,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,8 @@ protected:
         resetModules();
         PreSave_Module::forgetLoadState();
         platform::setPreferencesFolder({});
+        platform::setResourcesFolder({});
+        ULK_Program::forgetInitialProgram();
         // Last, in the reverse of the order things started: the editor's MIDI clients are
         // closed above, and a client still open when its server stops leaves its semaphore
         // in the shared-memory folder for good.
@@ -174,6 +177,21 @@ protected:
         KVL_MIDI_Module::WRITE_ADD_toSAVE = KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
         Additions_Module::QUITED = false;
         Q6_FunctionsModule::Display_Type = 0;
+    }
+
+    // The shipped resources in a folder of the test's, all but the initial program, whose path
+    // there is returned: missing until a test puts something in its place.
+    std::filesystem::path resourcesWithoutTheInitialProgram()
+    {
+        const std::filesystem::path resources = m_folder.filePath("resources").toStdString();
+        std::filesystem::create_directories(resources);
+        const std::filesystem::path initial = resources / "Basic Program_Q6.q6_p";
+        for (const auto &entry : std::filesystem::directory_iterator(platform::resourcesFolder()))
+            if (entry.path().filename() != initial.filename())
+                std::filesystem::create_symlink(entry.path(), resources / entry.path().filename());
+        platform::setResourcesFolder(resources);
+        ULK_Program::forgetInitialProgram();
+        return initial;
     }
 
     // Offers the synthesizer's ports under this name.

@@ -118,25 +118,6 @@ std::string mostSeenColour(const QImage &picture)
 class DialogsOverTheirWindow : public AppRun, public ::testing::WithParamInterface<InitialProgram>
 {
 protected:
-    void TearDown() override
-    {
-        platform::setResourcesFolder({});
-        ULK_Program::forgetInitialProgram();
-        AppRun::TearDown();
-    }
-
-    // The shipped resources, all but the initial program.
-    void resourcesWithoutTheInitialProgram()
-    {
-        const std::filesystem::path resources = m_folder.filePath("resources").toStdString();
-        std::filesystem::create_directories(resources);
-        for (const auto &entry : std::filesystem::directory_iterator(platform::resourcesFolder()))
-            if (entry.path().filename() != "Basic Program_Q6.q6_p")
-                std::filesystem::create_symlink(entry.path(), resources / entry.path().filename());
-        platform::setResourcesFolder(resources);
-        ULK_Program::forgetInitialProgram();
-    }
-
     struct Shown
     {
         std::string what;

@@ -819,22 +819,10 @@ class StartupWithoutTheInitialProgram : public Startup,
                                         public ::testing::WithParamInterface<InitialProgramFile>
 {
 protected:
-    void TearDown() override
-    {
-        platform::setResourcesFolder({});
-        ULK_Program::forgetInitialProgram();
-        Startup::TearDown();
-    }
-
     // The shipped resources, all but the initial program, which is as the case has it.
-    void resourcesWithoutTheInitialProgram()
+    void resourcesAsTheCaseHasThem()
     {
-        const std::filesystem::path resources = m_folder.filePath("resources").toStdString();
-        std::filesystem::create_directories(resources);
-        const std::filesystem::path initial = resources / "Basic Program_Q6.q6_p";
-        for (const auto &entry : std::filesystem::directory_iterator(platform::resourcesFolder()))
-            if (entry.path().filename() != initial.filename())
-                std::filesystem::create_symlink(entry.path(), resources / entry.path().filename());
+        const std::filesystem::path initial = resourcesWithoutTheInitialProgram();
         switch (GetParam()) {
         case InitialProgramFile::Missing:
             break;
@@ -845,8 +833,6 @@ protected:
             ASSERT_EQ(platform::writeFileAtomically(initial, Bytes(10, 0x11)), "");
             break;
         }
-        platform::setResourcesFolder(resources);
-        ULK_Program::forgetInitialProgram();
     }
 };
 
@@ -859,7 +845,7 @@ TEST_P(StartupWithoutTheInitialProgram, TheUserIsToldWhatToDoAndNoEmptyRecordIsE
 {
     offerSynth("Test Synth");
     writeFullPreferences();
-    resourcesWithoutTheInitialProgram();
+    resourcesAsTheCaseHasThem();
     // The message boxes' texts, as the user reads them.
     std::vector<std::string> notices;
     platform::ModalRun::setRunner([&](QDialog &dialog) {
