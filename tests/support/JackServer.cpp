@@ -1,6 +1,7 @@
 #include "support/JackServer.h"
 
 #include "midi/RtMidiBackend.h"
+#include "support/MidiTestPeer.h"
 #include "support/SharedLockFile.h"
 
 #include <jack/jack.h>
@@ -30,17 +31,51 @@ namespace {
 
 std::atomic<int> serverCount{0};
 
-// A client can reach the server: what RtMidi's JACK clients do first. The library's own
-// messages about a server not yet up are quieted (see start).
-bool serverAnswers(const std::string &probeName)
+// A client that reached the server (what RtMidi's JACK clients do first), or nothing. The
+// library's own messages about a server not yet up are quieted (see start).
+jack_client_t *openProbe(const std::string &probeName)
 {
     jack_status_t status{};
-    jack_client_t *probe = jack_client_open(probeName.c_str(), JackNoStartServer, &status);
-    if (!probe)
-        return false;
-    jack_client_close(probe);
-    return true;
+    return jack_client_open(probeName.c_str(), JackNoStartServer, &status);
 }
+
+// JACK keeps a metadata database of the user's in files of the shared-memory folder, shared by
+// every JACK process of that user: a process opens it with its first JACK client and leaves it
+// with its last, a server makes it when it is missing and removes it when it stops. A process
+// that opens it while another makes it or removes it dies of SIGBUS, or goes on with it broken
+// and dies when it leaves it. Test servers start and stop side by side, so the test processes
+// take turns for every step that can make, open or remove it (a lock every process and user can
+// take); a process holds it only for a step, never while waiting for a place. Turns taken again
+// in the same process (a start that fails stops its server) are one.
+class JackFilesTurn
+{
+public:
+    JackFilesTurn()
+    {
+        if (s_depth++ > 0)
+            return;
+        s_file = SharedLockFile::open(MidiTestPeer::ClientLockPath);
+        if (s_file < 0)
+            return; // no lock for this user: go on as before, alone
+        int taken;
+        do
+            taken = ::flock(s_file, LOCK_EX);
+        while (taken != 0 && errno == EINTR);
+    }
+    ~JackFilesTurn()
+    {
+        if (--s_depth > 0 || s_file < 0)
+            return;
+        ::close(s_file); // closing releases the lock
+        s_file = -1;
+    }
+    JackFilesTurn(const JackFilesTurn &) = delete;
+    JackFilesTurn &operator=(const JackFilesTurn &) = delete;
+
+private:
+    static inline int s_depth = 0;
+    static inline int s_file = -1;
+};
 
 // JACK's machine-wide table of servers: the first server makes it and none removes it.
 constexpr const char *RegistryName = "jack-shm-registry";
@@ -112,6 +147,7 @@ bool JackServer::start()
     RtMidiBackend::quietSystemLibraries(); // the probes below find no server at first
     if (m_lockFd < 0 && !takePlace())
         return false;
+    const JackFilesTurn turn;
     // What a server of this place left when its test was killed before it could stop it.
     if (!isRunning())
         removeOwnEntries();
@@ -147,9 +183,15 @@ bool JackServer::start()
     // A test process that dies (a crash, a timeout's kill) takes its server with it: a server
     // left running holds one of the few places JACK has for servers.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // A client tried before the server runs makes JACK's database when it is missing (see
+    // JackFilesTurn): the server and the probes below then open it whole, not while the
+    // starting server makes it.
+    int tries = 0;
+    if (jack_client_t *early =
+            openProbe("Orvane6 Probe " + m_suffix + "-" + std::to_string(++tries)))
+        jack_client_close(early);
     // A server that does not answer within half a minute is started again: in one run on a
     // machine loaded far beyond its cores, a server never answered at all.
-    int tries = 0;
     std::string said;
     for (int attempt = 0; attempt < 3; ++attempt) {
         m_process.start();
@@ -169,7 +211,11 @@ bool JackServer::start()
             }
             // A name for each try: a try that timed out on a busy server may still hold its
             // name there, and every later try under that name would be refused as a clash.
-            if (serverAnswers("Orvane6 Probe " + m_suffix + "-" + std::to_string(++tries)))
+            // The probe that answers stays open until stop: the process keeps JACK's database
+            // open meanwhile, so that the clients of the test (the editor's, a peer's), opened
+            // and closed at any moment, never open or leave it outside a turn.
+            m_keeper = openProbe("Orvane6 Probe " + m_suffix + "-" + std::to_string(++tries));
+            if (m_keeper)
                 return true;
             QThread::msleep(100);
         }
@@ -343,6 +389,8 @@ std::vector<std::string> JackServer::openClients() const
 
 void JackServer::stop()
 {
+    // The server removes JACK's database when it ends (see JackFilesTurn).
+    const JackFilesTurn turn;
     if (isRunning()) {
         const std::vector<std::string> clients = openClients();
         std::string list;
@@ -351,6 +399,10 @@ void JackServer::stop()
         EXPECT_TRUE(clients.empty())
             << "the JACK test server " << m_name
             << " is stopped while these clients are still open on it (close them first):" << list;
+    }
+    if (m_keeper) {
+        jack_client_close(m_keeper);
+        m_keeper = nullptr;
     }
     endProcess();
     if (m_lockFd >= 0) {

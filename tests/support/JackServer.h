@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include <jack/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,4 +81,6 @@ private:
     static constexpr int MaxWait = 15 * 60 * 1000;
     // The place's lock, held from start to stop.
     int m_lockFd = -1;
+    // The probe that found the server answering, open until stop (see start).
+    jack_client_t *m_keeper = nullptr;
 };

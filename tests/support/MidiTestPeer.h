@@ -20,7 +20,7 @@ class MidiTestPeer
 {
 public:
     // The lock through which peers of every test process and every user take turns to open
-    // (see open()).
+    // (see open()); test servers take their turns through it too (see JackServer.cpp).
     static constexpr const char *ClientLockPath = "/tmp/orvane6-test-jack-clients.lock";
 
     // The MIDI system the peer's client opens on: a JACK server (the test's own), or the
