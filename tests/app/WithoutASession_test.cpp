@@ -5,6 +5,7 @@
 // editor started keeps.
 
 #include "platform/core/RuntimeFolder.h"
+#include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
 #include "support/WindowManagerScreen.h"
 
@@ -184,6 +185,8 @@ protected:
                                            QString &terminal)
     {
         m_child.setProcessEnvironment(environment);
+        // The editor tries JACK, where no server runs, until it tells that it has no MIDI.
+        const JackFilesTurn turn;
         m_child.start(program("orvane6-editor"), {});
         if (!m_child.waitForStarted(10000))
             return ::testing::AssertionFailure() << m_child.errorString().toStdString();

@@ -469,7 +469,10 @@ TEST_F(Startup, WithoutAMidiSystemTheUserIsToldWhyAndWhatToDoAndTheEditorShowsNo
         if (const auto *box = dynamic_cast<MesQ *>(&dialog))
             notices.push_back(box->Label()->text().toStdString());
     });
-    ASSERT_TRUE(AppStartup::_Main());
+    {
+        const JackFilesTurn turn;
+        ASSERT_TRUE(AppStartup::_Main());
+    }
     qunsetenv("ORVANE6_MIDI_API");
     qunsetenv("JACK_DEFAULT_SERVER");
 

@@ -2,6 +2,7 @@
 
 #include "files/MidiSettingsFile.h"
 #include "platform/core/UserNotice.h"
+#include "support/JackServer.h"
 #include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
 
@@ -365,7 +366,10 @@ TEST_F(MidiPortsTest, TheRealMidiSystemFailsQuietlyWhenItCannotStart)
     qputenv("ORVANE6_MIDI_API", "jack");
     qputenv("JACK_DEFAULT_SERVER", "orvane6-no-such-server");
     MIDI_Port_Module::setBackend(nullptr);
-    MIDI_Port_Module::Initialize_MIDI();
+    {
+        const JackFilesTurn turn;
+        MIDI_Port_Module::Initialize_MIDI();
+    }
     qunsetenv("ORVANE6_MIDI_API");
     qunsetenv("JACK_DEFAULT_SERVER");
     EXPECT_EQ(MIDI_Port_Module::statusText(), "no MIDI");
@@ -397,9 +401,13 @@ TEST_F(MidiPortsTest, WithNoMidiSystemTheTerminalShowsTheNoticeAlone)
     environment.insert("JACK_DEFAULT_SERVER", QStringLiteral("orvane6-no-server-%1")
                                                   .arg(QCoreApplication::applicationPid()));
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=MidiPortsTest.WithNoMidiSystemTheTerminalShowsTheNoticeAlone"});
-    ASSERT_TRUE(child.waitForFinished(60000)) << child.errorString().toStdString();
+    {
+        const JackFilesTurn turn;
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=MidiPortsTest.WithNoMidiSystemTheTerminalShowsTheNoticeAlone"});
+        ASSERT_TRUE(child.waitForFinished(60000)) << child.errorString().toStdString();
+    }
     const std::string out = child.readAllStandardOutput().toStdString();
     ASSERT_EQ(child.exitCode(), 0) << out;
     const QString terminal = QString::fromLocal8Bit(child.readAllStandardError());
@@ -460,10 +468,13 @@ TEST_F(MidiPortsTest, OpeningJackStartsNoServerAndLeavesTheEnvironmentAsItWas)
         "JACK_DEFAULT_SERVER",
         QStringLiteral("orvane6-no-server-%1").arg(QCoreApplication::applicationPid()));
     child.setProcessEnvironment(environment);
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {"--gtest_filter=MidiPortsTest.OpeningJackStartsNoServerAndLeavesTheEnvironmentAsItWas"});
-    ASSERT_TRUE(child.waitForFinished(60000)) << child.errorString().toStdString();
+    {
+        const JackFilesTurn turn;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=MidiPortsTest."
+                     "OpeningJackStartsNoServerAndLeavesTheEnvironmentAsItWas"});
+        ASSERT_TRUE(child.waitForFinished(60000)) << child.errorString().toStdString();
+    }
     const std::string out = child.readAllStandardOutput().toStdString();
     ASSERT_EQ(child.exitCode(), 0) << out;
 

@@ -39,44 +39,6 @@ jack_client_t *openProbe(const std::string &probeName)
     return jack_client_open(probeName.c_str(), JackNoStartServer, &status);
 }
 
-// JACK keeps a metadata database of the user's in files of the shared-memory folder, shared by
-// every JACK process of that user: a process opens it with its first JACK client and leaves it
-// with its last, a server makes it when it is missing and removes it when it stops. A process
-// that opens it while another makes it or removes it dies of SIGBUS, or goes on with it broken
-// and dies when it leaves it. Test servers start and stop side by side, so the test processes
-// take turns for every step that can make, open or remove it (a lock every process and user can
-// take); a process holds it only for a step, never while waiting for a place. Turns taken again
-// in the same process (a start that fails stops its server) are one.
-class JackFilesTurn
-{
-public:
-    JackFilesTurn()
-    {
-        if (s_depth++ > 0)
-            return;
-        s_file = SharedLockFile::open(MidiTestPeer::ClientLockPath);
-        if (s_file < 0)
-            return; // no lock for this user: go on as before, alone
-        int taken;
-        do
-            taken = ::flock(s_file, LOCK_EX);
-        while (taken != 0 && errno == EINTR);
-    }
-    ~JackFilesTurn()
-    {
-        if (--s_depth > 0 || s_file < 0)
-            return;
-        ::close(s_file); // closing releases the lock
-        s_file = -1;
-    }
-    JackFilesTurn(const JackFilesTurn &) = delete;
-    JackFilesTurn &operator=(const JackFilesTurn &) = delete;
-
-private:
-    static inline int s_depth = 0;
-    static inline int s_file = -1;
-};
-
 // JACK's machine-wide table of servers: the first server makes it and none removes it.
 constexpr const char *RegistryName = "jack-shm-registry";
 
@@ -127,6 +89,30 @@ bool anotherProcessUsesJack()
 }
 
 } // namespace
+
+int JackFilesTurn::s_depth = 0;
+int JackFilesTurn::s_file = -1;
+
+JackFilesTurn::JackFilesTurn()
+{
+    if (s_depth++ > 0)
+        return;
+    s_file = SharedLockFile::open(MidiTestPeer::ClientLockPath);
+    if (s_file < 0)
+        return; // no lock for this user: go on as before, alone
+    int taken;
+    do
+        taken = ::flock(s_file, LOCK_EX);
+    while (taken != 0 && errno == EINTR);
+}
+
+JackFilesTurn::~JackFilesTurn()
+{
+    if (--s_depth > 0 || s_file < 0)
+        return;
+    ::close(s_file); // closing releases the lock
+    s_file = -1;
+}
 
 JackServer::JackServer(int sampleRate, int periodFrames, bool realTime)
     : m_sampleRate(sampleRate)

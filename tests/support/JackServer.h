@@ -8,6 +8,28 @@
 #include <string>
 #include <vector>
 
+// JACK keeps a metadata database of the user's in files of the shared-memory folder, shared by
+// every JACK process of that user: a process opens it with its first JACK client (also one that
+// finds no server) and leaves it with its last, a server makes it when it is missing and removes
+// it when it stops. A process that opens it while another makes it or removes it dies of SIGBUS,
+// or goes on with it broken and dies when it leaves it. Test servers start and stop side by
+// side, so every test step that can make, open or remove it takes this turn (a lock every
+// process and user can take): a server's start and stop, and a test that tries JACK where no
+// server runs, for as long as its process (or a child it started) tries. Turns taken again in
+// the same process are one.
+class JackFilesTurn final
+{
+public:
+    JackFilesTurn();
+    ~JackFilesTurn();
+    JackFilesTurn(const JackFilesTurn &) = delete;
+    JackFilesTurn &operator=(const JackFilesTurn &) = delete;
+
+private:
+    static int s_depth;
+    static int s_file;
+};
+
 // A JACK server of our own for end-to-end MIDI tests: the dummy driver, no sound card, no
 // real-time rights. A few test servers run side by side on a machine, each under the name of
 // the place it holds (see takePlace), which it puts into JACK_DEFAULT_SERVER (and forces the
