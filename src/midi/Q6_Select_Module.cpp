@@ -47,6 +47,8 @@ struct AfterWrite
     bool due = false;
     // A bank select was read lately: its program change may still come.
     bool bankSelectRead = false;
+    // A bank select was read while this selection waited, and took the current bank with it.
+    bool bankSelected = false;
 };
 
 AfterWrite &afterWrite()
@@ -67,10 +69,9 @@ void selectWritten()
         return;
     const AfterWrite waiting = std::exchange(afterWrite(), AfterWrite{});
     // A bank select read alone took the current bank with it; the synthesizer is now given the
-    // slot written, which is the current one again.
-    if (Program_Module::Cur_SBn != waiting.bank || Program_Module::Cur_SPr != waiting.program) {
+    // slot written, whose bank is the current one again.
+    if (waiting.bankSelected && Program_Module::Cur_SBn != waiting.bank) {
         Program_Module::Cur_SBn = waiting.bank;
-        Program_Module::Cur_SPr = waiting.program;
         Program_Module::Show_Current_Slot();
     }
     Send_Bank_Program(waiting.bank, waiting.program);
@@ -198,6 +199,7 @@ void Bank_Select_Read()
     if (afterWrite().bank < 0)
         return;
     afterWrite().bankSelectRead = true;
+    afterWrite().bankSelected = true;
     platform::Timer &hold = bankSelectHold();
     hold.setAction(&bankSelectHoldEnded);
     hold.setPeriod(BankSelectHoldMilliseconds);

@@ -26,7 +26,9 @@
 #include "midi/Declarations.h"
 #include "midi/MIDI_Module.h"
 #include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
@@ -38,6 +40,7 @@
 #include "platform/gui/MenuHandlers.h"
 #include "platform/gui/ModalRun.h"
 #include "platform/gui/PopUpMenu.h"
+#include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
@@ -375,6 +378,29 @@ TEST_F(BankManagerTest, BankButtonsChooseTheBankThatEveryBankCommandNames)
     ASSERT_EQ(saveDialogs.size(), 2U);
     EXPECT_NE(saveDialogs[0].find("Orvane-6 Bank F-7"), std::string::npos) << saveDialogs[0];
     EXPECT_EQ(saveDialogs[0], saveDialogs[1]);
+}
+
+// A bank chosen by its button while the slot just written waits to be selected on the
+// synthesizer stays the bank every bank command names: the written slot's selection, when it
+// leaves, takes nothing back.
+TEST_F(BankManagerTest, ABankChosenWhileTheSlotWrittenWaitsToBeSelectedStaysChosen)
+{
+    P_BANK &window = openWindow();
+    std::vector<platform::ByteBuffer> sent;
+    TransferLink::services().sendControlChange.set([&](int status, int data1, int data2) {
+        sent.push_back({static_cast<std::uint8_t>(status), static_cast<std::uint8_t>(data1),
+                        static_cast<std::uint8_t>(data2)});
+    });
+    ManualClock clock;
+    // Where a write from the write dialog leaves it.
+    Q6_Select_Module::Select_After_Write(2, 10, 150);
+    Pointer::clickOn(*window.ButB(7));
+    ASSERT_EQ(Program_Module::Cur_SBn, 7);
+    clock.advance(200);
+    EXPECT_EQ(sent, (std::vector<platform::ByteBuffer>{{0xB0, 32, 2}})) << "the slot written";
+    EXPECT_EQ(Program_Module::Cur_SBn, 7);
+    EXPECT_EQ(text(window, "MIDI_ReceiveUserBank"), "Receive Bank Factory 7");
+    TransferLink::services() = TransferLink::Services{};
 }
 
 TEST_F(BankManagerTest, TransmitAsksAndReceiveOpensTheReceiveWindowForTheCurrentBank)
