@@ -1,5 +1,7 @@
 #include "midi/RtMidiBackend.h"
 
+#include "midi/JackGraphQuiet.h"
+
 #include <rtmidi/RtMidi.h>
 
 #include <QByteArray>
@@ -29,6 +31,8 @@ public:
     // or those that receive from it. Empty when the port is not there.
     virtual std::vector<std::string> connections(const std::string &rawName,
                                                  bool toDestination) = 0;
+    // Called right before a port is closed (see JackGraphQuiet).
+    virtual void beforeClosingAPort() {}
 };
 
 namespace {
@@ -51,9 +55,17 @@ public:
             jack_client_open(RtMidiBackend::clientName().c_str(), JackNoStartServer, &status);
         if (!client)
             return nullptr;
-        return std::shared_ptr<ConnectionWatch>(new JackConnectionWatch(client));
+        auto watch = std::shared_ptr<JackConnectionWatch>(new JackConnectionWatch(client));
+        watch->m_quiet = JackGraphQuiet::open(RtMidiBackend::clientName());
+        return watch;
     }
     ~JackConnectionWatch() override { jack_client_close(m_client); }
+
+    void beforeClosingAPort() override
+    {
+        if (m_quiet)
+            m_quiet->wait();
+    }
 
     std::vector<std::string> connections(const std::string &rawName, bool) override
     {
@@ -75,6 +87,9 @@ private:
         : m_client(client)
     {}
     jack_client_t *m_client;
+    // With a client of its own, which takes part in the server's graph: the watch's client is
+    // never activated, so that asking it costs nothing.
+    std::unique_ptr<JackGraphQuiet> m_quiet;
 };
 #endif
 
@@ -164,6 +179,11 @@ public:
         return contains(ends, m_ours);
     }
     const std::string &rawName() const { return m_rawName; }
+    void beforeClosing()
+    {
+        if (m_watch)
+            m_watch->beforeClosingAPort();
+    }
 
 private:
     std::shared_ptr<RtMidiBackend::ConnectionWatch> m_watch;
@@ -282,6 +302,7 @@ public:
     {
         if (!m_midi)
             return;
+        m_end.beforeClosing();
         try {
             m_midi->cancelCallback();
             m_midi->closePort();
@@ -336,6 +357,7 @@ public:
     {
         if (!m_midi)
             return;
+        m_end.beforeClosing();
         try {
             m_midi->closePort();
         } catch (const std::exception &) {

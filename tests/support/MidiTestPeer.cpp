@@ -1,6 +1,7 @@
 #include "support/MidiTestPeer.h"
 
 #include "files/MidiSettingsFile.h"
+#include "midi/JackGraphQuiet.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
@@ -101,17 +102,27 @@ MidiTestPeer::~MidiTestPeer()
 
 void MidiTestPeer::closePorts()
 {
+    // Each port closes only once the server has told every client of the changes before (see
+    // JackGraphQuiet): the editor's ports, or the other of these two, may have closed just now.
+    const auto quietGraph = [this] {
+        if (m_quiet)
+            m_quiet->wait();
+    };
     try {
         if (m_in) {
+            quietGraph();
             m_in->cancelCallback();
             m_in->closePort();
         }
-        if (m_out)
+        if (m_out) {
+            quietGraph();
             m_out->closePort();
+        }
     } catch (const std::exception &) {
     }
     m_in.reset();
     m_out.reset();
+    m_quiet.reset();
 }
 
 bool MidiTestPeer::open()
@@ -131,6 +142,8 @@ bool MidiTestPeer::open()
         m_out = std::make_unique<RtMidiOut>(api, m_clientName);
         m_out->setErrorCallback(&quiet, nullptr);
         m_out->openVirtualPort("out");
+        if (m_system == System::Jack)
+            m_quiet = JackGraphQuiet::open(m_clientName + " Quiet");
     } catch (const std::exception &problem) {
         m_error = problem.what();
         return false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class JackGraphQuiet;
 class RtMidiIn;
 class RtMidiOut;
 
@@ -64,6 +65,7 @@ private:
     std::string m_error;
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<RtMidiOut> m_out;
+    std::unique_ptr<JackGraphQuiet> m_quiet;
     mutable std::mutex m_mutex;
     std::vector<platform::ByteBuffer> m_received;
 };

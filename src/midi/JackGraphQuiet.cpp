@@ -1,0 +1,145 @@
+#include "midi/JackGraphQuiet.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#if defined(__UNIX_JACK__)
+#include <jack/jack.h>
+#endif
+
+namespace {
+
+using QuietClock = std::chrono::steady_clock;
+
+constexpr auto LongestQuietWait = std::chrono::milliseconds(500);
+// The least time with no change reported that counts as quiet: the server's notifications of one
+// change follow one another within moments, also where its period is short.
+constexpr auto QuietFloor = std::chrono::milliseconds(10);
+
+} // namespace
+
+struct JackGraphQuiet::State
+{
+#if defined(__UNIX_JACK__)
+    jack_client_t *client = nullptr;
+#endif
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    unsigned long changes = 0;
+    bool gone = false;
+};
+
+JackGraphQuiet::JackGraphQuiet(std::unique_ptr<State> state)
+    : m_state(std::move(state))
+{}
+
+#if defined(__UNIX_JACK__)
+
+namespace {
+
+// On the client's notification thread, once every client has been told the latencies of the
+// new graph: the server reports those first, and waits for each client's answer.
+int jackGraphChanged(void *userData)
+{
+    auto &state = *static_cast<JackGraphQuiet::State *>(userData);
+    {
+        const std::lock_guard lock(state.mutex);
+        ++state.changes;
+    }
+    state.changed.notify_all();
+    return 0;
+}
+
+void jackServerGone(void *userData)
+{
+    auto &state = *static_cast<JackGraphQuiet::State *>(userData);
+    {
+        const std::lock_guard lock(state.mutex);
+        state.gone = true;
+    }
+    state.changed.notify_all();
+}
+
+} // namespace
+
+std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientName)
+{
+    jack_status_t status{};
+    jack_client_t *client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+    if (!client)
+        return nullptr;
+    auto state = std::make_unique<State>();
+    state->client = client;
+    jack_on_shutdown(client, &jackServerGone, state.get());
+    // Only an active client is told of graph changes.
+    if (jack_set_graph_order_callback(client, &jackGraphChanged, state.get()) != 0 ||
+        jack_activate(client) != 0) {
+        jack_client_close(client);
+        return nullptr;
+    }
+    return std::unique_ptr<JackGraphQuiet>(new JackGraphQuiet(std::move(state)));
+}
+
+JackGraphQuiet::~JackGraphQuiet()
+{
+    jack_client_close(m_state->client);
+}
+
+void JackGraphQuiet::wait()
+{
+    State &state = *m_state;
+    const QuietClock::time_point deadline = QuietClock::now() + LongestQuietWait;
+    const jack_nframes_t frames = std::max<jack_nframes_t>(jack_get_buffer_size(state.client), 1);
+    const jack_nframes_t rate = std::max<jack_nframes_t>(jack_get_sample_rate(state.client), 1);
+    const auto period = std::chrono::microseconds(1'000'000LL * frames / rate);
+    const auto gone = [&] {
+        const std::lock_guard lock(state.mutex);
+        return state.gone;
+    };
+    // A change made before now has switched the server's graph by the second period's start:
+    // the server reports it from then on.
+    const jack_nframes_t start = jack_last_frame_time(state.client);
+    while (!gone() && jack_last_frame_time(state.client) - start < 2 * frames &&
+           QuietClock::now() < deadline)
+        std::this_thread::sleep_for(std::max(period / 4, std::chrono::microseconds(500)));
+    // Then two periods with no change reported: what was reported has reached every client.
+    std::unique_lock lock(state.mutex);
+    for (;;) {
+        const unsigned long seen = state.changes;
+        const QuietClock::time_point until = std::min(
+            QuietClock::now() + std::max<std::chrono::microseconds>(2 * period, QuietFloor),
+            deadline);
+        if (!state.changed.wait_until(lock, until,
+                                      [&] { return state.gone || state.changes != seen; }))
+            return;
+        if (state.gone || QuietClock::now() >= deadline)
+            return;
+    }
+}
+
+unsigned long JackGraphQuiet::changesReported() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->changes;
+}
+
+#else
+
+std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &)
+{
+    return nullptr;
+}
+
+JackGraphQuiet::~JackGraphQuiet() = default;
+
+void JackGraphQuiet::wait() {}
+
+unsigned long JackGraphQuiet::changesReported() const
+{
+    return 0;
+}
+
+#endif

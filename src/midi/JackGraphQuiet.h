@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// Closing a port of a JACK client is made to wait until the server has told its clients about
+// the graph changes made before. After every change of the graph (a port or client opened or
+// closed, a connection made or broken) the server asks each active client, on the client's own
+// notification thread, to work out its latencies, and the JACK library walks the client's list
+// of ports there. Closing a port takes it off that list from the caller's thread with no guard
+// (JACK 1.9.21), so a close while that walk runs frees the entry the walk stands on and the
+// process dies. It happens to a port closed a server period or so after another change, as
+// when the ports of one program are closed one after another. Where no server answers, nothing
+// waits.
+class JackGraphQuiet final
+{
+public:
+    // A client of its own on the server this process reaches, with no ports; null when no
+    // server answers.
+    static std::unique_ptr<JackGraphQuiet> open(const std::string &clientName);
+    ~JackGraphQuiet();
+
+    JackGraphQuiet(const JackGraphQuiet &) = delete;
+    JackGraphQuiet &operator=(const JackGraphQuiet &) = delete;
+
+    // Returns once two server periods have begun and then two more have passed with no graph
+    // change reported to the clients: a change made before the call has been told to every
+    // client by then. Half a second at most, and at once when the server has gone.
+    void wait();
+
+    // How many graph changes the server has reported to the clients since the opening.
+    unsigned long changesReported() const;
+
+    struct State;
+
+private:
+    explicit JackGraphQuiet(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
