@@ -126,6 +126,11 @@ unsigned long JackGraphQuiet::changesReported() const
     return m_state->changes;
 }
 
+jack_client_t *JackGraphQuiet::client() const
+{
+    return m_state->client;
+}
+
 #else
 
 std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &)

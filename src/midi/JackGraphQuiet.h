@@ -3,6 +3,10 @@
 #include <memory>
 #include <string>
 
+#if defined(__UNIX_JACK__)
+#include <jack/types.h>
+#endif
+
 // Closing a port of a JACK client is made to wait until the server has told its clients about
 // the graph changes made before. After every change of the graph (a port or client opened or
 // closed, a connection made or broken) the server asks each active client, on the client's own
@@ -30,6 +34,11 @@ public:
 
     // How many graph changes the server has reported to the clients since the opening.
     unsigned long changesReported() const;
+
+#if defined(__UNIX_JACK__)
+    // The client, which can also be asked about the graph: it has no ports of its own.
+    jack_client_t *client() const;
+#endif
 
     struct State;
 

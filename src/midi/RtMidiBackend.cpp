@@ -44,36 +44,29 @@ bool contains(const std::vector<std::string> &names, const std::string &name)
 
 #if defined(__UNIX_JACK__)
 // A client of its own with no ports: JACK keeps the graph in memory that its clients share, so
-// asking costs no round trip to the server.
+// asking costs no round trip to the server. It is the client that hears the server's graph
+// reports before a port closes (see JackGraphQuiet), so the editor opens one client for both.
 class JackConnectionWatch final : public RtMidiBackend::ConnectionWatch
 {
 public:
     static std::shared_ptr<ConnectionWatch> open()
     {
-        jack_status_t status{};
-        jack_client_t *client =
-            jack_client_open(RtMidiBackend::clientName().c_str(), JackNoStartServer, &status);
-        if (!client)
+        std::unique_ptr<JackGraphQuiet> quiet = JackGraphQuiet::open(RtMidiBackend::clientName());
+        if (!quiet)
             return nullptr;
-        auto watch = std::shared_ptr<JackConnectionWatch>(new JackConnectionWatch(client));
-        watch->m_quiet = JackGraphQuiet::open(RtMidiBackend::clientName());
-        return watch;
+        return std::shared_ptr<ConnectionWatch>(new JackConnectionWatch(std::move(quiet)));
     }
-    ~JackConnectionWatch() override { jack_client_close(m_client); }
 
-    void beforeClosingAPort() override
-    {
-        if (m_quiet)
-            m_quiet->wait();
-    }
+    void beforeClosingAPort() override { m_quiet->wait(); }
 
     std::vector<std::string> connections(const std::string &rawName, bool) override
     {
         std::vector<std::string> ends;
-        jack_port_t *port = jack_port_by_name(m_client, rawName.c_str());
+        jack_client_t *client = m_quiet->client();
+        jack_port_t *port = jack_port_by_name(client, rawName.c_str());
         if (!port)
             return ends;
-        const char **connected = jack_port_get_all_connections(m_client, port);
+        const char **connected = jack_port_get_all_connections(client, port);
         if (!connected)
             return ends;
         for (const char **end = connected; *end; ++end)
@@ -83,13 +76,10 @@ public:
     }
 
 private:
-    explicit JackConnectionWatch(jack_client_t *client)
-        : m_client(client)
+    explicit JackConnectionWatch(std::unique_ptr<JackGraphQuiet> quiet)
+        : m_quiet(std::move(quiet))
     {}
-    jack_client_t *m_client;
-    // With a client of its own, which takes part in the server's graph: the watch's client is
-    // never activated, so that asking it costs nothing.
-    std::unique_ptr<JackGraphQuiet> m_quiet;
+    const std::unique_ptr<JackGraphQuiet> m_quiet;
 };
 #endif
 
