@@ -100,10 +100,7 @@ JackFilesTurn::JackFilesTurn()
     s_file = SharedLockFile::open(MidiTestPeer::ClientLockPath);
     if (s_file < 0)
         return; // no lock for this user: go on as before, alone
-    int taken;
-    do
-        taken = ::flock(s_file, LOCK_EX);
-    while (taken != 0 && errno == EINTR);
+    SharedLockFile::lock(s_file);
 }
 
 JackFilesTurn::~JackFilesTurn()

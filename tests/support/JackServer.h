@@ -16,7 +16,8 @@
 // side, so every test step that can make, open or remove it takes this turn (a lock every
 // process and user can take): a server's start and stop, and a test that tries JACK where no
 // server runs, for as long as its process (or a child it started) tries. Turns taken again in
-// the same process are one.
+// the same process are one. No peer (MidiTestPeer) opens inside a turn: its opening takes the
+// same lock through an opening of its own, and would wait for the turn for ever.
 class JackFilesTurn final
 {
 public:

@@ -40,17 +40,11 @@ public:
             m_problem = std::string("the JACK client lock ") + MidiTestPeer::ClientLockPath +
                         " cannot be opened (" + std::strerror(errno) +
                         "): remove it or let this user read it";
-        } else {
-            int taken;
-            do
-                taken = ::flock(m_file, LOCK_EX);
-            while (taken != 0 && errno == EINTR);
-            if (taken != 0) {
-                m_problem = std::string("the JACK client lock ") + MidiTestPeer::ClientLockPath +
-                            " cannot be taken: " + std::strerror(errno);
-                ::close(m_file);
-                m_file = -1;
-            }
+        } else if (!SharedLockFile::lock(m_file)) {
+            m_problem = std::string("the JACK client lock ") + MidiTestPeer::ClientLockPath +
+                        " cannot be taken: " + std::strerror(errno);
+            ::close(m_file);
+            m_file = -1;
         }
         if (!m_problem.empty())
             std::fprintf(stderr, "%s\n", m_problem.c_str());

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,15 @@ int open(const char *path)
             return -1;
         // Made by another process in the meantime: open that one.
     }
+}
+
+bool lock(int fd)
+{
+    int taken;
+    do
+        taken = ::flock(fd, LOCK_EX);
+    while (taken != 0 && errno == EINTR);
+    return taken == 0;
 }
 
 } // namespace SharedLockFile

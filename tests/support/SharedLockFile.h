@@ -11,4 +11,9 @@ namespace SharedLockFile {
 // flock takes as well. Only system calls: a child process may call it between fork and exec.
 int open(const char *path);
 
+// Waits for the exclusive lock on a lock file opened so, through signals that break the wait;
+// false with errno set when it cannot be had. flock locks belong to the opening: a second opening
+// in the same process waits for the first as another process would.
+bool lock(int fd);
+
 } // namespace SharedLockFile
