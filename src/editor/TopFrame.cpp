@@ -86,7 +86,6 @@ TopFrame::TopFrame(QWidget *parent)
     m_midiStatus->setObjectName("MidiStatus");
     m_midiStatus->setGeometry(midiStatusPlace);
     m_midiStatus->setFont(rev_Module::systemFont(10, true));
-    // On the frame's own ground, so that it stays readable where it covers the view buttons.
     m_midiStatus->setStyleSheet(QStringLiteral("color: #FFB040; background: #232323"));
     // MIDI may have failed before the frame existed: start from what is known now.
     showMidiStatus(QString::fromStdString(MIDI_Port_Module::problemText()));
@@ -208,44 +207,63 @@ void TopFrame::showMidiStatus(const QString &text)
     m_midiStatusText = text;
     m_midiStatus->setToolTip(text);
     placeMidiStatus();
-    m_midiStatus->setVisible(!text.isEmpty());
 }
 
 void TopFrame::placeMidiStatus()
 {
+    // The status keeps to the free place right of the lamps, at any length: it covers no
+    // control and not the ON-LINE word. What does not fit there is shortened, its whole text
+    // one hover away; where the frame leaves no place at all, the frame's ground holds it.
     const QString &text = m_midiStatusText;
     const QFontMetrics metrics(m_midiStatus->font());
     const int right = width() - midiStatusMargin;
     const int room = right - midiStatusPlace.left();
     const int lineHeight = midiStatusPlace.height();
-    if (metrics.horizontalAdvance(text) <= room) {
+    const bool placed = !text.isEmpty() && room >= 3 * metrics.horizontalAdvance(QChar(0x2026));
+    setToolTip(placed ? QString() : text);
+    m_midiStatus->setVisible(placed);
+    if (!placed)
+        return;
+    const auto oneLine = [&](const QString &shown) {
         m_midiStatus->setWordWrap(false);
         m_midiStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_midiStatus->setText(text);
+        m_midiStatus->setText(shown);
         m_midiStatus->setGeometry(midiStatusPlace.left(), midiStatusPlace.top(), room, lineHeight);
+    };
+    const auto wrapped = [&](const QString &shown) {
+        const QRect needed =
+            metrics.boundingRect(QRect(0, 0, room, 10 * lineHeight), Qt::TextWordWrap, shown);
+        if (room < leastWrappedWidth || needed.height() > midiStatusRowHeight)
+            return false;
+        m_midiStatus->setWordWrap(true);
+        m_midiStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_midiStatus->setText(shown);
+        m_midiStatus->setGeometry(midiStatusPlace.left(), 0, room, midiStatusRowHeight);
+        return true;
+    };
+    if (metrics.horizontalAdvance(text) <= room) {
+        oneLine(text);
         return;
     }
-    if (room >= leastWrappedWidth) {
-        const QRect needed =
-            metrics.boundingRect(QRect(0, 0, room, 10 * lineHeight), Qt::TextWordWrap, text);
-        if (needed.height() <= midiStatusRowHeight) {
-            m_midiStatus->setWordWrap(true);
-            m_midiStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            m_midiStatus->setText(text);
-            m_midiStatus->setGeometry(midiStatusPlace.left(), 0, room, midiStatusRowHeight);
-            return;
-        }
+    if (wrapped(text))
+        return;
+    // Two lines: the words that fit the first, the rest shortened to the second.
+    const QStringList words = text.split(QLatin1Char(' '));
+    QString first;
+    qsizetype taken = 0;
+    while (taken < words.size()) {
+        const QString longer = taken == 0 ? words[0] : first + QLatin1Char(' ') + words[taken];
+        if (metrics.horizontalAdvance(longer) > room)
+            break;
+        first = longer;
+        ++taken;
     }
-    // Too narrow a frame: the right end of the top row, over the view buttons if need be.
-    // One pixel more than the rounded advance, or eliding would cut a text that fits.
-    const int left = std::clamp(right - metrics.horizontalAdvance(text) - 1, midiStatusMargin,
-                                midiStatusPlace.left());
-    const int shown = std::max(right - left, 1);
-    m_midiStatus->setWordWrap(false);
-    m_midiStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_midiStatus->setText(metrics.elidedText(text, Qt::ElideRight, shown));
-    m_midiStatus->setGeometry(left, midiStatusPlace.top(), shown, lineHeight);
-    m_midiStatus->raise();
+    // One pixel less than the room, or the wrap could take the shortened rest for two lines.
+    const QString rest = words.mid(taken).join(QLatin1Char(' '));
+    if (taken > 0 && wrapped(first + QLatin1Char(' ') +
+                             metrics.elidedText(rest, Qt::ElideRight, room - 1)))
+        return;
+    oneLine(metrics.elidedText(text, Qt::ElideRight, room));
 }
 
 void TopFrame::resizeEvent(QResizeEvent *)

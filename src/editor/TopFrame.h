@@ -58,9 +58,10 @@ public:
     OnLineClass *STAT_OnLine() const { return m_onLine; }
     // The MIDI status line: "no MIDI", a port that could not be opened or went away, a
     // message that could not be sent; empty while all is well. It takes the top row right of
-    // the MIDI lamps, in two lines there when one is too short; a frame too narrow for that
-    // shows it at the right end of the top row, shortened with "…" when it must be, and the
-    // whole text is always its tooltip.
+    // the MIDI lamps, in two lines there when one is too short, shortened with "…" when two
+    // are too short, and never covers a control, at any length; the whole text is always its
+    // tooltip. A frame too narrow to leave any place there hides it and takes its text as the
+    // frame's own tooltip.
     QLabel *MidiStatus() const { return m_midiStatus; }
     void showMidiStatus(const QString &text);
 
