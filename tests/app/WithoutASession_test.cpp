@@ -398,6 +398,36 @@ TEST_F(WithoutASession, StartsWhereQtFindsNoDisplayLeaveOneRuntimeFolderOfTheUse
     EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
 }
 
+// Where the per-user folder's name is held by something else, each start makes a folder of its
+// own, and takes it away when it ends as usual: three starts leave only what held the name. The
+// temporary folder is named relative to the folder the editor starts in.
+TEST_F(WithoutASession, StartsWhereTheNameIsHeldLeaveNoFolderOfTheirOwnAtANormalEnd)
+{
+    const QString holder =
+        QDir(temporary()).filePath(QStringLiteral("orvane6-runtime-%1").arg(::geteuid()));
+    {
+        QFile file(holder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                        QFile::ReadOther));
+    }
+    QProcessEnvironment environment = consoleWithoutMidi();
+    environment.insert("TMPDIR", "temporary");
+    m_child.setWorkingDirectory(m_folder.path());
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        QString terminal;
+        ASSERT_TRUE(startEditor(environment, terminal));
+        // The start's own folder meanwhile, beside what holds the name.
+        EXPECT_EQ(leftInTemporary().size(), 2) << leftInTemporary().join(", ").toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(m_child.processId()), SIGTERM), 0);
+        ASSERT_TRUE(m_child.waitForFinished(60000));
+        EXPECT_EQ(m_child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(leftInTemporary().join(", ").toStdString(),
+                  QStringLiteral("orvane6-runtime-%1 (0644)").arg(::geteuid()).toStdString());
+    }
+}
+
 // The help page as a user opens it: Help, then User Guide, by keys on a screen with a window
 // manager. The desktop's opener (a stand-in first on PATH) runs on after the editor ends.
 TEST_F(WithoutASession, AProgramTheEditorStartedKeepsItsRuntimeFolderAfterTheEditorEnds)
@@ -526,25 +556,37 @@ TEST_F(WithoutASession, TheRuntimeFolderIsOnlyEverTheUsersOwnPrivateFolder)
         const auto before = fs::symlink_status(name, ignored);
 
         ::unsetenv("XDG_RUNTIME_DIR");
-        ::setenv("TMPDIR", folder.c_str(), 1);
-        // Made while a narrow umask would take bits off whatever is made.
-        const mode_t mask = ::umask(0277);
-        const platform::RuntimeFolder runtime;
-        ::umask(mask);
-        const char *variable = std::getenv("XDG_RUNTIME_DIR");
-        const std::string named = variable ? variable : "";
-        ASSERT_FALSE(named.empty()) << "no runtime folder was named";
-        EXPECT_EQ(notPrivate(named), "");
-        if (c.taken) {
-            EXPECT_EQ(fs::path(named), name);
-        } else {
-            EXPECT_FALSE(fs::equivalent(named, name, ignored));
-            EXPECT_FALSE(fs::equivalent(named, elsewhere, ignored));
-            // What had the name stays as it was.
-            const auto after = fs::symlink_status(name, ignored);
-            EXPECT_EQ(after.type(), before.type());
-            EXPECT_EQ(after.permissions(), before.permissions());
+        // Named relative to the working folder, as a user may give it.
+        ::setenv("TMPDIR", fs::relative(folder).c_str(), 1);
+        std::string named;
+        {
+            // Made while a narrow umask would take bits off whatever is made.
+            const mode_t mask = ::umask(0277);
+            const platform::RuntimeFolder runtime;
+            ::umask(mask);
+            const char *variable = std::getenv("XDG_RUNTIME_DIR");
+            named = variable ? variable : "";
+            ASSERT_FALSE(named.empty()) << "no runtime folder was named";
+            EXPECT_EQ(notPrivate(named), "");
+            // What Qt and every child are given holds wherever they start.
+            EXPECT_TRUE(fs::path(named).is_absolute()) << named;
+            const char *temporaryNamed = std::getenv("TMPDIR");
+            ASSERT_NE(temporaryNamed, nullptr);
+            EXPECT_TRUE(fs::path(temporaryNamed).is_absolute()) << temporaryNamed;
+            EXPECT_TRUE(fs::equivalent(temporaryNamed, folder, ignored)) << temporaryNamed;
+            if (c.taken) {
+                EXPECT_TRUE(fs::equivalent(named, name, ignored)) << named;
+            } else {
+                EXPECT_FALSE(fs::equivalent(named, name, ignored));
+                EXPECT_FALSE(fs::equivalent(named, elsewhere, ignored));
+                // What had the name stays as it was.
+                const auto after = fs::symlink_status(name, ignored);
+                EXPECT_EQ(after.type(), before.type());
+                EXPECT_EQ(after.permissions(), before.permissions());
+            }
         }
+        // At the end the per-user folder stays; a folder made for this start alone goes.
+        EXPECT_EQ(fs::exists(fs::symlink_status(named, ignored)), c.taken) << named;
         if (marked) {
             std::ifstream kept(name / "marker");
             std::string text;

@@ -40,6 +40,13 @@ bool isUsersPrivateFolder(const std::string &path, bool madeNow)
 
 RuntimeFolder::RuntimeFolder()
 {
+    // A relative temporary folder would name another folder to a child started elsewhere.
+    if (const char *named = std::getenv("TMPDIR"); named && *named && *named != '/') {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(named, error);
+        if (!error)
+            ::setenv("TMPDIR", absolute.lexically_normal().c_str(), 1);
+    }
     if (const char *named = std::getenv("XDG_RUNTIME_DIR"); named && *named)
         return;
     std::error_code error;
@@ -54,10 +61,22 @@ RuntimeFolder::RuntimeFolder()
         // Whatever holds the name is not the user's to use; a fresh folder with a name nobody
         // can take first serves instead.
         folder = stable + "-XXXXXX";
-        if (::mkdtemp(folder.data()) == nullptr || !isUsersPrivateFolder(folder, true))
+        if (::mkdtemp(folder.data()) == nullptr)
+            return;
+        m_madeForThisStart = folder;
+        if (!isUsersPrivateFolder(folder, true))
             return;
     }
     ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
+RuntimeFolder::~RuntimeFolder()
+{
+    if (m_madeForThisStart.empty())
+        return;
+    // Private to the user since it was made: nothing of anybody else's is in it.
+    std::error_code ignored;
+    std::filesystem::remove_all(m_madeForThisStart, ignored);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // The runtime folder of a program started outside a desktop session (as root from a console, or
@@ -12,14 +14,21 @@ namespace platform {
 // leaves nothing more and a program the editor started (a browser) keeps its runtime folder after
 // the editor ends. When that name is taken by anything else (another user's folder, a link, a
 // folder open to others), it is left alone and a fresh private folder of the user's is named
-// instead, kept as well. Where the environment names a folder, nothing changes. Plain C++,
-// shared with the build's picture tool.
+// instead, for this start alone: it is removed when this object goes at a normal end, so that
+// starts do not pile such folders up. Where the environment names a folder, nothing changes. A
+// relative TMPDIR is made absolute in the environment first, so that Qt and every child (which
+// may start elsewhere) find the same folders. Plain C++, shared with the build's picture tool.
 class RuntimeFolder final
 {
 public:
     RuntimeFolder();
+    ~RuntimeFolder();
     RuntimeFolder(const RuntimeFolder &) = delete;
     RuntimeFolder &operator=(const RuntimeFolder &) = delete;
+
+private:
+    // The fresh folder this start made in place of the per-user one; empty when it made none.
+    std::string m_madeForThisStart;
 };
 
 } // namespace platform
