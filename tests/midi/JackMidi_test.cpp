@@ -275,10 +275,12 @@ TEST_F(JackMidiTest, KeyboardIsPassedThroughToTheSynthesizer)
 }
 
 // Test processes of every user of the machine take turns through one lock file: one made by
-// root's run, with root's file creation mask, must still be taken by a user's run.
+// root's run, with root's file creation mask, must still be taken by a user's run. It is there
+// while a turn is held.
 TEST_F(JackMidiTest, TheClientLockIsLeftOpenToEveryUser)
 {
     auto peer = openPeer("Orvane6 Test Peer");
+    const JackFilesTurn turn;
     struct stat status{};
     ASSERT_EQ(::stat(MidiTestPeer::ClientLockPath, &status), 0) << std::strerror(errno);
     const unsigned mode = status.st_mode & 07777;

@@ -2,20 +2,27 @@
 
 #include "midi/RtMidiBackend.h"
 #include "support/JackServer.h"
+#include "support/MidiTestPeer.h"
 
 #include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -93,6 +100,95 @@ TEST(JackTestServer, TheTableOfServersItMadeGoesWithTheLastProcessThatUsedIt)
     ASSERT_EQ(child.exitCode(), 0) << said.constData();
     EXPECT_FALSE(std::filesystem::exists(registry, error));
     EXPECT_EQ(entriesNaming("jack"), std::vector<std::string>{});
+}
+
+// Whether a process holds or waits for a lock on the file of this inode, as /proc/locks lists
+// them ("<major>:<minor>:<inode>").
+bool heldByAnyProcess(ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    const std::string end = ":" + std::to_string(inode);
+    while (std::getline(locks, line)) {
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word)
+            if (std::count(word.begin(), word.end(), ':') == 2 && word.size() > end.size() &&
+                word.compare(word.size() - end.size(), end.size(), end) == 0)
+                return true;
+    }
+    return false;
+}
+
+// A run of the suite's JACK tests in a child process, as a test binary runs them, through
+// every kind of turn (a test server's place, the JACK files' turn, a peer's opening, the table
+// of servers' clean-up at the end): afterwards no lock file that the run used is left in the
+// temporary folder, unless another process holds or waits for it (test processes of other
+// runs may share the turns meanwhile). Files are told apart by inode and change time, so a
+// file another run made at the same path since is not taken for one of this run's.
+TEST(JackTestServer, ARunLeavesNoLockFileOfItsTurnsBehind)
+{
+    if (qEnvironmentVariableIsSet("ORVANE_TEST_LOCK_RUN"))
+        return;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString record = folder.filePath("locks");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVANE_TEST_LOCK_RUN", "1");
+    environment.insert("ORVANE6_TEST_LOCK_RECORD", record);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=JackTestServer.*:JackMidiTest.TheClientLockIsLeftOpenToEveryUser"});
+    ASSERT_TRUE(child.waitForFinished(600000));
+    const QByteArray said = child.readAll();
+    ASSERT_EQ(child.exitCode(), 0) << said.constData();
+
+    struct Used
+    {
+        std::string path;
+        unsigned long long device, inode, changed;
+    };
+    std::vector<Used> used;
+    std::set<std::string> paths;
+    std::ifstream lines(record.toStdString());
+    for (Used file; lines >> file.path >> file.device >> file.inode >> file.changed;) {
+        used.push_back(file);
+        paths.insert(file.path);
+    }
+    ASSERT_FALSE(used.empty()) << "the run took no turn";
+    EXPECT_GE(paths.size(), 2u) << "the run took no test server place";
+    std::string left;
+    const auto registry =
+        std::filesystem::path(JackServer::SharedMemoryFolder) / "jack-shm-registry";
+    std::error_code ignored;
+    const auto leftBehind = [&] {
+        left.clear();
+        for (const Used &file : used) {
+            struct stat status{};
+            if (::lstat(file.path.c_str(), &status) != 0 || status.st_dev != file.device ||
+                status.st_ino != file.inode ||
+                static_cast<unsigned long long>(status.st_ctim.tv_sec) * 1000000000ULL +
+                        static_cast<unsigned long long>(status.st_ctim.tv_nsec) !=
+                    file.changed)
+                continue;
+            // Another user's file this user may not remove stays theirs. The mark that a test
+            // server made JACK's table of servers stays while the table does: another process
+            // uses it still.
+            if (::geteuid() != 0 && status.st_uid != ::geteuid())
+                continue;
+            if (file.path.find("registry") != std::string::npos &&
+                std::filesystem::exists(registry, ignored))
+                continue;
+            if (!heldByAnyProcess(status.st_ino) && left.find(file.path) == std::string::npos)
+                left += "\n  " + file.path;
+        }
+        return !left.empty();
+    };
+    // A turn another run took on one of them a moment ago ends soon.
+    EXPECT_TRUE(waitUntil([&] { return !leftBehind(); }, 20000))
+        << "lock files left by the run:" << left;
 }
 
 } // namespace

@@ -7,12 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <new>
+#include <vector>
 #include <cstring>
 #include <string>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,6 +126,88 @@ TEST_F(SharedLockFileTest, AUserTakesTheLockThatRootsRunMade)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no user change, 3: not opened, 4: not taken";
     EXPECT_TRUE(taken) << "the user could not take the lock";
     EXPECT_TRUE(rootWaited) << "root took the lock the user holds";
+}
+
+// Processes on every core take the turn and leave it in a tight loop, waiting for it or trying
+// it once: never two hold it at once, and the last to leave takes the file away. A taker that
+// waited on a file its holder removed meanwhile takes the turn again at the file now there.
+// Where the test runs as root, root's processes and the user nobody's take turns in a folder
+// open to all (sticky, as the temporary folder is).
+TEST_F(SharedLockFileTest, ProcessesRacingForTheTurnNeverHoldItTogetherAndLeaveNoFile)
+{
+    struct Shared
+    {
+        std::atomic<int> go{0};
+        std::atomic<int> inside{0};
+        std::atomic<int> overlaps{0};
+        std::atomic<int> turns{0};
+    };
+    static_assert(std::atomic<int>::is_always_lock_free);
+    const struct
+    {
+        const char *what;
+        bool twoUsers;
+    } cases[] = {{"one user", false}, {"root and the user nobody in turn", true}};
+    const int processes = std::max(4, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+    constexpr int rounds = 300;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.twoUsers && ::geteuid() != 0)
+            continue; // root alone can be another user in turn
+        if (c.twoUsers) {
+            ASSERT_EQ(::chmod(folder.path().toLocal8Bit().constData(), 01777), 0);
+        }
+        void *memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(memory, MAP_FAILED);
+        auto *shared = new (memory) Shared;
+        const char *lockPath = path.c_str();
+        std::vector<pid_t> children;
+        for (int i = 0; i < processes; ++i) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child != 0) {
+                children.push_back(child);
+                continue;
+            }
+            // Only system calls between fork and exit.
+            if (c.twoUsers && i % 2 == 1 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(2);
+            while (shared->go.load() == 0)
+                ::sched_yield();
+            for (int round = 0; round < rounds; ++round) {
+                // Every third round tries once, as a test server's place is tried.
+                const bool wait = (round + i) % 3 != 0;
+                const int fd = SharedLockFile::take(lockPath, wait);
+                if (fd < 0) {
+                    if (wait || errno != EWOULDBLOCK)
+                        ::_exit(3);
+                    continue;
+                }
+                if (shared->inside.fetch_add(1) != 0)
+                    shared->overlaps.fetch_add(1);
+                shared->turns.fetch_add(1);
+                for (int spin = 0; spin < 50; ++spin)
+                    ::sched_yield();
+                shared->inside.fetch_sub(1);
+                SharedLockFile::leave(fd, lockPath);
+            }
+            ::_exit(0);
+        }
+        shared->go.store(1);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "child " << child << ": 2: no user change, 3: the turn not taken";
+        }
+        EXPECT_EQ(shared->overlaps.load(), 0) << "turns held together";
+        EXPECT_GT(shared->turns.load(), processes * rounds / 2);
+        struct stat status{};
+        EXPECT_NE(::stat(lockPath, &status), 0) << "the lock file is left behind";
+        ::unlink(lockPath);
+        ::munmap(memory, sizeof(Shared));
+    }
 }
 
 TEST_F(SharedLockFileTest, OneThatCannotBeOpenedIsSaid)

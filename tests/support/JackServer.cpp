@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -97,17 +98,20 @@ JackFilesTurn::JackFilesTurn()
 {
     if (s_depth++ > 0)
         return;
-    s_file = SharedLockFile::open(MidiTestPeer::ClientLockPath);
-    if (s_file < 0)
-        return; // no lock for this user: go on as before, alone
-    SharedLockFile::lock(s_file);
+    // Whichever process that used JACK ends last takes the table of servers away (see
+    // removeRegistryWhenNoServerRuns), with the mark of it in the temporary folder.
+    static const bool removedAtExit =
+        std::atexit(&JackServer::removeRegistryWhenNoServerRuns) == 0;
+    (void)removedAtExit;
+    // No lock for this user (-1): go on as before, alone.
+    s_file = SharedLockFile::take(MidiTestPeer::ClientLockPath, true);
 }
 
 JackFilesTurn::~JackFilesTurn()
 {
     if (--s_depth > 0 || s_file < 0)
         return;
-    ::close(s_file); // closing releases the lock
+    SharedLockFile::leave(s_file, MidiTestPeer::ClientLockPath);
     s_file = -1;
 }
 
@@ -135,9 +139,7 @@ bool JackServer::start()
     if (!isRunning())
         removeOwnEntries();
     const std::filesystem::path registry = std::filesystem::path(SharedMemoryFolder) / RegistryName;
-    // This process keeps the table mapped until it ends: it can go only then.
-    static const bool removedAtExit = std::atexit(&removeRegistryWhenNoServerRuns) == 0;
-    (void)removedAtExit;
+    // This process keeps the table mapped until it ends: it can go only then (see JackFilesTurn).
     if (std::error_code error; !std::filesystem::exists(registry, error)) {
         const int mark = SharedLockFile::open(registryMarkPath().c_str());
         if (mark >= 0)
@@ -231,29 +233,29 @@ bool JackServer::takePlace()
         std::string refused;
         int refusedPlaces = 0;
         for (int place = 0; place < Places; ++place) {
-            const QByteArray shared = QByteArray::fromStdString(placeLockPath(place));
+            std::string path = placeLockPath(place);
             std::string name = "orvane6-test-" + std::to_string(place);
-            int fd = SharedLockFile::open(shared.constData());
-            if (fd < 0) {
+            int fd = SharedLockFile::take(path.c_str(), false);
+            if (fd < 0 && errno != EWOULDBLOCK) {
                 const int sharedError = errno;
-                const QByteArray own = folder + "/orvane6-test-jack-u" +
-                                       QByteArray::fromStdString(user) + "-" +
-                                       QByteArray::number(place) + ".lock";
+                const std::string shared = path;
+                path = folder.toStdString() + "/orvane6-test-jack-u" + user + "-" +
+                       std::to_string(place) + ".lock";
                 name = "orvane6-test-u" + user + "-" + std::to_string(place);
-                fd = ::open(own.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-                if (fd < 0) {
-                    refused += "\n  " + shared.toStdString() + ": " + std::strerror(sharedError) +
-                               "\n  " + own.toStdString() + ": " + std::strerror(errno);
+                fd = SharedLockFile::take(path.c_str(), false);
+                if (fd < 0 && errno != EWOULDBLOCK) {
+                    refused += "\n  " + shared + ": " + std::strerror(sharedError) + "\n  " +
+                               path + ": " + std::strerror(errno);
                     ++refusedPlaces;
                     continue;
                 }
             }
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (fd >= 0) {
                 m_lockFd = fd;
+                m_lockPath = path;
                 m_name = name;
                 return true;
             }
-            ::close(fd);
         }
         if (refusedPlaces == Places) {
             m_error =
@@ -321,23 +323,22 @@ void JackServer::removeOwnEntries() const
 bool JackServer::whenNoJackIsInUse(const std::function<void()> &action)
 {
     // Holding every place keeps test servers from starting meanwhile.
-    std::vector<int> held;
+    std::vector<std::pair<int, std::string>> held;
     bool allFree = true;
     for (int place = 0; place < Places && allFree; ++place) {
-        const int fd = SharedLockFile::open(placeLockPath(place).c_str());
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        std::string path = placeLockPath(place);
+        const int fd = SharedLockFile::take(path.c_str(), false);
+        if (fd < 0) {
             allFree = false;
-            if (fd >= 0)
-                ::close(fd);
             break;
         }
-        held.push_back(fd);
+        held.emplace_back(fd, std::move(path));
     }
     const bool free = allFree && !anotherProcessUsesJack();
     if (free)
         action();
-    for (const int fd : held)
-        ::close(fd);
+    for (const auto &[fd, path] : held)
+        SharedLockFile::leave(fd, path.c_str());
     return free;
 }
 
@@ -394,7 +395,7 @@ void JackServer::stop()
         // them, leave their semaphores; JACK would never remove them.
         if (!isRunning())
             removeOwnEntries();
-        ::close(m_lockFd); // closing releases the lock
+        SharedLockFile::leave(m_lockFd, m_lockPath.c_str());
         m_lockFd = -1;
     }
     if (!m_environmentSet)

@@ -73,6 +73,10 @@ public:
     // the shared-memory folder and no test holds a server's place (held meanwhile): a process
     // keeps what it mapped of them for its life, so they may be removed only then.
     static bool whenNoJackIsInUse(const std::function<void()> &action);
+    // At the end of a process that took a JACK files' turn: removes JACK's table of servers
+    // that a test server made, and the mark of it, when no test holds a place and no other
+    // process uses the table.
+    static void removeRegistryWhenNoServerRuns();
 
 private:
     void endProcess();
@@ -83,9 +87,7 @@ private:
     // Removes the entries of the shared-memory folder under this server's name; called only
     // while this place is held and no server of it runs.
     void removeOwnEntries() const;
-    // At the end of the process: removes JACK's table of servers that a test server made, when
-    // no test holds a place and no other process uses the table.
-    static void removeRegistryWhenNoServerRuns();
+
     QProcess m_process;
     std::string m_suffix;
     std::string m_name;
@@ -102,8 +104,9 @@ private:
     // a run of a whole suite could hold them; false (error() tells why) when none can be had.
     bool takePlace();
     static constexpr int MaxWait = 15 * 60 * 1000;
-    // The place's lock, held from start to stop.
+    // The place's lock, held from start to stop, and its file.
     int m_lockFd = -1;
+    std::string m_lockPath;
     // The probe that found the server answering, open until stop (see start).
     jack_client_t *m_keeper = nullptr;
 };

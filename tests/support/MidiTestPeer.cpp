@@ -34,27 +34,18 @@ class ClientOpeningLock
 {
 public:
     ClientOpeningLock()
-        : m_file(SharedLockFile::open(MidiTestPeer::ClientLockPath))
+        : m_file(SharedLockFile::take(MidiTestPeer::ClientLockPath, true))
     {
-        if (m_file < 0) {
+        if (m_file < 0)
             m_problem = std::string("the JACK client lock ") + MidiTestPeer::ClientLockPath +
-                        " cannot be opened (" + std::strerror(errno) +
+                        " cannot be taken (" + std::strerror(errno) +
                         "): remove it or let this user read it";
-        } else if (!SharedLockFile::lock(m_file)) {
-            m_problem = std::string("the JACK client lock ") + MidiTestPeer::ClientLockPath +
-                        " cannot be taken: " + std::strerror(errno);
-            ::close(m_file);
-            m_file = -1;
-        }
         if (!m_problem.empty())
             std::fprintf(stderr, "%s\n", m_problem.c_str());
     }
     ~ClientOpeningLock()
     {
-        if (m_file >= 0) {
-            ::flock(m_file, LOCK_UN);
-            ::close(m_file);
-        }
+        SharedLockFile::leave(m_file, MidiTestPeer::ClientLockPath);
     }
     ClientOpeningLock(const ClientOpeningLock &) = delete;
     ClientOpeningLock &operator=(const ClientOpeningLock &) = delete;

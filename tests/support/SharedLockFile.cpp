@@ -1,6 +1,8 @@
 #include "support/SharedLockFile.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,6 +10,52 @@
 #include <unistd.h>
 
 namespace SharedLockFile {
+
+namespace {
+
+// Where ORVANE6_TEST_LOCK_RECORD names a file, each lock file opened is added to it as a line
+// "<path> <device> <inode> <change time, ns>": a test of the tests reads back which files a
+// run used, and finds whether it left any of them behind. Only system calls.
+void record(const char *path, int fd)
+{
+    const char *recordPath = ::getenv("ORVANE6_TEST_LOCK_RECORD");
+    if (recordPath == nullptr || *recordPath == '\0')
+        return;
+    struct stat status{};
+    if (::fstat(fd, &status) != 0)
+        return;
+    char line[4096];
+    std::size_t length = 0;
+    const auto add = [&](const char *text) {
+        while (*text != '\0' && length + 1 < sizeof line)
+            line[length++] = *text++;
+    };
+    const auto addNumber = [&](unsigned long long value) {
+        char digits[24];
+        int count = 0;
+        do
+            digits[count++] = static_cast<char>('0' + value % 10);
+        while ((value /= 10) != 0);
+        while (count > 0 && length + 1 < sizeof line)
+            line[length++] = digits[--count];
+    };
+    add(path);
+    add(" ");
+    addNumber(status.st_dev);
+    add(" ");
+    addNumber(status.st_ino);
+    add(" ");
+    addNumber(static_cast<unsigned long long>(status.st_ctim.tv_sec) * 1000000000ULL +
+              static_cast<unsigned long long>(status.st_ctim.tv_nsec));
+    add("\n");
+    const int out = ::open(recordPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (out < 0)
+        return;
+    [[maybe_unused]] const ssize_t written = ::write(out, line, length);
+    ::close(out);
+}
+
+} // namespace
 
 int open(const char *path)
 {
@@ -23,6 +71,7 @@ int open(const char *path)
             struct stat status{};
             if (::fstat(fd, &status) == 0 && (status.st_mode & 07777) != everyone)
                 ::fchmod(fd, everyone);
+            record(path, fd);
             return fd;
         }
         if (errno != ENOENT)
@@ -30,6 +79,7 @@ int open(const char *path)
         fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, everyone);
         if (fd >= 0) {
             ::fchmod(fd, everyone); // the creation mask trimmed the bits asked for
+            record(path, fd);
             return fd;
         }
         if (errno != EEXIST)
@@ -38,13 +88,55 @@ int open(const char *path)
     }
 }
 
-bool lock(int fd)
+namespace {
+
+// Whether the opening is of the file now at the path.
+bool isAtPath(int fd, const char *path)
 {
-    int taken;
-    do
-        taken = ::flock(fd, LOCK_EX);
-    while (taken != 0 && errno == EINTR);
-    return taken == 0;
+    struct stat held{};
+    struct stat named{};
+    return ::fstat(fd, &held) == 0 && ::stat(path, &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+} // namespace
+
+int take(const char *path, bool wait)
+{
+    // The last holder removes the file while it still holds its lock (see leave): a process
+    // that opened it before and waited takes the lock of a file no longer at the path, and
+    // takes the turn again at whatever file the path holds now. Its opening keeps the removed
+    // file's inode in use meanwhile, so no new file at the path can carry the same number.
+    for (;;) {
+        const int fd = SharedLockFile::open(path);
+        if (fd < 0)
+            return -1;
+        int taken;
+        do
+            taken = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+        while (taken != 0 && errno == EINTR);
+        if (taken != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        if (isAtPath(fd, path))
+            return fd;
+        ::close(fd);
+    }
+}
+
+void leave(int fd, const char *path)
+{
+    if (fd < 0)
+        return;
+    // Removed under the lock, so the folder is left as it was found. In a folder open to all
+    // (sticky, as the temporary folder), another user's file refuses to go: it stays for its
+    // owner's next turn to remove.
+    if (isAtPath(fd, path))
+        ::unlink(path);
+    ::close(fd); // closing releases the lock
 }
 
 } // namespace SharedLockFile

@@ -11,9 +11,15 @@ namespace SharedLockFile {
 // flock takes as well. Only system calls: a child process may call it between fork and exec.
 int open(const char *path);
 
-// Waits for the exclusive lock on a lock file opened so, through signals that break the wait;
-// false with errno set when it cannot be had. flock locks belong to the opening: a second opening
-// in the same process waits for the first as another process would.
-bool lock(int fd);
+// Takes the turn of the lock file at path: opens it (see open) and takes its exclusive lock,
+// waiting for it when wait is true; the opening that holds it, or -1 with errno set
+// (EWOULDBLOCK: another holds it and wait is false). The lock taken is always that of the file
+// at the path: one that its holder removed meanwhile is let go and the turn taken again. Only
+// system calls.
+int take(const char *path, bool wait);
+
+// Gives the turn taken by take back and removes the lock file, so that the last to leave takes
+// it away; a taker waiting on it meanwhile takes the next one (see take). Only system calls.
+void leave(int fd, const char *path);
 
 } // namespace SharedLockFile
