@@ -222,8 +222,10 @@ void TopFrame::placeMidiStatus()
     const bool placed = !text.isEmpty() && room >= 3 * metrics.horizontalAdvance(QChar(0x2026));
     setToolTip(placed ? QString() : text);
     m_midiStatus->setVisible(placed);
-    if (!placed)
+    if (!placed) {
+        m_midiStatus->setText(text);
         return;
+    }
     const auto oneLine = [&](const QString &shown) {
         m_midiStatus->setWordWrap(false);
         m_midiStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -487,7 +487,14 @@ TEST_F(Startup, WithoutAMidiSystemTheUserIsToldWhyAndWhatToDoAndTheEditorShowsNo
     EXPECT_TRUE(failures.empty());
     ASSERT_NE(TopFrame::current(), nullptr);
     EXPECT_EQ(TopFrame::current()->MidiStatus()->text(), "no MIDI");
-    EXPECT_TRUE(TopFrame::current()->MidiStatus()->isVisible());
+    // On the line where the top row leaves it a place; in a window too narrow for that, on
+    // the frame's ground, one hover away (it never covers a view button).
+    TopFrame &frame = *TopFrame::current();
+    if (frame.width() >= 800) {
+        EXPECT_TRUE(frame.MidiStatus()->isVisible());
+    } else if (!frame.MidiStatus()->isVisible()) {
+        EXPECT_EQ(frame.toolTip(), "no MIDI");
+    }
     // The editor goes on: a menu command that sends does nothing.
     MIDI_Module::Send_NRPN(1, 1);
     KVL_MIDI_Module::Dump_Request(6, 0, 0);
