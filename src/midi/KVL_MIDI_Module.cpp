@@ -50,7 +50,8 @@ void apply(std::span<const std::uint8_t> message)
         break;
     case SysexMessage::GlobalDump:
         TransferLink::setOnLine();
-        if (TransferLink::setupWindowOpen())
+        // A late answer over a port that has gone leaves both windows off line.
+        if (TransferLink::isOnLine() && TransferLink::setupWindowOpen())
             sysexHooks().setupWindowOnLine();
         if (sysexHooks().globalDump.isSet())
             sysexHooks().globalDump(bytes);

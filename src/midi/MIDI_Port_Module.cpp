@@ -429,7 +429,10 @@ bool portCountsChanged()
            || count(s.backend->inputPortNames()) != MIDI_Module::MIDIPORT_IN_COUNT;
 }
 
-void MIDI_OUT_ACTIVATE()
+namespace {
+
+// Where the search opened the port already (opened), it is taken as it is.
+void activateOutput(std::unique_ptr<MidiOutputPort> opened)
 {
     using namespace MIDI_Module;
     auto &s = state();
@@ -442,7 +445,7 @@ void MIDI_OUT_ACTIVATE()
         return;
     const std::string &name = MIDIPORT_OUT_NAME[static_cast<std::size_t>(MIDI_OUT_NUMBER + 1)];
     const std::string &raw = s.rawOutputs[static_cast<std::size_t>(MIDI_OUT_NUMBER)];
-    s.output = s.backend->openOutput(raw);
+    s.output = opened ? std::move(opened) : s.backend->openOutput(raw);
     // The port chosen is kept to whether it opened or not: the watch tries it again, and never
     // the one chosen before, which may be another synthesizer.
     MIDI_OUT_STRING = name;
@@ -457,7 +460,7 @@ void MIDI_OUT_ACTIVATE()
     }
 }
 
-void MIDI_IN_ACTIVATE()
+void activateInput(InputConnection opened)
 {
     using namespace MIDI_Module;
     auto &s = state();
@@ -471,12 +474,27 @@ void MIDI_IN_ACTIVATE()
     const std::string &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_IN_NUMBER + 1)];
     // As for the output: the choice stands while its port cannot be opened.
     MIDI_IN_STRING = name;
-    if (openInput(s.synthesizerInput, s.rawInputs[static_cast<std::size_t>(MIDI_IN_NUMBER)],
+    if (opened.port)
+        s.synthesizerInput = std::move(opened);
+    if (s.synthesizerInput.port ||
+        openInput(s.synthesizerInput, s.rawInputs[static_cast<std::size_t>(MIDI_IN_NUMBER)],
                   &readSynthesizer)) {
         report(Concern::Input, {});
     } else {
         report(Concern::Input, "MIDI input " + portName(name) + " could not be opened");
     }
+}
+
+} // namespace
+
+void MIDI_OUT_ACTIVATE()
+{
+    activateOutput(nullptr);
+}
+
+void MIDI_IN_ACTIVATE()
+{
+    activateInput({});
 }
 
 void MIDI_KBD_ACTIVATE()
@@ -538,27 +556,69 @@ bool isKeyboardOpen()
 void Search_Synth_Ports()
 {
     using namespace MIDI_Module;
+    auto &s = state();
     int input = NoPort;
     for (int index = 1; index <= MIDIPORT_IN_COUNT; ++index) {
         if (isSynthesizerPort(MIDIPORT_IN_NAME[static_cast<std::size_t>(index)]))
             input = index - 1;
     }
+    int output = NoPort;
+    for (int index = MIDIPORT_OUT_COUNT; index >= 1; --index) {
+        if (isSynthesizerPort(MIDIPORT_OUT_NAME[static_cast<std::size_t>(index)]))
+            output = index - 1;
+    }
+    // The search is not the user's choice: where the remembered port of a direction works and
+    // the synthesizer's port of it cannot be opened, the editor keeps to both remembered ports
+    // (the pair that answers). The synthesizer's port is opened first to find out.
+    std::unique_ptr<MidiOutputPort> openedOutput;
+    if (output >= 0 && outputReachable() &&
+        !sameName(MIDI_OUT_STRING, MIDIPORT_OUT_NAME[static_cast<std::size_t>(output + 1)])) {
+        openedOutput = s.backend->openOutput(s.rawOutputs[static_cast<std::size_t>(output)]);
+        if (!openedOutput)
+            return;
+    }
+    InputConnection openedInput;
+    if (input >= 0 && s.synthesizerInput.port && s.synthesizerInput.port->isConnected() &&
+        !sameName(MIDI_IN_STRING, MIDIPORT_IN_NAME[static_cast<std::size_t>(input + 1)]) &&
+        !openInput(openedInput, s.rawInputs[static_cast<std::size_t>(input)], &readSynthesizer))
+        return;
     if (input >= 0) {
         MIDI_IN_NUMBER = input;
-        MIDI_IN_ACTIVATE();
+        activateInput(std::move(openedInput));
     }
-    for (int index = 1; index <= MIDIPORT_OUT_COUNT; ++index) {
-        if (isSynthesizerPort(MIDIPORT_OUT_NAME[static_cast<std::size_t>(index)])) {
-            MIDI_OUT_NUMBER = index - 1;
-            MIDI_OUT_ACTIVATE();
-            Poll();
-            // A first run finds the synthesizer only now, after the main window's request for
-            // its edit buffer has gone nowhere: ask once more, so the panel shows its program.
-            if (isOutputOpen())
-                midiHooks().synthesizerFound();
-            return;
-        }
-    }
+    if (output < 0)
+        return;
+    MIDI_OUT_NUMBER = output;
+    activateOutput(std::move(openedOutput));
+    Poll();
+    // A first run finds the synthesizer only now, after the main window's request for its edit
+    // buffer has gone nowhere: ask once more, so the panel shows its program.
+    if (isOutputOpen())
+        midiHooks().synthesizerFound();
+}
+
+void chooseMissingOutput(const std::string &name)
+{
+    using namespace MIDI_Module;
+    if (sameName(name, MIDI_OUT_STRING) && !state().output)
+        return;
+    MIDI_OUT_DEACTIVATE();
+    MIDI_OUT_NUMBER = NoPort;
+    MIDI_OUT_STRING = name;
+    report(Concern::Output, "MIDI output " + portName(name) + " is not there");
+    if (TransferLink::isOnLine())
+        TransferLink::setOffLine();
+}
+
+void chooseMissingInput(const std::string &name)
+{
+    using namespace MIDI_Module;
+    if (sameName(name, MIDI_IN_STRING) && !state().synthesizerInput.port)
+        return;
+    MIDI_IN_DEACTIVATE();
+    MIDI_IN_NUMBER = NoPort;
+    MIDI_IN_STRING = name;
+    report(Concern::Input, "MIDI input " + portName(name) + " is not there");
 }
 
 void MIDIActionOutSYX(const platform::ByteBuffer &piece)

@@ -53,9 +53,17 @@ bool isOutputOpen();
 bool isInputOpen();
 bool isKeyboardOpen();
 
+// The user chose a port that is not listed now (MIDI Setup still shows it, marked): it is the
+// choice, kept to while it is away (off line, sends count as not sent), and the watch connects
+// it once it is listed again.
+void chooseMissingOutput(const std::string &name);
+void chooseMissingInput(const std::string &name);
+
 // Looks for the synthesizer's ports by name and opens them (of several inputs the last, of
 // several outputs the first); when an output was found, runs the on-line test. Start-up runs
 // it once, one second after the saved ports were opened; the setup window may run it again.
+// It is not the user's choice: where one of the synthesizer's ports cannot be opened while the
+// remembered port of that direction works, both remembered ports stay.
 void Search_Synth_Ports();
 
 // Sends: a piece of SysEx (MIDIActionEndSYX follows the last piece of a string), a control

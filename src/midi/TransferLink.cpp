@@ -94,6 +94,7 @@ void setOffLine()
 {
     onLine = false;
     midiHooks().startOnLineTimer();
+    midiHooks().synthesizerUnreachable();
 }
 
 bool isOnLine()

@@ -183,7 +183,8 @@ TEST_F(BankWriterTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWentOu
             beforeTick = nullptr;
             EXPECT_EQ(dumpsReceived().size(), c.sentBeforeClosing);
             EXPECT_TRUE(windowClosed);
-            EXPECT_EQ(told, std::vector<std::string>{c.told});
+            // A port chosen that has gone is named as the one the editor waits for.
+            EXPECT_EQ(told, std::vector<std::string>{SynthLink::toldAfter(loss, c.told)});
             for (int bank = 0; bank < 2; ++bank)
                 for (int slot = 0; slot < 100; ++slot) {
                     const bool sent =

@@ -133,7 +133,7 @@ TEST_F(ProgramExchangeTest, ASwapThatCannotGoOutLeavesTheStoreAsTheSynthesizerHa
             Bank_Module::Exchange_Execute();
             EXPECT_EQ(Declaration_Module::X_PROG(0, 3).GetData(), c.slotA);
             EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), c.slotB);
-            EXPECT_EQ(told, std::vector<std::string>{c.notice});
+            EXPECT_EQ(told, std::vector<std::string>{SynthLink::toldAfter(loss, c.notice)});
             EXPECT_EQ(Bank_Module::Exch_Bn_A, -1) << "the drag is over either way";
         }
     // Nothing went out: no dump of the synthesizer is taken for one of the swap's.

@@ -1,6 +1,7 @@
 #include "banks/NewLibrary_Module.h"
 #include "banks/ProgramSpool.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "midi/MIDI_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
@@ -237,6 +238,40 @@ TEST_F(ProgramSpoolTest, TheStoreMatchesWhatWasSentHoweverTheWindowCloses)
     }
 }
 
+// What a write that found the output closed tells: with no port chosen, to choose one; with a
+// port chosen that is not there (or cannot be opened), that the editor waits for it.
+TEST(OutputClosedNotice, SaysWhetherAPortIsChosenAndWaitedFor)
+{
+    const struct
+    {
+        const char *chosen;
+        std::int64_t written;
+        const char *told;
+    } cases[] = {
+        {"", 0,
+         "Nothing was written: the MIDI output is closed. Choose the synthesizer's port in "
+         "MIDI Setup."},
+        {"", 3,
+         "Writing stopped after 3 programs: the MIDI output is closed. The slots not written "
+         "keep their programs. Choose the synthesizer's port in MIDI Setup."},
+        {"Second Synth", 0,
+         "Nothing was written: the MIDI output is closed. The editor waits for the chosen port "
+         "\"Second Synth\" and connects to it once it is there, or choose another port in MIDI "
+         "Setup."},
+        {"Second Synth", 1,
+         "Writing stopped after 1 program: the MIDI output is closed. The slots not written keep "
+         "their programs. The editor waits for the chosen port \"Second Synth\" and connects to "
+         "it once it is there, or choose another port in MIDI Setup."},
+    };
+    const std::string before = MIDI_Module::MIDI_OUT_STRING;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        MIDI_Module::MIDI_OUT_STRING = c.chosen;
+        EXPECT_EQ(WinPrgSend_supportModule::Output_Closed_Text(c.written), c.told);
+    }
+    MIDI_Module::MIDI_OUT_STRING = before;
+}
+
 // Closed, or open to a port that went away (the synthesizer switched off after it was chosen):
 // either way the run stops there and says so, and only what went out is stored.
 TEST_F(ProgramSpoolTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWentOut)
@@ -294,7 +329,8 @@ TEST_F(ProgramSpoolTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWent
             EXPECT_FALSE(run.timerArmed());
             EXPECT_EQ(run.state(), ProgramSpool::State::Closed);
             EXPECT_TRUE(runClosed);
-            EXPECT_EQ(told, std::vector<std::string>{c.told});
+            // A port chosen that has gone is named as the one the editor waits for.
+            EXPECT_EQ(told, std::vector<std::string>{SynthLink::toldAfter(loss, c.told)});
         }
 }
 

@@ -517,7 +517,9 @@ TEST_F(EditsWhileAway, APortChosenThatCannotBeOpenedIsKeptToAndTheOneBeforeGetsN
     told.clear();
     ASSERT_NO_FATAL_FAILURE(writeTo(2, 40));
     ASSERT_FALSE(told.empty()) << "the user is told";
-    EXPECT_NE(told.back().find("Nothing was written"), std::string::npos) << told.back();
+    EXPECT_EQ(told.back(), "Nothing was written: the MIDI output is closed. The editor waits for "
+                           "the chosen port \"Second Synth\" and connects to it once it is "
+                           "there, or choose another port in MIDI Setup.");
     EXPECT_EQ(Declaration_Module::X_PROG(2, 40).Data, storedBefore);
     EXPECT_EQ(midi->received(synthName).size(), firstHeard);
     EXPECT_TRUE(midi->received(second).empty());

@@ -100,6 +100,24 @@ protected:
                        : QString::fromStdString(list.PortName[static_cast<std::size_t>(row)]);
     }
 
+    // What the rows show, as the user reads them; the chosen row's.
+    static std::string shown(const MidiListClass &list)
+    {
+        QStringList rows;
+        for (int row = 0; row < list.rowCount(); ++row)
+            rows << list.shownName(row);
+        return rows.join(", ").toStdString();
+    }
+    static std::string selectedShown(const MidiListClass &list)
+    {
+        const int row = list.selectedRow();
+        return row < 0 ? std::string() : list.shownName(row).toStdString();
+    }
+    static std::string mainWindowState()
+    {
+        return TopFrame::current()->STAT_OnLine()->text().toStdString();
+    }
+
     bool m_splashEnded = false;
 };
 
@@ -164,14 +182,15 @@ TEST_F(MidiSetup, TheKeyboardPortGivesWayToTheSynthesizerInput)
     EXPECT_EQ(window.CB_KB()->selectedRow(), -1);
     EXPECT_EQ(selectedName(*window.cb_IN()), "Keys");
 
-    // A port that is gone leaves its list without a selection.
+    // A chosen port that is gone stays chosen in its list, after the ports there are, marked.
     window.hide();
     midi->removeDestination("Orvane-6");
     midi->removeSource("Keys");
     window.show();
-    EXPECT_EQ(window.cb_IN()->selectedRow(), -1);
-    EXPECT_EQ(window.CB_OUT()->selectedRow(), -1);
-    EXPECT_EQ(names(*window.CB_OUT()), (QStringList{"Other Out"}));
+    EXPECT_EQ(selectedShown(*window.cb_IN()), "Keys (not there)");
+    EXPECT_EQ(selectedShown(*window.CB_OUT()), "Orvane-6 (not there)");
+    EXPECT_EQ(shown(*window.CB_OUT()), "Other Out, Orvane-6 (not there)");
+    EXPECT_EQ(shown(*window.cb_IN()), "Orvane-6, Keys (not there)");
 }
 
 // The synthesizer switched off and on again, as the system sees it: its ports go away and come
@@ -205,8 +224,8 @@ TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAnd
     EXPECT_EQ(synth.synth.nrpns.back(), (SimulatedSynth::Nrpn{30, 5}));
 }
 
-// The synthesizer switched off while MIDI Setup is open, Poll pressed (its ports leave the
-// lists), then switched on again: the editor connects to it again by itself, and the open
+// The synthesizer switched off while MIDI Setup is open, Poll pressed (its ports stay in the
+// lists, marked as not there), then switched on again: the editor connects to it again by itself, and the open
 // window lists its ports again with them chosen, as it shows them on line.
 TEST_F(MidiSetup, PortsConnectedAgainByThemselvesAreListedAndChosenInTheOpenWindow)
 {
@@ -214,8 +233,8 @@ TEST_F(MidiSetup, PortsConnectedAgainByThemselvesAreListedAndChosenInTheOpenWind
     MIDI_IO &window = openOnLine();
     ASSERT_FALSE(HasFailure());
     switchOffAndPoll(window);
-    ASSERT_EQ(names(*window.CB_OUT()), (QStringList{"Other Out"}));
-    ASSERT_EQ(names(*window.cb_IN()), (QStringList{"Keys"}));
+    ASSERT_EQ(shown(*window.CB_OUT()), "Other Out, Orvane-6 (not there)");
+    ASSERT_EQ(shown(*window.cb_IN()), "Keys, Orvane-6 (not there)");
     {
         // The ports come back just before the watch looks again.
         ManualClock clock;
@@ -237,8 +256,9 @@ TEST_F(MidiSetup, PortsConnectedAgainByThemselvesAreListedAndChosenInTheOpenWind
 }
 
 // The synthesizer switched off or unplugged while it was on line: Poll, pressed by the mouse or
-// by Space once Tab has reached it, lists only the ports there are (the gone ones without a
-// selection) and shows the state they give, off line, never the "ON-LINE" of before.
+// by Space once Tab has reached it, lists the ports there are, the chosen ones that went still
+// chosen and marked as not there, and shows the state they give, off line, never the "ON-LINE"
+// of before.
 TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndShowsItOffLine)
 {
     SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
@@ -274,7 +294,7 @@ TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndSh
     for (const auto &way : ways) {
         SCOPED_TRACE(way.way);
         // On line, through the ports chosen again after the last round took them away.
-        if (!names(*window.CB_OUT()).contains("Orvane-6")) {
+        if (!window.CB_OUT()->isThere(window.CB_OUT()->rowOf("Orvane-6"))) {
             midi->addSource("Orvane-6");
             midi->addDestination("Orvane-6");
             window.hide();
@@ -290,10 +310,10 @@ TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndSh
         midi->removeSource("Orvane-6");
         midi->removeDestination("Orvane-6");
         way.press();
-        EXPECT_EQ(names(*window.cb_IN()).join(", ").toStdString(), "Keys");
-        EXPECT_EQ(names(*window.CB_OUT()).join(", ").toStdString(), "Other Out");
-        EXPECT_EQ(window.cb_IN()->selectedRow(), -1);
-        EXPECT_EQ(window.CB_OUT()->selectedRow(), -1);
+        EXPECT_EQ(shown(*window.cb_IN()), "Keys, Orvane-6 (not there)");
+        EXPECT_EQ(shown(*window.CB_OUT()), "Other Out, Orvane-6 (not there)");
+        EXPECT_EQ(selectedShown(*window.cb_IN()), "Orvane-6 (not there)");
+        EXPECT_EQ(selectedShown(*window.CB_OUT()), "Orvane-6 (not there)");
         EXPECT_EQ(window.StatC()->text().toStdString(), "Not Connected");
         EXPECT_EQ(TopFrame::current()->STAT_OnLine()->text().toStdString(), "OFF-LINE");
         // It blinks on, and stays off line.
@@ -301,6 +321,120 @@ TEST_F(MidiSetup, PollWithTheSynthesizersPortsGoneListsOnlyThePortsThereAreAndSh
         ASSERT_TRUE(waitUntil([&] { return window.StatC()->isVisible() != shown; }, Patience));
         EXPECT_EQ(window.StatC()->text().toStdString(), "Not Connected");
     }
+}
+
+// The synthesizer's client ends while MIDI Setup is open, and comes back: the window says what
+// the main window says at every step, and its lists keep the chosen ports, marked while they
+// are not there, until the watch connects them again.
+TEST_F(MidiSetup, TheWindowFollowsTheMainWindowWhileTheChosenPortsAreGoneAndBack)
+{
+    SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
+    MIDI_IO &window = openOnLine();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(mainWindowState(), "ON-LINE");
+    {
+        ManualClock clock;
+        midi->removeSource("Orvane-6");
+        midi->removeDestination("Orvane-6");
+        // The watch finds the port gone; the window's blinking looks at the lists meanwhile.
+        clock.advance(2600);
+        EXPECT_EQ(mainWindowState(), "OFF-LINE");
+        EXPECT_EQ(window.StatC()->text().toStdString(), "Not Connected");
+        EXPECT_EQ(selectedShown(*window.CB_OUT()), "Orvane-6 (not there)");
+        EXPECT_EQ(selectedShown(*window.cb_IN()), "Orvane-6 (not there)");
+        EXPECT_EQ(shown(*window.CB_OUT()), "Other Out, Orvane-6 (not there)");
+        EXPECT_EQ(shown(*window.cb_IN()), "Keys, Orvane-6 (not there)");
+
+        midi->addSource("Orvane-6");
+        midi->addDestination("Orvane-6");
+        clock.advance(1000);
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen()) << "connected again by itself";
+    }
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.StatC()->text() == OnLine && mainWindowState() == "ON-LINE"; },
+        Patience))
+        << window.StatC()->text().toStdString() << " / " << mainWindowState();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return selectedShown(*window.CB_OUT()) == "Orvane-6" &&
+                   selectedShown(*window.cb_IN()) == "Orvane-6";
+        },
+        Patience))
+        << shown(*window.CB_OUT()) << " / " << shown(*window.cb_IN());
+}
+
+// A port chosen just after its client ended (the lists still showed it): it stays chosen and
+// listed, marked as not there, so the user can choose the same synthesizer's input after a
+// while; Poll by the keys and a closing and opening of the window keep both, off line, and the
+// watch connects both once the synthesizer is back.
+TEST_F(MidiSetup, APortChosenJustAfterItWentStaysChosenAndTheOtherDirectionCanFollow)
+{
+    const std::string second = "Second Synth";
+    midi->addSource(second);
+    midi->addDestination(second);
+    SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
+    MIDI_IO *window = &openOnLine();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(names(*window->CB_OUT()).contains(QString::fromStdString(second)));
+    {
+        ManualClock clock;
+        midi->removeSource(second);
+        midi->removeDestination(second);
+        choose(*window->CB_OUT(), window->CB_OUT()->rowOf(second));
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, second);
+        // The user reads the window a while before the next choice.
+        clock.advance(3000);
+        EXPECT_EQ(selectedShown(*window->CB_OUT()), "Second Synth (not there)");
+        EXPECT_EQ(window->StatC()->text().toStdString(), "Not Connected");
+        EXPECT_EQ(mainWindowState(), "OFF-LINE");
+        const int row = window->cb_IN()->rowOf(second);
+        ASSERT_GE(row, 0) << shown(*window->cb_IN());
+        EXPECT_EQ(window->cb_IN()->shownName(row).toStdString(), "Second Synth (not there)");
+        choose(*window->cb_IN(), row);
+        EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, second);
+        clock.advance(1000);
+        EXPECT_EQ(selectedShown(*window->cb_IN()), "Second Synth (not there)");
+        EXPECT_EQ(selectedShown(*window->CB_OUT()), "Second Synth (not there)");
+
+        // Poll by the keys: Tab to the button, Space.
+        ASSERT_TRUE(Pointer::comeBackTo(*window));
+        for (int tab = 0; tab < 30 && QApplication::focusWidget() != window->Gtt(); ++tab)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                            Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), window->Gtt());
+        QTest::keyClick(window->Gtt(), Qt::Key_Space);
+        clock.advance(1000);
+        EXPECT_EQ(window->StatC()->text().toStdString(), "Not Connected");
+        EXPECT_EQ(mainWindowState(), "OFF-LINE");
+        EXPECT_EQ(selectedShown(*window->cb_IN()), "Second Synth (not there)");
+        EXPECT_EQ(selectedShown(*window->CB_OUT()), "Second Synth (not there)");
+        EXPECT_EQ(midi->openOutputs("Orvane-6"), 0);
+
+        // Escape closes it; the button opens it again, showing the same.
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_FALSE(window->isVisible());
+        window = &openByButton();
+        EXPECT_EQ(selectedShown(*window->cb_IN()), "Second Synth (not there)");
+        EXPECT_EQ(selectedShown(*window->CB_OUT()), "Second Synth (not there)");
+        EXPECT_EQ(window->StatC()->text().toStdString(), "Not Connected");
+    }
+    midi->addSource(second);
+    midi->addDestination(second);
+    SimulatedSynthInProcess back(*midi, second, second);
+    EXPECT_TRUE(waitUntil(
+        [&] { return window->StatC()->text() == OnLine && mainWindowState() == "ON-LINE"; },
+        Patience))
+        << window->StatC()->text().toStdString() << " / " << mainWindowState();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return selectedShown(*window->CB_OUT()) == second &&
+                   selectedShown(*window->cb_IN()) == second;
+        },
+        Patience))
+        << shown(*window->CB_OUT()) << " / " << shown(*window->cb_IN());
+    EXPECT_EQ(midi->openOutputs(second), 1);
+    EXPECT_EQ(midi->connectionsTo(second), 1);
+    EXPECT_EQ(midi->openOutputs("Orvane-6"), 0);
 }
 
 // Coming back to the window after another one was in front shows the channel of now, however

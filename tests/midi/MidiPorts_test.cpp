@@ -501,9 +501,8 @@ TEST_F(MidiPortsTest, OpeningJackStartsNoServerAndLeavesTheEnvironmentAsItWas)
 TEST_F(MidiPortsTest, AChoiceThatCannotBeOpenedStaysTheChoiceOfTheWatch)
 {
     const std::string before = "Other Synth";
-    // The search, also the one start-up runs by itself, finds only the synthesizer's own port.
+    // The start-up search's port that cannot be opened: TheStartUpSearchKeepsARemembered...
     const std::string chosenByUser = "Second Synth";
-    const std::string synthesizer = "Orvane-6:Orvane-6 MIDI 1";
     const struct
     {
         const char *who;
@@ -521,8 +520,6 @@ TEST_F(MidiPortsTest, AChoiceThatCannotBeOpenedStaysTheChoiceOfTheWatch)
              MIDI_Module::MIDI_IN_NUMBER = 1;
              MIDI_Port_Module::MIDI_IN_ACTIVATE();
          }},
-        {"the start-up search found the synthesizer", synthesizer, true,
-         [] { MIDI_Port_Module::Search_Synth_Ports(); }},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.who);
@@ -570,6 +567,90 @@ TEST_F(MidiPortsTest, AChoiceThatCannotBeOpenedStaysTheChoiceOfTheWatch)
         MidiSettingsFile::ReadWriteMIDI("R");
         EXPECT_EQ(output ? MIDI_Module::MIDI_OUT_STRING : MIDI_Module::MIDI_IN_STRING, chosen)
             << "the next start looks for the port chosen";
+    }
+}
+
+// The start-up search is not the user's choice: where the synthesizer's own port cannot be
+// opened (another program holds it), a remembered port that works stays the one the editor keeps
+// to, in both directions, on line. Where the remembered port is not there, the search's port is
+// taken whatever it gives, and the watch connects it once it can be opened.
+TEST_F(MidiPortsTest, TheStartUpSearchKeepsARememberedPortThatWorksWhereItsOwnCannotBeOpened)
+{
+    const std::string remembered = "Other Synth";
+    // The synthesizer's own client, its output and its input.
+    const std::string synthIn = "Orvane-6:capture";
+    const std::string synthOut = "Orvane-6:playback";
+    const struct
+    {
+        const char *what;
+        bool rememberedThere;
+        bool outputRefuses;
+        bool inputRefuses;
+        bool keepsRemembered;
+        const char *problem;
+    } rows[] = {
+        {"the synthesizer's output refuses", true, true, false, true, ""},
+        {"the synthesizer's input refuses", true, false, true, true, ""},
+        {"both of its ports refuse", true, true, true, true, ""},
+        {"both of its ports open", true, false, false, false, ""},
+        {"the remembered synthesizer is not there", false, true, false, false,
+         "MIDI output \"Orvane-6:playback\" could not be opened"},
+    };
+    // A global dump: the synthesizer's answer to Poll.
+    Bytes dump(4 + 42 + 1, 0);
+    dump[0] = 0xF0;
+    dump[1] = 0x01;
+    dump[2] = 0x39;
+    dump[3] = 0x0F;
+    dump.back() = 0xF7;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        if (row.rememberedThere) {
+            midi->addSource(remembered);
+            midi->addDestination(remembered);
+        }
+        midi->addSource(synthIn);
+        midi->addDestination(synthOut);
+        midi->refuseOpening(synthOut, row.outputRefuses);
+        midi->refuseOpening(synthIn, row.inputRefuses);
+        saveChoice(remembered, remembered, "");
+        ManualClock clock;
+        MIDI_Port_Module::Initialize_MIDI();
+        if (row.rememberedThere) {
+            midi->play(remembered, dump);
+            processEvents();
+            ASSERT_TRUE(TransferLink::isOnLine());
+        }
+
+        MIDI_Port_Module::Search_Synth_Ports();
+        processEvents();
+        const std::string &keptOut = row.keepsRemembered ? remembered : synthOut;
+        const std::string &keptIn = row.keepsRemembered ? remembered : synthIn;
+        midi->play(keptIn, dump);
+        processEvents();
+        const bool open = row.problem[0] == '\0';
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, keptOut);
+        EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, keptIn);
+        EXPECT_EQ(MIDI_Port_Module::problemText(), row.problem);
+        EXPECT_EQ(MIDI_Port_Module::isOutputOpen(), open);
+        EXPECT_EQ(MIDI_Port_Module::isInputOpen(), true);
+        EXPECT_EQ(TransferLink::isOnLine(), open) << "ON-LINE";
+        if (row.rememberedThere) {
+            EXPECT_EQ(midi->openOutputs(remembered), row.keepsRemembered ? 1 : 0);
+            EXPECT_EQ(midi->connectionsTo(remembered), row.keepsRemembered ? 1 : 0);
+        }
+        // Opening allowed again, the watch looks: the port kept to stays, or is connected now.
+        midi->refuseOpening(synthOut, false);
+        midi->refuseOpening(synthIn, false);
+        clock.advance(1000);
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, keptOut);
+        EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+        EXPECT_EQ(midi->openOutputs(keptOut), 1);
+        EXPECT_EQ(midi->openOutputs(row.keepsRemembered ? synthOut : remembered), 0);
+        MIDI_Port_Module::ClosePorts();
     }
 }
 

@@ -95,6 +95,17 @@ SynthLink::~SynthLink()
     resetTransferState();
 }
 
+std::string SynthLink::toldAfter(Loss loss, std::string told)
+{
+    const std::string choose = "Choose the synthesizer's port in MIDI Setup.";
+    const std::size_t at = told.find(choose);
+    if (loss == Loss::PortGone && at != std::string::npos)
+        told.replace(at, choose.size(),
+                     "The editor waits for the chosen port \"Synth\" and connects to it once it "
+                     "is there, or choose another port in MIDI Setup.");
+    return told;
+}
+
 const char *SynthLink::lossName(Loss loss)
 {
     return loss == Loss::OutputClosed ? "output closed" : "port gone";

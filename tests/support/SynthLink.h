@@ -46,6 +46,9 @@ public:
     enum class Loss { OutputClosed, PortGone };
     static constexpr Loss Losses[] = {Loss::OutputClosed, Loss::PortGone};
     static const char *lossName(Loss loss);
+    // What a write that found the output closed tells after the loss: where the port was
+    // chosen and has gone ("Synth"), that the editor waits for it.
+    static std::string toldAfter(Loss loss, std::string told);
     void loseOutput(Loss loss);
     // The output is open again, as after loseOutput in either way.
     void restoreOutput();

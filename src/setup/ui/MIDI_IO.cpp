@@ -80,6 +80,11 @@ void MIDI_IO::installHooks()
     // first poll, whose "Not Connected" it blinks while it watches for the synthesizer's ports.
     // Until then the transport's own timers carry received parameters.
     hooks.setOffLine.set([] { instance().SetOffLine(); });
+    // The main window goes off line: an open or hidden window says so too.
+    hooks.synthesizerUnreachable.set([] {
+        if (MIDI_IO *window = existing())
+            window->SetOffLine();
+    });
     sysexHooks().setupWindowOnLine.set([] {
         if (MIDI_IO *window = existing())
             window->SetOnLine();
@@ -242,21 +247,62 @@ void MIDI_IO::DisplayDevices()
     MIDI_Module::Poll();
 }
 
+namespace {
+
+bool listedIn(const std::string &name, const decltype(MIDI_Module::MIDIPORT_IN_NAME) &names,
+              int count)
+{
+    for (int n = 1; n <= count; ++n)
+        if (MIDI_Port_Module::sameName(name, names[static_cast<std::size_t>(n)]))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> MIDI_IO::missingPorts(bool output, const MidiListClass &shown)
+{
+    using namespace MIDI_Module;
+    // The port chosen in this direction; and the port chosen in the other direction where this
+    // list showed a port of its name that has gone: the user who chose a synthesizer's port just
+    // after it went can still choose its port of this direction.
+    const std::string &own = output ? MIDI_OUT_STRING : MIDI_IN_STRING;
+    const std::string &other = output ? MIDI_IN_STRING : MIDI_OUT_STRING;
+    const auto there = [](const std::string &name, bool asOutput) {
+        return asOutput ? listedIn(name, MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT)
+                        : listedIn(name, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+    };
+    std::vector<std::string> missing;
+    if (!own.empty() && !there(own, output))
+        missing.push_back(own);
+    if (!other.empty() && shown.rowOf(other) >= 0 && !there(other, output) &&
+        !MIDI_Port_Module::sameName(other, own))
+        missing.push_back(other);
+    return missing;
+}
+
 void MIDI_IO::listPorts()
 {
     using namespace MIDI_Module;
     MIDI_Port_Module::GetDeviceNames();
     {
         const Busy busy;
+        // A chosen port that is not there stays listed, marked, until another is chosen.
+        const std::vector<std::string> missingIn = missingPorts(false, *m_cbIn);
+        const std::vector<std::string> missingOut = missingPorts(true, *m_cbOut);
         m_cbKb->Set_Ports_In();
         m_cbIn->Set_Ports_In();
         m_cbOut->Set_Ports_Out();
-        // The row whose name is the open port's, found by name since the numbers of an
-        // earlier listing may have moved; no row when that port is gone.
+        for (const std::string &name : missingIn)
+            m_cbIn->addMissingRow(name);
+        for (const std::string &name : missingOut)
+            m_cbOut->addMissingRow(name);
+        // The row whose name is the chosen port's, found by name since the numbers of an
+        // earlier listing may have moved.
         const auto select = [](MidiListClass &list, const std::string &name, int &number) {
             const int row = list.rowOf(name);
             list.selectRow(row);
-            if (row >= 0)
+            if (list.isThere(row))
                 number = row;
             return row >= 0;
         };
@@ -275,7 +321,9 @@ bool MIDI_IO::DeviceList_Changed() const
     // The watch reads the system's lists too, when it connects a port that came back: what the
     // window shows is compared with them as well.
     return MIDI_Port_Module::portCountsChanged() || !m_cbIn->showsPortsIn() ||
-           !m_cbKb->showsPortsIn() || !m_cbOut->showsPortsOut();
+           !m_cbKb->showsPortsIn() || !m_cbOut->showsPortsOut() ||
+           m_cbIn->missingNames() != missingPorts(false, *m_cbIn) ||
+           m_cbOut->missingNames() != missingPorts(true, *m_cbOut);
 }
 
 void MIDI_IO::cb_IN_Change()
@@ -283,6 +331,11 @@ void MIDI_IO::cb_IN_Change()
     const int row = m_cbIn->selectedRow();
     if (Declarations::GONOT || row < 0)
         return;
+    if (!m_cbIn->isThere(row)) {
+        MIDI_Port_Module::chooseMissingInput(m_cbIn->PortName[static_cast<std::size_t>(row)]);
+        MIDI_Module::Poll();
+        return;
+    }
     MIDI_Module::MIDI_IN_NUMBER = row;
     // One port is never open twice (no MIDI loop): the keyboard gives way to the synthesizer
     // and is shown off from now on.
@@ -305,6 +358,11 @@ void MIDI_IO::CB_OUT_Change()
     const int row = m_cbOut->selectedRow();
     if (Declarations::GONOT || row < 0)
         return;
+    if (!m_cbOut->isThere(row)) {
+        MIDI_Port_Module::chooseMissingOutput(m_cbOut->PortName[static_cast<std::size_t>(row)]);
+        MIDI_Module::Poll();
+        return;
+    }
     MIDI_Module::MIDI_OUT_NUMBER = row;
     MIDI_Port_Module::MIDI_OUT_ACTIVATE();
     MIDI_Module::Poll();
@@ -407,6 +465,11 @@ void MIDI_IO::SetOnLine()
 
 void MIDI_IO::TimerConn_Action()
 {
+    // An answer other than the global dump's (an edit buffer) shows the main window on line.
+    if (m_statC->text().startsWith(QLatin1Char('N')) && TransferLink::isOnLine()) {
+        SetOnLine();
+        return;
+    }
     if (!m_statC->text().startsWith(QLatin1Char('N'))) {
         setStatus(Qt::white, false);
         m_statC->setVisible(true);

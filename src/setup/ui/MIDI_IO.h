@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -97,6 +99,9 @@ private:
     void CreateControls();
     // Lists the ports again and selects the ports in use (DisplayDevices without the poll).
     void listPorts();
+    // The chosen ports not there now that the input (output) list, shown as it is, shows after
+    // the listed ones.
+    static std::vector<std::string> missingPorts(bool output, const MidiListClass &shown);
     QLabel *makeLabel(const QString &text, QRect place, int size, QColor colour,
                       Qt::Alignment alignment, QWidget *parent = nullptr);
     void setStatus(QColor colour, bool bold);

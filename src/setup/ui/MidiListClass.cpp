@@ -75,6 +75,7 @@ void MidiListClass::Event_Open()
 void MidiListClass::Set_Ports_In()
 {
     setRowCount(0);
+    m_listedRows = 0;
     for (int i = 1; i <= MIDI_Module::MIDIPORT_IN_COUNT; ++i)
         add_Row(MIDI_Module::MIDIPORT_IN_NAME[static_cast<std::size_t>(i)]);
 }
@@ -82,8 +83,29 @@ void MidiListClass::Set_Ports_In()
 void MidiListClass::Set_Ports_Out()
 {
     setRowCount(0);
+    m_listedRows = 0;
     for (int i = 1; i <= MIDI_Module::MIDIPORT_OUT_COUNT; ++i)
         add_Row(MIDI_Module::MIDIPORT_OUT_NAME[static_cast<std::size_t>(i)]);
+}
+
+void MidiListClass::addMissingRow(const std::string &name)
+{
+    const int listed = m_listedRows;
+    add_Row(name);
+    m_listedRows = listed;
+}
+
+bool MidiListClass::isThere(int row) const
+{
+    return row >= 0 && row < m_listedRows;
+}
+
+std::vector<std::string> MidiListClass::missingNames() const
+{
+    std::vector<std::string> names;
+    for (int row = m_listedRows; row < rowCount() && row < static_cast<int>(PortName.size()); ++row)
+        names.push_back(PortName[static_cast<std::size_t>(row)]);
+    return names;
 }
 
 namespace {
@@ -91,9 +113,11 @@ namespace {
 bool showsAll(const MidiListClass &list, const decltype(MIDI_Module::MIDIPORT_IN_NAME) &names,
               int count)
 {
-    if (list.rowCount() != std::min(count, static_cast<int>(list.PortName.size())))
+    // The rows of ports not there follow the listed ones.
+    const int listed = list.rowCount() - static_cast<int>(list.missingNames().size());
+    if (listed != std::min(count, static_cast<int>(list.PortName.size())))
         return false;
-    for (int row = 0; row < list.rowCount(); ++row)
+    for (int row = 0; row < listed; ++row)
         if (list.PortName[static_cast<std::size_t>(row)] !=
             names[static_cast<std::size_t>(row + 1)])
             return false;
@@ -121,6 +145,8 @@ void MidiListClass::add_Row(const std::string &name)
     insertRow(row);
     setItem(row, 0, new QTableWidgetItem(QString()));
     PortName[static_cast<std::size_t>(row)] = name;
+    if (m_listedRows == row)
+        m_listedRows = row + 1;
 }
 
 void MidiListClass::ROW_DRAW(bool selected, std::int64_t row, QPainter &g, const QSize &cell) const
@@ -131,9 +157,7 @@ void MidiListClass::ROW_DRAW(bool selected, std::int64_t row, QPainter &g, const
     font.setBold(selected);
     g.setFont(font);
     const QString number = QString::number(row + 1);
-    const QString name = row >= 0 && row < static_cast<std::int64_t>(PortName.size())
-                             ? QString::fromStdString(PortName[static_cast<std::size_t>(row)])
-                             : QString();
+    const QString name = row >= 0 && row < rowCount() ? shownName(static_cast<int>(row)) : QString();
     if (selected) {
         g.fillRect(QRect(0, 0, w, h), QColor(0xB3, 0xA4, 0x39));
         g.setPen(QColor(0xF0, 0xC6, 0x46));
@@ -157,6 +181,14 @@ int MidiListClass::selectedRow() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString MidiListClass::shownName(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(PortName.size()))
+        return {};
+    const QString name = QString::fromStdString(PortName[static_cast<std::size_t>(row)]);
+    return isThere(row) ? name : name + QStringLiteral(" (not there)");
 }
 
 int MidiListClass::rowOf(const std::string &name) const
