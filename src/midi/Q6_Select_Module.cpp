@@ -35,8 +35,8 @@ constexpr std::int64_t SeqRecord = 106;
 // How long a bank select read while a selection waits after a write holds that selection back
 // for the program change that would make it a selection of the synthesizer's. The synthesizer
 // sends the two back to back (within a MIDI period, a few milliseconds over JACK); the margin is
-// for an editor busy when they arrive, and the written slot's selection is late by no more:
-// bank selects read while the hold runs do not lengthen it.
+// for an editor busy when they arrive, and the written slot's selection is late by no more: the
+// first bank select read while it waits holds it back, those after it (a row of them) do not.
 constexpr int BankSelectHoldMilliseconds = 100;
 
 struct AfterWrite
@@ -48,6 +48,8 @@ struct AfterWrite
     bool due = false;
     // A bank select was read lately: its program change may still come.
     bool bankSelectRead = false;
+    // A bank select has held this selection back already; no later one holds it again.
+    bool bankSelectHeld = false;
     // The bank a bank select read alone made current while this selection waited; -1 when
     // none did, or when the user has chosen a bank since (the user's choice stays).
     std::int64_t bankSelected = -1;
@@ -71,7 +73,8 @@ void selectWritten()
         return;
     const AfterWrite waiting = std::exchange(afterWrite(), AfterWrite{});
     // A bank select read alone took the current bank with it; the synthesizer is now given the
-    // slot written, whose bank is the current one again where that bank select's still is.
+    // slot written, whose bank is the current one again where the bank that bank select made
+    // current still is.
     if (waiting.bankSelected >= 0 && Program_Module::Cur_SBn == waiting.bankSelected &&
         Program_Module::Cur_SBn != waiting.bank) {
         Program_Module::Cur_SBn = waiting.bank;
@@ -203,9 +206,9 @@ void Bank_Select_Read()
     if (waiting.bank < 0)
         return;
     waiting.bankSelected = Program_Module::Cur_SBn;
-    // A row of bank selects alone holds the selection back once, from the first of them.
-    if (waiting.bankSelectRead)
+    if (waiting.bankSelectHeld)
         return;
+    waiting.bankSelectHeld = true;
     waiting.bankSelectRead = true;
     platform::Timer &hold = bankSelectHold();
     hold.setAction(&bankSelectHoldEnded);

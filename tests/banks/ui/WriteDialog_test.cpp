@@ -570,9 +570,9 @@ TEST_F(WriteDialog, ASelectionOrAProgramArrivingDuringThePauseEndsTheWaitingSele
     MIDI_Module::Reset_State();
 }
 
-// Bank selects alone, every 80 ms for 3 s from just before the pause ends, hold the written
-// slot's selection, and the edit-buffer request held behind it, back no longer than 100 ms
-// after the first of them: then both leave, in order, and the written slot is current.
+// Bank selects alone, every 80 ms (or 50, or 120) for 3 s from just before the pause ends, hold
+// the written slot's selection, and the edit-buffer request held behind it, back no longer than
+// 100 ms after the first of them: then both leave, in order, and the written slot is current.
 TEST_F(WriteDialog, LoneBankSelectsInARowHoldTheWrittenSlotsSelectionBackOnlyOnce)
 {
     using Bytes = platform::ByteBuffer;
@@ -590,8 +590,10 @@ TEST_F(WriteDialog, LoneBankSelectsInARowHoldTheWrittenSlotsSelectionBackOnlyOnc
     ASSERT_EQ(midi.connectionsTo("Synth"), 1);
 
     const int pause = WinPrgSend_supportModule::Write_Pause();
-    for (const int beforeTheEnd : {1, 10, 60}) {
-        SCOPED_TRACE("the first " + std::to_string(beforeTheEnd) + " ms before the pause ends");
+    for (const auto &[every, beforeTheEnd] :
+         std::vector<std::pair<int, int>>{{80, 1}, {80, 10}, {80, 60}, {50, 110}, {120, 60}}) {
+        SCOPED_TRACE("every " + std::to_string(every) + " ms, the first " +
+                     std::to_string(beforeTheEnd) + " ms before the pause ends");
         ManualClock clock;
         writesnd &dialog = open();
         WriteProgContainer &bank = *dialog.WriteProg();
@@ -610,7 +612,7 @@ TEST_F(WriteDialog, LoneBankSelectsInARowHoldTheWrittenSlotsSelectionBackOnlyOnc
         // Milliseconds since the first bank select at which the written selection left.
         int left = -1;
         for (int since = 0; since < 3000; ++since) {
-            if (since % 80 == 0) {
+            if (since % every == 0) {
                 midi.play("Synth", {0xB0, 32, 5});
                 ManualClock::handleEvents();
             }
@@ -621,7 +623,9 @@ TEST_F(WriteDialog, LoneBankSelectsInARowHoldTheWrittenSlotsSelectionBackOnlyOnc
                 EXPECT_EQ(Program_Module::Cur_SBn, 2) << "the written bank is current again";
             }
         }
-        EXPECT_EQ(left, 100) << "the written slot's selection leaves 100 ms after the first";
+        // Or when the pause ends, where the first came earlier than 100 ms before that.
+        EXPECT_EQ(left, std::max(100, beforeTheEnd))
+            << "the written slot's selection leaves 100 ms after the first";
         const std::vector<Bytes> expected{writtenBank, writtenProgram, editRequest};
         EXPECT_EQ(std::vector<Bytes>(link->sent.begin() + 1, link->sent.end()), expected);
         ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
