@@ -30,6 +30,7 @@
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
 #include "midi/ui/M_REC.h"
 #include "model/Declaration_Module.h"
@@ -486,6 +487,57 @@ TEST_F(BankManagerTest, ABankChosenAfterALoneBankSelectStaysWhatTheBankCommandsA
         P_BANK::destroy();
         NewLibrary_Module::Win_Lib_prg = false;
         Program_Module::Cur_SBn = 0;
+    }
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Module::Reset_State();
+}
+
+// However the current bank changes while the bank manager is open, through its input or in the
+// editor, the window shows the new one, on which its bank commands act.
+TEST_F(BankManagerTest, TheBankManagerShowsTheCurrentBankWhicheverWayItChanges)
+{
+    auto ports = std::make_unique<InProcessMidiBackend>();
+    InProcessMidiBackend &midi = *ports;
+    midi.addSource("Synth");
+    MIDI_Port_Module::setBackend(std::move(ports));
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_IN_NUMBER = 0;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    ASSERT_EQ(midi.connectionsTo("Synth"), 1);
+
+    using Bytes = platform::ByteBuffer;
+    const struct
+    {
+        const char *way;
+        std::vector<Bytes> received;
+        // Chosen in the editor's panel, or -1.
+        std::int64_t selected;
+        std::int64_t bank;
+    } ways[] = {
+        {"a bank select alone", {{0xB0, 32, 5}}, -1, 5},
+        {"a selection on the synthesizer", {{0xB0, 32, 3}, {0xC0, 7}}, -1, 3},
+        {"a bank select inside a block", {{0xB0, 0x00, 0x00, 0xB0, 32, 6}}, -1, 6},
+        {"a program dump",
+         {SysexMessage::programDump(SimulatedSynth::makeProgram(7, 5), 7, 5)},
+         -1,
+         7},
+        {"a slot chosen in the editor", {}, 8, 8},
+    };
+    P_BANK &window = openWindow();
+    ManualClock clock;
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        Pointer::clickOn(*window.ButB(1));
+        ASSERT_EQ(Program_Module::Cur_SBn, 1);
+        for (const Bytes &message : way.received)
+            midi.play("Synth", message);
+        if (way.selected >= 0)
+            Q6_Select_Module::Select_Bank(way.selected);
+        clock.advance(50);
+        ASSERT_EQ(Program_Module::Cur_SBn, way.bank);
+        const std::string name = NewLibrary_Module::Bank_Name_Long(way.bank);
+        EXPECT_EQ(text(window, "MIDI_ReceiveUserBank").toStdString(), "Receive Bank " + name);
+        EXPECT_EQ(window.but_Bank_SAVE()->toolTip().toStdString(), "Save " + name + " Bank");
     }
     MIDI_Port_Module::setBackend(nullptr);
     MIDI_Module::Reset_State();
