@@ -199,6 +199,7 @@ bool recordBank(int bank)
     if (bank < 0 || bank > HighestBank)
         return false;
     Program_Module::Cur_SBn = bank;
+    Program_Module::Show_Current_Bank();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "midi/Program_Module.h"
 
+#include "banks/LibraryHooks.h"
 #include "banks/NewLibrary_Module.h"
 #include "files/File_Manager.h"
 #include "midi/BankReceive.h"
@@ -63,6 +64,12 @@ void Show_Current_Slot()
         display(shown->Name(), category, Declaration_Module::FormatPrg(Cur_SBn, Cur_SPr));
     }
     sysexHooks().showSelection(Cur_SBn, Cur_SPr);
+    Show_Current_Bank();
+}
+
+void Show_Current_Bank()
+{
+    libraryHooks().displayBank();
 }
 
 void Sound_Dump(const platform::ByteBuffer &message)
@@ -95,6 +102,7 @@ void Sound_Dump(const platform::ByteBuffer &message)
         }
         storeInSlot(bank, program, data);
         sysexHooks().updateProgramBanks(bank);
+        Show_Current_Bank();
         if (Declaration_Module::EVL_EDIT)
             sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
         return;

@@ -23,6 +23,9 @@ extern std::int64_t Cur_SPr;
 // store holds at that slot), and the programmer's digits. Selections, writes and the end of a
 // bank receive show the slot through here, so the two never name different slots.
 void Show_Current_Slot();
+// The bank manager, while open, shows the current bank, on which its bank commands act. Every
+// change of Cur_SBn outside that window comes here (Show_Current_Slot does).
+void Show_Current_Bank();
 // A received program dump: the reply to a selection (edit program, store slot, panel) or,
 // while a bank receive runs, one step of it (store slot only). Dumps naming no slot of the
 // store, or damaged (a byte of 0x80 or more in its data), are ignored.

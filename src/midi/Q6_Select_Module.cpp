@@ -35,7 +35,8 @@ constexpr std::int64_t SeqRecord = 106;
 // How long a bank select read while a selection waits after a write holds that selection back
 // for the program change that would make it a selection of the synthesizer's. The synthesizer
 // sends the two back to back (within a MIDI period, a few milliseconds over JACK); the margin is
-// for an editor busy when they arrive, and the written slot's selection is late by no more.
+// for an editor busy when they arrive, and the written slot's selection is late by no more: the
+// first bank select read while it waits holds it back, those after it (a row of them) do not.
 constexpr int BankSelectHoldMilliseconds = 100;
 
 struct AfterWrite
@@ -47,8 +48,11 @@ struct AfterWrite
     bool due = false;
     // A bank select was read lately: its program change may still come.
     bool bankSelectRead = false;
-    // A bank select was read while this selection waited, and took the current bank with it.
-    bool bankSelected = false;
+    // A bank select has held this selection back already; no later one holds it again.
+    bool bankSelectHeld = false;
+    // The bank a bank select read alone made current while this selection waited; -1 when
+    // none did, or when the user has chosen a bank since (the user's choice stays).
+    std::int64_t bankSelected = -1;
 };
 
 AfterWrite &afterWrite()
@@ -69,8 +73,10 @@ void selectWritten()
         return;
     const AfterWrite waiting = std::exchange(afterWrite(), AfterWrite{});
     // A bank select read alone took the current bank with it; the synthesizer is now given the
-    // slot written, whose bank is the current one again.
-    if (waiting.bankSelected && Program_Module::Cur_SBn != waiting.bank) {
+    // slot written, whose bank is the current one again where the bank that bank select made
+    // current still is.
+    if (waiting.bankSelected >= 0 && Program_Module::Cur_SBn == waiting.bankSelected &&
+        Program_Module::Cur_SBn != waiting.bank) {
         Program_Module::Cur_SBn = waiting.bank;
         Program_Module::Show_Current_Slot();
     }
@@ -196,14 +202,23 @@ void End_Selection_After_Write()
 
 void Bank_Select_Read()
 {
-    if (afterWrite().bank < 0)
+    AfterWrite &waiting = afterWrite();
+    if (waiting.bank < 0)
         return;
-    afterWrite().bankSelectRead = true;
-    afterWrite().bankSelected = true;
+    waiting.bankSelected = Program_Module::Cur_SBn;
+    if (waiting.bankSelectHeld)
+        return;
+    waiting.bankSelectHeld = true;
+    waiting.bankSelectRead = true;
     platform::Timer &hold = bankSelectHold();
     hold.setAction(&bankSelectHoldEnded);
     hold.setPeriod(BankSelectHoldMilliseconds);
     hold.setMode(platform::Timer::Mode::Single);
+}
+
+void Bank_Chosen()
+{
+    afterWrite().bankSelected = -1;
 }
 
 void Forget_Selection_After_Write()

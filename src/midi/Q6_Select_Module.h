@@ -43,8 +43,13 @@ bool Hold_Edit_Buffer_Request();
 // waiting selection goes out at once.
 void End_Selection_After_Write();
 // A bank select read alone selects nothing, but its program change may come after the pause:
-// while a selection waits after a write, it is held back a little longer for it.
+// while a selection waits after a write, it is held back a little longer for it (100 ms from
+// the first bank select read while it waits; later ones do not hold it again). The bank it made current is given back to the slot written when
+// that selection leaves, unless another is current by then or the user has chosen one.
 void Bank_Select_Read();
+// The user chose the current bank (the bank manager's bank buttons), also the one a bank select
+// alone made current: the written slot's selection, when it leaves, keeps it.
+void Bank_Chosen();
 // Drops a selection still waiting and a request held behind it.
 void Forget_Selection_After_Write();
 platform::Timer &TimerSel();

@@ -12,6 +12,7 @@
 #include "editor/Q6_FunctionsModuleView.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/MenuItem.h"
@@ -86,6 +87,7 @@ void P_BANK::ButB_OpenMe(UlKBut &button)
 void P_BANK::ButB_Changed(UlKBut &button)
 {
     Program_Module::Cur_SBn = button.Index;
+    Q6_Select_Module::Bank_Chosen();
     DISPLAY_BANK();
 }
 

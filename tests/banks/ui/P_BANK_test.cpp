@@ -24,11 +24,15 @@
 #include "controls/UlKBut.h"
 #include "files/FileHooks.h"
 #include "midi/Declarations.h"
+#include "midi/InProcessMidiBackend.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
+#include "midi/ui/M_REC.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
@@ -401,6 +405,142 @@ TEST_F(BankManagerTest, ABankChosenWhileTheSlotWrittenWaitsToBeSelectedStaysChos
     EXPECT_EQ(Program_Module::Cur_SBn, 7);
     EXPECT_EQ(text(window, "MIDI_ReceiveUserBank"), "Receive Bank Factory 7");
     TransferLink::services() = TransferLink::Services{};
+}
+
+// The synthesizer sends a bank select alone while the slot just written waits to be selected:
+// it makes its bank current, and the bank manager shows it. A bank the user then chooses by its
+// button, also the very bank the bank select named, stays chosen when the written slot's
+// selection leaves; untouched, the written bank comes back, and the bank manager shows that.
+// Whatever it shows, its Receive, Save and Transmit act on that bank.
+TEST_F(BankManagerTest, ABankChosenAfterALoneBankSelectStaysWhatTheBankCommandsActOn)
+{
+    // The synthesizer's output reaches the editor's input port.
+    auto ports = std::make_unique<InProcessMidiBackend>();
+    InProcessMidiBackend &midi = *ports;
+    midi.addSource("Synth");
+    MIDI_Port_Module::setBackend(std::move(ports));
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_IN_NUMBER = 0;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    ASSERT_EQ(midi.connectionsTo("Synth"), 1);
+
+    std::vector<std::string> receiveWindows;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        if (auto *receive = dynamic_cast<M_REC *>(&dialog)) {
+            receiveWindows.push_back(receive->SType()->text().toStdString());
+            receive->PushButton1()->click();
+        }
+    });
+    const struct
+    {
+        const char *way;
+        // The bank button clicked after the bank select, or -1.
+        int clicked;
+        std::int64_t bank;
+        const char *receiveItem;
+        const char *receiveWindow;
+        const char *saveSuggestion;
+        const char *transmitQuestion;
+    } ways[] = {
+        {"User 4 clicked", 4, 4, "Receive Bank User 4", "Receive Program Bank U4",
+         "Orvane-6 Bank U-4", "This will replace Bank U: 400...499. Are you sure?"},
+        {"Factory 5, the bank the bank select named, clicked", 5, 5, "Receive Bank Factory 5",
+         "Receive Program Factory F5", "Orvane-6 Bank F-5",
+         "This will replace Bank F: 500...599. Are you sure?"},
+        {"no bank clicked", -1, 2, "Receive Bank User 2", "Receive Program Bank U2",
+         "Orvane-6 Bank U-2", "This will replace Bank U: 200...299. Are you sure?"},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        P_BANK &window = openWindow();
+        ManualClock clock;
+        link.sent.clear();
+        // Where a write of 2/10 from the write dialog leaves it.
+        Q6_Select_Module::Select_After_Write(2, 10, WinPrgSend_supportModule::Write_Pause());
+        clock.advance(60);
+        midi.play("Synth", {0xB0, 32, 5});
+        ManualClock::handleEvents();
+        ASSERT_EQ(Program_Module::Cur_SBn, 5);
+        EXPECT_EQ(text(window, "MIDI_ReceiveUserBank").toStdString(), "Receive Bank Factory 5")
+            << "the bank manager shows the bank its commands act on";
+        if (way.clicked >= 0)
+            Pointer::clickOn(*window.ButB(way.clicked));
+        clock.advance(1000);
+        EXPECT_EQ(std::count(link.sent.begin(), link.sent.end(), platform::ByteBuffer{0xB0, 32, 2}),
+                  1)
+            << "the slot written is selected";
+        EXPECT_EQ(Program_Module::Cur_SBn, way.bank);
+        EXPECT_EQ(text(window, "MIDI_ReceiveUserBank").toStdString(), way.receiveItem);
+
+        receiveWindows.clear();
+        saveDialogs.clear();
+        asked.clear();
+        answerYes = false;
+        Pointer::clickOn(*window.but_Bank_REC());
+        ASSERT_TRUE(MenuDispatch::choose(&window, "MIDI_ReceiveUserBank", -1, false));
+        EXPECT_EQ(receiveWindows, (std::vector<std::string>(2, way.receiveWindow)));
+        Pointer::clickOn(*window.but_Bank_SAVE());
+        ASSERT_EQ(saveDialogs.size(), 1U);
+        EXPECT_NE(saveDialogs[0].find(way.saveSuggestion), std::string::npos) << saveDialogs[0];
+        Pointer::clickOn(*window.but_Bank_TRAN());
+        EXPECT_EQ(asked, std::vector<std::string>{way.transmitQuestion});
+        P_BANK::destroy();
+        NewLibrary_Module::Win_Lib_prg = false;
+        Program_Module::Cur_SBn = 0;
+    }
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Module::Reset_State();
+}
+
+// However the current bank changes while the bank manager is open, through its input or in the
+// editor, the window shows the new one, on which its bank commands act.
+TEST_F(BankManagerTest, TheBankManagerShowsTheCurrentBankWhicheverWayItChanges)
+{
+    auto ports = std::make_unique<InProcessMidiBackend>();
+    InProcessMidiBackend &midi = *ports;
+    midi.addSource("Synth");
+    MIDI_Port_Module::setBackend(std::move(ports));
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_IN_NUMBER = 0;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    ASSERT_EQ(midi.connectionsTo("Synth"), 1);
+
+    using Bytes = platform::ByteBuffer;
+    const struct
+    {
+        const char *way;
+        std::vector<Bytes> received;
+        // Chosen in the editor's panel, or -1.
+        std::int64_t selected;
+        std::int64_t bank;
+    } ways[] = {
+        {"a bank select alone", {{0xB0, 32, 5}}, -1, 5},
+        {"a selection on the synthesizer", {{0xB0, 32, 3}, {0xC0, 7}}, -1, 3},
+        {"a bank select inside a block", {{0xB0, 0x00, 0x00, 0xB0, 32, 6}}, -1, 6},
+        {"a program dump",
+         {SysexMessage::programDump(SimulatedSynth::makeProgram(7, 5), 7, 5)},
+         -1,
+         7},
+        {"a slot chosen in the editor", {}, 8, 8},
+    };
+    P_BANK &window = openWindow();
+    ManualClock clock;
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        Pointer::clickOn(*window.ButB(1));
+        ASSERT_EQ(Program_Module::Cur_SBn, 1);
+        for (const Bytes &message : way.received)
+            midi.play("Synth", message);
+        if (way.selected >= 0)
+            Q6_Select_Module::Select_Bank(way.selected);
+        clock.advance(50);
+        ASSERT_EQ(Program_Module::Cur_SBn, way.bank);
+        const std::string name = NewLibrary_Module::Bank_Name_Long(way.bank);
+        EXPECT_EQ(text(window, "MIDI_ReceiveUserBank").toStdString(), "Receive Bank " + name);
+        EXPECT_EQ(window.but_Bank_SAVE()->toolTip().toStdString(), "Save " + name + " Bank");
+    }
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Module::Reset_State();
 }
 
 TEST_F(BankManagerTest, TransmitAsksAndReceiveOpensTheReceiveWindowForTheCurrentBank)

@@ -570,6 +570,70 @@ TEST_F(WriteDialog, ASelectionOrAProgramArrivingDuringThePauseEndsTheWaitingSele
     MIDI_Module::Reset_State();
 }
 
+// Bank selects alone, every 80 ms (or 50, or 120) for 3 s from just before the pause ends, hold
+// the written slot's selection, and the edit-buffer request held behind it, back no longer than
+// 100 ms after the first of them: then both leave, in order, and the written slot is current.
+TEST_F(WriteDialog, LoneBankSelectsInARowHoldTheWrittenSlotsSelectionBackOnlyOnce)
+{
+    using Bytes = platform::ByteBuffer;
+    const Bytes writtenBank{0xB0, 32, 2};
+    const Bytes writtenProgram{0xC0, 10};
+    const Bytes editRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};
+
+    auto ports = std::make_unique<InProcessMidiBackend>();
+    InProcessMidiBackend &midi = *ports;
+    midi.addSource("Synth");
+    MIDI_Port_Module::setBackend(std::move(ports));
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_IN_NUMBER = 0;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    ASSERT_EQ(midi.connectionsTo("Synth"), 1);
+
+    const int pause = WinPrgSend_supportModule::Write_Pause();
+    for (const auto &[every, beforeTheEnd] :
+         std::vector<std::pair<int, int>>{{80, 1}, {80, 10}, {80, 60}, {50, 110}, {120, 60}}) {
+        SCOPED_TRACE("every " + std::to_string(every) + " ms, the first " +
+                     std::to_string(beforeTheEnd) + " ms before the pause ends");
+        ManualClock clock;
+        writesnd &dialog = open();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        bank.sper()->setText("Written Pad");
+        bank.Combo_BNK()->selectRow(2);
+        bank.Combo_PRG()->selectRow(10);
+        link->sent.clear();
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        ASSERT_EQ(dumpsSent().size(), 1u);
+        clock.advance(40);
+        // The main window is back and asks for the edit buffer: the request waits.
+        KVL_MIDI_Module::Dump_Request(6, 0, 0);
+        clock.advance(pause - 40 - beforeTheEnd);
+        ASSERT_EQ(link->sent.size(), 1u) << "the pause has not ended yet";
+
+        // Milliseconds since the first bank select at which the written selection left.
+        int left = -1;
+        for (int since = 0; since < 3000; ++since) {
+            if (since % every == 0) {
+                midi.play("Synth", {0xB0, 32, 5});
+                ManualClock::handleEvents();
+            }
+            clock.advance(1);
+            if (left < 0 &&
+                std::find(link->sent.begin(), link->sent.end(), writtenBank) != link->sent.end()) {
+                left = since + 1;
+                EXPECT_EQ(Program_Module::Cur_SBn, 2) << "the written bank is current again";
+            }
+        }
+        // Or when the pause ends, where the first came earlier than 100 ms before that.
+        EXPECT_EQ(left, std::max(100, beforeTheEnd))
+            << "the written slot's selection leaves 100 ms after the first";
+        const std::vector<Bytes> expected{writtenBank, writtenProgram, editRequest};
+        EXPECT_EQ(std::vector<Bytes>(link->sent.begin() + 1, link->sent.end()), expected);
+        ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+    }
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Module::Reset_State();
+}
+
 TEST_F(WriteDialog, AWriteWithoutBothSelectionsIsRefusedAndTheDialogStaysOpen)
 {
     writesnd &dialog = open();
