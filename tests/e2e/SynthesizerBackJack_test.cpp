@@ -236,9 +236,10 @@ TEST_P(ServerBack, TheEditorShowsItOffLineKeepsTheEditAndConnectsAgainWhenItAnsw
 
     server.end(end.kill);
     // Within the watch's second (and the start-up search's), with room for a busy machine.
-    ASSERT_TRUE(waitUntil(
-        [] { return MIDI_Port_Module::problemText().find("JACK") != std::string::npos; }, 5000))
-        << "the MIDI status names the MIDI system; it says: " << MIDI_Port_Module::problemText();
+    const auto status = [] { return TopFrame::current()->MidiStatus()->toolTip().toStdString(); };
+    ASSERT_TRUE(waitUntil([&] { return status().find("JACK") != std::string::npos; }, 5000))
+        << "the MIDI status names the MIDI system; it says: " << status();
+    EXPECT_EQ(status(), "JACK has stopped: the editor connects again when it answers");
     EXPECT_EQ(onLineText(), "OFF-LINE");
     EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
     const std::string said = MIDI_Port_Module::problemText();
