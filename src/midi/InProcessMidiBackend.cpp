@@ -10,6 +10,9 @@ struct InProcessMidiBackend::State
 {
     mutable std::mutex mutex;
     bool working = true;
+    bool answering = true;
+    // Counts the system's ends: ports opened before the last one are gone.
+    int run = 0;
     bool partialSysex = true;
     bool gonePortsTakeMessages = false;
     std::size_t largestMessage = 0;
@@ -22,6 +25,7 @@ struct InProcessMidiBackend::State
         std::string source;
         MidiInputPort::Receiver receiver;
         int generation;
+        int run;
     };
     std::map<int, Connection> connections;
     // A port removed and added again is a new port, as when a device is switched off and on:
@@ -60,7 +64,8 @@ public:
     {
         std::lock_guard lock(m_state->mutex);
         const auto &connection = m_state->connections.at(m_id);
-        return m_state->working && contains(m_state->sources, connection.source) &&
+        return m_state->working && m_state->answering && connection.run == m_state->run &&
+               contains(m_state->sources, connection.source) &&
                m_state->generationOf(connection.source) == connection.generation;
     }
 
@@ -76,6 +81,7 @@ public:
         : m_state(std::move(state))
         , m_name(std::move(name))
         , m_generation(generation)
+        , m_run(m_state->run)
     {
     }
     ~InProcessOutput() override
@@ -88,7 +94,7 @@ public:
     {
         std::lock_guard lock(m_state->mutex);
         const auto &known = m_state->destinations;
-        if (!m_state->working)
+        if (!m_state->working || !m_state->answering || m_run != m_state->run)
             return false;
         if (std::find(known.begin(), known.end(), m_name) == known.end() ||
             m_state->generationOf(m_name) != m_generation)
@@ -100,7 +106,8 @@ public:
     bool isConnected() override
     {
         std::lock_guard lock(m_state->mutex);
-        return m_state->working && contains(m_state->destinations, m_name) &&
+        return m_state->working && m_state->answering && m_run == m_state->run &&
+               contains(m_state->destinations, m_name) &&
                m_state->generationOf(m_name) == m_generation;
     }
 
@@ -108,6 +115,7 @@ private:
     std::shared_ptr<State> m_state;
     std::string m_name;
     int m_generation;
+    int m_run;
 };
 
 } // namespace
@@ -127,33 +135,50 @@ std::string InProcessMidiBackend::systemName() const
     return "in-process";
 }
 
+bool InProcessMidiBackend::systemAnswers()
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->working && m_state->answering;
+}
+
+void InProcessMidiBackend::setAnswering(bool answering)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->answering && !answering)
+        ++m_state->run;
+    m_state->answering = answering;
+}
+
 std::vector<std::string> InProcessMidiBackend::inputPortNames()
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->working ? m_state->sources : std::vector<std::string>{};
+    return m_state->working && m_state->answering ? m_state->sources : std::vector<std::string>{};
 }
 
 std::vector<std::string> InProcessMidiBackend::outputPortNames()
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->working ? m_state->destinations : std::vector<std::string>{};
+    return m_state->working && m_state->answering ? m_state->destinations
+                                                  : std::vector<std::string>{};
 }
 
 std::unique_ptr<MidiInputPort> InProcessMidiBackend::openInput(const std::string &rawName,
                                                                MidiInputPort::Receiver receiver)
 {
     std::lock_guard lock(m_state->mutex);
-    if (!m_state->working || !contains(m_state->sources, rawName) || m_state->refused.count(rawName))
+    if (!m_state->working || !m_state->answering || !contains(m_state->sources, rawName) ||
+        m_state->refused.count(rawName))
         return nullptr;
     const int id = m_state->nextConnection++;
-    m_state->connections[id] = {rawName, std::move(receiver), m_state->generationOf(rawName)};
+    m_state->connections[id] = {rawName, std::move(receiver), m_state->generationOf(rawName),
+                                m_state->run};
     return std::make_unique<InProcessInput>(m_state, id);
 }
 
 std::unique_ptr<MidiOutputPort> InProcessMidiBackend::openOutput(const std::string &rawName)
 {
     std::lock_guard lock(m_state->mutex);
-    if (!m_state->working || !contains(m_state->destinations, rawName)
+    if (!m_state->working || !m_state->answering || !contains(m_state->destinations, rawName)
         || m_state->refused.count(rawName))
         return nullptr;
     ++m_state->openOutputs[rawName];
@@ -238,7 +263,8 @@ void InProcessMidiBackend::play(const std::string &sourceName, const platform::B
         std::lock_guard lock(m_state->mutex);
         const int live = m_state->generationOf(sourceName);
         for (const auto &[id, connection] : m_state->connections) {
-            if (connection.source == sourceName && connection.generation == live)
+            if (connection.source == sourceName && connection.generation == live &&
+                connection.run == m_state->run && m_state->answering)
                 receivers.push_back(connection.receiver);
         }
     }
@@ -284,7 +310,8 @@ int InProcessMidiBackend::connectionsTo(const std::string &sourceName) const
     const int live = m_state->generationOf(sourceName);
     return static_cast<int>(std::count_if(
         m_state->connections.begin(), m_state->connections.end(), [&](const auto &entry) {
-            return entry.second.source == sourceName && entry.second.generation == live;
+            return entry.second.source == sourceName && entry.second.generation == live &&
+                   entry.second.run == m_state->run;
         }));
 }
 

@@ -25,6 +25,7 @@ public:
 
     bool isWorking() const override;
     std::string systemName() const override;
+    bool systemAnswers() override;
     std::vector<std::string> inputPortNames() override;
     std::vector<std::string> outputPortNames() override;
     std::unique_ptr<MidiInputPort> openInput(const std::string &rawName,
@@ -34,6 +35,10 @@ public:
     std::size_t largestMessage() const override;
 
     void setWorking(bool working);
+    // The system ends under the editor (false), as a JACK server stopped, or answers again
+    // (true): meanwhile the lists are empty and opens fail, and every port opened before is
+    // gone for good, also once it answers again.
+    void setAnswering(bool answering);
     void setPartialSysex(bool partial);
     // Messages longer than this are more than the system carries (0: no limit).
     void setLargestMessage(std::size_t bytes);

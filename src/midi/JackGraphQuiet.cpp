@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #if defined(__UNIX_JACK__)
 #include <jack/jack.h>
@@ -35,6 +36,22 @@ struct JackGraphQuiet::State
 JackGraphQuiet::JackGraphQuiet(std::unique_ptr<State> state)
     : m_state(std::move(state))
 {}
+
+void JackGraphQuiet::keep(void *object)
+{
+    // Never freed: the holder stays reachable from here, so leak checks see the objects as
+    // held, and nothing at the process's exit runs their destructors.
+    static std::mutex mutex;
+    static auto *kept = new std::vector<void *>;
+    const std::lock_guard lock(mutex);
+    kept->push_back(object);
+}
+
+bool JackGraphQuiet::serverGone() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->gone;
+}
 
 #if defined(__UNIX_JACK__)
 
@@ -91,6 +108,8 @@ JackGraphQuiet::~JackGraphQuiet()
 void JackGraphQuiet::wait()
 {
     State &state = *m_state;
+    if (serverGone())
+        return;
     const QuietClock::time_point deadline = QuietClock::now() + LongestQuietWait;
     const jack_nframes_t frames = std::max<jack_nframes_t>(jack_get_buffer_size(state.client), 1);
     const jack_nframes_t rate = std::max<jack_nframes_t>(jack_get_sample_rate(state.client), 1);

@@ -35,6 +35,22 @@ public:
     // How many graph changes the server has reported to the clients since the opening.
     unsigned long changesReported() const;
 
+    // True once the server has ended under the client (JACK's shutdown report). From then on
+    // nothing opened on that server may be called or closed through the JACK library: it
+    // frees the clients of an ended server when the process next opens a client, and leaves
+    // the ended server's graph mapped until then, so a client asked meanwhile reads the old
+    // graph. Such objects are kept as they are instead (see keepForever).
+    bool serverGone() const;
+
+    // Keeps an object of an ended server for the life of the process, never called again nor
+    // deleted (its destructor would close it through the JACK library).
+    template <typename T>
+    static void keepForever(std::unique_ptr<T> object)
+    {
+        if (object)
+            keep(object.release());
+    }
+
 #if defined(__UNIX_JACK__)
     // The client, which can also be asked about the graph: it has no ports of its own.
     jack_client_t *client() const;
@@ -43,6 +59,7 @@ public:
     struct State;
 
 private:
+    static void keep(void *object);
     explicit JackGraphQuiet(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
 };

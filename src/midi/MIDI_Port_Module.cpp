@@ -59,6 +59,9 @@ struct PortState
     std::unique_ptr<platform::Timer> watchTimer;
     // What the user is told about each concern; the first one not empty is shown.
     std::array<std::string, 5> problems;
+    // The MIDI system ended under the editor and has not answered again since (see
+    // systemAnswers): the watch then reopens the keyboard's port too.
+    bool systemAway = false;
 };
 
 enum class Concern : std::size_t { System, Output, Input, Keyboard, Sending };
@@ -240,6 +243,27 @@ bool listedUnder(const std::string &name, const std::vector<std::string> &rawNam
     });
 }
 
+// Whether the MIDI system answers. Where it ended under the editor (a JACK server stopped), the
+// synthesizer is gone for every port at once: each port is closed (what the backend keeps of
+// it is never closed through the ended system), the main window goes OFF-LINE, and the status
+// says that the system itself has gone.
+bool systemAnswers()
+{
+    auto &s = state();
+    if (s.backend->systemAnswers()) {
+        if (s.systemAway)
+            report(Concern::System, {});
+        return true;
+    }
+    s.systemAway = true;
+    report(Concern::System,
+           s.backend->systemName() + " has stopped: the editor connects again when it answers");
+    closeGoneOutput();
+    closeGoneInput();
+    MIDI_KBD_DEACTIVATE();
+    return false;
+}
+
 // Once a second: a connection to the synthesizer that no longer stands is closed (OFF-LINE,
 // sends count as not sent), and the remembered output and input are connected again once their
 // ports are listed, as at start-up: then Poll, the edit buffer asked for, and what the panel
@@ -250,8 +274,18 @@ void watchLink()
     auto &s = state();
     if (!s.backend || !s.backend->isWorking())
         return;
+    if (!systemAnswers())
+        return;
     closeGoneOutput();
     closeGoneInput();
+    // Back after the system's end: the keyboard's port as well, where it is listed.
+    if (std::exchange(s.systemAway, false) && !MIDI_KBD_STRING.empty() &&
+        listedUnder(MIDI_KBD_STRING, s.backend->inputPortNames())) {
+        GetDeviceNames();
+        MIDI_KBD_NUMBER = numberOf(MIDI_KBD_STRING, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+        if (MIDI_KBD_NUMBER >= 0)
+            MIDI_KBD_ACTIVATE();
+    }
     const bool outputBack = !s.output && !MIDI_OUT_STRING.empty() &&
                             listedUnder(MIDI_OUT_STRING, s.backend->outputPortNames());
     const bool inputBack = !s.synthesizerInput.port && !MIDI_IN_STRING.empty() &&
@@ -282,6 +316,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
 {
     auto &s = state();
     s.problems = {};
+    s.systemAway = false;
     s.searchTimer.reset();
     s.watchTimer.reset();
     s.pacer.reset();
@@ -308,6 +343,7 @@ void Initialize_MIDI()
     if (!s.backend)
         s.backend = std::make_unique<RtMidiBackend>();
     s.problems = {};
+    s.systemAway = false;
     if (!s.backend->isWorking()) {
         report(Concern::System, "no MIDI");
         midiHooks().clientFailed(s.backend->startFailure());

@@ -20,6 +20,10 @@ public:
     virtual bool isWorking() const = 0;
     // A short name for the status line ("ALSA", "JACK", ...).
     virtual std::string systemName() const = 0;
+    // False while the system that started has ended under the editor and none answers yet (a
+    // JACK server stopped or killed): every port opened before is gone for good, the lists are
+    // empty and opens fail. Asking tries to reach the system again, now and then.
+    virtual bool systemAnswers() { return true; }
 
     virtual std::vector<std::string> inputPortNames() = 0;
     virtual std::vector<std::string> outputPortNames() = 0;

@@ -33,6 +33,9 @@ public:
                                                  bool toDestination) = 0;
     // Called right before a port is closed (see JackGraphQuiet).
     virtual void beforeClosingAPort() {}
+    // True once the system has ended under the editor (a JACK server): nothing opened on it
+    // may be called or closed again.
+    virtual bool systemGone() const { return false; }
 };
 
 namespace {
@@ -57,11 +60,21 @@ public:
         return std::shared_ptr<ConnectionWatch>(new JackConnectionWatch(std::move(quiet)));
     }
 
+    ~JackConnectionWatch() override
+    {
+        if (systemGone())
+            JackGraphQuiet::keepForever(std::move(m_quiet));
+    }
+
     void beforeClosingAPort() override { m_quiet->wait(); }
+    bool systemGone() const override { return m_quiet->serverGone(); }
 
     std::vector<std::string> connections(const std::string &rawName, bool) override
     {
         std::vector<std::string> ends;
+        // An ended server's graph is still mapped, but it is not what stands.
+        if (systemGone())
+            return ends;
         jack_client_t *client = m_quiet->client();
         jack_port_t *port = jack_port_by_name(client, rawName.c_str());
         if (!port)
@@ -79,7 +92,7 @@ private:
     explicit JackConnectionWatch(std::unique_ptr<JackGraphQuiet> quiet)
         : m_quiet(std::move(quiet))
     {}
-    const std::unique_ptr<JackGraphQuiet> m_quiet;
+    std::unique_ptr<JackGraphQuiet> m_quiet;
 };
 #endif
 
@@ -169,6 +182,7 @@ public:
         return contains(ends, m_ours);
     }
     const std::string &rawName() const { return m_rawName; }
+    bool systemGone() const { return m_watch && m_watch->systemGone(); }
     void beforeClosing()
     {
         if (m_watch)
@@ -292,6 +306,16 @@ public:
     {
         if (!m_midi)
             return;
+        if (m_end.systemGone()) {
+            // Nothing goes through JACK; the deliveries stop without it (RtMidi only forgets
+            // the callback), so none can reach this port once it has gone.
+            try {
+                m_midi->cancelCallback();
+            } catch (const std::exception &) {
+            }
+            JackGraphQuiet::keepForever(std::move(m_midi));
+            return;
+        }
         m_end.beforeClosing();
         try {
             m_midi->cancelCallback();
@@ -323,7 +347,10 @@ public:
         }
     }
 
-    bool isConnected() override { return connectionStands(m_end, m_midi.get()); }
+    bool isConnected() override
+    {
+        return !m_end.systemGone() && connectionStands(m_end, m_midi.get());
+    }
 
 private:
     static void deliver(double, std::vector<unsigned char> *message, void *userData)
@@ -347,6 +374,10 @@ public:
     {
         if (!m_midi)
             return;
+        if (m_end.systemGone()) {
+            JackGraphQuiet::keepForever(std::move(m_midi));
+            return;
+        }
         m_end.beforeClosing();
         try {
             m_midi->closePort();
@@ -372,11 +403,15 @@ public:
         }
     }
 
-    bool isConnected() override { return connectionStands(m_end, m_midi.get()); }
+    bool isConnected() override
+    {
+        return !m_end.systemGone() && connectionStands(m_end, m_midi.get());
+    }
 
+    // An ended JACK server's client still takes a message into its queue, which nothing reads.
     bool send(const platform::ByteBuffer &bytes) override
     {
-        if (!m_midi || bytes.empty())
+        if (!m_midi || bytes.empty() || m_end.systemGone())
             return false;
         try {
             m_errors.failed = false;
@@ -417,7 +452,13 @@ RtMidiBackend::RtMidiBackend()
     }
 }
 
-RtMidiBackend::~RtMidiBackend() = default;
+RtMidiBackend::~RtMidiBackend()
+{
+    if (m_watch && m_watch->systemGone()) {
+        JackGraphQuiet::keepForever(std::move(m_inputLister));
+        JackGraphQuiet::keepForever(std::move(m_outputLister));
+    }
+}
 
 void RtMidiBackend::quietSystemLibraries()
 {
@@ -442,6 +483,23 @@ void RtMidiBackend::setClientName(std::string name)
 
 bool RtMidiBackend::start(int api)
 {
+    if (!openSystem(api))
+        return false;
+    const auto rtApi = static_cast<RtMidi::Api>(api);
+    m_working = true;
+    // RtMidi refuses an unfinished SysEx message on ALSA and JACK alike ("incomplete
+    // message"): the port layer hands it whole messages only.
+    m_partialSysex = false;
+    switch (rtApi) {
+    case RtMidi::LINUX_ALSA: m_systemName = "ALSA"; break;
+    case RtMidi::UNIX_JACK: m_systemName = "JACK"; break;
+    default: m_systemName = RtMidi::getApiDisplayName(rtApi); break;
+    }
+    return true;
+}
+
+bool RtMidiBackend::openSystem(int api)
+{
     const auto rtApi = static_cast<RtMidi::Api>(api);
     if (!systemOpens(rtApi))
         return false;
@@ -462,32 +520,62 @@ bool RtMidiBackend::start(int api)
         return false;
     }
     m_api = api;
-    m_working = true;
-    // RtMidi refuses an unfinished SysEx message on ALSA and JACK alike ("incomplete
-    // message"): the port layer hands it whole messages only.
-    m_partialSysex = false;
-    switch (rtApi) {
-    case RtMidi::LINUX_ALSA: m_systemName = "ALSA"; break;
-    case RtMidi::UNIX_JACK: m_systemName = "JACK"; break;
-    default: m_systemName = RtMidi::getApiDisplayName(rtApi); break;
+    // On JACK the watch's client is opened at once: its report of the server's end is what
+    // tells that nothing opened on that server may be called again.
+    m_watch.reset();
+    m_watchTried = false;
+    if (rtApi == RtMidi::UNIX_JACK)
+        connectionWatch();
+    return true;
+}
+
+bool RtMidiBackend::systemAnswers()
+{
+    if (!m_working)
+        return false;
+    if (!m_ended) {
+        if (!m_watch || !m_watch->systemGone())
+            return true;
+        // Before anything opens a JACK client again: the library frees the ended server's
+        // clients then, under the objects that hold them.
+        m_ended = true;
+        JackGraphQuiet::keepForever(std::move(m_inputLister));
+        JackGraphQuiet::keepForever(std::move(m_outputLister));
+        m_watch.reset();
+        m_watchTried = true;
+        m_lastTry = {};
     }
+    // A client that finds no server costs little, but the lists are asked for often.
+    constexpr auto TryEvery = std::chrono::milliseconds(500);
+    const auto now = std::chrono::steady_clock::now();
+    if (m_lastTry != std::chrono::steady_clock::time_point{} && now - m_lastTry < TryEvery)
+        return false;
+    m_lastTry = now;
+    m_errors = {};
+    if (!openSystem(m_api))
+        return false;
+    m_ended = false;
     return true;
 }
 
 std::vector<std::string> RtMidiBackend::inputPortNames()
 {
+    if (!systemAnswers())
+        return {};
     return listPorts(m_inputLister.get(), m_errors);
 }
 
 std::vector<std::string> RtMidiBackend::outputPortNames()
 {
+    if (!systemAnswers())
+        return {};
     return listPorts(m_outputLister.get(), m_errors);
 }
 
 std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(const std::string &rawName,
                                                         MidiInputPort::Receiver receiver)
 {
-    if (!m_working)
+    if (!m_working || !systemAnswers())
         return nullptr;
     auto port = std::make_unique<RtInputPort>(std::move(receiver));
     if (!port->open(static_cast<RtMidi::Api>(m_api), rawName, connectionWatch()))
@@ -497,7 +585,7 @@ std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(const std::string &rawNa
 
 std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(const std::string &rawName)
 {
-    if (!m_working)
+    if (!m_working || !systemAnswers())
         return nullptr;
     auto port = std::make_unique<RtOutputPort>();
     if (!port->open(static_cast<RtMidi::Api>(m_api), rawName, connectionWatch()))

@@ -2,6 +2,7 @@
 
 #include "midi/MidiBackend.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@ public:
 
     bool isWorking() const override { return m_working; }
     std::string systemName() const override { return m_systemName; }
+    bool systemAnswers() override;
     std::vector<std::string> inputPortNames() override;
     std::vector<std::string> outputPortNames() override;
     std::unique_ptr<MidiInputPort> openInput(const std::string &rawName,
@@ -60,6 +62,8 @@ public:
 
 private:
     bool start(int api);
+    // The listers, and on JACK the connection watch, on the system that answers now.
+    bool openSystem(int api);
     // Made when a port is first opened; nothing where the system cannot be looked at.
     std::shared_ptr<ConnectionWatch> connectionWatch();
 
@@ -72,4 +76,8 @@ private:
     std::unique_ptr<RtMidiOut> m_outputLister;
     std::shared_ptr<ConnectionWatch> m_watch;
     bool m_watchTried = false;
+    // The JACK server ended under the editor: what was opened on it is kept, never called (see
+    // JackGraphQuiet::serverGone), and a server is looked for again now and then.
+    bool m_ended = false;
+    std::chrono::steady_clock::time_point m_lastTry;
 };

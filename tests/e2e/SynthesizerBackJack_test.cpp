@@ -29,7 +29,9 @@ bool alsaSequencerOpens()
     return ::access("/dev/snd/seq", R_OK | W_OK) == 0;
 }
 
-class SynthesizerBack : public EditorPanelRun, public ::testing::WithParamInterface<System>
+// The editor started as a returning user whose ports are those of a peer that stands for the
+// synthesizer, on the system chosen.
+class SynthesizerOnTheSystem : public EditorPanelRun
 {
 protected:
     void TearDown() override
@@ -44,7 +46,7 @@ protected:
     // The peer on the system under test, with the synthesizer's edit buffer holding sound.
     bool openPeer()
     {
-        peer = std::make_unique<SimulatedSynthPeer>("Orvane6 Simulated Synth", GetParam());
+        peer = std::make_unique<SimulatedSynthPeer>(peerName, system);
         if (!peer->open())
             return false;
         peer->synth.editBuffer = sound.Data;
@@ -54,7 +56,7 @@ protected:
     // The editor started as a returning user whose ports are the peer's.
     bool startOnTheSystem()
     {
-        if (GetParam() == System::Alsa) {
+        if (system == System::Alsa) {
             alsaForced = true;
             qputenv("ORVANE6_MIDI_API", "alsa");
         }
@@ -76,7 +78,7 @@ protected:
     }
 
     // One notch of the wheel over the cutoff knob, in the filter section brought into sight.
-    void turnCutoff()
+    void turnCutoff(bool down = false)
     {
         VoicesCont *view = VoicesCont::current();
         Section_Class *filter = view->EdPA()->SECTOR_08_filter();
@@ -86,13 +88,25 @@ protected:
         wheel(*filter,
               QPoint(static_cast<int>(knob.Left + knob.Width / 2),
                      static_cast<int>(knob.Top + knob.Height / 2)),
-              false);
+              down);
     }
 
     static constexpr std::int64_t Cutoff = 29;
     ULK_Program sound;
     std::unique_ptr<SimulatedSynthPeer> peer;
+    System system = System::Jack;
+    std::string peerName = "Orvane6 Simulated Synth";
     bool alsaForced = false;
+};
+
+class SynthesizerBack : public SynthesizerOnTheSystem, public ::testing::WithParamInterface<System>
+{
+protected:
+    void SetUp() override
+    {
+        SynthesizerOnTheSystem::SetUp();
+        system = GetParam();
+    }
 };
 
 TEST_P(SynthesizerBack, UnderTheSameNameItIsConnectedAgainGetsTheEditAndADeadWriteStoresNothing)
@@ -160,5 +174,137 @@ INSTANTIATE_TEST_SUITE_P(Systems, SynthesizerBack, ::testing::Values(System::Jac
                          [](const ::testing::TestParamInfo<System> &system) {
                              return system.param == System::Jack ? "Jack" : "Alsa";
                          });
+
+} // namespace
+
+namespace {
+
+// How the JACK server ends under the editor: stopped by its user or killed, once the editor is
+// on line, or killed right after the editor connected, while its start-up search still waits.
+struct ServerEnd
+{
+    const char *name;
+    bool kill;
+    bool duringTheStartUpSearch;
+};
+
+class ServerBack : public SynthesizerOnTheSystem, public ::testing::WithParamInterface<ServerEnd>
+{
+protected:
+    // The stand-in under the synthesizer's own client name: the start-up search opens its
+    // ports again, as it does the synthesizer's.
+    void SetUp() override
+    {
+        SynthesizerOnTheSystem::SetUp();
+        peerName = MIDI_Port_Module::SynthesizerName;
+    }
+    int requestsSince(std::size_t from, const platform::ByteBuffer &request) const
+    {
+        const auto &received = peer->synth.received;
+        return static_cast<int>(std::count(received.begin() + static_cast<std::ptrdiff_t>(from),
+                                           received.end(), request));
+    }
+    static std::size_t firstOf(const std::vector<platform::ByteBuffer> &received,
+                               const platform::ByteBuffer &message)
+    {
+        return static_cast<std::size_t>(
+            std::find(received.begin(), received.end(), message) - received.begin());
+    }
+};
+
+// The server ends under the editor on line with the synthesizer's stand-in, whose client ends
+// with it; meanwhile the editor shows OFF-LINE and says why, the user turns CUTOFF and tries to
+// write. The server and the stand-in come back under the same names: the editor connects by
+// itself, polls, sends the panel's edit before it asks for the edit buffer, and nothing was
+// written meanwhile. The editor never closes a client of the ended server through JACK (a
+// crash at once where the process opened a client since).
+TEST_P(ServerBack, TheEditorShowsItOffLineKeepsTheEditAndConnectsAgainWhenItAnswers)
+{
+    const ServerEnd end = GetParam();
+    ASSERT_TRUE(server.start()) << server.error();
+    sound.SetData(SimulatedSynth::makeProgram(2, 17));
+    sound.SetCat(4);
+    sound.set_PARM(Cutoff, 100);
+    ASSERT_TRUE(openPeer()) << peer->error();
+    ASSERT_TRUE(startOnTheSystem());
+    EditX::existing()->resize(1600, 1000);
+    if (!end.duringTheStartUpSearch) {
+        ASSERT_TRUE(
+            waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound.Data; }, Patience));
+        ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    }
+
+    server.end(end.kill);
+    // Within the watch's second (and the start-up search's), with room for a busy machine.
+    const auto status = [] { return TopFrame::current()->MidiStatus()->toolTip().toStdString(); };
+    ASSERT_TRUE(waitUntil([&] { return status().find("JACK") != std::string::npos; }, 5000))
+        << "the MIDI status names the MIDI system; it says: " << status();
+    EXPECT_EQ(status(), "JACK has stopped: the editor connects again when it answers");
+    EXPECT_EQ(onLineText(), "OFF-LINE");
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+    const std::string said = MIDI_Port_Module::problemText();
+
+    // The user edits once the start-up picture has gone.
+    if (EditX::existing()->IntroPanel().isVisible()) {
+        ASSERT_NO_FATAL_FAILURE(endSplash());
+    }
+    // Down: the program the start-up shows may hold the knob at its top.
+    for (int notch = 0; notch < 3; ++notch)
+        turnCutoff(true);
+    const platform::ByteBuffer panel = Declaration_Module::EVL_EDIT->Data;
+    const int value = static_cast<int>(par(Cutoff).xValue);
+    EXPECT_EQ(onLineText(), "OFF-LINE");
+    EXPECT_EQ(EditX::existing()->EditUndo()->text().toStdString(), "Undo CUTOFF");
+
+    // A write while the server is away stores nothing and says so.
+    QTest::keyClick(EditX::existing(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() && writesnd::existing()->isVisible(); },
+                          Patience));
+    const platform::ByteBuffer storedBefore = Declaration_Module::X_PROG(2, 40).Data;
+    writesnd &dialog = *writesnd::existing();
+    dialog.WriteProg()->Combo_BNK()->selectRow(2);
+    dialog.WriteProg()->Combo_PRG()->selectRow(40);
+    told.clear();
+    Pointer::clickOn(*dialog.oks());
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 40).Data, storedBefore) << "nothing is stored";
+    ASSERT_FALSE(told.empty()) << "the user is told that the write did not go out";
+    EXPECT_NE(told.front().find("Nothing was written"), std::string::npos) << told.front();
+    if (writesnd::existing() && writesnd::existing()->isVisible())
+        writesnd::existing()->hide();
+    EXPECT_EQ(MIDI_Port_Module::problemText(), said);
+
+    // The server comes back, and the stand-in's client with it, under the same names.
+    peer.reset();
+    ASSERT_TRUE(server.start()) << server.error();
+    ASSERT_TRUE(openPeer()) << peer->error();
+    const platform::ByteBuffer slotBefore = peer->synth.banks[2][40];
+    // Either the panel's program reaches the synthesizer, or its old one the panel.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto &nrpns = peer->synth.nrpns;
+            return peer->synth.editBuffer == panel || Declaration_Module::EVL_EDIT->Data != panel ||
+                   std::any_of(nrpns.begin(), nrpns.end(),
+                               [&](const SimulatedSynth::Nrpn &n) { return n.value == value; });
+        },
+        Patience))
+        << "the editor connected again; it says: " << MIDI_Port_Module::problemText();
+    ASSERT_TRUE(waitUntil([&] { return requestsSince(0, EditBufferRequest) > 0; }, Patience));
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    const auto received = peer->synth.received;
+    EXPECT_LT(firstOf(received, GlobalRequest), firstOf(received, EditBufferRequest))
+        << "Poll first";
+    EXPECT_EQ(peer->synth.editBuffer, panel) << "the synthesizer holds the edit";
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, panel) << "the panel keeps the edit";
+    EXPECT_EQ(par(Cutoff).xValue, value);
+    EXPECT_EQ(peer->synth.banks[2][40], slotBefore) << "nothing was written";
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 40).Data, storedBefore);
+    EXPECT_TRUE(MIDI_Port_Module::problemText().empty()) << MIDI_Port_Module::problemText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ServerBack,
+    ::testing::Values(ServerEnd{"Stopped", false, false}, ServerEnd{"Killed", true, false},
+                      ServerEnd{"KilledDuringTheStartUpSearch", true, true}),
+    [](const ::testing::TestParamInfo<ServerEnd> &end) { return std::string(end.param.name); });
 
 } // namespace

@@ -746,3 +746,68 @@ TEST_F(MidiPortsTest, StartUpSearchesOneSecondLater)
     EXPECT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 20000));
     EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
 }
+
+// The MIDI system ends under the editor (a JACK server stopped) and answers again later with
+// the synthesizer's and the keyboard's ports, found by the watch, by a send, or by the start-up
+// search: every port is closed at once and the status names the system; the choices stay,
+// nothing is sent meanwhile; once it answers, the watch opens all three ports again and polls.
+TEST_F(MidiPortsTest, AMidiSystemThatEndsIsEveryPortGoneUntilItAnswersAgain)
+{
+    const std::string synth = MIDI_Port_Module::SynthesizerName;
+    const struct
+    {
+        const char *finder;
+        std::function<void()> find;
+    } finders[] = {
+        {"the watch", [] {}},
+        {"a send", [] { MIDI_Port_Module::MIDIActionOutCC(0xB0, 74, 1); }},
+        {"the start-up search", [] { MIDI_Port_Module::Search_Synth_Ports(); }},
+    };
+    for (const auto &finder : finders) {
+        SCOPED_TRACE(finder.finder);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        midi->addSource(synth);
+        midi->addSource("Keys");
+        midi->addDestination(synth);
+        saveChoice(synth, synth, "Keys");
+        int polls = 0;
+        int found = 0;
+        midiHooks().requestGlobalDump.set([&] { ++polls; });
+        midiHooks().synthesizerFound.set([&] { ++found; });
+        ManualClock clock;
+        MIDI_Port_Module::Initialize_MIDI();
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+        ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+
+        midi->setAnswering(false);
+        finder.find();
+        clock.advance(1000);
+        EXPECT_EQ(MIDI_Port_Module::problemText(),
+                  "in-process has stopped: the editor connects again when it answers");
+        EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+        EXPECT_FALSE(MIDI_Port_Module::isInputOpen());
+        EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(midi->openOutputs(synth), 0);
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, synth);
+        EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, synth);
+        EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Keys");
+        midi->clearReceived();
+        MIDI_Port_Module::MIDIActionOutCC(0xB0, 74, 2);
+        clock.advance(3000);
+        EXPECT_TRUE(midi->received(synth).empty());
+        EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+
+        polls = found = 0;
+        midi->setAnswering(true);
+        clock.advance(1000);
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        EXPECT_EQ(midi->openOutputs(synth), 1);
+        EXPECT_EQ(midi->connectionsTo(synth), 1);
+        EXPECT_EQ(midi->connectionsTo("Keys"), 1);
+        EXPECT_EQ(polls, 1);
+        EXPECT_EQ(found, 1);
+        MIDI_Port_Module::KillMIDI();
+    }
+}

@@ -145,9 +145,12 @@ bool JackServer::start()
         if (mark >= 0)
             ::close(mark);
     }
+    // Started again after end(): what was there before the first start stays to be put back.
+    if (!m_environmentSet) {
+        m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
+        m_previousApi = qgetenv("ORVANE6_MIDI_API");
+    }
     m_environmentSet = true;
-    m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
-    m_previousApi = qgetenv("ORVANE6_MIDI_API");
     qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(m_name));
     qputenv("ORVANE6_MIDI_API", "jack");
     // JACK keeps each client's socket in one folder under the client's name alone: clients of
@@ -200,8 +203,10 @@ bool JackServer::start()
             // open meanwhile, so that the clients of the test (the editor's, a peer's), opened
             // and closed at any moment, never open or leave it outside a turn.
             m_keeper = openProbe("Orvane6 Probe " + m_suffix + "-" + std::to_string(++tries));
-            if (m_keeper)
+            if (m_keeper) {
+                m_awayTurn.reset();
                 return true;
+            }
             QThread::msleep(100);
         }
         said += m_process.readAll().toStdString();
@@ -371,6 +376,30 @@ std::vector<std::string> JackServer::openClients() const
     return clients;
 }
 
+void JackServer::end(bool kill)
+{
+    if (!isRunning())
+        return;
+    m_awayTurn = std::make_unique<JackFilesTurn>();
+    // The probe closes while the server answers: the JACK library frees a client whose server
+    // has gone when the process next opens one, and a close through it afterwards would crash.
+    if (m_keeper) {
+        jack_client_close(m_keeper);
+        m_keeper = nullptr;
+    }
+    if (kill)
+        m_process.kill();
+    else
+        m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    // What the clients left open under it hold in the shared-memory folder (see stop).
+    if (!isRunning())
+        removeOwnEntries();
+}
+
 void JackServer::stop()
 {
     // The server removes JACK's database when it ends (see JackFilesTurn).
@@ -398,6 +427,7 @@ void JackServer::stop()
         SharedLockFile::leave(m_lockFd, m_lockPath.c_str());
         m_lockFd = -1;
     }
+    m_awayTurn.reset();
     if (!m_environmentSet)
         return;
     m_environmentSet = false;

@@ -5,6 +5,7 @@
 #include <jack/types.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     // shared-memory folder is removed.
     void stop();
     bool isRunning() const;
+    // The server ends under the clients that are open on it, as when its user stops it (kill
+    // false: SIGTERM) or it dies (SIGKILL); start() starts it again under the same name. Its
+    // place, and the environment that leads this process's clients to it, stay meanwhile; so
+    // does the turn on JACK's files (see JackFilesTurn), since clients that try to reach it
+    // meanwhile open and leave JACK's database: no peer may open until start().
+    void end(bool kill);
     const std::string &name() const { return m_name; }
     const std::string &error() const { return m_error; }
 
@@ -109,4 +116,6 @@ private:
     std::string m_lockPath;
     // The probe that found the server answering, open until stop (see start).
     jack_client_t *m_keeper = nullptr;
+    // The turn held from end() until the server answers again.
+    std::unique_ptr<JackFilesTurn> m_awayTurn;
 };

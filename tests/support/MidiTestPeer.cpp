@@ -87,6 +87,16 @@ MidiTestPeer::~MidiTestPeer()
 
 void MidiTestPeer::closePorts()
 {
+    // The server ended under the peer: nothing of it is closed through JACK (see
+    // JackGraphQuiet::serverGone). Stopping the deliveries makes no call into JACK.
+    if (m_quiet && m_quiet->serverGone()) {
+        if (m_in)
+            m_in->cancelCallback();
+        JackGraphQuiet::keepForever(std::move(m_in));
+        JackGraphQuiet::keepForever(std::move(m_out));
+        JackGraphQuiet::keepForever(std::move(m_quiet));
+        return;
+    }
     // Each port closes only once the server has told every client of the changes before (see
     // JackGraphQuiet): the editor's ports, or the other of these two, may have closed just now.
     const auto quietGraph = [this] {
