@@ -20,6 +20,7 @@
 #include "midi/Q6_Select_Module.h"
 #include "midi/ZZZZZ.h"
 #include "midi/ui/M_REC.h"
+#include "model/Q_6_Control_Module.h"
 #include "platform/gui/MenuBuilder.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MidiListClass.h"
@@ -510,12 +511,18 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
 // sound in its edit buffer. OK stores and sends the program the dialog was opened for, under the
 // name and category it shows (the name typed, where one was), never the program that replaced
 // the panel; the panel, the top frame and the synthesizer's selection then show the slot
-// written with what was written in it. Opened by Ctrl+W or by the Edit menu's item; OK clicked
-// or Return.
+// written with what was written in it. A knob turned on the synthesizer meanwhile edits the same
+// program: OK writes it with the edit. Opened by Ctrl+W or by the Edit menu's item; OK clicked
+// or Return; the bank page, then the phantom page.
 TEST_F(WriteFromTheEditor, OkWritesTheProgramTheDialogWasOpenedForWhenAnotherReplacedThePanel)
 {
     enum class Opener { CtrlW, MenuItem };
-    enum class Replaced { ByAProgramChange, ByTheEditBufferOfTheSynthesizerBack };
+    enum class Replaced {
+        ByAProgramChange,
+        ByTheEditBufferOfTheSynthesizerBack,
+        // Not replaced: the same program edited by a knob turned on the synthesizer.
+        NotButEditedOnTheSynthesizer
+    };
     enum class Ok { Clicked, Return };
     const struct
     {
@@ -533,6 +540,8 @@ TEST_F(WriteFromTheEditor, OkWritesTheProgramTheDialogWasOpenedForWhenAnotherRep
          Replaced::ByTheEditBufferOfTheSynthesizerBack, Ok::Return, nullptr},
         {"menu item, the synthesizer back, a name typed, OK clicked", Opener::MenuItem,
          Replaced::ByTheEditBufferOfTheSynthesizerBack, Ok::Clicked, "Kept Name"},
+        {"Ctrl+W, a knob turned on the synthesizer, Return", Opener::CtrlW,
+         Replaced::NotButEditedOnTheSynthesizer, Ok::Return, nullptr},
     };
     startEditor(true);
     ULK_Program bells;
@@ -550,6 +559,16 @@ TEST_F(WriteFromTheEditor, OkWritesTheProgramTheDialogWasOpenedForWhenAnotherRep
     synthesizers.SetCat(9);
     ASSERT_NE(basic.Data, bells.Data);
     ASSERT_NE(basic.Data, synthesizers.Data);
+    // A knob of the synthesizer and the NRPN it sends, with a value Basic Program does not hold.
+    std::int64_t knobNrpn = 1;
+    while (knobNrpn < 16384 && !Q_6_Control_Module::parameterForNrpn(knobNrpn))
+        ++knobNrpn;
+    ASSERT_LT(knobNrpn, 16384);
+    const std::int64_t knob = *Q_6_Control_Module::parameterForNrpn(knobNrpn);
+    ULK_Program edited;
+    edited.CopyFrom(basic);
+    edited.set_PARM(knob, basic.get_PARM(knob) == 1 ? 2 : 1);
+    ASSERT_NE(edited.Data, basic.Data);
     // A program as a failure names it: its name, its category and whose sound it carries.
     const auto described = [&](const Bytes &data) {
         ULK_Program program;
@@ -567,6 +586,7 @@ TEST_F(WriteFromTheEditor, OkWritesTheProgramTheDialogWasOpenedForWhenAnotherRep
                (soundOf(basic)          ? "Basic Program"
                 : soundOf(bells)        ? "Bells 009"
                 : soundOf(synthesizers) ? "Held In The Synth"
+                : soundOf(edited)       ? "Basic Program, edited"
                                         : "another program");
     };
 
@@ -625,6 +645,16 @@ TEST_F(WriteFromTheEditor, OkWritesTheProgramTheDialogWasOpenedForWhenAnotherRep
             ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == bells.Data; },
                                   Patience));
             EXPECT_EQ(topFrame(), std::make_pair(QString("009"), QString("Bells 009")));
+        } else if (way.replaced == Replaced::NotButEditedOnTheSynthesizer) {
+            const int value = static_cast<int>(edited.get_PARM(knob));
+            for (const Bytes &controller :
+                 {Bytes{0xB0, 99, static_cast<std::uint8_t>(knobNrpn / 128)},
+                  Bytes{0xB0, 98, static_cast<std::uint8_t>(knobNrpn % 128)},
+                  Bytes{0xB0, 6, static_cast<std::uint8_t>(value / 128)},
+                  Bytes{0xB0, 38, static_cast<std::uint8_t>(value % 128)}})
+                midi->play(synthName, controller);
+            ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == edited.Data; },
+                                  Patience));
         } else {
             // The synthesizer goes; OK finds its port gone, writes nothing and says so.
             synthesizerGoes();
@@ -654,7 +684,7 @@ TEST_F(WriteFromTheEditor, OkWritesTheProgramTheDialogWasOpenedForWhenAnotherRep
         ASSERT_EQ(bank.Combo_BNK()->firstSelectedRow(), 1);
         ASSERT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
         ULK_Program expected;
-        expected.CopyFrom(basic);
+        expected.CopyFrom(way.replaced == Replaced::NotButEditedOnTheSynthesizer ? edited : basic);
         expected.SetNameA(bank.nameToStore());
         expected.SetCat(0);
         midi->clearReceived();
