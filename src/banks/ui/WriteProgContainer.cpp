@@ -74,10 +74,10 @@ bool WriteProgContainer::Action(const ULK_Program &program)
     if (!ZZZZZ::Send_Write_Program_Told(written, b, p, true))
         return false;
     // The slot now holds what was written; selecting it makes that the edit program, also where
-    // another program had taken the panel's place meanwhile. The
-    // synthesizer selects it too, once it had the time to store the dump: its edit buffer still
-    // holds the sound under its old name, and the main window asks for that buffer when it
-    // comes back.
+    // another program had taken the panel's place meanwhile. The synthesizer selects it too,
+    // once it had the time to store the dump: its edit buffer still holds the sound under its
+    // old name (or the other program), and the main window asks for that buffer when it comes
+    // back.
     Q6_Select_Module::Select_After_Write(b, p, WinPrgSend_supportModule::Write_Pause());
     sysexHooks().displaySound(*edit);
     return true;

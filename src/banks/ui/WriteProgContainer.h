@@ -4,9 +4,10 @@
 
 class ULK_Program;
 
-// The bank page of the write dialog: the edit program, under the typed name and the chosen
-// category, is written into a slot of one of the synthesizer's ten banks and of the program
-// store, and that slot becomes the editor's current program.
+// The bank page of the write dialog: the dialog's program (the edit program, or the one the
+// dialog was filled from), under the typed name and the chosen category, is written into a slot
+// of one of the synthesizer's ten banks and of the program store, and that slot becomes the
+// editor's current program.
 class WriteProgContainer final : public WritePanel
 {
     Q_OBJECT
