@@ -790,6 +790,23 @@ TEST_F(WriteDialog, AfterAnotherProgramTookThePanelsPlaceOkWritesTheProgramItsNa
         QTest::keyClick(bank.sper(), Qt::Key_Return);
         clock.advance(WinPrgSend_supportModule::Write_Pause());
         EXPECT_TRUE(told.empty());
+        // Which program's sound, under which name, as a failure names it.
+        const auto described = [&](const platform::ByteBuffer &data) {
+            ULK_Program program;
+            program.SetData(data);
+            const auto soundOf = [&](const platform::ByteBuffer &other) {
+                ULK_Program renamed;
+                renamed.SetData(other);
+                renamed.SetNameA(program.Name());
+                renamed.SetCat(program.Cat());
+                return renamed.Data == data;
+            };
+            return "\"" + program.trimName() + "\", the sound of " +
+                   (soundOf(warmPad)    ? "Warm Pad"
+                    : soundOf(selected) ? "slot 903"
+                                        : "another");
+        };
+        EXPECT_EQ(described(link->synth.banks[1][5]), described(expected.Data));
         EXPECT_EQ(link->synth.banks[1][5], expected.Data);
         EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, expected.Data);
         EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, expected.Data);
