@@ -93,7 +93,11 @@ public:
 
     // Program operations on the bank on display.
     void Update_Row(std::int64_t row);
-    bool EXE_AddCurrentProg(const std::string &name, std::int64_t category, bool ask);
+    // Stores the program, under the name and category, into the selected slot: the edit
+    // program when none is given, which then takes that name and category too. Another
+    // program is stored as a renamed copy, and the edit program stays as it is.
+    bool EXE_AddCurrentProg(const std::string &name, std::int64_t category, bool ask,
+                            const ULK_Program *program = nullptr);
     void EXE_CopyFromPhantom();
     void EXE_PasteToPhantom();
     // Asks first, then sets the selected programs to the initial program.

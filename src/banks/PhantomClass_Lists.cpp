@@ -154,12 +154,14 @@ void PhantomClass::Update_Row(std::int64_t row)
         set_prgData(phan_BANK, row, program.Data);
 }
 
-bool PhantomClass::EXE_AddCurrentProg(const std::string &name, std::int64_t category, bool ask)
+bool PhantomClass::EXE_AddCurrentProg(const std::string &name, std::int64_t category, bool ask,
+                                      const ULK_Program *program)
 {
     if (!ACTIVE)
         return false;
     ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
-    if (!edit || !edit->OK())
+    const ULK_Program *source = program ? program : edit;
+    if (!source || !source->OK())
         return false;
     if (ask) {
         if (!LIST_BANK || LIST_BANK->RowCount() == 0) {
@@ -188,9 +190,15 @@ bool PhantomClass::EXE_AddCurrentProg(const std::string &name, std::int64_t cate
                 platform::UserAnswer::OK)
             return false;
     }
-    edit->SetNameA(name);
-    edit->SetCat(category);
-    slot.SetData(edit->Data);
+    if (source == edit) {
+        edit->SetNameA(name);
+        edit->SetCat(category);
+        slot.SetData(edit->Data);
+    } else {
+        slot.CopyFrom(*source);
+        slot.SetNameA(name);
+        slot.SetCat(category);
+    }
     // The destination is the one recorded, whatever the lists show by now.
     const std::int64_t row = phan_PROG;
     set_prgData(phan_BANK, row, slot.Data);

@@ -190,6 +190,7 @@ void UndoClass::Program_Arriving(const platform::ByteBuffer &data)
     // program sent again) is no other program: its history stays.
     if (editProgram() && sameButCategory(editProgram()->Data, data))
         return;
+    ++m_programsArrived;
     ResetTotal();
 }
 

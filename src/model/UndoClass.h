@@ -33,6 +33,10 @@ public:
     // A whole program is about to take the edit buffer's place: unless it is what the edit
     // program already holds (its category byte aside), the history ends (ResetTotal).
     void Program_Arriving(const platform::ByteBuffer &data);
+    // How many times another program took the edit program's place (Program_Arriving): a
+    // window holding a copy of the edit program tells by it whether the panel still shows that
+    // program, edited or not.
+    std::uint64_t programsArrived() const { return m_programsArrived; }
     void Constructor();
     void Add_mParams(std::int64_t unused, const std::string &label);
     // One undo step per run of calls with one key: another recording, an undo, a redo or the
@@ -72,6 +76,7 @@ private:
     void showStores();
 
     int m_gestures = 0;
+    std::uint64_t m_programsArrived = 0;
     // The texts read "Can't Undo " and "Can't Redo " and nothing changed them since.
     bool m_endedShown = false;
 };

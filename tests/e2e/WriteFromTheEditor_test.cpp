@@ -1,7 +1,10 @@
 #include "AppFixture.h"
 
+#include "banks/FileH.h"
+#include "banks/PhantomClass.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
+#include "banks/ui/WritePhantomContainer.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
 #include "controls/UlKBut.h"
@@ -13,16 +16,22 @@
 #include "editor/segm7_Class.h"
 #include "generators/ui/GenFilters_cont.h"
 #include "generators/ui/SndMutCont.h"
+#include "midi/KVL_Zip.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/ZZZZZ.h"
 #include "midi/ui/M_REC.h"
+#include "model/Q_6_Control_Module.h"
+#include "platform/gui/MenuBuilder.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MidiListClass.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 
+#include <QAction>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -494,6 +503,280 @@ TEST_F(WriteFromTheEditor, WriteFromAGeneratorWithTheOutputClosedKeepsTheSoundAn
             EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, bred.Data);
             EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore);
         }
+}
+
+// The write dialog open on the synthesizer's edit buffer, "Basic Program", and another program
+// replaces the panel before OK: the synthesizer selects slot 009 ("Bells 009") by a bank select
+// and a program change, or it comes back, after a write that found its port gone, with another
+// sound in its edit buffer. OK stores and sends the program the dialog was opened for, under the
+// name and category it shows (the name typed, where one was), never the program that replaced
+// the panel; the panel, the top frame and the synthesizer's selection then show the slot
+// written with what was written in it. A knob turned on the synthesizer meanwhile edits the same
+// program: OK writes it with the edit. Opened by Ctrl+W or by the Edit menu's item; OK clicked
+// or Return; the bank page, then the phantom page.
+TEST_F(WriteFromTheEditor, OkWritesTheProgramTheDialogWasOpenedForWhenAnotherReplacedThePanel)
+{
+    enum class Opener { CtrlW, MenuItem };
+    enum class Replaced {
+        ByAProgramChange,
+        ByTheEditBufferOfTheSynthesizerBack,
+        // Not replaced: the same program edited by a knob turned on the synthesizer.
+        NotButEditedOnTheSynthesizer
+    };
+    enum class Ok { Clicked, Return };
+    const struct
+    {
+        const char *way;
+        Opener opener;
+        Replaced replaced;
+        Ok ok;
+        const char *typed;
+    } ways[] = {
+        {"Ctrl+W, a program change, OK clicked", Opener::CtrlW, Replaced::ByAProgramChange,
+         Ok::Clicked, nullptr},
+        {"menu item, a program change, a name typed, Return", Opener::MenuItem,
+         Replaced::ByAProgramChange, Ok::Return, "Hörner Lead"},
+        {"Ctrl+W, the synthesizer back, Return", Opener::CtrlW,
+         Replaced::ByTheEditBufferOfTheSynthesizerBack, Ok::Return, nullptr},
+        {"menu item, the synthesizer back, a name typed, OK clicked", Opener::MenuItem,
+         Replaced::ByTheEditBufferOfTheSynthesizerBack, Ok::Clicked, "Kept Name"},
+        {"Ctrl+W, a knob turned on the synthesizer, Return", Opener::CtrlW,
+         Replaced::NotButEditedOnTheSynthesizer, Ok::Return, nullptr},
+    };
+    startEditor(true);
+    ULK_Program bells;
+    bells.SetData(SimulatedSynth::makeProgram(0, 9));
+    bells.SetNameA("Bells 009");
+    bells.SetCat(5);
+    Declaration_Module::X_PROG.put(0, 9, bells);
+    ULK_Program basic;
+    basic.SetData(SimulatedSynth::makeProgram(6, 66));
+    basic.SetNameA("Basic Program");
+    basic.SetCat(0);
+    ULK_Program synthesizers;
+    synthesizers.SetData(SimulatedSynth::makeProgram(7, 77));
+    synthesizers.SetNameA("Held In The Synth");
+    synthesizers.SetCat(9);
+    ASSERT_NE(basic.Data, bells.Data);
+    ASSERT_NE(basic.Data, synthesizers.Data);
+    // A knob of the synthesizer and the NRPN it sends, with a value Basic Program does not hold.
+    std::int64_t knobNrpn = 1;
+    while (knobNrpn < 16384 && !Q_6_Control_Module::parameterForNrpn(knobNrpn))
+        ++knobNrpn;
+    ASSERT_LT(knobNrpn, 16384);
+    const std::int64_t knob = *Q_6_Control_Module::parameterForNrpn(knobNrpn);
+    ULK_Program edited;
+    edited.CopyFrom(basic);
+    edited.set_PARM(knob, basic.get_PARM(knob) == 1 ? 2 : 1);
+    ASSERT_NE(edited.Data, basic.Data);
+    // A program as a failure names it: its name, its category and whose sound it carries.
+    const auto described = [&](const Bytes &data) {
+        ULK_Program program;
+        program.SetData(data);
+        const int category = static_cast<int>(data.at(ULK_Program::CategoryOffset));
+        const auto soundOf = [&](const ULK_Program &other) {
+            ULK_Program renamed;
+            renamed.CopyFrom(other);
+            renamed.SetNameA(program.Name());
+            renamed.SetCat(category);
+            return renamed.Data == data;
+        };
+        return "\"" + program.trimName() + "\", category " + std::to_string(category) +
+               ", the sound of " +
+               (soundOf(basic)          ? "Basic Program"
+                : soundOf(bells)        ? "Bells 009"
+                : soundOf(synthesizers) ? "Held In The Synth"
+                : soundOf(edited)       ? "Basic Program, edited"
+                                        : "another program");
+    };
+
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        Q6_Select_Module::SelectBankProgram(2, 41, false);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+        midi->clearReceived();
+        told.clear();
+        const std::size_t requestsBefore = sendTimes(EditBufferRequest).size();
+
+        if (way.opener == Opener::CtrlW) {
+            QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        } else {
+            QAction *item = MenuBuilder::findItem(window->menuBar(), "EditWriteProgram");
+            ASSERT_NE(item, nullptr);
+            ASSERT_TRUE(item->isEnabled());
+            item->trigger();
+        }
+        // The synthesizer answers the request for its edit buffer: the dialog opens on it.
+        ASSERT_TRUE(waitUntil([&] { return sendTimes(EditBufferRequest).size() > requestsBefore; },
+                              Patience));
+        midi->play(synthName, ZZZZZ::Format_ULK_Program_Edit(basic));
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+        writesnd &dialog = *writesnd::existing();
+        ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+        QApplication::processEvents();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        ASSERT_EQ(bank.sper()->text(), "Basic Program");
+        if (way.typed) {
+            // Typed into the name field, which has the keys; the field's text is selected, so
+            // typing replaces it.
+            ASSERT_EQ(QApplication::focusWidget(), bank.sper());
+            for (const QChar key : QString::fromUtf8(way.typed)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(key));
+                QApplication::sendEvent(bank.sper(), &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier,
+                                  QString(key));
+                QApplication::sendEvent(bank.sper(), &release);
+            }
+        }
+        bank.Combo_BNK()->selectRow(1);
+        bank.Combo_PRG()->selectRow(5);
+        const auto pressOk = [&] {
+            if (way.ok == Ok::Clicked)
+                Pointer::clickOn(*dialog.oks());
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+
+        if (way.replaced == Replaced::ByAProgramChange) {
+            midi->play(synthName, {0xB0, 0x20, 0x00});
+            midi->play(synthName, {0xC0, 0x09});
+            ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == bells.Data; },
+                                  Patience));
+            EXPECT_EQ(topFrame(), std::make_pair(QString("009"), QString("Bells 009")));
+        } else if (way.replaced == Replaced::NotButEditedOnTheSynthesizer) {
+            const int value = static_cast<int>(edited.get_PARM(knob));
+            for (const Bytes &controller :
+                 {Bytes{0xB0, 99, static_cast<std::uint8_t>(knobNrpn / 128)},
+                  Bytes{0xB0, 98, static_cast<std::uint8_t>(knobNrpn % 128)},
+                  Bytes{0xB0, 6, static_cast<std::uint8_t>(value / 128)},
+                  Bytes{0xB0, 38, static_cast<std::uint8_t>(value % 128)}})
+                midi->play(synthName, controller);
+            ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == edited.Data; },
+                                  Patience));
+        } else {
+            // The synthesizer goes; OK finds its port gone, writes nothing and says so.
+            synthesizerGoes();
+            const Bytes slotBefore = Declaration_Module::X_PROG(1, 5).Data;
+            pressOk();
+            QApplication::processEvents();
+            ASSERT_FALSE(told.empty());
+            EXPECT_NE(told.front().find("Nothing was written"), std::string::npos) << told.front();
+            EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, slotBefore);
+            ASSERT_EQ(writesnd::existing(), &dialog);
+            // It comes back under the same name while the dialog stands open; the editor
+            // connects it by itself and asks for its edit buffer, which holds another sound.
+            const std::size_t requestsAway = sendTimes(EditBufferRequest).size();
+            offerSynthAgain();
+            ASSERT_TRUE(waitUntil(
+                [&] { return sendTimes(EditBufferRequest).size() > requestsAway; }, Patience));
+            midi->play(synthName, ZZZZZ::Format_ULK_Program_Edit(synthesizers));
+            ASSERT_TRUE(waitUntil(
+                [&] { return Declaration_Module::EVL_EDIT->Data == synthesizers.Data; }, Patience));
+            ASSERT_TRUE(waitUntil(
+                [] { return TopFrame::current()->STAT_OnLine()->text() == "ON-LINE"; }, Patience));
+            ASSERT_EQ(writesnd::existing(), &dialog);
+        }
+        EXPECT_EQ(bank.sper()->text(), QString::fromUtf8(way.typed ? way.typed : "Basic Program"))
+            << "the dialog keeps what it shows";
+        EXPECT_EQ(bank.categX, 0);
+        ASSERT_EQ(bank.Combo_BNK()->firstSelectedRow(), 1);
+        ASSERT_EQ(bank.Combo_PRG()->firstSelectedRow(), 5);
+        ULK_Program expected;
+        expected.CopyFrom(way.replaced == Replaced::NotButEditedOnTheSynthesizer ? edited : basic);
+        expected.SetNameA(bank.nameToStore());
+        expected.SetCat(0);
+        midi->clearReceived();
+        told.clear();
+        pressOk();
+        ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+
+        // The slot holds the program the dialog was opened for, under the dialog's name and
+        // category, and so does the dump that went to the synthesizer.
+        const ULK_Program &written = Declaration_Module::X_PROG(1, 5);
+        EXPECT_EQ(described(written.Data), described(expected.Data));
+        EXPECT_TRUE(written.Data == expected.Data);
+        // The program dumps sent, put together from the pieces the port took them in.
+        Bytes stream;
+        for (const Bytes &message : sentToSynth())
+            stream.insert(stream.end(), message.begin(), message.end());
+        std::vector<Bytes> dumps;
+        const Bytes dumpStart{0xF0, 0x01, 0x39, 0x02};
+        for (auto at = stream.begin(); (at = std::search(at, stream.end(), dumpStart.begin(),
+                                                         dumpStart.end())) != stream.end();) {
+            const auto end = std::find(at, stream.end(), 0xF7);
+            dumps.emplace_back(at, end == stream.end() ? end : end + 1);
+            at = end;
+        }
+        ASSERT_EQ(dumps.size(), 1U);
+        EXPECT_EQ(dumps.front().size(), 1178U);
+        EXPECT_EQ(dumps.front()[4], 1);
+        EXPECT_EQ(dumps.front()[5], 5);
+        EXPECT_EQ(described(KVL_Zip::UnPackData(dumps.front())), described(expected.Data))
+            << "the dump sent to slot 105";
+        EXPECT_EQ(described(Declaration_Module::X_PROG(0, 9).Data), described(bells.Data))
+            << "Bells stays in 009";
+        // The panel and the top frame show the slot written with what it holds, and the
+        // synthesizer is given that slot.
+        EXPECT_EQ(described(Declaration_Module::EVL_EDIT->Data), described(expected.Data));
+        EXPECT_TRUE(Declaration_Module::EVL_EDIT->Data == expected.Data);
+        EXPECT_EQ(topFrame().first, QString("105"));
+        EXPECT_EQ(topFrame().second.toStdString(),
+                  NewLibrary_Module::Display_Name_Trimmed(expected.Name()));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto sent = sentToSynth();
+                return std::find(sent.begin(), sent.end(), Bytes{0xC0, 0x05}) != sent.end();
+            },
+            Patience));
+        const auto sent = sentToSynth();
+        const auto change = std::find(sent.begin(), sent.end(), Bytes{0xC0, 0x05});
+        EXPECT_EQ(*std::prev(change), (Bytes{0xB0, 0x20, 0x01}));
+        EXPECT_TRUE(told.empty()) << told.front();
+    }
+
+    // The phantom page the same way: its slot takes the program the dialog was opened for,
+    // under the dialog's name, and the panel's program keeps its own name.
+    SCOPED_TRACE("Ctrl+W, the phantom page, a program change, OK clicked");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+    const std::size_t requestsBefore = sendTimes(EditBufferRequest).size();
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(
+        waitUntil([&] { return sendTimes(EditBufferRequest).size() > requestsBefore; }, Patience));
+    midi->play(synthName, ZZZZZ::Format_ULK_Program_Edit(basic));
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() != nullptr; }, Patience));
+    writesnd &dialog = *writesnd::existing();
+    ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }, Patience));
+    QApplication::processEvents();
+    Pointer::clickOn(*dialog.But_PHANTOM());
+    WritePhantomContainer &phantom = *dialog.WritePhan();
+    ASSERT_TRUE(phantom.isVisible());
+    EXPECT_EQ(phantom.sper()->text(), "Basic Program");
+    ASSERT_GE(phantom.Combo_Bank()->rowCount(), 1);
+    phantom.Combo_Bank()->selectRow(0);
+    phantom.Combo_Prog()->selectRow(3);
+    midi->play(synthName, {0xB0, 0x20, 0x00});
+    midi->play(synthName, {0xC0, 0x09});
+    ASSERT_TRUE(
+        waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == bells.Data; }, Patience));
+    Pointer::clickOn(*dialog.oks());
+    ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+    writesnd::WRITE_TYPE = false;
+    FileH::PhC->WRITE_TYPE = false;
+    ULK_Program expected;
+    expected.CopyFrom(basic);
+    expected.SetNameA("Basic Program");
+    expected.SetCat(0);
+    ASSERT_EQ(FileH::PhC->phan_BANK, 0);
+    ASSERT_GT(FileH::PhC->PHAN_P.size(), 3U);
+    const ULK_Program &stored = FileH::PhC->PHAN_P[3];
+    EXPECT_EQ(described(stored.Data), described(expected.Data));
+    EXPECT_TRUE(stored.Data == expected.Data);
+    EXPECT_EQ(described(Declaration_Module::EVL_EDIT->Data), described(bells.Data))
+        << "the panel's program keeps its own name";
 }
 
 } // namespace

@@ -53,9 +53,9 @@ void WritePhantomContainer::bind()
         m_banks.SetListIndex(collection.phan_BANK);
 }
 
-bool WritePhantomContainer::action()
+bool WritePhantomContainer::action(const ULK_Program &program)
 {
     if (!FileH::PhC || FileH::PhC->LIST_BANK != &m_banks)
         return false;
-    return FileH::PhC->EXE_AddCurrentProg(nameToStore(), categX, false);
+    return FileH::PhC->EXE_AddCurrentProg(nameToStore(), categX, false, &program);
 }

@@ -3,6 +3,8 @@
 #include "banks/ui/PhantomTableList.h"
 #include "banks/ui/WritePanel.h"
 
+class ULK_Program;
+
 // The phantom page of the write dialog: the twin of the bank page whose lists show the
 // editor's phantom banks. The dialog binds the page's lists to the collection whenever it
 // comes to the front; the page unbinds them when the dialog closes or goes away.
@@ -21,9 +23,10 @@ public:
     // Unbinds the lists when they are bound; the phantom window then shows, and the collection
     // holds on display, the bank that window lists again.
     void release();
-    // Stores the edit program, named and categorised as typed here, into the selected phantom
-    // slot; false when nothing was stored (no destination selected).
-    bool action();
+    // Stores the program (the dialog's: the edit program, or the one the dialog was filled
+    // from), named and categorised as typed here, into the selected phantom slot; false when
+    // nothing was stored (no destination selected).
+    bool action(const ULK_Program &program);
 
 private:
     PhantomTableList m_banks;

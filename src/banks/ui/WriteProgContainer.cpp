@@ -56,7 +56,7 @@ void WriteProgContainer::Combo_BNK_Change()
     selectRow(*Combo_PRG(), chosen >= 0 ? chosen : Program_Module::Cur_SPr);
 }
 
-bool WriteProgContainer::Action()
+bool WriteProgContainer::Action(const ULK_Program &program)
 {
     const std::int64_t b = Combo_BNK()->firstSelectedRow();
     const std::int64_t p = Combo_PRG()->firstSelectedRow();
@@ -67,16 +67,17 @@ bool WriteProgContainer::Action()
     // The name and category go out on a copy: a write that cannot go out leaves the edit
     // program, the slot and the current slot as they were (the user is told).
     ULK_Program written;
-    written.CopyFrom(*edit);
+    written.CopyFrom(program);
     written.SetNameA(nameToStore());
     written.SetCat(categX);
     // Refreshes bank b's lists as it stores the copy.
     if (!ZZZZZ::Send_Write_Program_Told(written, b, p, true))
         return false;
-    // The slot now holds what was written; selecting it makes that the edit program. The
-    // synthesizer selects it too, once it had the time to store the dump: its edit buffer still
-    // holds the sound under its old name, and the main window asks for that buffer when it
-    // comes back.
+    // The slot now holds what was written; selecting it makes that the edit program, also where
+    // another program had taken the panel's place meanwhile. The synthesizer selects it too,
+    // once it had the time to store the dump: its edit buffer still holds the sound under its
+    // old name (or the other program), and the main window asks for that buffer when it comes
+    // back.
     Q6_Select_Module::Select_After_Write(b, p, WinPrgSend_supportModule::Write_Pause());
     sysexHooks().displaySound(*edit);
     return true;

@@ -15,6 +15,7 @@
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
 #include "model/ULK_Program.h"
+#include "model/newUpdateModule.h"
 #include "platform/core/Timer.h"
 #include "platform/gui/TextDialogs.h"
 
@@ -183,6 +184,12 @@ void writesnd::Event_Activate()
              : NewLibrary_Module::NameInField{};
     const std::int64_t category = edit ? edit->Cat() : 0;
     const std::string categoryText = edit ? edit->Category() : categoryName(0);
+    // The name and category shown belong to this program: OK writes it under them, also when
+    // another program takes the panel's place while the dialog stands open.
+    m_filled = edit != nullptr;
+    if (edit)
+        m_filledFrom.CopyFrom(*edit);
+    m_arrivedWhenFilled = newUpdateModule::undoHistory().programsArrived();
     m_writeProg->setName(name);
     m_writeProg->setCategory(category, categoryText);
     WritePanel::selectRow(*m_writeProg->Combo_BNK(), Program_Module::Cur_SBn);
@@ -194,15 +201,24 @@ void writesnd::Event_Activate()
         focusName();
 }
 
+const ULK_Program *writesnd::programToWrite() const
+{
+    ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+    if (edit && newUpdateModule::undoHistory().programsArrived() == m_arrivedWhenFilled)
+        return edit;
+    return m_filled ? &m_filledFrom : nullptr;
+}
+
 void writesnd::oks_Action()
 {
+    const ULK_Program *program = programToWrite();
     if (WRITE_TYPE) {
         // The write goes into the phantom bank whatever the phantom window shows.
         bool stored = false;
-        if (FileH::PhC) {
+        if (FileH::PhC && program) {
             const bool active = FileH::PhC->ACTIVE;
             FileH::PhC->ACTIVE = true;
-            stored = m_writePhan->action();
+            stored = m_writePhan->action(*program);
             FileH::PhC->ACTIVE = active;
         }
         if (stored)
@@ -213,7 +229,7 @@ void writesnd::oks_Action()
     // what was typed and picked, so the user can try again. The notice of a write that could
     // not go out takes the activation: coming back from it refills nothing.
     m_writing = true;
-    const bool written = m_writeProg->Action();
+    const bool written = program && m_writeProg->Action(*program);
     m_writing = false;
     if (written)
         close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ULK_Program.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -52,6 +54,11 @@ public:
     void categoryChosen(std::int64_t category);
     // The shown page's name field takes the keys, its text selected.
     void focusName();
+    // What OK writes under the name and category shown: the edit program while it is still the
+    // program the pages were filled from (edited since or not); once another program has taken
+    // the panel's place (a selection or the edit buffer from the synthesizer), that program as
+    // it was when the pages were filled. Null when there is none.
+    const ULK_Program *programToWrite() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -77,4 +84,9 @@ private:
     // of a write that could not go out) until it comes back.
     bool m_writing = false;
     bool m_leftForOwnNotice = false;
+    // The edit program as the pages were filled from it, and how many programs had taken the
+    // panel's place by then (UndoClass::programsArrived).
+    ULK_Program m_filledFrom;
+    bool m_filled = false;
+    std::uint64_t m_arrivedWhenFilled = 0;
 };

@@ -794,6 +794,91 @@ TEST_F(WriteDialog, ComingBackFromTheNoticeKeepsTheTypedNameAndTheChosenSlot)
     EXPECT_EQ(QApplication::focusWidget(), bank.sper()) << "typing goes on in the name";
 }
 
+// The synthesizer selects its slot 903 while the dialog stands open, behind another window or
+// behind the notice of a write that could not go out. Coming back from another window fills the
+// pages from the program now on the panel, and OK writes that program under its own name;
+// coming back from the notice keeps what was typed and picked, and OK writes the program the
+// dialog was filled from under the name typed. Neither writes one program under the other's
+// name.
+TEST_F(WriteDialog, AfterAnotherProgramTookThePanelsPlaceOkWritesTheProgramItsNameBelongsTo)
+{
+    const platform::ByteBuffer warmPad = Declaration_Module::EVL_EDIT->Data;
+    for (const bool behindTheNotice : {false, true}) {
+        SCOPED_TRACE(behindTheNotice ? "behind the notice" : "behind another window");
+        Declaration_Module::EVL_EDIT->SetData(warmPad);
+        Program_Module::Cur_SBn = 2;
+        Program_Module::Cur_SPr = 41;
+        const platform::ByteBuffer selected = Declaration_Module::X_PROG(9, 3).Data;
+        writesnd &dialog = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        WriteProgContainer &bank = *dialog.WriteProg();
+        bank.sper()->setText("Walk Lead");
+        bank.Combo_BNK()->selectRow(1);
+        bank.Combo_PRG()->selectRow(5);
+        const auto synthesizerSelects = [] {
+            QDialog other;
+            other.setModal(true);
+            other.show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+            Q6_Select_Module::SelectBankProgram(9, 3, false);
+        };
+        if (behindTheNotice) {
+            link->outputOpen = false;
+            platform::userNotice().tell.set([&](const std::string &text) {
+                told.push_back(text);
+                synthesizerSelects();
+            });
+            QTest::keyClick(bank.sper(), Qt::Key_Return);
+            ASSERT_EQ(told.size(), 1u);
+            link->outputOpen = true;
+        } else {
+            synthesizerSelects();
+        }
+        ASSERT_EQ(Declaration_Module::EVL_EDIT->Data, selected);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QApplication::processEvents();
+        ULK_Program expected;
+        if (behindTheNotice) {
+            EXPECT_EQ(bank.sper()->text(), "Walk Lead");
+            expected.SetData(warmPad);
+            expected.SetNameA("Walk Lead");
+        } else {
+            EXPECT_EQ(bank.sper()->text(), "Bank Nine 3");
+            expected.SetData(selected);
+        }
+        bank.Combo_BNK()->selectRow(1);
+        bank.Combo_PRG()->selectRow(5);
+        told.clear();
+        ManualClock clock;
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+        EXPECT_TRUE(told.empty());
+        // Which program's sound, under which name, as a failure names it.
+        const auto described = [&](const platform::ByteBuffer &data) {
+            ULK_Program program;
+            program.SetData(data);
+            const auto soundOf = [&](const platform::ByteBuffer &other) {
+                ULK_Program renamed;
+                renamed.SetData(other);
+                renamed.SetNameA(program.Name());
+                renamed.SetCat(program.Cat());
+                return renamed.Data == data;
+            };
+            return "\"" + program.trimName() + "\", the sound of " +
+                   (soundOf(warmPad)    ? "Warm Pad"
+                    : soundOf(selected) ? "slot 903"
+                                        : "another");
+        };
+        EXPECT_EQ(described(link->synth.banks[1][5]), described(expected.Data));
+        EXPECT_EQ(link->synth.banks[1][5], expected.Data);
+        EXPECT_EQ(Declaration_Module::X_PROG(1, 5).Data, expected.Data);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, expected.Data);
+        ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000));
+        platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
+    }
+}
+
 // A keyboard-only user reaches every control of the dialog with Tab and Shift+Tab, chooses the
 // bank and the slot with the arrow keys, writes with Return and cancels with Escape.
 TEST_F(WriteDialog, TabReachesEveryControlAndEscapeCancels)
