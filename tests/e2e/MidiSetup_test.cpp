@@ -547,15 +547,7 @@ TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)
     platform::Timer::advanceManualClock(500);
     EXPECT_NE(window.StatC()->isVisible(), shown);
     platform::Timer::setManualClock(false);
-    // Made whole at its size: a resize of the four head bytes makes GCC 12 at -O3 report a copy
-    // out of bounds inside the standard library (a false report).
-    Bytes dump(4 + 42 + 1, 0);
-    dump[0] = 0xF0;
-    dump[1] = 0x01;
-    dump[2] = 0x39;
-    dump[3] = 0x0F;
-    dump.back() = 0xF7;
-    midi->play("Orvane-6", dump);
+    midi->play("Orvane-6", SimulatedSynth::globalDump());
     ASSERT_TRUE(waitUntil([&] { return window.StatC()->text() == "OSTRANELLE:  Orvane-6 ON-LINE"; },
                           Patience));
     EXPECT_TRUE(window.StatC()->isVisible());

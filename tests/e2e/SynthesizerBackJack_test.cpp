@@ -77,6 +77,17 @@ protected:
         return TopFrame::current()->STAT_OnLine()->text().toStdString();
     }
 
+    // The write dialog opened by Ctrl+W on the panel's program, with 2/40 chosen.
+    void openWriteDialogOn2_40()
+    {
+        QTest::keyClick(EditX::existing(), Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil(
+            [] { return writesnd::existing() && writesnd::existing()->isVisible(); }, Patience));
+        writesnd::existing()->WriteProg()->Combo_BNK()->selectRow(2);
+        writesnd::existing()->WriteProg()->Combo_PRG()->selectRow(40);
+        told.clear();
+    }
+
     // One notch of the wheel over the cutoff knob, in the filter section brought into sight.
     void turnCutoff(bool down = false)
     {
@@ -150,14 +161,9 @@ TEST_P(SynthesizerBack, UnderTheSameNameItIsConnectedAgainGetsTheEditAndADeadWri
     EXPECT_EQ(EditX::existing()->EditUndo()->text().toStdString(), "Undo CUTOFF");
 
     // The write dialog open on the panel's program; the client ends and comes back before OK.
-    QTest::keyClick(EditX::existing(), Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([] { return writesnd::existing() && writesnd::existing()->isVisible(); },
-                          Patience));
+    ASSERT_NO_FATAL_FAILURE(openWriteDialogOn2_40());
     const platform::ByteBuffer storedBefore = Declaration_Module::X_PROG(2, 40).Data;
     writesnd &dialog = *writesnd::existing();
-    dialog.WriteProg()->Combo_BNK()->selectRow(2);
-    dialog.WriteProg()->Combo_PRG()->selectRow(40);
-    told.clear();
     ASSERT_NO_FATAL_FAILURE(offAndOn());
     const platform::ByteBuffer slotBefore = peer->synth.banks[2][40];
     Pointer::clickOn(*dialog.oks());
@@ -257,14 +263,9 @@ TEST_P(ServerBack, TheEditorShowsItOffLineKeepsTheEditAndConnectsAgainWhenItAnsw
     EXPECT_EQ(EditX::existing()->EditUndo()->text().toStdString(), "Undo CUTOFF");
 
     // A write while the server is away stores nothing and says so.
-    QTest::keyClick(EditX::existing(), Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([] { return writesnd::existing() && writesnd::existing()->isVisible(); },
-                          Patience));
+    ASSERT_NO_FATAL_FAILURE(openWriteDialogOn2_40());
     const platform::ByteBuffer storedBefore = Declaration_Module::X_PROG(2, 40).Data;
     writesnd &dialog = *writesnd::existing();
-    dialog.WriteProg()->Combo_BNK()->selectRow(2);
-    dialog.WriteProg()->Combo_PRG()->selectRow(40);
-    told.clear();
     Pointer::clickOn(*dialog.oks());
     EXPECT_EQ(Declaration_Module::X_PROG(2, 40).Data, storedBefore) << "nothing is stored";
     ASSERT_FALSE(told.empty()) << "the user is told that the write did not go out";

@@ -5,6 +5,7 @@
 #include "support/JackServer.h"
 #include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
+#include "support/SimulatedSynth.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -596,13 +597,7 @@ TEST_F(MidiPortsTest, TheStartUpSearchKeepsARememberedPortThatWorksWhereItsOwnCa
         {"the remembered synthesizer is not there", false, true, false, false,
          "MIDI output \"Orvane-6:playback\" could not be opened"},
     };
-    // A global dump: the synthesizer's answer to Poll.
-    Bytes dump(4 + 42 + 1, 0);
-    dump[0] = 0xF0;
-    dump[1] = 0x01;
-    dump[2] = 0x39;
-    dump[3] = 0x0F;
-    dump.back() = 0xF7;
+    const Bytes dump = SimulatedSynth::globalDump();
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         auto backend = std::make_unique<InProcessMidiBackend>();

@@ -32,6 +32,17 @@ std::string SimulatedSynth::programName(int bank, int program)
     return "Sim B" + std::to_string(bank) + " P" + std::to_string(program);
 }
 
+platform::ByteBuffer SimulatedSynth::globalDump()
+{
+    // Made whole at its size: a resize of the four head bytes makes GCC 12 at -O3 report a copy
+    // out of bounds inside the standard library (a false report).
+    platform::ByteBuffer dump(SysexMessage::Header.size() + 1 + GlobalCount + 1, 0);
+    std::copy(SysexMessage::Header.begin(), SysexMessage::Header.end(), dump.begin());
+    dump[SysexMessage::Header.size()] = SysexMessage::GlobalDump;
+    dump.back() = 0xF7;
+    return dump;
+}
+
 platform::ByteBuffer SimulatedSynth::makeProgram(int bank, int program)
 {
     platform::ByteBuffer data(ProgramSize);

@@ -44,6 +44,8 @@ public:
     // "Sim B<bank> P<program>".
     static platform::ByteBuffer makeProgram(int bank, int program);
     static std::string programName(int bank, int program);
+    // The answer to Poll (a global dump) with every setting at 0.
+    static platform::ByteBuffer globalDump();
 
     // Where replies go.
     void setReplySink(std::function<void(const platform::ByteBuffer &)> sink);

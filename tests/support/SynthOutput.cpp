@@ -69,3 +69,15 @@ SynthOutput::Nrpns SynthOutput::nrpns() const
     }
     return result;
 }
+
+InProcessMidiBackend &readFromSynth()
+{
+    auto backend = std::make_unique<InProcessMidiBackend>();
+    InProcessMidiBackend &midi = *backend;
+    midi.addSource("Synth");
+    MIDI_Port_Module::setBackend(std::move(backend));
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_IN_NUMBER = 0;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    return midi;
+}

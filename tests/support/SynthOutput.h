@@ -28,3 +28,7 @@ public:
 
     InProcessMidiBackend *midi = nullptr;
 };
+
+// The MIDI module reading from an in-process "Synth" source through the synthesizer's input
+// port, for tests that play what the synthesizer sends; the module owns the backend returned.
+InProcessMidiBackend &readFromSynth();

@@ -49,6 +49,7 @@
 #include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
+#include "support/SynthOutput.h"
 #include "support/WindowLook.h"
 
 #include <QAbstractScrollArea>
@@ -415,13 +416,7 @@ TEST_F(BankManagerTest, ABankChosenWhileTheSlotWrittenWaitsToBeSelectedStaysChos
 TEST_F(BankManagerTest, ABankChosenAfterALoneBankSelectStaysWhatTheBankCommandsActOn)
 {
     // The synthesizer's output reaches the editor's input port.
-    auto ports = std::make_unique<InProcessMidiBackend>();
-    InProcessMidiBackend &midi = *ports;
-    midi.addSource("Synth");
-    MIDI_Port_Module::setBackend(std::move(ports));
-    MIDI_Port_Module::GetDeviceNames();
-    MIDI_Module::MIDI_IN_NUMBER = 0;
-    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    InProcessMidiBackend &midi = readFromSynth();
     ASSERT_EQ(midi.connectionsTo("Synth"), 1);
 
     std::vector<std::string> receiveWindows;
@@ -496,13 +491,7 @@ TEST_F(BankManagerTest, ABankChosenAfterALoneBankSelectStaysWhatTheBankCommandsA
 // editor, the window shows the new one, on which its bank commands act.
 TEST_F(BankManagerTest, TheBankManagerShowsTheCurrentBankWhicheverWayItChanges)
 {
-    auto ports = std::make_unique<InProcessMidiBackend>();
-    InProcessMidiBackend &midi = *ports;
-    midi.addSource("Synth");
-    MIDI_Port_Module::setBackend(std::move(ports));
-    MIDI_Port_Module::GetDeviceNames();
-    MIDI_Module::MIDI_IN_NUMBER = 0;
-    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    InProcessMidiBackend &midi = readFromSynth();
     ASSERT_EQ(midi.connectionsTo("Synth"), 1);
 
     using Bytes = platform::ByteBuffer;

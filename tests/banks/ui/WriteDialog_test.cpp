@@ -26,6 +26,7 @@
 #include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
+#include "support/SynthOutput.h"
 #include "support/WindowLook.h"
 
 #include <QApplication>
@@ -114,6 +115,26 @@ protected:
     }
 
     void writeThatCannotGoOut(SynthLink::Loss loss);
+
+    // "Written Pad" written into 2/10 by Return in the name field; the main window, back 40 ms
+    // later, asks for the edit buffer and the request waits. The clock then stands this many
+    // milliseconds before the write's pause ends, with nothing but the dump sent.
+    void writeTo2_10AskingMeanwhile(ManualClock &clock, int beforeTheEnd)
+    {
+        writesnd &dialog = open();
+        WriteProgContainer &bank = *dialog.WriteProg();
+        bank.sper()->setText("Written Pad");
+        bank.Combo_BNK()->selectRow(2);
+        bank.Combo_PRG()->selectRow(10);
+        link->sent.clear();
+        QTest::keyClick(bank.sper(), Qt::Key_Return);
+        ASSERT_EQ(dumpsSent().size(), 1u);
+        clock.advance(40);
+        KVL_MIDI_Module::Dump_Request(6, 0, 0);
+        EXPECT_EQ(link->sent.size(), 1u) << "the request waits";
+        clock.advance(WinPrgSend_supportModule::Write_Pause() - 40 - beforeTheEnd);
+        ASSERT_EQ(link->sent.size(), 1u) << "the pause has not ended yet";
+    }
 
     std::unique_ptr<SynthLink> link;
     int displayed = 0;
@@ -415,13 +436,7 @@ TEST_F(WriteDialog, ASelectionOrAProgramArrivingDuringThePauseEndsTheWaitingSele
     const Bytes editBufferDump = SysexMessage::editBufferDump(arriving);
 
     // The synthesizer's output reaches the editor's input port.
-    auto ports = std::make_unique<InProcessMidiBackend>();
-    InProcessMidiBackend &midi = *ports;
-    midi.addSource("Synth");
-    MIDI_Port_Module::setBackend(std::move(ports));
-    MIDI_Port_Module::GetDeviceNames();
-    MIDI_Module::MIDI_IN_NUMBER = 0;
-    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    InProcessMidiBackend &midi = readFromSynth();
     ASSERT_EQ(midi.connectionsTo("Synth"), 1);
 
     const struct
@@ -518,25 +533,11 @@ TEST_F(WriteDialog, ASelectionOrAProgramArrivingDuringThePauseEndsTheWaitingSele
     const auto position = [&](const Bytes &message) {
         return std::find(link->sent.begin(), link->sent.end(), message) - link->sent.begin();
     };
-    const int pause = WinPrgSend_supportModule::Write_Pause();
     for (const int beforeTheEnd : {1, 5, 10}) {
         for (const auto &way : ways) {
             SCOPED_TRACE(std::to_string(beforeTheEnd) + " ms before the pause ends: " + way.way);
             ManualClock clock;
-            writesnd &dialog = open();
-            WriteProgContainer &bank = *dialog.WriteProg();
-            bank.sper()->setText("Written Pad");
-            bank.Combo_BNK()->selectRow(2);
-            bank.Combo_PRG()->selectRow(10);
-            link->sent.clear();
-            QTest::keyClick(bank.sper(), Qt::Key_Return);
-            ASSERT_EQ(dumpsSent().size(), 1u);
-            clock.advance(40);
-            // The main window is back and asks for the edit buffer: the request waits.
-            KVL_MIDI_Module::Dump_Request(6, 0, 0);
-            EXPECT_EQ(link->sent.size(), 1u);
-            clock.advance(pause - 40 - beforeTheEnd);
-            EXPECT_EQ(link->sent.size(), 1u) << "the pause has not ended yet";
+            ASSERT_NO_FATAL_FAILURE(writeTo2_10AskingMeanwhile(clock, beforeTheEnd));
 
             for (const Bytes &message : way.beforeTheEnd)
                 midi.play("Synth", message);
@@ -580,34 +581,15 @@ TEST_F(WriteDialog, LoneBankSelectsInARowHoldTheWrittenSlotsSelectionBackOnlyOnc
     const Bytes writtenProgram{0xC0, 10};
     const Bytes editRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};
 
-    auto ports = std::make_unique<InProcessMidiBackend>();
-    InProcessMidiBackend &midi = *ports;
-    midi.addSource("Synth");
-    MIDI_Port_Module::setBackend(std::move(ports));
-    MIDI_Port_Module::GetDeviceNames();
-    MIDI_Module::MIDI_IN_NUMBER = 0;
-    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    InProcessMidiBackend &midi = readFromSynth();
     ASSERT_EQ(midi.connectionsTo("Synth"), 1);
 
-    const int pause = WinPrgSend_supportModule::Write_Pause();
     for (const auto &[every, beforeTheEnd] :
          std::vector<std::pair<int, int>>{{80, 1}, {80, 10}, {80, 60}, {50, 110}, {120, 60}}) {
         SCOPED_TRACE("every " + std::to_string(every) + " ms, the first " +
                      std::to_string(beforeTheEnd) + " ms before the pause ends");
         ManualClock clock;
-        writesnd &dialog = open();
-        WriteProgContainer &bank = *dialog.WriteProg();
-        bank.sper()->setText("Written Pad");
-        bank.Combo_BNK()->selectRow(2);
-        bank.Combo_PRG()->selectRow(10);
-        link->sent.clear();
-        QTest::keyClick(bank.sper(), Qt::Key_Return);
-        ASSERT_EQ(dumpsSent().size(), 1u);
-        clock.advance(40);
-        // The main window is back and asks for the edit buffer: the request waits.
-        KVL_MIDI_Module::Dump_Request(6, 0, 0);
-        clock.advance(pause - 40 - beforeTheEnd);
-        ASSERT_EQ(link->sent.size(), 1u) << "the pause has not ended yet";
+        ASSERT_NO_FATAL_FAILURE(writeTo2_10AskingMeanwhile(clock, beforeTheEnd));
 
         // Milliseconds since the first bank select at which the written selection left.
         int left = -1;
