@@ -294,6 +294,13 @@ TEST_P(ServerBack, TheEditorShowsItOffLineKeepsTheEditAndConnectsAgainWhenItAnsw
     const auto received = peer->synth.received;
     EXPECT_LT(firstOf(received, GlobalRequest), firstOf(received, EditBufferRequest))
         << "Poll first";
+    // The edit goes to the edit buffer ahead of the request, so the answer brings it back.
+    const auto editSent = std::find_if(received.begin(), received.end(), [](const auto &m) {
+        return m.size() > 4 && m[0] == 0xF0 && m[3] == 0x03;
+    });
+    EXPECT_LT(static_cast<std::size_t>(editSent - received.begin()),
+              firstOf(received, EditBufferRequest))
+        << "the panel's edit reaches the edit buffer before the request";
     EXPECT_EQ(peer->synth.editBuffer, panel) << "the synthesizer holds the edit";
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, panel) << "the panel keeps the edit";
     EXPECT_EQ(par(Cutoff).xValue, value);
