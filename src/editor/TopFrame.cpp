@@ -13,6 +13,7 @@
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
 #include "midi/Program_Module.h"
+#include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/Errors.h"
@@ -116,6 +117,9 @@ Section_Class *TopFrame::makeSection(std::int64_t type, int left, int top, int w
 void TopFrame::TimerONLINE_Action()
 {
     m_onLine->Status();
+    // A request the synthesizer left unanswered shows it off line here: MIDI Setup says the same.
+    if (!TransferLink::isOnLine())
+        midiHooks().synthesizerUnreachable();
 }
 
 void TopFrame::Event_Open()

@@ -29,8 +29,9 @@ struct MidiHooks
     platform::Hook<void()> showMidiSetup;
     // The setup window's status line shows "Not Connected".
     platform::Hook<void()> setOffLine;
-    // The synthesizer can no longer be reached (its port went away or could not be opened): a
-    // setup window that exists shows it off line, as the main window does; none is made for it.
+    // The synthesizer can no longer be reached (its port went away or could not be opened, or a
+    // request found no answer): a setup window that exists shows it off line, as the main window
+    // does; none is made for it.
     platform::Hook<void()> synthesizerUnreachable;
 
     // A complete SysEx message from the synthesizer, from F0 to F7. Overrides the SysEx

@@ -8,6 +8,7 @@
 #include "editor/TopFrame.h"
 #include "files/MidiSettingsFile.h"
 #include "keyboard/ui/VPiano.h"
+#include "midi/KVL_MIDI_Module.h"
 #include "platform/core/Timer.h"
 #include "setup/VirMainCont.h"
 #include "setup/ui/Global_Setup.h"
@@ -361,6 +362,32 @@ TEST_F(MidiSetup, TheWindowFollowsTheMainWindowWhileTheChosenPortsAreGoneAndBack
         },
         Patience))
         << shown(*window.CB_OUT()) << " / " << shown(*window.cb_IN());
+}
+
+// The synthesizer's ports stay, but it stops answering: the main window's request for its edit
+// buffer finds no answer, and MIDI Setup goes off line with the main window; an answer later
+// brings both back on line.
+TEST_F(MidiSetup, TheWindowFollowsTheMainWindowWhenTheSynthesizerStopsAnswering)
+{
+    SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
+    MIDI_IO &window = openOnLine();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(mainWindowState(), "ON-LINE");
+    {
+        ManualClock clock;
+        synth.synth.setRepliesLeft(0);
+        // The main window, back in front, asks for the edit buffer; nothing answers.
+        KVL_MIDI_Module::Dump_Request(6, 0, 0);
+        clock.advance(600);
+        EXPECT_EQ(mainWindowState(), "OFF-LINE");
+        EXPECT_EQ(window.StatC()->text().toStdString(), "Not Connected");
+        synth.synth.setRepliesLeft(-1);
+        KVL_MIDI_Module::Dump_Request(6, 0, 0);
+    }
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.StatC()->text() == OnLine && mainWindowState() == "ON-LINE"; },
+        Patience))
+        << window.StatC()->text().toStdString() << " / " << mainWindowState();
 }
 
 // A port chosen just after its client ended (the lists still showed it): it stays chosen and
