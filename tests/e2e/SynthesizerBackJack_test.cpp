@@ -65,6 +65,18 @@ protected:
         return MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen();
     }
 
+    // The peer's edit buffer holds a sound of CUTOFF 100, and the editor, started as a returning
+    // user of the peer's ports, opens both in a window large enough for the filter section.
+    void startWithTheSoundOnThePeer()
+    {
+        sound.SetData(SimulatedSynth::makeProgram(2, 17));
+        sound.SetCat(4);
+        sound.set_PARM(Cutoff, 100);
+        ASSERT_TRUE(openPeer()) << peer->error();
+        ASSERT_TRUE(startOnTheSystem());
+        EditX::existing()->resize(1600, 1000);
+    }
+
     // The synthesizer's client ends and a new one of the same name takes its place.
     void offAndOn()
     {
@@ -128,12 +140,7 @@ TEST_P(SynthesizerBack, UnderTheSameNameItIsConnectedAgainGetsTheEditAndADeadWri
         GTEST_SKIP() << "This machine has no ALSA sequencer (/dev/snd/seq cannot be opened): "
                         "the case over ALSA cannot be made here.";
     }
-    sound.SetData(SimulatedSynth::makeProgram(2, 17));
-    sound.SetCat(4);
-    sound.set_PARM(Cutoff, 100);
-    ASSERT_TRUE(openPeer()) << peer->error();
-    ASSERT_TRUE(startOnTheSystem());
-    EditX::existing()->resize(1600, 1000);
+    ASSERT_NO_FATAL_FAILURE(startWithTheSoundOnThePeer());
     ASSERT_TRUE(
         waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound.Data; }, Patience));
     ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
@@ -228,12 +235,7 @@ TEST_P(ServerBack, TheEditorShowsItOffLineKeepsTheEditAndConnectsAgainWhenItAnsw
 {
     const ServerEnd end = GetParam();
     ASSERT_TRUE(server.start()) << server.error();
-    sound.SetData(SimulatedSynth::makeProgram(2, 17));
-    sound.SetCat(4);
-    sound.set_PARM(Cutoff, 100);
-    ASSERT_TRUE(openPeer()) << peer->error();
-    ASSERT_TRUE(startOnTheSystem());
-    EditX::existing()->resize(1600, 1000);
+    ASSERT_NO_FATAL_FAILURE(startWithTheSoundOnThePeer());
     if (!end.duringTheStartUpSearch) {
         ASSERT_TRUE(
             waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == sound.Data; }, Patience));

@@ -113,8 +113,7 @@ namespace {
 bool showsAll(const MidiListClass &list, const decltype(MIDI_Module::MIDIPORT_IN_NAME) &names,
               int count)
 {
-    // The rows of ports not there follow the listed ones.
-    const int listed = list.rowCount() - static_cast<int>(list.missingNames().size());
+    const int listed = list.listedRows();
     if (listed != std::min(count, static_cast<int>(list.PortName.size())))
         return false;
     for (int row = 0; row < listed; ++row)

@@ -37,6 +37,8 @@ public:
     void ROW_DRAW(bool selected, std::int64_t row, QPainter &g, const QSize &cell) const;
     // The selected row, or -1.
     int selectedRow() const;
+    // The rows of ports listed by the system; the rows of chosen ports not there follow them.
+    int listedRows() const { return m_listedRows; }
     // The text row shows for its port; a port not there is marked " (not there)".
     QString shownName(int row) const;
     // The row naming that port (compared as the transport compares names), or -1.

@@ -116,19 +116,26 @@ protected:
 
     void writeThatCannotGoOut(SynthLink::Loss loss);
 
+    // The dialog opened, the name typed over and the slot chosen, then Return in the name field:
+    // the program dump alone goes out.
+    void writeByReturn(const QString &name, int bank, int program)
+    {
+        WriteProgContainer &page = *open().WriteProg();
+        page.sper()->setText(name);
+        page.Combo_BNK()->selectRow(bank);
+        page.Combo_PRG()->selectRow(program);
+        link->sent.clear();
+        link->arrivals.clear();
+        QTest::keyClick(page.sper(), Qt::Key_Return);
+        ASSERT_EQ(dumpsSent().size(), 1u);
+    }
+
     // "Written Pad" written into 2/10 by Return in the name field; the main window, back 40 ms
     // later, asks for the edit buffer and the request waits. The clock then stands this many
     // milliseconds before the write's pause ends, with nothing but the dump sent.
     void writeTo2_10AskingMeanwhile(ManualClock &clock, int beforeTheEnd)
     {
-        writesnd &dialog = open();
-        WriteProgContainer &bank = *dialog.WriteProg();
-        bank.sper()->setText("Written Pad");
-        bank.Combo_BNK()->selectRow(2);
-        bank.Combo_PRG()->selectRow(10);
-        link->sent.clear();
-        QTest::keyClick(bank.sper(), Qt::Key_Return);
-        ASSERT_EQ(dumpsSent().size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(writeByReturn("Written Pad", 2, 10));
         clock.advance(40);
         KVL_MIDI_Module::Dump_Request(6, 0, 0);
         EXPECT_EQ(link->sent.size(), 1u) << "the request waits";
@@ -350,15 +357,7 @@ TEST_F(WriteDialog, TheSlotWrittenIsSelectedOnlyAfterThePauseTheSynthesizerNeeds
         const int pause = shared == 0 ? 150 : 400;
         ASSERT_EQ(WinPrgSend_supportModule::Write_Pause(), pause);
         ManualClock clock;
-        writesnd &dialog = open();
-        WriteProgContainer &bank = *dialog.WriteProg();
-        bank.sper()->setText("Stored First");
-        bank.Combo_BNK()->selectRow(5);
-        bank.Combo_PRG()->selectRow(7);
-        link->sent.clear();
-        link->arrivals.clear();
-        QTest::keyClick(bank.sper(), Qt::Key_Return);
-        ASSERT_EQ(dumpsSent().size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(writeByReturn("Stored First", 5, 7));
         clock.advance(100);
         // The main window is back and asks for the edit buffer.
         KVL_MIDI_Module::Dump_Request(6, 0, 0);
