@@ -299,4 +299,8 @@ void TopFrame::installHooks()
         if (TopFrame *frame = current())
             frame->TimerONLINE().setMode(platform::Timer::Mode::Single);
     });
+    midiHooks().onLineChanged.set([] {
+        if (TopFrame *frame = current())
+            frame->STAT_OnLine()->Status();
+    });
 }

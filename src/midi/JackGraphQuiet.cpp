@@ -1,9 +1,11 @@
 #include "midi/JackGraphQuiet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,10 @@ constexpr auto LongestQuietWait = std::chrono::milliseconds(500);
 // change follow one another within moments, also where its period is short.
 constexpr auto QuietFloor = std::chrono::milliseconds(10);
 
+// Counted from the JACK library's thread that opens a client (the editor's main thread, a test
+// peer's) and read on any.
+std::atomic<unsigned long> freedEveryClient{0};
+
 } // namespace
 
 struct JackGraphQuiet::State
@@ -31,6 +37,8 @@ struct JackGraphQuiet::State
     std::condition_variable changed;
     unsigned long changes = 0;
     bool gone = false;
+    // clientsFreed() once this client had opened.
+    unsigned long freedBefore = 0;
 };
 
 JackGraphQuiet::JackGraphQuiet(std::unique_ptr<State> state)
@@ -49,8 +57,24 @@ void JackGraphQuiet::keep(void *object)
 
 bool JackGraphQuiet::serverGone() const
 {
+    if (clientsFreed() != m_state->freedBefore)
+        return true;
     const std::lock_guard lock(m_state->mutex);
     return m_state->gone;
+}
+
+unsigned long JackGraphQuiet::clientsFreed()
+{
+    return freedEveryClient.load();
+}
+
+void JackGraphQuiet::libraryMessage(const char *text)
+{
+    // JACK 1.9's words, printed right before it closes and deletes the clients.
+    static constexpr std::string_view FreesEveryClient =
+        "Jack server was closed but clients are still allocated";
+    if (text && std::string_view(text).starts_with(FreesEveryClient))
+        ++freedEveryClient;
 }
 
 #if defined(__UNIX_JACK__)
@@ -84,12 +108,16 @@ void jackServerGone(void *userData)
 
 std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientName)
 {
+    // No client of the editor starts a JACK server where none runs: RtMidi opens its own with
+    // JackNoStartServer too. The option is passed, not set in the environment, which the
+    // programs the editor starts inherit as the user set it.
     jack_status_t status{};
     jack_client_t *client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
     if (!client)
         return nullptr;
     auto state = std::make_unique<State>();
     state->client = client;
+    state->freedBefore = clientsFreed();
     jack_on_shutdown(client, &jackServerGone, state.get());
     // Only an active client is told of graph changes.
     if (jack_set_graph_order_callback(client, &jackGraphChanged, state.get()) != 0 ||
@@ -145,6 +173,18 @@ unsigned long JackGraphQuiet::changesReported() const
     return m_state->changes;
 }
 
+bool JackGraphQuiet::serverAnswers() const
+{
+    if (serverGone())
+        return false;
+    // A request the server answers itself (the library reads the client's name locally).
+    char *uuid = jack_get_uuid_for_client_name(m_state->client, jack_get_client_name(m_state->client));
+    if (!uuid)
+        return false;
+    jack_free(uuid);
+    return !serverGone();
+}
+
 jack_client_t *JackGraphQuiet::client() const
 {
     return m_state->client;
@@ -164,6 +204,11 @@ void JackGraphQuiet::wait() {}
 unsigned long JackGraphQuiet::changesReported() const
 {
     return 0;
+}
+
+bool JackGraphQuiet::serverAnswers() const
+{
+    return false;
 }
 
 #endif

@@ -35,12 +35,26 @@ public:
     // How many graph changes the server has reported to the clients since the opening.
     unsigned long changesReported() const;
 
-    // True once the server has ended under the client (JACK's shutdown report). From then on
-    // nothing opened on that server may be called or closed through the JACK library: it
-    // frees the clients of an ended server when the process next opens a client, and leaves
-    // the ended server's graph mapped until then, so a client asked meanwhile reads the old
-    // graph. Such objects are kept as they are instead (see keepForever).
+    // True once the server has ended under the client (JACK's shutdown report), or once the
+    // library has freed every client of the process since this one opened (see
+    // clientsFreed). From then on nothing opened on that server may be called or closed
+    // through the JACK library: it frees the clients of an ended server when the process next
+    // opens a client, and leaves the ended server's graph mapped until then, so a client asked
+    // meanwhile reads the old graph. Such objects are kept as they are instead (see
+    // keepForever).
     bool serverGone() const;
+    // Asks the server itself, a round trip: false where it has gone. A failure halfway
+    // through an opening does not tell whether the server ended or only refused; this does.
+    bool serverAnswers() const;
+
+    // How often the JACK library has freed every client of the process. It does so inside a
+    // client's opening once any of its clients has seen its server end, before the shutdown
+    // report of the others may have come; the library says so in a message, which
+    // libraryMessage counts. An object opened before the count changed has been freed.
+    static unsigned long clientsFreed();
+    // Every message the JACK library prints (the editor's quiet error and info functions pass
+    // them here).
+    static void libraryMessage(const char *text);
 
     // Keeps an object of an ended server for the life of the process, never called again nor
     // deleted (its destructor would close it through the JACK library).

@@ -60,7 +60,7 @@ struct PortState
     // What the user is told about each concern; the first one not empty is shown.
     std::array<std::string, 5> problems;
     // The MIDI system ended under the editor and has not answered again since (see
-    // systemAnswers): the watch then reopens the keyboard's port too.
+    // systemAnswers): its status clears when it answers.
     bool systemAway = false;
 };
 
@@ -127,6 +127,18 @@ void closeGoneInput()
     report(Concern::Input,
            "MIDI input " + portName(MIDI_Module::MIDI_IN_STRING) + " has gone away");
     MIDI_IN_DEACTIVATE();
+}
+
+// The keyboard unplugged, its client ended, or its MIDI system ended (also where another server
+// answered at once): its port is closed, and the watch opens it again once it is listed.
+void closeGoneKeyboard()
+{
+    auto &keyboard = state().keyboardInput;
+    if (!keyboard.port || keyboard.port->isConnected())
+        return;
+    report(Concern::Keyboard,
+           "Keyboard input " + portName(MIDI_Module::MIDI_KBD_STRING) + " has gone away");
+    MIDI_KBD_DEACTIVATE();
 }
 
 void sendNow(const platform::ByteBuffer &bytes)
@@ -251,7 +263,7 @@ bool systemAnswers()
 {
     auto &s = state();
     if (s.backend->systemAnswers()) {
-        if (s.systemAway)
+        if (std::exchange(s.systemAway, false))
             report(Concern::System, {});
         return true;
     }
@@ -260,14 +272,14 @@ bool systemAnswers()
            s.backend->systemName() + " has stopped: the editor connects again when it answers");
     closeGoneOutput();
     closeGoneInput();
-    MIDI_KBD_DEACTIVATE();
+    closeGoneKeyboard();
     return false;
 }
 
-// Once a second: a connection to the synthesizer that no longer stands is closed (OFF-LINE,
-// sends count as not sent), and the remembered output and input are connected again once their
-// ports are listed, as at start-up: then Poll, the edit buffer asked for, and what the panel
-// holds unsent goes to the synthesizer first.
+// Once a second: a connection to the synthesizer or the keyboard that no longer stands is
+// closed (for the synthesizer: OFF-LINE, sends count as not sent), and the remembered ports are
+// connected again once they are listed, as at start-up: for the synthesizer's output then Poll,
+// the edit buffer asked for, and what the panel holds unsent goes to the synthesizer first.
 void watchLink()
 {
     using namespace MIDI_Module;
@@ -278,25 +290,27 @@ void watchLink()
         return;
     closeGoneOutput();
     closeGoneInput();
-    // Back after the system's end: the keyboard's port as well, where it is listed.
-    if (std::exchange(s.systemAway, false) && !MIDI_KBD_STRING.empty() &&
-        listedUnder(MIDI_KBD_STRING, s.backend->inputPortNames())) {
-        GetDeviceNames();
-        MIDI_KBD_NUMBER = numberOf(MIDI_KBD_STRING, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
-        if (MIDI_KBD_NUMBER >= 0)
-            MIDI_KBD_ACTIVATE();
-    }
+    closeGoneKeyboard();
+    const std::vector<std::string> inputs = s.backend->inputPortNames();
     const bool outputBack = !s.output && !MIDI_OUT_STRING.empty() &&
                             listedUnder(MIDI_OUT_STRING, s.backend->outputPortNames());
     const bool inputBack = !s.synthesizerInput.port && !MIDI_IN_STRING.empty() &&
-                           listedUnder(MIDI_IN_STRING, s.backend->inputPortNames());
-    if (!outputBack && !inputBack)
+                           listedUnder(MIDI_IN_STRING, inputs);
+    const bool keyboardBack = !s.keyboardInput.port && !MIDI_KBD_STRING.empty() &&
+                              !sameName(MIDI_KBD_STRING, MIDI_IN_STRING) &&
+                              listedUnder(MIDI_KBD_STRING, inputs);
+    if (!outputBack && !inputBack && !keyboardBack)
         return;
     GetDeviceNames();
     if (inputBack) {
         MIDI_IN_NUMBER = numberOf(MIDI_IN_STRING, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
         if (MIDI_IN_NUMBER >= 0)
             MIDI_IN_ACTIVATE();
+    }
+    if (keyboardBack) {
+        MIDI_KBD_NUMBER = numberOf(MIDI_KBD_STRING, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+        if (MIDI_KBD_NUMBER >= 0)
+            MIDI_KBD_ACTIVATE();
     }
     if (!outputBack)
         return;
@@ -542,15 +556,18 @@ void MIDI_KBD_ACTIVATE()
         MIDI_KBD_STRING.clear();
         return;
     }
-    // The synthesizer's own input is never opened as the keyboard: its messages would be
-    // sent straight back to it.
-    if (MIDI_KBD_NUMBER == MIDI_IN_NUMBER
-        || MIDI_KBD_NUMBER >= static_cast<int>(s.rawInputs.size()))
+    if (MIDI_KBD_NUMBER >= static_cast<int>(s.rawInputs.size()))
         return;
     const std::string &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_KBD_NUMBER + 1)];
+    // The synthesizer's own input is never opened as the keyboard: its messages would be
+    // sent straight back to it. Compared by name: the input's number may be of an earlier
+    // listing.
+    if (sameName(name, MIDI_IN_STRING))
+        return;
+    // The port chosen is kept to whether it opened or not: the watch tries it again.
+    MIDI_KBD_STRING = name;
     if (openInput(s.keyboardInput, s.rawInputs[static_cast<std::size_t>(MIDI_KBD_NUMBER)],
                   &readKeyboard)) {
-        MIDI_KBD_STRING = name;
         report(Concern::Keyboard, {});
     } else {
         report(Concern::Keyboard, "Keyboard input " + portName(name) + " could not be opened");
@@ -644,6 +661,17 @@ void chooseMissingOutput(const std::string &name)
     report(Concern::Output, "MIDI output " + portName(name) + " is not there");
     if (TransferLink::isOnLine())
         TransferLink::setOffLine();
+}
+
+void chooseMissingKeyboard(const std::string &name)
+{
+    using namespace MIDI_Module;
+    if (sameName(name, MIDI_KBD_STRING) && !state().keyboardInput.port)
+        return;
+    MIDI_KBD_DEACTIVATE();
+    MIDI_KBD_NUMBER = NoPort;
+    MIDI_KBD_STRING = name;
+    report(Concern::Keyboard, "Keyboard input " + portName(name) + " is not there");
 }
 
 void chooseMissingInput(const std::string &name)

@@ -58,6 +58,7 @@ bool isKeyboardOpen();
 // it once it is listed again.
 void chooseMissingOutput(const std::string &name);
 void chooseMissingInput(const std::string &name);
+void chooseMissingKeyboard(const std::string &name);
 
 // Looks for the synthesizer's ports by name and opens them (of several inputs the last, of
 // several outputs the first); when an output was found, runs the on-line test. Start-up runs

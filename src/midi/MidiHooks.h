@@ -39,6 +39,10 @@ struct MidiHooks
     platform::Hook<void(const platform::ByteBuffer &message)> exclusiveReceived;
     // The top frame's 500 ms single-shot timer, after which the ON-LINE indicator repaints.
     platform::Hook<void()> startOnLineTimer;
+    // The synthesizer was found unreachable (its port gone, the MIDI system ended): the ON-LINE
+    // indicator shows OFF-LINE at once, not only when the timer ends (an answer is still shown
+    // half a second after its request).
+    platform::Hook<void()> onLineChanged;
     // Overrides the global dump request of the on-line test (F0 01 39 0E F7).
     platform::Hook<void()> requestGlobalDump;
     // The virtual piano: whether it has been opened, and painting keys of notes received from

@@ -36,6 +36,8 @@ public:
     // True once the system has ended under the editor (a JACK server): nothing opened on it
     // may be called or closed again.
     virtual bool systemGone() const { return false; }
+    // Asks the system itself whether it still answers (a round trip where it has one).
+    virtual bool systemAnswers() const { return !systemGone(); }
 };
 
 namespace {
@@ -68,6 +70,7 @@ public:
 
     void beforeClosingAPort() override { m_quiet->wait(); }
     bool systemGone() const override { return m_quiet->serverGone(); }
+    bool systemAnswers() const override { return m_quiet->serverAnswers(); }
 
     std::vector<std::string> connections(const std::string &rawName, bool) override
     {
@@ -203,6 +206,18 @@ std::string &currentClientName()
     return name;
 }
 
+std::function<void(int)> &openingStepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+void openingStep(int step)
+{
+    if (openingStepHook())
+        openingStepHook()(step);
+}
+
 void recordError(RtMidiError::Type type, const std::string &text, void *userData)
 {
     // RtMidi reports a JACK server that is not running, or a port that vanished, as a
@@ -218,11 +233,15 @@ void recordError(RtMidiError::Type type, const std::string &text, void *userData
 void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
 #endif
 #if defined(__UNIX_JACK__)
-void quietJack(const char *) {}
+void quietJack(const char *text)
+{
+    JackGraphQuiet::libraryMessage(text);
+}
 #endif
 
 // RtMidi prints to the terminal when a system fails in its constructor, before an error
-// callback can be given: a system is tried only once it is known to open.
+// callback can be given: a system is tried only once it is known to open. On JACK the
+// connection watch's client is that look (see openSystem).
 bool systemOpens(RtMidi::Api api)
 {
     switch (api) {
@@ -232,20 +251,6 @@ bool systemOpens(RtMidi::Api api)
         if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0)
             return false;
         snd_seq_close(sequencer);
-        return true;
-    }
-#endif
-#if defined(__UNIX_JACK__)
-    case RtMidi::UNIX_JACK: {
-        // No client of the editor starts a JACK server where none runs: RtMidi opens its own
-        // with JackNoStartServer too. The option is passed, not set in the environment, which
-        // the programs the editor starts inherit as the user set it.
-        jack_status_t status{};
-        jack_client_t *client =
-            jack_client_open(RtMidiBackend::clientName().c_str(), JackNoStartServer, &status);
-        if (!client)
-            return false;
-        jack_client_close(client);
         return true;
     }
 #endif
@@ -333,7 +338,9 @@ public:
             m_midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::clientName(), 1000);
             m_midi->setErrorCallback(&recordError, &m_errors);
             const int index = findPort(*m_midi, rawName);
-            if (index < 0 || m_errors.failed)
+            // The server ended, or the library freed its clients while this one opened (on
+            // another server, or none): no port is opened against the watch of the ended one.
+            if (index < 0 || m_errors.failed || (watch && watch->systemGone()))
                 return false;
             // SysEx, timing and active sensing all reach the editor.
             m_midi->ignoreTypes(false, false, false);
@@ -392,7 +399,7 @@ public:
             m_midi = std::make_unique<RtMidiOut>(api, RtMidiBackend::clientName());
             m_midi->setErrorCallback(&recordError, &m_errors);
             const int index = findPort(*m_midi, rawName);
-            if (index < 0 || m_errors.failed)
+            if (index < 0 || m_errors.failed || (watch && watch->systemGone()))
                 return false;
             m_end.before(std::move(watch), rawName, true);
             m_midi->openPort(static_cast<unsigned>(index), "out");
@@ -454,10 +461,7 @@ RtMidiBackend::RtMidiBackend()
 
 RtMidiBackend::~RtMidiBackend()
 {
-    if (m_watch && m_watch->systemGone()) {
-        JackGraphQuiet::keepForever(std::move(m_inputLister));
-        JackGraphQuiet::keepForever(std::move(m_outputLister));
-    }
+    releaseSystem(m_watch, m_inputLister, m_outputLister);
 }
 
 void RtMidiBackend::quietSystemLibraries()
@@ -469,6 +473,11 @@ void RtMidiBackend::quietSystemLibraries()
     jack_set_error_function(&quietJack);
     jack_set_info_function(&quietJack);
 #endif
+}
+
+void RtMidiBackend::setOpeningStepHook(std::function<void(int step)> hook)
+{
+    openingStepHook() = std::move(hook);
 }
 
 const std::string &RtMidiBackend::clientName()
@@ -483,10 +492,15 @@ void RtMidiBackend::setClientName(std::string name)
 
 bool RtMidiBackend::start(int api)
 {
-    if (!openSystem(api))
+    const Opening opening = openSystem(api);
+    if (opening == Opening::NoSystem)
         return false;
     const auto rtApi = static_cast<RtMidi::Api>(api);
+    m_api = api;
     m_working = true;
+    // A JACK server that answered the first look but ended while the editor opened it: the
+    // editor runs on JACK as after any end of its server, and connects once one answers.
+    m_ended = opening == Opening::Ended;
     // RtMidi refuses an unfinished SysEx message on ALSA and JACK alike ("incomplete
     // message"): the port layer hands it whole messages only.
     m_partialSysex = false;
@@ -498,35 +512,68 @@ bool RtMidiBackend::start(int api)
     return true;
 }
 
-bool RtMidiBackend::openSystem(int api)
+void RtMidiBackend::releaseSystem(std::shared_ptr<ConnectionWatch> &watch,
+                                  std::unique_ptr<RtMidiIn> &inputLister,
+                                  std::unique_ptr<RtMidiOut> &outputLister)
+{
+    // Asked of the server itself: a failure halfway through an opening may be its end, which
+    // the watch's report need not have told yet.
+    if (watch && !watch->systemAnswers()) {
+        JackGraphQuiet::keepForever(std::move(inputLister));
+        JackGraphQuiet::keepForever(std::move(outputLister));
+    }
+    inputLister.reset();
+    outputLister.reset();
+    // The watch keeps its own client where its server has gone.
+    watch.reset();
+}
+
+RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
 {
     const auto rtApi = static_cast<RtMidi::Api>(api);
-    if (!systemOpens(rtApi))
-        return false;
+    std::shared_ptr<ConnectionWatch> watch;
+#if defined(__UNIX_JACK__)
+    if (rtApi == RtMidi::UNIX_JACK) {
+        // The watch's client opens first and is the look for a server: its report of the
+        // server's end, or the library freeing the clients, tells whether what opens after it
+        // may be called or closed again (see JackGraphQuiet).
+        watch = JackConnectionWatch::open();
+        if (!watch)
+            return Opening::NoSystem;
+    }
+#endif
+    if (!watch && !systemOpens(rtApi))
+        return Opening::NoSystem;
+    openingStep(1);
+    std::unique_ptr<RtMidiIn> inputLister;
+    std::unique_ptr<RtMidiOut> outputLister;
+    bool opened = false;
     try {
         m_errors = {};
-        auto inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), 100);
+        inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), 100);
         inputLister->setErrorCallback(&recordError, &m_errors);
-        auto outputLister = std::make_unique<RtMidiOut>(rtApi, clientName());
+        openingStep(2);
+        outputLister = std::make_unique<RtMidiOut>(rtApi, clientName());
         outputLister->setErrorCallback(&recordError, &m_errors);
+        openingStep(3);
         // A JACK client only reaches its server when it is first used: count once to know.
         inputLister->getPortCount();
+        openingStep(4);
         outputLister->getPortCount();
-        if (m_errors.failed)
-            return false;
-        m_inputLister = std::move(inputLister);
-        m_outputLister = std::move(outputLister);
+        openingStep(5);
+        opened = !m_errors.failed;
     } catch (const std::exception &) {
-        return false;
     }
-    m_api = api;
-    // On JACK the watch's client is opened at once: its report of the server's end is what
-    // tells that nothing opened on that server may be called again.
-    m_watch.reset();
-    m_watchTried = false;
-    if (rtApi == RtMidi::UNIX_JACK)
-        connectionWatch();
-    return true;
+    if (!opened || (watch && watch->systemGone())) {
+        releaseSystem(watch, inputLister, outputLister);
+        return rtApi == RtMidi::UNIX_JACK ? Opening::Ended : Opening::NoSystem;
+    }
+    m_inputLister = std::move(inputLister);
+    m_outputLister = std::move(outputLister);
+    m_watch = std::move(watch);
+    // The ALSA watch opens with the first port.
+    m_watchTried = rtApi == RtMidi::UNIX_JACK;
+    return Opening::Opened;
 }
 
 bool RtMidiBackend::systemAnswers()
@@ -534,15 +581,14 @@ bool RtMidiBackend::systemAnswers()
     if (!m_working)
         return false;
     if (!m_ended) {
-        if (!m_watch || !m_watch->systemGone())
+        // On JACK only the watch's client tells that the server still stands.
+        const bool jack = static_cast<RtMidi::Api>(m_api) == RtMidi::UNIX_JACK;
+        if (m_watch ? !m_watch->systemGone() : !jack)
             return true;
         // Before anything opens a JACK client again: the library frees the ended server's
         // clients then, under the objects that hold them.
         m_ended = true;
-        JackGraphQuiet::keepForever(std::move(m_inputLister));
-        JackGraphQuiet::keepForever(std::move(m_outputLister));
-        m_watch.reset();
-        m_watchTried = true;
+        releaseSystem(m_watch, m_inputLister, m_outputLister);
         m_lastTry = {};
     }
     // A client that finds no server costs little, but the lists are asked for often.
@@ -551,8 +597,8 @@ bool RtMidiBackend::systemAnswers()
     if (m_lastTry != std::chrono::steady_clock::time_point{} && now - m_lastTry < TryEvery)
         return false;
     m_lastTry = now;
-    m_errors = {};
-    if (!openSystem(m_api))
+    // A try that finds the server ending again is followed by the next one.
+    if (openSystem(m_api) != Opening::Opened)
         return false;
     m_ended = false;
     return true;
@@ -598,20 +644,10 @@ std::shared_ptr<RtMidiBackend::ConnectionWatch> RtMidiBackend::connectionWatch()
     if (m_watchTried)
         return m_watch;
     m_watchTried = true;
-    switch (static_cast<RtMidi::Api>(m_api)) {
-#if defined(__UNIX_JACK__)
-    case RtMidi::UNIX_JACK:
-        m_watch = JackConnectionWatch::open();
-        break;
-#endif
 #if defined(__LINUX_ALSA__)
-    case RtMidi::LINUX_ALSA:
+    if (static_cast<RtMidi::Api>(m_api) == RtMidi::LINUX_ALSA)
         m_watch = AlsaConnectionWatch::open();
-        break;
 #endif
-    default:
-        break;
-    }
     return m_watch;
 }
 

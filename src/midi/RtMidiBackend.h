@@ -3,6 +3,7 @@
 #include "midi/MidiBackend.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,12 @@ public:
 
     RtMidiBackend();
     ~RtMidiBackend() override;
+
+    // Tests end the MIDI system at each step of an opening (at start-up or in a try once a JACK
+    // server has ended): called after each step, numbered from 1 (OpeningSteps in all). An
+    // empty function removes it.
+    static constexpr int OpeningSteps = 5;
+    static void setOpeningStepHook(std::function<void(int step)> hook);
 
     // The ALSA and JACK libraries print their own messages to the terminal (five lines for
     // each JACK client that finds no server): the editor says what matters itself, and its
@@ -61,10 +68,24 @@ public:
     class ConnectionWatch;
 
 private:
+    enum class Opening {
+        Opened,
+        // No system answered the first look.
+        NoSystem,
+        // A JACK server answered the first look and ended while the editor opened it.
+        Ended,
+    };
+
     bool start(int api);
     // The listers, and on JACK the connection watch, on the system that answers now.
-    bool openSystem(int api);
-    // Made when a port is first opened; nothing where the system cannot be looked at.
+    Opening openSystem(int api);
+    // Closes what was opened on a system, or keeps it where its JACK server has gone: nothing
+    // opened on an ended server is closed or called through the JACK library.
+    static void releaseSystem(std::shared_ptr<ConnectionWatch> &watch,
+                              std::unique_ptr<RtMidiIn> &inputLister,
+                              std::unique_ptr<RtMidiOut> &outputLister);
+    // On JACK the one opened with the system; on ALSA made when a port is first opened;
+    // nothing where the system cannot be looked at.
     std::shared_ptr<ConnectionWatch> connectionWatch();
 
     int m_api = 0;

@@ -93,6 +93,7 @@ void setOnLine()
 void setOffLine()
 {
     onLine = false;
+    midiHooks().onLineChanged();
     midiHooks().startOnLineTimer();
     midiHooks().synthesizerUnreachable();
 }

@@ -464,6 +464,57 @@ TEST_F(MidiSetup, APortChosenJustAfterItWentStaysChosenAndTheOtherDirectionCanFo
     EXPECT_EQ(midi->openOutputs("Orvane-6"), 0);
 }
 
+// The keyboard page shows the keyboard chosen, also while its port is gone (its client ended,
+// or the MIDI system itself), marked as not there with Activate on, in the open window and once
+// it is opened again; the watch opens it again once it is listed, and the page shows it so.
+TEST_F(MidiSetup, TheKeyboardPageShowsTheChosenKeyboardWhileItIsGoneAndWhenItIsBack)
+{
+    SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
+    MIDI_IO *window = &openOnLine();
+    ASSERT_FALSE(HasFailure());
+    Pointer::clickOn(*window->MSButton2());
+    choose(*window->CB_KB(), window->CB_KB()->rowOf("Keys"));
+    Pointer::clickOn(*window->ChKbd());
+    ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+    const std::function<void()> ends[] = {
+        [&] { midi->removeSource("Keys"); },
+        [&] { midi->setAnswering(false); },
+    };
+    const std::function<void()> returns[] = {
+        [&] { midi->addSource("Keys"); },
+        [&] { midi->setAnswering(true); },
+    };
+    for (std::size_t way = 0; way < std::size(ends); ++way) {
+        SCOPED_TRACE(way == 0 ? "the keyboard's client ends" : "the MIDI system ends");
+        {
+            ManualClock clock;
+            ends[way]();
+            // The watch finds it gone; the window's blinking looks at the lists meanwhile.
+            clock.advance(2600);
+            EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+            EXPECT_EQ(selectedShown(*window->CB_KB()), "Keys (not there)");
+            EXPECT_TRUE(window->ChKbd()->mValue);
+            EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Keys");
+            // Closed by Escape and opened again by the view bar's button, it shows the same.
+            QTest::keyClick(window, Qt::Key_Escape);
+            ASSERT_FALSE(window->isVisible());
+            window = &openByButton();
+            Pointer::clickOn(*window->MSButton2());
+            EXPECT_EQ(selectedShown(*window->CB_KB()), "Keys (not there)");
+            EXPECT_TRUE(window->ChKbd()->mValue);
+
+            returns[way]();
+            clock.advance(2600);
+            EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        }
+        EXPECT_TRUE(waitUntil([&] { return selectedShown(*window->CB_KB()) == "Keys"; },
+                              Patience))
+            << shown(*window->CB_KB());
+        EXPECT_TRUE(window->ChKbd()->mValue);
+        EXPECT_EQ(midi->connectionsTo("Keys"), 1);
+    }
+}
+
 // Coming back to the window after another one was in front shows the channel of now, however
 // it was changed meanwhile, and lists the ports again.
 TEST_F(MidiSetup, ComingBackShowsTheChannelOfNowAndListsThePortsAgain)

@@ -229,6 +229,21 @@ TEST_F(TopFrameTest, NoAnswerShowsOffLineAfterBeingOnLine)
     EXPECT_EQ(frame->TimerONLINE().mode(), platform::Timer::Mode::Off);
 }
 
+// A synthesizer found unreachable (its port gone, the MIDI system ended) shows OFF-LINE at once,
+// not half a second later beside a status that already says why.
+TEST_F(TopFrameTest, ASynthesizerFoundUnreachableShowsOffLineAtOnce)
+{
+    ManualClock clock;
+    TransferLink::setOnLine();
+    frame->STAT_OnLine()->Status();
+    QApplication::processEvents();
+    EventCounter paints(*frame->STAT_OnLine());
+    TransferLink::setOffLine();
+    QApplication::processEvents();
+    EXPECT_EQ(paints.count(QEvent::Paint), 1) << "painted without waiting for the timer";
+    EXPECT_EQ(OnLineClass::text(), "OFF-LINE");
+}
+
 TEST_F(TopFrameTest, OnLineTextIsDrawnLightAtTheLeftOverTheDarkGround)
 {
     const QRect place = frame->STAT_OnLine()->geometry();

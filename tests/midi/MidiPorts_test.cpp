@@ -806,3 +806,81 @@ TEST_F(MidiPortsTest, AMidiSystemThatEndsIsEveryPortGoneUntilItAnswersAgain)
         MIDI_Port_Module::KillMIDI();
     }
 }
+
+// The keyboard chosen is tried by the watch every second until its port opens, as the
+// synthesizer's are: where its client comes back after the MIDI system (as a bridge for a
+// hardware keyboard starts after the server), where the system ended and another answered before
+// the watch's next look (a quick restart: every port opened before is gone), where the keyboard
+// alone went and came back, and where the lists come back in another order. Its notes then reach
+// the synthesizer again.
+TEST_F(MidiPortsTest, TheKeyboardIsTriedEverySecondUntilItOpensWheneverItWent)
+{
+    const std::string synth = MIDI_Port_Module::SynthesizerName;
+    const struct
+    {
+        const char *name;
+        std::function<void(InProcessMidiBackend &, ManualClock &)> away;
+    } ways[] = {
+        {"its client comes back after the system",
+         [](InProcessMidiBackend &system, ManualClock &clock) {
+             system.setAnswering(false);
+             clock.advance(1000);
+             system.removeSource("Keys");
+             system.setAnswering(true);
+             clock.advance(1000);
+             EXPECT_TRUE(MIDI_Port_Module::isOutputOpen()) << "the synthesizer is back first";
+             EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+             clock.advance(3000);
+             system.addSource("Keys");
+         }},
+        {"the system answers again before the watch looks",
+         [](InProcessMidiBackend &system, ManualClock &) {
+             system.setAnswering(false);
+             system.setAnswering(true);
+         }},
+        {"the keyboard alone goes and comes back",
+         [](InProcessMidiBackend &system, ManualClock &clock) {
+             system.removeSource("Keys");
+             clock.advance(1000);
+             EXPECT_EQ(MIDI_Port_Module::problemText(), "Keyboard input \"Keys\" has gone away");
+             EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+             system.addSource("Keys");
+         }},
+        {"the lists come back in another order",
+         [synth](InProcessMidiBackend &system, ManualClock &clock) {
+             system.setAnswering(false);
+             clock.advance(1000);
+             system.removeSource(synth);
+             system.removeSource("Keys");
+             system.addSource("Keys");
+             system.addSource(synth);
+             system.setAnswering(true);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        midi->addSource(synth);
+        midi->addSource("Keys");
+        midi->addDestination(synth);
+        saveChoice(synth, synth, "Keys");
+        ManualClock clock;
+        MIDI_Port_Module::Initialize_MIDI();
+        ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+
+        way.away(*midi, clock);
+        clock.advance(1000);
+        EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(midi->connectionsTo("Keys"), 1);
+        EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Keys");
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        midi->clearReceived();
+        midi->play("Keys", {0x90, 60, 100});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(midi->received(synth), (std::vector<Bytes>{{0x90, 60, 100}}))
+            << "the keyboard's note reaches the synthesizer";
+        MIDI_Port_Module::KillMIDI();
+    }
+}

@@ -1,5 +1,6 @@
 #include "support/JackServer.h"
 
+#include "midi/JackGraphQuiet.h"
 #include "midi/RtMidiBackend.h"
 #include "support/MidiTestPeer.h"
 #include "support/SharedLockFile.h"
@@ -203,6 +204,7 @@ bool JackServer::start()
             // open meanwhile, so that the clients of the test (the editor's, a peer's), opened
             // and closed at any moment, never open or leave it outside a turn.
             m_keeper = openProbe("Orvane6 Probe " + m_suffix + "-" + std::to_string(++tries));
+            m_keeperFreed = JackGraphQuiet::clientsFreed();
             if (m_keeper) {
                 m_awayTurn.reset();
                 return true;
@@ -383,10 +385,7 @@ void JackServer::end(bool kill)
     m_awayTurn = std::make_unique<JackFilesTurn>();
     // The probe closes while the server answers: the JACK library frees a client whose server
     // has gone when the process next opens one, and a close through it afterwards would crash.
-    if (m_keeper) {
-        jack_client_close(m_keeper);
-        m_keeper = nullptr;
-    }
+    closeKeeper();
     if (kill)
         m_process.kill();
     else
@@ -398,6 +397,15 @@ void JackServer::end(bool kill)
     // What the clients left open under it hold in the shared-memory folder (see stop).
     if (!isRunning())
         removeOwnEntries();
+}
+
+void JackServer::closeKeeper()
+{
+    // A server killed from elsewhere (a test's other thread) may have gone before: once the
+    // library has freed the clients of the process, the probe is no more to close.
+    if (m_keeper && JackGraphQuiet::clientsFreed() == m_keeperFreed)
+        jack_client_close(m_keeper);
+    m_keeper = nullptr;
 }
 
 void JackServer::stop()
@@ -413,10 +421,7 @@ void JackServer::stop()
             << "the JACK test server " << m_name
             << " is stopped while these clients are still open on it (close them first):" << list;
     }
-    if (m_keeper) {
-        jack_client_close(m_keeper);
-        m_keeper = nullptr;
-    }
+    closeKeeper();
     endProcess();
     if (m_lockFd >= 0) {
         // While the place is held, no other server runs under its name: what is left under

@@ -69,6 +69,8 @@ public:
     // meanwhile open and leave JACK's database: no peer may open until start().
     void end(bool kill);
     const std::string &name() const { return m_name; }
+    // The server's process, for a test that kills it from another thread.
+    qint64 processId() const { return m_process.processId(); }
     const std::string &error() const { return m_error; }
 
     // Where JACK keeps its servers' sockets and its clients' semaphores.
@@ -114,8 +116,11 @@ private:
     // The place's lock, held from start to stop, and its file.
     int m_lockFd = -1;
     std::string m_lockPath;
-    // The probe that found the server answering, open until stop (see start).
+    // The probe that found the server answering, open until stop (see start), and
+    // JackGraphQuiet::clientsFreed() once it had opened.
     jack_client_t *m_keeper = nullptr;
+    unsigned long m_keeperFreed = 0;
+    void closeKeeper();
     // The turn held from end() until the server answers again.
     std::unique_ptr<JackFilesTurn> m_awayTurn;
 };

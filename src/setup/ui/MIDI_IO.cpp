@@ -234,7 +234,7 @@ void MIDI_IO::Event_Activate()
 {
     {
         const Busy busy;
-        m_chKbd->SetValue(MIDI_Module::MIDI_KBD_NUMBER >= 0);
+        m_chKbd->SetValue(!MIDI_Module::MIDI_KBD_STRING.empty());
     }
     // The global page and the piano window change the channel while this window waits.
     m_channel->SetChannel(TransferLink::midiChannel() + 1);
@@ -281,6 +281,14 @@ std::vector<std::string> MIDI_IO::missingPorts(bool output, const MidiListClass 
     return missing;
 }
 
+std::vector<std::string> MIDI_IO::missingKeyboard()
+{
+    using namespace MIDI_Module;
+    if (MIDI_KBD_STRING.empty() || listedIn(MIDI_KBD_STRING, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT))
+        return {};
+    return {MIDI_KBD_STRING};
+}
+
 void MIDI_IO::listPorts()
 {
     using namespace MIDI_Module;
@@ -297,6 +305,9 @@ void MIDI_IO::listPorts()
             m_cbIn->addMissingRow(name);
         for (const std::string &name : missingOut)
             m_cbOut->addMissingRow(name);
+        // The keyboard chosen stays shown, also while its port is not there.
+        for (const std::string &name : missingKeyboard())
+            m_cbKb->addMissingRow(name);
         // The row whose name is the chosen port's, found by name since the numbers of an
         // earlier listing may have moved.
         const auto select = [](MidiListClass &list, const std::string &name, int &number) {
@@ -307,8 +318,8 @@ void MIDI_IO::listPorts()
             return row >= 0;
         };
         select(*m_cbIn, MIDI_IN_STRING, MIDI_IN_NUMBER);
-        const bool keyboard = MIDI_KBD_NUMBER >= 0 && MIDI_Port_Module::isKeyboardOpen() &&
-                              select(*m_cbKb, MIDI_KBD_STRING, MIDI_KBD_NUMBER);
+        const bool keyboard =
+            !MIDI_KBD_STRING.empty() && select(*m_cbKb, MIDI_KBD_STRING, MIDI_KBD_NUMBER);
         if (!keyboard)
             m_cbKb->selectRow(-1);
         m_chKbd->SetValue(keyboard);
@@ -323,7 +334,8 @@ bool MIDI_IO::DeviceList_Changed() const
     return MIDI_Port_Module::portCountsChanged() || !m_cbIn->showsPortsIn() ||
            !m_cbKb->showsPortsIn() || !m_cbOut->showsPortsOut() ||
            m_cbIn->missingNames() != missingPorts(false, *m_cbIn) ||
-           m_cbOut->missingNames() != missingPorts(true, *m_cbOut);
+           m_cbOut->missingNames() != missingPorts(true, *m_cbOut) ||
+           m_cbKb->missingNames() != missingKeyboard();
 }
 
 void MIDI_IO::cb_IN_Change()
@@ -376,8 +388,7 @@ void MIDI_IO::CB_KB_Change()
     if (row == m_cbIn->selectedRow())
         return;
     if (m_chKbd->mValue) {
-        MIDI_Module::MIDI_KBD_NUMBER = row;
-        MIDI_Port_Module::MIDI_KBD_ACTIVATE();
+        chooseKeyboard(row);
     } else {
         MIDI_Port_Module::MIDI_KBD_DEACTIVATE();
         MIDI_Module::MIDI_KBD_STRING.clear();
@@ -394,14 +405,23 @@ void MIDI_IO::ChKbd_Clicked()
     if (row < 0)
         return;
     if (m_chKbd->mValue) {
-        MIDI_Module::MIDI_KBD_NUMBER = row;
-        MIDI_Port_Module::MIDI_KBD_ACTIVATE();
+        chooseKeyboard(row);
     } else {
         MIDI_Port_Module::MIDI_KBD_DEACTIVATE();
         MIDI_Module::MIDI_KBD_STRING.clear();
         // Off stays off at the next opening of the window.
         MIDI_Module::MIDI_KBD_NUMBER = -1;
     }
+}
+
+void MIDI_IO::chooseKeyboard(int row)
+{
+    if (!m_cbKb->isThere(row)) {
+        MIDI_Port_Module::chooseMissingKeyboard(m_cbKb->PortName[static_cast<std::size_t>(row)]);
+        return;
+    }
+    MIDI_Module::MIDI_KBD_NUMBER = row;
+    MIDI_Port_Module::MIDI_KBD_ACTIVATE();
 }
 
 void MIDI_IO::MIDIClock1_Clicked()

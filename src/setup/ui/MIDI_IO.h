@@ -102,6 +102,10 @@ private:
     // The chosen ports not there now that the input (output) list, shown as it is, shows after
     // the listed ones.
     static std::vector<std::string> missingPorts(bool output, const MidiListClass &shown);
+    // The keyboard chosen, where its port is not there now.
+    static std::vector<std::string> missingKeyboard();
+    // Activate on over a row: that port becomes the keyboard (a marked one when it is there).
+    void chooseKeyboard(int row);
     QLabel *makeLabel(const QString &text, QRect place, int size, QColor colour,
                       Qt::Alignment alignment, QWidget *parent = nullptr);
     void setStatus(QColor colour, bool bold);

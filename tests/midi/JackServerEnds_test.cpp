@@ -1,0 +1,309 @@
+// A JACK server that ends while the editor opens its MIDI system, at start-up or in one of the
+// tries that follow an earlier end: the editor never crashes (nothing opened on the ended server
+// is closed or called through the JACK library, which frees every client of the process once it
+// has seen its server end), it keeps trying, and it connects once a server stays. Over a real
+// JACK test server, ended at each step of the opening and at random moments from another thread.
+
+#include "midi/JackGraphQuiet.h"
+#include "midi/RtMidiBackend.h"
+#include "support/JackServer.h"
+#include "support/MidiTestPeer.h"
+
+#include <jack/jack.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <algorithm>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int EndPatience = 20000;
+
+// A client of the test's own that hears the server end. Once it has, the JACK library has seen
+// the end, and the next client opened anywhere in the process frees every client opened before.
+class EndListener
+{
+public:
+    bool open()
+    {
+        jack_status_t status{};
+        m_client = jack_client_open((RtMidiBackend::clientName() + " End").c_str(),
+                                    JackNoStartServer, &status);
+        if (!m_client)
+            return false;
+        jack_on_shutdown(m_client, &EndListener::ended, this);
+        return jack_activate(m_client) == 0;
+    }
+    // After the end the library frees it itself; closing it then would crash.
+    ~EndListener()
+    {
+        if (m_client && !heard())
+            jack_client_close(m_client);
+    }
+    bool heard() const { return m_heard.load(); }
+
+private:
+    static void ended(void *self) { static_cast<EndListener *>(self)->m_heard = true; }
+
+    jack_client_t *m_client = nullptr;
+    std::atomic<bool> m_heard{false};
+};
+
+// Threads that keep every core busy while they live.
+class BusyCores
+{
+public:
+    BusyCores()
+    {
+        for (unsigned n = 0; n < std::max(2U, std::thread::hardware_concurrency()); ++n)
+            m_threads.emplace_back([this] {
+                while (m_busy.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyCores()
+    {
+        m_busy = false;
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_busy{true};
+    std::vector<std::thread> m_threads;
+};
+
+enum class When { AtStartUp, InATry, QuitRightAfter };
+
+struct EndCase
+{
+    int step;
+    When when;
+};
+
+std::string caseName(const ::testing::TestParamInfo<EndCase> &info)
+{
+    const char *when = info.param.when == When::AtStartUp ? "AtStartUp"
+                       : info.param.when == When::InATry  ? "InATry"
+                                                          : "QuitRightAfter";
+    return std::string(when) + "AfterStep" + std::to_string(info.param.step);
+}
+
+class JackServerEnds : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        RtMidiBackend::setOpeningStepHook({});
+        output.reset();
+        backend.reset();
+        peer.reset();
+        listener.reset();
+        server.stop();
+    }
+
+    // The server killed at that step of the next opening, once the library has seen it end.
+    void endAtStep(int step)
+    {
+        listener = std::make_unique<EndListener>();
+        ASSERT_TRUE(listener->open());
+        ended = false;
+        RtMidiBackend::setOpeningStepHook([this, step](int at) {
+            if (at != step || ended)
+                return;
+            ended = true;
+            server.end(true);
+            EXPECT_TRUE(waitUntil([&] { return listener->heard(); }, EndPatience))
+                << "the JACK library heard the server end";
+        });
+    }
+
+    // The editor's backend sees the server gone (the watch's report may follow the kill).
+    void expectAway()
+    {
+        EXPECT_TRUE(backend->isWorking()) << "a server that answered the first look is JACK's";
+        EXPECT_EQ(backend->systemName(), "JACK");
+        EXPECT_TRUE(waitUntil([&] { return !backend->systemAnswers(); }, EndPatience));
+        EXPECT_TRUE(backend->outputPortNames().empty());
+        EXPECT_EQ(backend->openOutput("anything:in"), nullptr);
+    }
+
+    // A server that stays: the backend finds it by itself and carries a message to a peer.
+    void expectConnectedOnceAServerStays()
+    {
+        RtMidiBackend::setOpeningStepHook({});
+        if (!server.isRunning()) {
+            ASSERT_TRUE(server.start()) << server.error();
+        }
+        peer = std::make_unique<MidiTestPeer>();
+        ASSERT_TRUE(peer->open()) << peer->error();
+        const auto listed = [&] {
+            for (const std::string &name : backend->outputPortNames())
+                if (name.find("Orvane6 Test Peer") == 0)
+                    return name;
+            return std::string();
+        };
+        ASSERT_TRUE(waitUntil([&] { return backend->systemAnswers() && !listed().empty(); },
+                              EndPatience))
+            << "the editor connects once a server stays";
+        output = backend->openOutput(listed());
+        ASSERT_NE(output, nullptr);
+        const platform::ByteBuffer note{0x90, 60, 100};
+        ASSERT_TRUE(repeatUntil([&] { output->send(note); },
+                                [&] { return !peer->received().empty(); }));
+        EXPECT_EQ(peer->received().front(), note);
+    }
+
+    JackServer server;
+    std::unique_ptr<EndListener> listener;
+    std::unique_ptr<RtMidiBackend> backend;
+    std::unique_ptr<MidiOutputPort> output;
+    std::unique_ptr<MidiTestPeer> peer;
+    bool ended = false;
+};
+
+class AServerEndingWhileTheEditorOpensIt : public JackServerEnds,
+                                           public ::testing::WithParamInterface<EndCase>
+{
+};
+
+TEST_P(AServerEndingWhileTheEditorOpensIt, NeverCrashesTheEditorWhichConnectsOnceAServerStays)
+{
+    const EndCase end = GetParam();
+    ASSERT_TRUE(server.start()) << server.error();
+    if (end.when == When::InATry) {
+        backend = std::make_unique<RtMidiBackend>();
+        ASSERT_TRUE(backend->systemAnswers());
+        server.end(true);
+        ASSERT_TRUE(waitUntil([&] { return !backend->systemAnswers(); }, EndPatience));
+        // Again and again: each try finds a server that ends at the same step.
+        for (int again = 0; again < 3; ++again) {
+            SCOPED_TRACE("try " + std::to_string(again + 1));
+            ASSERT_TRUE(server.start()) << server.error();
+            ASSERT_NO_FATAL_FAILURE(endAtStep(end.step));
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    backend->systemAnswers();
+                    return ended;
+                },
+                EndPatience))
+                << "a try reached step " << end.step;
+            ASSERT_NO_FATAL_FAILURE(expectAway());
+        }
+    } else {
+        ASSERT_NO_FATAL_FAILURE(endAtStep(end.step));
+        backend = std::make_unique<RtMidiBackend>();
+        ASSERT_TRUE(ended) << "the opening reached step " << end.step;
+        ASSERT_NO_FATAL_FAILURE(expectAway());
+    }
+    if (end.when == When::QuitRightAfter) {
+        // The quit: what was kept of the ended server is not closed through JACK.
+        backend.reset();
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(expectConnectedOnceAServerStays());
+}
+
+std::vector<EndCase> everyStep()
+{
+    std::vector<EndCase> cases;
+    for (const When when : {When::AtStartUp, When::InATry, When::QuitRightAfter})
+        for (int step = 1; step <= RtMidiBackend::OpeningSteps; ++step)
+            cases.push_back({step, when});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, AServerEndingWhileTheEditorOpensIt,
+                         ::testing::ValuesIn(everyStep()), caseName);
+
+// A server that answers the editor's tries and dies again moments later, as one restarted by a
+// supervisor that fails again: killed from another thread at a random moment around a random
+// step of the try, while other threads keep every core busy, so that the library hears the end
+// at whatever point of the opening it comes. Then a server stays, and the editor connects.
+TEST_F(JackServerEnds, AServerDyingAgainAndAgainAtRandomMomentsOfTheTriesNeverCrashesTheEditor)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    backend = std::make_unique<RtMidiBackend>();
+    ASSERT_TRUE(backend->systemAnswers());
+    // Clients that find no server open JACK's files: the turn on them is held until a server
+    // stays (a peer opens only outside it).
+    auto turn = std::make_unique<JackFilesTurn>();
+    server.end(true);
+    ASSERT_TRUE(waitUntil([&] { return !backend->systemAnswers(); }, EndPatience));
+
+    auto load = std::make_unique<BusyCores>();
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> step(1, RtMidiBackend::OpeningSteps);
+    std::uniform_int_distribution<int> delay(0, 3000);
+    std::atomic<bool> killed{false};
+    // Joined on every way out, before what it uses goes.
+    std::jthread killer;
+    for (int life = 0; life < 16; ++life) {
+        SCOPED_TRACE("server life " + std::to_string(life + 1));
+        if (!server.isRunning()) {
+            ASSERT_TRUE(server.start()) << server.error();
+        }
+        const qint64 pid = server.processId();
+        killed = false;
+        const int at = step(random);
+        const auto after = std::chrono::microseconds(delay(random));
+        RtMidiBackend::setOpeningStepHook([&, pid, at, after](int reached) {
+            if (reached != at || killer.joinable())
+                return;
+            killer = std::jthread([&killed, pid, after] {
+                std::this_thread::sleep_for(after);
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+                killed = true;
+            });
+        });
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                backend->systemAnswers();
+                backend->outputPortNames();
+                return killed.load();
+            },
+            EndPatience))
+            << "a try of the editor met the server";
+        killer.join();
+        RtMidiBackend::setOpeningStepHook({});
+        server.end(true);
+        // Whatever moment the kill met, the backend sees the server gone and does not crash.
+        ASSERT_TRUE(waitUntil([&] { return !backend->systemAnswers(); }, EndPatience));
+    }
+    load.reset();
+    ASSERT_TRUE(server.start()) << server.error();
+    turn.reset();
+    ASSERT_NO_FATAL_FAILURE(expectConnectedOnceAServerStays());
+}
+
+// The library's own words that it frees every client are what the editor counts: a client
+// opened before they were said counts as gone, also where its own report of the end never came.
+TEST_F(JackServerEnds, TheLibraryFreeingEveryClientIsHeard)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    RtMidiBackend::quietSystemLibraries();
+    std::unique_ptr<JackGraphQuiet> watch = JackGraphQuiet::open(RtMidiBackend::clientName());
+    ASSERT_NE(watch, nullptr);
+    EXPECT_TRUE(watch->serverAnswers());
+    listener = std::make_unique<EndListener>();
+    ASSERT_TRUE(listener->open());
+    const unsigned long freedBefore = JackGraphQuiet::clientsFreed();
+    server.end(true);
+    ASSERT_TRUE(waitUntil([&] { return listener->heard(); }, EndPatience));
+    EXPECT_FALSE(watch->serverAnswers());
+    // The next client opened (on the server started again) frees the ended server's clients.
+    ASSERT_TRUE(server.start()) << server.error();
+    EXPECT_EQ(JackGraphQuiet::clientsFreed(), freedBefore + 1);
+    EXPECT_TRUE(watch->serverGone());
+    JackGraphQuiet::keepForever(std::move(watch));
+}
+
+} // namespace
