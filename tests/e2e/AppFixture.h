@@ -173,6 +173,8 @@ protected:
         Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
         Q6_Select_Module::Forget_Selection_After_Write();
         TransferLink::panelReplaced();
+        // Off line, as at a fresh start, until an answer comes.
+        TransferLink::onLineTest();
         KVL_MIDI_Module::WRITE_ADD_toLIB = KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
         KVL_MIDI_Module::WRITE_ADD_toSAVE = KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
         Additions_Module::QUITED = false;

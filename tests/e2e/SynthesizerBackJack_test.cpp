@@ -10,6 +10,13 @@
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
 #include "editor/OnLineClass.h"
+#include "midi/RtMidiBackend.h"
+#include "setup/ui/MIDI_IO.h"
+#include "setup/ui/MSButton.h"
+#include "setup/ui/MidiListClass.h"
+#include "controls/msCheckClass.h"
+#include "support/JackEndListener.h"
+#include "support/ManualClock.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
@@ -316,5 +323,242 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ServerEnd{"Stopped", false, false}, ServerEnd{"Killed", true, false},
                       ServerEnd{"KilledDuringTheStartUpSearch", true, true}),
     [](const ::testing::TestParamInfo<ServerEnd> &end) { return std::string(end.param.name); });
+
+} // namespace
+
+namespace {
+
+// The JACK server ends while the editor opens its MIDI system: at start-up, or in the tries that
+// follow an earlier end, again and again (as a server that a supervisor restarts and that fails
+// again). The editor never crashes, says that JACK has stopped (not "no MIDI"), stays OFF-LINE,
+// and connects by itself once a server stays; a quit after such an end closes nothing of the
+// ended server.
+struct OpeningEnd
+{
+    const char *name;
+    int step;
+    bool atStartUp;
+    bool quitAfter;
+};
+
+class ServerEndsWhileTheEditorOpensIt : public SynthesizerOnTheSystem,
+                                        public ::testing::WithParamInterface<OpeningEnd>
+{
+protected:
+    void TearDown() override
+    {
+        RtMidiBackend::setOpeningStepHook({});
+        SynthesizerOnTheSystem::TearDown();
+        listener.reset();
+    }
+
+    // The server killed at that step of the editor's next opening of JACK, once the JACK library
+    // has heard it end.
+    void endAtStep(int step)
+    {
+        listener = std::make_unique<JackEndListener>();
+        ASSERT_TRUE(listener->open());
+        ended = false;
+        RtMidiBackend::setOpeningStepHook([this, step](int at) {
+            if (at != step || ended)
+                return;
+            ended = true;
+            // The peer's client ends with its server: it is kept, never closed through JACK.
+            server.end(true);
+            EXPECT_TRUE(listener->waitUntilHeard(Patience));
+        });
+    }
+
+    static std::string status()
+    {
+        return TopFrame::current()->MidiStatus()->toolTip().toStdString();
+    }
+
+    std::unique_ptr<JackEndListener> listener;
+    bool ended = false;
+};
+
+TEST_P(ServerEndsWhileTheEditorOpensIt, TheEditorSaysSoKeepsTryingAndConnectsOnceAServerStays)
+{
+    const OpeningEnd end = GetParam();
+    const std::string stopped = "JACK has stopped: the editor connects again when it answers";
+    sound.SetData(SimulatedSynth::makeProgram(2, 17));
+    ASSERT_TRUE(server.start()) << server.error();
+    ASSERT_TRUE(openPeer()) << peer->error();
+    if (end.atStartUp) {
+        ASSERT_NO_FATAL_FAILURE(endAtStep(end.step));
+        returningUserOnJack(*peer);
+        start();
+        ASSERT_TRUE(ended) << "the editor's opening reached step " << end.step;
+    } else {
+        ASSERT_TRUE(startOnTheSystem());
+        ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+        server.end(true);
+        ASSERT_TRUE(waitUntil([&] { return status() == stopped; }, Patience)) << status();
+        // Each try of the editor meets a server that ends at that step.
+        for (int again = 0; again < 3; ++again) {
+            SCOPED_TRACE("server start " + std::to_string(again + 1));
+            ASSERT_TRUE(server.start()) << server.error();
+            ASSERT_NO_FATAL_FAILURE(endAtStep(end.step));
+            ASSERT_TRUE(waitUntil([&] { return ended; }, Patience))
+                << "a try of the editor reached step " << end.step;
+        }
+    }
+    // What the user reads: the system is JACK, it has stopped, the synthesizer is off line.
+    ASSERT_TRUE(waitUntil([&] { return status() == stopped; }, Patience)) << status();
+    EXPECT_EQ(MIDI_Port_Module::statusText(), "JACK");
+    EXPECT_EQ(onLineText(), "OFF-LINE");
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+    RtMidiBackend::setOpeningStepHook({});
+
+    if (end.quitAfter) {
+        answerYes = true;
+        EditX::existing()->close();
+        EXPECT_EQ(quits, 1);
+        // The process's end: the backend goes with what it kept of the ended server.
+        MIDI_Port_Module::setBackend(nullptr);
+        return;
+    }
+    // A server stays, the stand-in with it: the editor connects by itself and polls.
+    peer.reset();
+    if (!server.isRunning()) {
+        ASSERT_TRUE(server.start()) << server.error();
+    }
+    ASSERT_TRUE(openPeer()) << peer->error();
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience))
+        << "the editor connected once a server stayed; it says: " << status();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto &received = peer->synth.received;
+            return std::find(received.begin(), received.end(), GlobalRequest) != received.end();
+        },
+        Patience))
+        << "Poll reached the synthesizer";
+    EXPECT_TRUE(waitUntil([&] { return status().empty(); }, Patience)) << status();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opening, ServerEndsWhileTheEditorOpensIt,
+    ::testing::Values(OpeningEnd{"AtStartUpAfterTheWatch", 1, true, false},
+                      OpeningEnd{"AtStartUpBetweenTheListers", 2, true, false},
+                      OpeningEnd{"AtStartUpThenQuit", 3, true, true},
+                      OpeningEnd{"InTriesBetweenTheListers", 2, false, false},
+                      OpeningEnd{"InTriesWhileCounting", 4, false, false},
+                      OpeningEnd{"InTriesThenQuit", 3, false, true}),
+    [](const ::testing::TestParamInfo<OpeningEnd> &end) { return std::string(end.param.name); });
+
+} // namespace
+
+namespace {
+
+// The keyboard the user chose, a client of its own on the JACK server, after the server ended
+// under the editor: its client comes back only after the server and the synthesizer (as a bridge
+// for a hardware keyboard starts after the server), or the server answered again before the
+// editor's watch next looked (a quick restart, every client back at once). Either way the editor
+// opens the keyboard's port again by itself, MIDI Setup's keyboard page shows it, and its notes
+// reach the synthesizer.
+struct KeyboardReturn
+{
+    const char *name;
+    bool quickRestart;
+};
+
+class KeyboardBack : public SynthesizerOnTheSystem,
+                     public ::testing::WithParamInterface<KeyboardReturn>
+{
+protected:
+    void TearDown() override
+    {
+        MIDI_Port_Module::KillMIDI();
+        keys.reset();
+        SynthesizerOnTheSystem::TearDown();
+    }
+
+    void openKeys()
+    {
+        keys = std::make_unique<MidiTestPeer>("Orvane6 Test Keys");
+        ASSERT_TRUE(keys->open()) << keys->error();
+    }
+
+    // A note played on the keyboard reaches the synthesizer through the editor.
+    ::testing::AssertionResult notesReachTheSynthesizer(std::uint8_t note)
+    {
+        const platform::ByteBuffer on{0x90, note, 100};
+        const auto arrived = [&] {
+            const auto &received = peer->synth.received;
+            return std::find(received.begin(), received.end(), on) != received.end();
+        };
+        if (repeatUntil([&] { keys->send(on); }, arrived, Patience))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the note " << int(note) << " never reached the synthesizer; the editor says: "
+               << MIDI_Port_Module::problemText();
+    }
+
+    std::unique_ptr<MidiTestPeer> keys;
+};
+
+TEST_P(KeyboardBack, TheEditorOpensTheKeyboardAgainAndItsNotesReachTheSynthesizer)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    ASSERT_TRUE(openPeer()) << peer->error();
+    ASSERT_NO_FATAL_FAILURE(openKeys());
+    writeFullPreferences();
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Port_Module::setSysexPause(10);
+    const std::string keyboard = keys->outputPortName();
+    MIDI_Module::MIDI_KBD_STRING = keyboard;
+    saveAsSynthesizerPorts(*peer);
+    start();
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+    ASSERT_TRUE(notesReachTheSynthesizer(60));
+
+    if (GetParam().quickRestart) {
+        // The watch waits while the server stops and starts again with every client.
+        ManualClock clock;
+        keys.reset();
+        peer.reset();
+        server.end(false);
+        ASSERT_TRUE(server.start()) << server.error();
+        ASSERT_TRUE(openPeer()) << peer->error();
+        ASSERT_NO_FATAL_FAILURE(openKeys());
+        clock.advance(1000);
+        EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+    } else {
+        keys.reset();
+        peer.reset();
+        server.end(true);
+        ASSERT_TRUE(waitUntil([] { return !MIDI_Port_Module::problemText().empty(); }, Patience));
+        ASSERT_TRUE(server.start()) << server.error();
+        ASSERT_TRUE(openPeer()) << peer->error();
+        ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+        EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+        // MIDI Setup's keyboard page shows the keyboard chosen, not there.
+        MIDI_Module::Show_MIDI_Setup();
+        MIDI_IO *setup = MIDI_IO::existing();
+        ASSERT_NE(setup, nullptr);
+        Pointer::clickOn(*setup->MSButton2());
+        const int row = setup->CB_KB()->selectedRow();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(setup->CB_KB()->shownName(row).toStdString(), keyboard + " (not there)");
+        EXPECT_TRUE(setup->ChKbd()->mValue);
+        // The bridge starts a while after the server.
+        ASSERT_NO_FATAL_FAILURE(openKeys());
+    }
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isKeyboardOpen(); }, Patience))
+        << MIDI_Port_Module::problemText();
+    EXPECT_TRUE(notesReachTheSynthesizer(62));
+    EXPECT_TRUE(waitUntil([] { return MIDI_Port_Module::problemText().empty(); }, Patience))
+        << MIDI_Port_Module::problemText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Returns, KeyboardBack,
+    ::testing::Values(KeyboardReturn{"ItsClientAfterTheServer", false},
+                      KeyboardReturn{"TheServerBeforeTheWatchLooks", true}),
+    [](const ::testing::TestParamInfo<KeyboardReturn> &way) {
+        return std::string(way.param.name);
+    });
 
 } // namespace

@@ -6,10 +6,10 @@
 
 #include "midi/JackGraphQuiet.h"
 #include "midi/RtMidiBackend.h"
+#include "support/JackEndListener.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
 
-#include <jack/jack.h>
 
 #include <gtest/gtest.h>
 
@@ -26,36 +26,6 @@
 namespace {
 
 constexpr int EndPatience = 20000;
-
-// A client of the test's own that hears the server end. Once it has, the JACK library has seen
-// the end, and the next client opened anywhere in the process frees every client opened before.
-class EndListener
-{
-public:
-    bool open()
-    {
-        jack_status_t status{};
-        m_client = jack_client_open((RtMidiBackend::clientName() + " End").c_str(),
-                                    JackNoStartServer, &status);
-        if (!m_client)
-            return false;
-        jack_on_shutdown(m_client, &EndListener::ended, this);
-        return jack_activate(m_client) == 0;
-    }
-    // After the end the library frees it itself; closing it then would crash.
-    ~EndListener()
-    {
-        if (m_client && !heard())
-            jack_client_close(m_client);
-    }
-    bool heard() const { return m_heard.load(); }
-
-private:
-    static void ended(void *self) { static_cast<EndListener *>(self)->m_heard = true; }
-
-    jack_client_t *m_client = nullptr;
-    std::atomic<bool> m_heard{false};
-};
 
 // Threads that keep every core busy while they live.
 class BusyCores
@@ -113,7 +83,7 @@ protected:
     // The server killed at that step of the next opening, once the library has seen it end.
     void endAtStep(int step)
     {
-        listener = std::make_unique<EndListener>();
+        listener = std::make_unique<JackEndListener>();
         ASSERT_TRUE(listener->open());
         ended = false;
         RtMidiBackend::setOpeningStepHook([this, step](int at) {
@@ -121,7 +91,7 @@ protected:
                 return;
             ended = true;
             server.end(true);
-            EXPECT_TRUE(waitUntil([&] { return listener->heard(); }, EndPatience))
+            EXPECT_TRUE(listener->waitUntilHeard(EndPatience))
                 << "the JACK library heard the server end";
         });
     }
@@ -163,7 +133,7 @@ protected:
     }
 
     JackServer server;
-    std::unique_ptr<EndListener> listener;
+    std::unique_ptr<JackEndListener> listener;
     std::unique_ptr<RtMidiBackend> backend;
     std::unique_ptr<MidiOutputPort> output;
     std::unique_ptr<MidiTestPeer> peer;
@@ -293,11 +263,11 @@ TEST_F(JackServerEnds, TheLibraryFreeingEveryClientIsHeard)
     std::unique_ptr<JackGraphQuiet> watch = JackGraphQuiet::open(RtMidiBackend::clientName());
     ASSERT_NE(watch, nullptr);
     EXPECT_TRUE(watch->serverAnswers());
-    listener = std::make_unique<EndListener>();
+    listener = std::make_unique<JackEndListener>();
     ASSERT_TRUE(listener->open());
     const unsigned long freedBefore = JackGraphQuiet::clientsFreed();
     server.end(true);
-    ASSERT_TRUE(waitUntil([&] { return listener->heard(); }, EndPatience));
+    ASSERT_TRUE(listener->waitUntilHeard(EndPatience));
     EXPECT_FALSE(watch->serverAnswers());
     // The next client opened (on the server started again) frees the ended server's clients.
     ASSERT_TRUE(server.start()) << server.error();
