@@ -650,39 +650,45 @@ void Search_Synth_Ports()
         midiHooks().synthesizerFound();
 }
 
+namespace {
+
+// A port chosen that is not listed now: its name is the choice, the port open before closes.
+// False where it was the choice already and nothing is open.
+bool chooseMissing(const std::string &name, std::string &choice, int &number, bool open,
+                   void (*close)(), Concern concern, const std::string &what)
+{
+    if (sameName(name, choice) && !open)
+        return false;
+    close();
+    number = MIDI_Module::NoPort;
+    choice = name;
+    report(concern, what + " " + portName(name) + " is not there");
+    return true;
+}
+
+} // namespace
+
 void chooseMissingOutput(const std::string &name)
 {
     using namespace MIDI_Module;
-    if (sameName(name, MIDI_OUT_STRING) && !state().output)
-        return;
-    MIDI_OUT_DEACTIVATE();
-    MIDI_OUT_NUMBER = NoPort;
-    MIDI_OUT_STRING = name;
-    report(Concern::Output, "MIDI output " + portName(name) + " is not there");
-    if (TransferLink::isOnLine())
+    if (chooseMissing(name, MIDI_OUT_STRING, MIDI_OUT_NUMBER, state().output != nullptr,
+                      &MIDI_OUT_DEACTIVATE, Concern::Output, "MIDI output") &&
+        TransferLink::isOnLine())
         TransferLink::setOffLine();
-}
-
-void chooseMissingKeyboard(const std::string &name)
-{
-    using namespace MIDI_Module;
-    if (sameName(name, MIDI_KBD_STRING) && !state().keyboardInput.port)
-        return;
-    MIDI_KBD_DEACTIVATE();
-    MIDI_KBD_NUMBER = NoPort;
-    MIDI_KBD_STRING = name;
-    report(Concern::Keyboard, "Keyboard input " + portName(name) + " is not there");
 }
 
 void chooseMissingInput(const std::string &name)
 {
     using namespace MIDI_Module;
-    if (sameName(name, MIDI_IN_STRING) && !state().synthesizerInput.port)
-        return;
-    MIDI_IN_DEACTIVATE();
-    MIDI_IN_NUMBER = NoPort;
-    MIDI_IN_STRING = name;
-    report(Concern::Input, "MIDI input " + portName(name) + " is not there");
+    chooseMissing(name, MIDI_IN_STRING, MIDI_IN_NUMBER, state().synthesizerInput.port != nullptr,
+                  &MIDI_IN_DEACTIVATE, Concern::Input, "MIDI input");
+}
+
+void chooseMissingKeyboard(const std::string &name)
+{
+    using namespace MIDI_Module;
+    chooseMissing(name, MIDI_KBD_STRING, MIDI_KBD_NUMBER, state().keyboardInput.port != nullptr,
+                  &MIDI_KBD_DEACTIVATE, Concern::Keyboard, "Keyboard input");
 }
 
 void MIDIActionOutSYX(const platform::ByteBuffer &piece)

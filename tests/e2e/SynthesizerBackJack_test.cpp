@@ -347,26 +347,16 @@ class ServerEndsWhileTheEditorOpensIt : public SynthesizerOnTheSystem,
 protected:
     void TearDown() override
     {
-        RtMidiBackend::setOpeningStepHook({});
+        ending.reset();
         SynthesizerOnTheSystem::TearDown();
-        listener.reset();
     }
 
-    // The server killed at that step of the editor's next opening of JACK, once the JACK library
-    // has heard it end.
+    // The server killed at that step of the editor's next opening of JACK.
     void endAtStep(int step)
     {
-        listener = std::make_unique<JackEndListener>();
-        ASSERT_TRUE(listener->open());
-        ended = false;
-        RtMidiBackend::setOpeningStepHook([this, step](int at) {
-            if (at != step || ended)
-                return;
-            ended = true;
-            // The peer's client ends with its server: it is kept, never closed through JACK.
-            server.end(true);
-            EXPECT_TRUE(listener->waitUntilHeard(Patience));
-        });
+        ending.reset(); // its hook goes with it
+        ending = std::make_unique<JackEndAtStep>(server, step);
+        ASSERT_TRUE(ending->armed());
     }
 
     static std::string status()
@@ -374,8 +364,7 @@ protected:
         return TopFrame::current()->MidiStatus()->toolTip().toStdString();
     }
 
-    std::unique_ptr<JackEndListener> listener;
-    bool ended = false;
+    std::unique_ptr<JackEndAtStep> ending;
 };
 
 TEST_P(ServerEndsWhileTheEditorOpensIt, TheEditorSaysSoKeepsTryingAndConnectsOnceAServerStays)
@@ -389,7 +378,8 @@ TEST_P(ServerEndsWhileTheEditorOpensIt, TheEditorSaysSoKeepsTryingAndConnectsOnc
         ASSERT_NO_FATAL_FAILURE(endAtStep(end.step));
         returningUserOnJack(*peer);
         start();
-        ASSERT_TRUE(ended) << "the editor's opening reached step " << end.step;
+        ASSERT_TRUE(ending->ended()) << "the editor's opening reached step " << end.step;
+        EXPECT_TRUE(ending->heard());
     } else {
         ASSERT_TRUE(startOnTheSystem());
         ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
@@ -400,8 +390,9 @@ TEST_P(ServerEndsWhileTheEditorOpensIt, TheEditorSaysSoKeepsTryingAndConnectsOnc
             SCOPED_TRACE("server start " + std::to_string(again + 1));
             ASSERT_TRUE(server.start()) << server.error();
             ASSERT_NO_FATAL_FAILURE(endAtStep(end.step));
-            ASSERT_TRUE(waitUntil([&] { return ended; }, Patience))
+            ASSERT_TRUE(waitUntil([&] { return ending->ended(); }, Patience))
                 << "a try of the editor reached step " << end.step;
+            EXPECT_TRUE(ending->heard());
         }
     }
     // What the user reads: the system is JACK, it has stopped, the synthesizer is off line.
@@ -409,7 +400,7 @@ TEST_P(ServerEndsWhileTheEditorOpensIt, TheEditorSaysSoKeepsTryingAndConnectsOnc
     EXPECT_EQ(MIDI_Port_Module::statusText(), "JACK");
     EXPECT_EQ(onLineText(), "OFF-LINE");
     EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
-    RtMidiBackend::setOpeningStepHook({});
+    ending.reset();
 
     if (end.quitAfter) {
         answerYes = true;

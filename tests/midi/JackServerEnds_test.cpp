@@ -72,7 +72,7 @@ class JackServerEnds : public ::testing::Test
 protected:
     void TearDown() override
     {
-        RtMidiBackend::setOpeningStepHook({});
+        ending.reset();
         output.reset();
         backend.reset();
         peer.reset();
@@ -80,20 +80,12 @@ protected:
         server.stop();
     }
 
-    // The server killed at that step of the next opening, once the library has seen it end.
+    // The server killed at that step of the next opening.
     void endAtStep(int step)
     {
-        listener = std::make_unique<JackEndListener>();
-        ASSERT_TRUE(listener->open());
-        ended = false;
-        RtMidiBackend::setOpeningStepHook([this, step](int at) {
-            if (at != step || ended)
-                return;
-            ended = true;
-            server.end(true);
-            EXPECT_TRUE(listener->waitUntilHeard(EndPatience))
-                << "the JACK library heard the server end";
-        });
+        ending.reset(); // its hook goes with it
+        ending = std::make_unique<JackEndAtStep>(server, step);
+        ASSERT_TRUE(ending->armed());
     }
 
     // The editor's backend sees the server gone (the watch's report may follow the kill).
@@ -109,7 +101,7 @@ protected:
     // A server that stays: the backend finds it by itself and carries a message to a peer.
     void expectConnectedOnceAServerStays()
     {
-        RtMidiBackend::setOpeningStepHook({});
+        ending.reset();
         if (!server.isRunning()) {
             ASSERT_TRUE(server.start()) << server.error();
         }
@@ -133,11 +125,11 @@ protected:
     }
 
     JackServer server;
+    std::unique_ptr<JackEndAtStep> ending;
     std::unique_ptr<JackEndListener> listener;
     std::unique_ptr<RtMidiBackend> backend;
     std::unique_ptr<MidiOutputPort> output;
     std::unique_ptr<MidiTestPeer> peer;
-    bool ended = false;
 };
 
 class AServerEndingWhileTheEditorOpensIt : public JackServerEnds,
@@ -162,16 +154,18 @@ TEST_P(AServerEndingWhileTheEditorOpensIt, NeverCrashesTheEditorWhichConnectsOnc
             ASSERT_TRUE(waitUntil(
                 [&] {
                     backend->systemAnswers();
-                    return ended;
+                    return ending->ended();
                 },
                 EndPatience))
                 << "a try reached step " << end.step;
+            EXPECT_TRUE(ending->heard());
             ASSERT_NO_FATAL_FAILURE(expectAway());
         }
     } else {
         ASSERT_NO_FATAL_FAILURE(endAtStep(end.step));
         backend = std::make_unique<RtMidiBackend>();
-        ASSERT_TRUE(ended) << "the opening reached step " << end.step;
+        ASSERT_TRUE(ending->ended()) << "the opening reached step " << end.step;
+        EXPECT_TRUE(ending->heard());
         ASSERT_NO_FATAL_FAILURE(expectAway());
     }
     if (end.when == When::QuitRightAfter) {

@@ -29,6 +29,20 @@ void saveChoice(const std::string &input, const std::string &output, const std::
 
 class MidiPortsTest : public MidiFixture
 {
+protected:
+    // A fresh system offering the synthesizer's ports and a keyboard "Keys", chosen as a
+    // returning user has them.
+    void freshSystemWithTheSynthesizerAndKeys()
+    {
+        const std::string synth = MIDI_Port_Module::SynthesizerName;
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        midi->addSource(synth);
+        midi->addSource("Keys");
+        midi->addDestination(synth);
+        saveChoice(synth, synth, "Keys");
+    }
 };
 
 TEST(MidiPortNamesTest, DisplayNamesOwnPortsAndTheSynthesizersPorts)
@@ -760,13 +774,7 @@ TEST_F(MidiPortsTest, AMidiSystemThatEndsIsEveryPortGoneUntilItAnswersAgain)
     };
     for (const auto &finder : finders) {
         SCOPED_TRACE(finder.finder);
-        auto backend = std::make_unique<InProcessMidiBackend>();
-        midi = backend.get();
-        MIDI_Port_Module::setBackend(std::move(backend));
-        midi->addSource(synth);
-        midi->addSource("Keys");
-        midi->addDestination(synth);
-        saveChoice(synth, synth, "Keys");
+        freshSystemWithTheSynthesizerAndKeys();
         int polls = 0;
         int found = 0;
         midiHooks().requestGlobalDump.set([&] { ++polls; });
@@ -859,13 +867,7 @@ TEST_F(MidiPortsTest, TheKeyboardIsTriedEverySecondUntilItOpensWheneverItWent)
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
-        auto backend = std::make_unique<InProcessMidiBackend>();
-        midi = backend.get();
-        MIDI_Port_Module::setBackend(std::move(backend));
-        midi->addSource(synth);
-        midi->addSource("Keys");
-        midi->addDestination(synth);
-        saveChoice(synth, synth, "Keys");
+        freshSystemWithTheSynthesizerAndKeys();
         ManualClock clock;
         MIDI_Port_Module::Initialize_MIDI();
         ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());

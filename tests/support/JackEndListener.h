@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/RtMidiBackend.h"
+#include "support/JackServer.h"
 
 #include <jack/jack.h>
 
@@ -50,4 +51,42 @@ private:
 
     jack_client_t *m_client = nullptr;
     std::atomic<bool> m_heard{false};
+};
+
+// The server ended (killed) at that step of the editor's next opening of JACK (see
+// RtMidiBackend::setOpeningStepHook), once the JACK library has heard it end, so that the steps
+// after it meet an end the library knows. The hook goes with the object.
+class JackEndAtStep
+{
+public:
+    JackEndAtStep(JackServer &server, int step)
+    {
+        if (!m_listener.open())
+            return;
+        m_armed = true;
+        RtMidiBackend::setOpeningStepHook([this, &server, step](int at) {
+            if (at != step || m_ended)
+                return;
+            m_ended = true;
+            // Clients opened on it (a peer's) end with it: they are kept, never closed through JACK.
+            server.end(true);
+            m_heard = m_listener.waitUntilHeard(20000);
+        });
+    }
+    ~JackEndAtStep() { RtMidiBackend::setOpeningStepHook({}); }
+    JackEndAtStep(const JackEndAtStep &) = delete;
+    JackEndAtStep &operator=(const JackEndAtStep &) = delete;
+
+    // The listener opened on the server and the hook is set.
+    bool armed() const { return m_armed; }
+    // The opening reached the step and the server ended there.
+    bool ended() const { return m_ended; }
+    // The library heard the end before the opening went on.
+    bool heard() const { return m_heard; }
+
+private:
+    JackEndListener m_listener;
+    bool m_armed = false;
+    bool m_ended = false;
+    bool m_heard = false;
 };
