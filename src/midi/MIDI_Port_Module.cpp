@@ -119,26 +119,28 @@ void closeGoneOutput()
         outputGone();
 }
 
-void closeGoneInput()
+// An input whose connection no longer stands (its device unplugged, its client ended, its MIDI
+// system ended, also where another answered at once) is closed; the watch opens it again once
+// it is listed.
+void closeGoneInput(InputConnection &input, Concern concern, const std::string &what,
+                    const std::string &name)
 {
-    auto &input = state().synthesizerInput;
     if (!input.port || input.port->isConnected())
         return;
-    report(Concern::Input,
-           "MIDI input " + portName(MIDI_Module::MIDI_IN_STRING) + " has gone away");
-    MIDI_IN_DEACTIVATE();
+    report(concern, what + " " + portName(name) + " has gone away");
+    input.close();
 }
 
-// The keyboard unplugged, its client ended, or its MIDI system ended (also where another server
-// answered at once): its port is closed, and the watch opens it again once it is listed.
+void closeGoneInput()
+{
+    closeGoneInput(state().synthesizerInput, Concern::Input, "MIDI input",
+                   MIDI_Module::MIDI_IN_STRING);
+}
+
 void closeGoneKeyboard()
 {
-    auto &keyboard = state().keyboardInput;
-    if (!keyboard.port || keyboard.port->isConnected())
-        return;
-    report(Concern::Keyboard,
-           "Keyboard input " + portName(MIDI_Module::MIDI_KBD_STRING) + " has gone away");
-    MIDI_KBD_DEACTIVATE();
+    closeGoneInput(state().keyboardInput, Concern::Keyboard, "Keyboard input",
+                   MIDI_Module::MIDI_KBD_STRING);
 }
 
 void sendNow(const platform::ByteBuffer &bytes)
