@@ -314,6 +314,7 @@ void watchLink()
         if (MIDI_KBD_NUMBER >= 0)
             MIDI_KBD_ACTIVATE();
     }
+    midiHooks().portReopened();
     if (!outputBack)
         return;
     MIDI_OUT_NUMBER = numberOf(MIDI_OUT_STRING, MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);

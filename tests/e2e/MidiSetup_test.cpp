@@ -503,14 +503,18 @@ TEST_F(MidiSetup, TheKeyboardPageShowsTheChosenKeyboardWhileItIsGoneAndWhenItIsB
             EXPECT_EQ(selectedShown(*window->CB_KB()), "Keys (not there)");
             EXPECT_TRUE(window->ChKbd()->mValue);
 
+            // Back while the window stays open (on line where the synthesizer stayed): the
+            // watch opens it, and the page shows it.
+            if (way == 0) {
+                ASSERT_TRUE(clock.runUntil([&] { return window->StatC()->text() == OnLine; },
+                                           3000));
+            }
             returns[way]();
             clock.advance(2600);
             EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+            EXPECT_EQ(selectedShown(*window->CB_KB()), "Keys") << shown(*window->CB_KB());
+            EXPECT_TRUE(window->ChKbd()->mValue);
         }
-        EXPECT_TRUE(waitUntil([&] { return selectedShown(*window->CB_KB()) == "Keys"; },
-                              Patience))
-            << shown(*window->CB_KB());
-        EXPECT_TRUE(window->ChKbd()->mValue);
         EXPECT_EQ(midi->connectionsTo("Keys"), 1);
     }
 }

@@ -85,6 +85,11 @@ void MIDI_IO::installHooks()
         if (MIDI_IO *window = existing())
             window->SetOffLine();
     });
+    hooks.portReopened.set([] {
+        if (MIDI_IO *window = existing(); window && window->isVisible() &&
+                                          window->DeviceList_Changed())
+            window->listPorts();
+    });
     sysexHooks().setupWindowOnLine.set([] {
         if (MIDI_IO *window = existing())
             window->SetOnLine();
