@@ -129,6 +129,7 @@ void closeGoneInput(InputConnection &input, Concern concern, const std::string &
         return;
     report(concern, what + " " + portName(name) + " has gone away");
     input.close();
+    midiHooks().chosenPortChanged();
 }
 
 void closeGoneInput()
@@ -314,7 +315,7 @@ void watchLink()
         if (MIDI_KBD_NUMBER >= 0)
             MIDI_KBD_ACTIVATE();
     }
-    midiHooks().portReopened();
+    midiHooks().chosenPortChanged();
     if (!outputBack)
         return;
     MIDI_OUT_NUMBER = numberOf(MIDI_OUT_STRING, MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);

@@ -33,9 +33,9 @@ struct MidiHooks
     // request found no answer): a setup window that exists shows it off line, as the main window
     // does; none is made for it.
     platform::Hook<void()> synthesizerUnreachable;
-    // The watch opened a chosen port again (its device, or the MIDI system, came back): a setup
-    // window that shows the lists shows it chosen and there.
-    platform::Hook<void()> portReopened;
+    // The watch closed a chosen port that went away, or opened it again once it came back: a
+    // setup window that shows the lists shows it so (marked as not there, or there).
+    platform::Hook<void()> chosenPortChanged;
 
     // A complete SysEx message from the synthesizer, from F0 to F7. Overrides the SysEx
     // dispatcher (KVL_MIDI_Module::MIDIExclRec).

@@ -488,9 +488,11 @@ TEST_F(MidiSetup, TheKeyboardPageShowsTheChosenKeyboardWhileItIsGoneAndWhenItIsB
         SCOPED_TRACE(way == 0 ? "the keyboard's client ends" : "the MIDI system ends");
         {
             ManualClock clock;
+            ASSERT_TRUE(
+                clock.runUntil([&] { return window->StatC()->text() == OnLine; }, 3000));
             ends[way]();
-            // The watch finds it gone; the window's blinking looks at the lists meanwhile.
-            clock.advance(2600);
+            // The watch finds it gone at its next look, and the page shows it so.
+            clock.advance(1000);
             EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
             EXPECT_EQ(selectedShown(*window->CB_KB()), "Keys (not there)");
             EXPECT_TRUE(window->ChKbd()->mValue);
@@ -506,11 +508,11 @@ TEST_F(MidiSetup, TheKeyboardPageShowsTheChosenKeyboardWhileItIsGoneAndWhenItIsB
             // Back while the window stays open (on line where the synthesizer stayed): the
             // watch opens it, and the page shows it.
             if (way == 0) {
-                ASSERT_TRUE(clock.runUntil([&] { return window->StatC()->text() == OnLine; },
-                                           3000));
+                ASSERT_TRUE(
+                    clock.runUntil([&] { return window->StatC()->text() == OnLine; }, 3000));
             }
             returns[way]();
-            clock.advance(2600);
+            clock.advance(1000);
             EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
             EXPECT_EQ(selectedShown(*window->CB_KB()), "Keys") << shown(*window->CB_KB());
             EXPECT_TRUE(window->ChKbd()->mValue);

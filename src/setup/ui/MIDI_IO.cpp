@@ -85,7 +85,7 @@ void MIDI_IO::installHooks()
         if (MIDI_IO *window = existing())
             window->SetOffLine();
     });
-    hooks.portReopened.set([] {
+    hooks.chosenPortChanged.set([] {
         if (MIDI_IO *window = existing(); window && window->isVisible() &&
                                           window->DeviceList_Changed())
             window->listPorts();
