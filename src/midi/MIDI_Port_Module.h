@@ -3,6 +3,7 @@
 #include "midi/MidiBackend.h"
 #include "platform/core/ByteBuffer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,8 @@ MidiBackend *backend();
 // Start-up: reads the MIDI settings file, lists the ports, finds and opens the saved ports and
 // starts the one-second search for the synthesizer's ports.
 void Initialize_MIDI();
-// Quit: writes the MIDI settings file, sends what still waits and closes the ports.
+// Quit: writes the MIDI settings file, sends what still waits (at the pause after each SysEx
+// message, the status line counting it down) and closes the ports.
 void KillMIDI();
 // KillMIDI without the settings file: the quit writes that file with the others first.
 void ClosePorts();
@@ -81,6 +83,9 @@ void MIDIActionTHRU(const platform::ByteBuffer &packet);
 void setSysexPause(int milliseconds);
 // Messages waiting behind a pause.
 int waitingMessages();
+// Runs left once everything sent so far has left for the output (true), or could not: refused,
+// or dropped because the output closed or went away (false). At once when nothing waits.
+void whenSent(std::function<void(bool left)> left);
 // The largest message the MIDI system carries in one piece; 0 for no limit (or no system).
 std::size_t largestMessage();
 
