@@ -12,7 +12,6 @@
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -69,13 +68,7 @@ protected:
             ASSERT_EQ(WinPrgSend_supportModule::TimerSpoolPeriod,
                       WinPrgSend_supportModule::SliderMinimum);
             Pointer::clickOn(*transmit->StartCom());
-            const QPointer<QDialog> window(&dialog);
-            closedByItself = waitUntil(
-                [&] {
-                    whileWaiting();
-                    return !window || !window->isVisible();
-                },
-                120000);
+            closedByItself = waitForItToClose(dialog, whileWaiting);
         });
     }
 

@@ -314,4 +314,46 @@ TEST_F(TransfersLeaveTheQueue, AnOutputLostWhileADumpWaitsEndsTheRunWithWhatLeft
     }
 }
 
+// Close in the transmit window while a dump waits to leave: the run stops once it has left, and
+// it is stored with those before it. Cancel in the spool window while a message waits is
+// ignored, as while its timer runs.
+TEST_F(TransfersLeaveTheQueue, CloseOrCancelWhileADumpWaits)
+{
+    const std::vector<Way> all = ways();
+    for (const Way &way : {all[0], all[2]}) {
+        SCOPED_TRACE(way.name);
+        startAgain();
+        bool pressed = false;
+        whileRunning = [&] {
+            if (pressed || dumpsDelivered().size() < 10 ||
+                MIDI_Port_Module::waitingMessages() == 0)
+                return;
+            pressed = true;
+            if (auto *transmit = M_TRN::openInstance())
+                Pointer::clickOn(*transmit->PushClose());
+            else if (auto *spool = WinPrgSend::openInstance())
+                Pointer::clickOn(*spool->PushCAN());
+        };
+        answerTheWindowAtTheLowestDelay();
+        way.run();
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(closedByItself);
+        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_EQ(waitingAtTheEnd, 0);
+        const std::size_t delivered = dumpsDelivered().size();
+        EXPECT_EQ(deliveredAtTheEnd, delivered) << "nothing leaves once the run has ended";
+        if (std::string(way.name) == "bank transmit") {
+            EXPECT_GE(delivered, 11U);
+            EXPECT_LT(delivered, 100U);
+        } else {
+            EXPECT_EQ(delivered, 100U);
+        }
+        for (int slot = 0; slot < 100; ++slot)
+            EXPECT_EQ(Declaration_Module::X_PROG(Bank, slot).Data,
+                      static_cast<std::size_t>(slot) < delivered ? way.written(slot)
+                                                                 : programOf(Bank, slot).Data)
+                << slot;
+    }
+}
+
 } // namespace
