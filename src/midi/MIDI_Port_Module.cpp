@@ -776,12 +776,22 @@ int waitingMessages()
 
 void whenSent(std::function<void(bool left)> left)
 {
-    auto &s = state();
-    if (!s.output) {
-        left(false);
+    // Without a queue nothing was sent since the ports opened.
+    if (!state().pacer) {
+        left(true);
         return;
     }
-    pacer().whenSent(std::move(left));
+    state().pacer->whenSent(std::move(left));
+}
+
+std::uint64_t messagesQueued()
+{
+    return state().pacer ? state().pacer->queued() : 0;
+}
+
+bool failedAfter(std::uint64_t queued)
+{
+    return state().pacer && state().pacer->failedAfter(queued);
 }
 
 std::size_t largestMessage()

@@ -3,6 +3,7 @@
 #include "midi/MidiBackend.h"
 #include "platform/core/ByteBuffer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,9 +84,15 @@ void MIDIActionTHRU(const platform::ByteBuffer &packet);
 void setSysexPause(int milliseconds);
 // Messages waiting behind a pause.
 int waitingMessages();
-// Runs left once everything sent so far has left for the output (true), or could not: refused,
-// or dropped because the output closed or went away (false). At once when nothing waits.
+// Runs left once everything sent so far has left for the output: with false when a message
+// sent since the last such call was refused, or dropped because the output closed or went away.
+// At once when nothing waits.
 void whenSent(std::function<void(bool left)> left);
+// Messages queued for the output so far; whether one queued after the first n of them was
+// refused or dropped (a send that went out and found the output gone only after it left did
+// reach it).
+std::uint64_t messagesQueued();
+bool failedAfter(std::uint64_t queued);
 // The largest message the MIDI system carries in one piece; 0 for no limit (or no system).
 std::size_t largestMessage();
 

@@ -11,7 +11,7 @@ OutputPacer::OutputPacer(Sender sender) : m_sender(std::move(sender))
 
 void OutputPacer::send(platform::ByteBuffer bytes)
 {
-    m_queue.push_back({std::move(bytes), {}, 0});
+    m_queue.push_back({std::move(bytes), ++m_queued, {}, 0});
     // While a drain runs (a mark that sends), it takes the message in its turn.
     if (m_queue.size() == 1 && !m_draining)
         drain();
@@ -19,12 +19,12 @@ void OutputPacer::send(platform::ByteBuffer bytes)
 
 void OutputPacer::whenSent(Sent sent)
 {
-    const std::uint64_t refusedBefore = std::exchange(m_refusedAtLastMark, m_refused);
+    const std::uint64_t from = std::exchange(m_marked, m_queued) + 1;
     if (m_queue.empty() && !m_draining) {
-        sent(m_refused == refusedBefore);
+        sent(m_lastFailed < from);
         return;
     }
-    m_queue.push_back({{}, std::move(sent), refusedBefore});
+    m_queue.push_back({{}, 0, std::move(sent), from});
 }
 
 void OutputPacer::drain()
@@ -36,7 +36,7 @@ void OutputPacer::drain()
         if (m_queue.front().sent) {
             Entry mark = std::move(m_queue.front());
             m_queue.pop_front();
-            marks.emplace_back(std::move(mark.sent), m_refused == mark.refusedBefore);
+            marks.emplace_back(std::move(mark.sent), m_lastFailed < mark.from);
             continue;
         }
         const auto now = Clock::now();
@@ -46,10 +46,11 @@ void OutputPacer::drain()
             break;
         }
         const platform::ByteBuffer bytes = std::move(m_queue.front().bytes);
+        const std::uint64_t number = m_queue.front().number;
         m_queue.pop_front();
         // The sender may find the output gone and drop what waits (see drop).
         if (!m_sender(bytes))
-            ++m_refused;
+            m_lastFailed = std::max(m_lastFailed, number);
         // Pieces of one message go out back to back; the pause follows its end.
         if (!bytes.empty() && bytes.back() == 0xF7 && m_pause.count() > 0)
             m_readyAt = Clock::now() + m_pause;
@@ -62,11 +63,13 @@ void OutputPacer::drop()
 {
     m_timer.stop();
     std::vector<std::pair<Sent, bool>> marks;
-    for (Entry &entry : m_queue)
+    for (Entry &entry : m_queue) {
         if (entry.sent)
             marks.emplace_back(std::move(entry.sent), false);
+        else
+            m_lastFailed = std::max(m_lastFailed, entry.number);
+    }
     m_queue.clear();
-    m_refusedAtLastMark = m_refused;
     if (marks.empty())
         return;
     // Told from the event loop: the output is being closed under whoever called this, and a

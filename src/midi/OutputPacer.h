@@ -30,7 +30,7 @@ public:
 
     void send(platform::ByteBuffer bytes);
     // A mark behind what waits now: sent runs once all of it has left, at once when nothing
-    // waits; with false when any of it was refused or dropped.
+    // waits; with false when a message queued since the mark before it was refused or dropped.
     void whenSent(Sent sent);
     // The output went away: what waits is dropped (it must never reach another port) and the
     // marks among it are told false.
@@ -39,13 +39,19 @@ public:
     int waiting() const;
     // Complete messages waiting: a SysEx message sent in pieces counts once.
     int waitingMessages() const;
+    // How many messages were queued so far; whether one queued after the first n of them was
+    // refused or dropped.
+    std::uint64_t queued() const { return m_queued; }
+    bool failedAfter(std::uint64_t n) const { return m_lastFailed > n; }
 
 private:
     struct Entry
     {
         platform::ByteBuffer bytes;
+        std::uint64_t number = 0;
         Sent sent;
-        std::uint64_t refusedBefore = 0;
+        // A mark: the first message it covers (those since the mark before it).
+        std::uint64_t from = 0;
     };
 
     void drain();
@@ -57,9 +63,11 @@ private:
     std::chrono::milliseconds m_pause{DefaultPauseMilliseconds};
     std::chrono::steady_clock::time_point m_readyAt{};
     std::deque<Entry> m_queue;
-    // Messages refused so far, and how many had been when the last mark was placed.
-    std::uint64_t m_refused = 0;
-    std::uint64_t m_refusedAtLastMark = 0;
+    // Messages are numbered from 1 as they are queued: the last one queued, the last that was
+    // refused or dropped, the last one covered by a mark.
+    std::uint64_t m_queued = 0;
+    std::uint64_t m_lastFailed = 0;
+    std::uint64_t m_marked = 0;
     bool m_draining = false;
     QTimer m_timer;
 };

@@ -64,14 +64,28 @@ TEST_F(OutputQueueTest, AMarkIsToldOnceEverythingHandedBeforeItHasLeft)
     ASSERT_TRUE(waitFor([] { return MIDI_Port_Module::waitingMessages() == 0; }));
     EXPECT_EQ(midi->received("Synth").back(), (Bytes{0xB0, 7, 100}));
 
-    // With nothing waiting it is told at once; without an output, at once that nothing left.
+    // With nothing waiting it is told at once.
     told.reset();
     MIDI_Port_Module::whenSent([&](bool left) { told = left; });
     EXPECT_EQ(told, std::optional<bool>(true));
-    MIDI_Port_Module::MIDI_OUT_DEACTIVATE();
-    told.reset();
+}
+
+// The synthesizer's port disappears just after a dump left at once: that dump reached it (the
+// send says so, and so does its mark); the next one finds the output gone.
+TEST_F(OutputQueueTest, ADumpThatLeftBeforeTheOutputWentCountsAsSent)
+{
+    openSynth();
+    midiHooks().lampOut.set([this] {
+        if (!midi->received("Synth").empty() && midi->received("Synth").back().back() == 0xF7)
+            midi->removeDestination("Synth");
+    });
+    EXPECT_TRUE(MIDI_Module::Send_sysex(dump(1)));
+    std::optional<bool> told;
     MIDI_Port_Module::whenSent([&](bool left) { told = left; });
-    EXPECT_EQ(told, std::optional<bool>(false));
+    EXPECT_EQ(told, std::optional<bool>(true));
+    EXPECT_FALSE(MIDI_Module::Send_sysex(dump(2)));
+    EXPECT_EQ(dumpsAt("Synth"), std::vector<int>{1});
+    midiHooks().lampOut.reset();
 }
 
 // A mark whose report sends again (a transfer handing its next dump) and places a mark of its

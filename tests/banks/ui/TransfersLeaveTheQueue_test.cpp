@@ -319,6 +319,8 @@ TEST_F(TransfersLeaveTheQueue, AnOutputLostWhileADumpWaitsEndsTheRunWithWhatLeft
 // ignored, as while its timer runs.
 TEST_F(TransfersLeaveTheQueue, CloseOrCancelWhileADumpWaits)
 {
+    // A pause long enough that a dump handed on a busy machine still waits behind it.
+    MIDI_Port_Module::setSysexPause(60);
     const std::vector<Way> all = ways();
     for (const Way &way : {all[0], all[2]}) {
         SCOPED_TRACE(way.name);
