@@ -198,27 +198,26 @@ void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std
     m_dumpWaiting = true;
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
-    TransferLink::whenSent(
-        [life = std::weak_ptr<bool>(m_life), this, written, bank, slot](bool left) {
-            const bool alive = !life.expired();
-            const bool running = alive && m_state != State::Closed;
-            // The synthesizer has it whatever became of the window meanwhile; a window that
-            // has gone no longer redraws the bank's lists when it closes.
-            if (left)
-                ZZZZZ::storeWrittenProgram(*written, bank, slot, !running);
-            if (!alive)
-                return;
-            m_dumpWaiting = false;
-            if (!running)
-                return;
-            if (!left) {
-                outputClosed();
-                return;
-            }
-            noteWritten(bank);
-            Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)])
-                .Transmit_Written(slot);
-        });
+    TransferLink::whenSent([life = std::weak_ptr<bool>(m_life), this, written, bank,
+                            slot](bool left) {
+        const bool alive = !life.expired();
+        const bool running = alive && m_state != State::Closed;
+        // The synthesizer has it whatever became of the window meanwhile; a window that
+        // has gone no longer redraws the bank's lists when it closes.
+        if (left)
+            ZZZZZ::storeWrittenProgram(*written, bank, slot, !running);
+        if (!alive)
+            return;
+        m_dumpWaiting = false;
+        if (!running)
+            return;
+        if (!left) {
+            outputClosed();
+            return;
+        }
+        noteWritten(bank);
+        Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)]).Transmit_Written(slot);
+    });
 }
 
 void BankTransmit::outputClosed()

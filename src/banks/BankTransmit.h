@@ -4,8 +4,8 @@
 #include "platform/core/Timer.h"
 
 #include <chrono>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>

@@ -431,9 +431,8 @@ void Connect_Services()
 {
     auto &link = TransferLink::services();
     link.sendSysex.set([](const platform::ByteBuffer &message) { return Send_sysex(message); });
-    link.whenSent.set([](std::function<void(bool)> left) {
-        MIDI_Port_Module::whenSent(std::move(left));
-    });
+    link.whenSent.set(
+        [](std::function<void(bool)> left) { MIDI_Port_Module::whenSent(std::move(left)); });
     link.sendControlChange.set(
         [](int status, int data1, int data2) { Send_CC(status, data1, data2); });
     link.sendProgramChange.set([](int status, int program) { Send_PR(status, program); });

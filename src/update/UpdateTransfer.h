@@ -24,8 +24,8 @@ public:
     static bool canSend();
 
     // Starts sending the messages of bytes; finished runs once the last message's wire time
-    // is over and it has left the output's queue, or as soon as the output port has gone. False, with nothing sent, without an
-    // open output port.
+    // is over and it has left the output's queue, or as soon as the output port has gone. False,
+    // with nothing sent, without an open output port.
     bool start(platform::ByteBuffer bytes, std::vector<OS_Update_Module::Message> messages,
                Finished finished);
     void stop();

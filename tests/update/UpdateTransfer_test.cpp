@@ -102,8 +102,8 @@ TEST_F(UpdateTransferOverThePorts, AnOutputLostWhileAMessageWaitsEndsItAsLost)
     });
     UpdateTransfer transfer;
     std::optional<UpdateTransfer::Outcome> outcome;
-    ASSERT_TRUE(transfer.start(bytes, messages,
-                               [&](UpdateTransfer::Outcome how) { outcome = how; }));
+    ASSERT_TRUE(
+        transfer.start(bytes, messages, [&](UpdateTransfer::Outcome how) { outcome = how; }));
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 60000));
     EXPECT_EQ(*outcome, UpdateTransfer::Outcome::OutputLost);
     EXPECT_EQ(midi->received("Synth").size(), 5U);

@@ -162,8 +162,7 @@ protected:
                 [&] {
                     if (whileRunning)
                         whileRunning();
-                    return !open || !open->isVisible() ||
-                           (spool && spool->ButDone()->isVisible());
+                    return !open || !open->isVisible() || (spool && spool->ButDone()->isVisible());
                 },
                 60000);
             if (open && spool && spool->ButDone()->isVisible())
@@ -208,10 +207,9 @@ protected:
                        [this] {
                            for (int slot = 0; slot < 100; ++slot)
                                phantom[static_cast<std::size_t>(slot)] = programOf(8, slot);
-                           bankWriterHooks().selectedPhantomProgram.set(
-                               [this](std::int64_t slot) {
-                                   return &phantom[static_cast<std::size_t>(slot)];
-                               });
+                           bankWriterHooks().selectedPhantomProgram.set([this](std::int64_t slot) {
+                               return &phantom[static_cast<std::size_t>(slot)];
+                           });
                            Transmit_Support::New_Bank(Bank).Write_Bank_Phantom(Bank, false);
                        },
                        [](int slot) { return programOf(8, slot).Data; }});
@@ -273,8 +271,7 @@ TEST_F(TransfersLeaveTheQueue, TheWindowClosesOnlyOnceTheLastDumpHasLeft)
         // Never closer than the port's pause: the transfer's own pace is the lower of the two.
         const auto deliveries = midi->deliveries("Synth");
         for (std::size_t i = 1; i < deliveries.size(); ++i)
-            EXPECT_GE(deliveries[i].at - deliveries[i - 1].at,
-                      std::chrono::milliseconds(PauseMs))
+            EXPECT_GE(deliveries[i].at - deliveries[i - 1].at, std::chrono::milliseconds(PauseMs))
                 << i;
     }
 }
@@ -327,8 +324,7 @@ TEST_F(TransfersLeaveTheQueue, CloseOrCancelWhileADumpWaits)
         startAgain();
         bool pressed = false;
         whileRunning = [&] {
-            if (pressed || dumpsDelivered().size() < 10 ||
-                MIDI_Port_Module::waitingMessages() == 0)
+            if (pressed || dumpsDelivered().size() < 10 || MIDI_Port_Module::waitingMessages() == 0)
                 return;
             pressed = true;
             if (auto *transmit = M_TRN::openInstance())
