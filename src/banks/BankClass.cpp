@@ -5,10 +5,12 @@
 #include "banks/NewLibrary_Module.h"
 #include "banks/Transmit_Support.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 
 #include <algorithm>
+#include <memory>
 
 BankClass::BankClass(std::int64_t bank)
     : bank_Index(bank)
@@ -38,21 +40,36 @@ void BankClass::Transmit_Prog()
         return;
     }
     const ULK_Program &program = PRG[static_cast<std::size_t>(INCR)];
-    if (!ZZZZZ::Send_Write_Program(program, send_To_Bank, INCR, false)) {
+    if (!ZZZZZ::handWriteProgram(program, send_To_Bank, INCR)) {
         if (run)
             run->outputClosed();
         return;
     }
-    ++m_written;
+    // Counted, stored and followed by the next one only once it has left the output's queue.
     if (run) {
-        run->noteWritten(send_To_Bank);
-        run->setStatus("Writing  to: " + Declaration_Module::FormatPrg(send_To_Bank, INCR) + "   " +
-                       NewLibrary_Module::Display_Name_Trimmed(program.Name()));
-        run->setProgress(m_written, std::max(programsToWrite(), 1));
-    }
-    INCR = nextToWrite(INCR + 1);
-    if (!run)
+        run->dumpHanded(program, send_To_Bank, INCR);
         return;
+    }
+    auto written = std::make_shared<ULK_Program>();
+    written->CopyFrom(program);
+    TransferLink::whenSent([written, bank = send_To_Bank, slot = INCR](bool left) {
+        if (left)
+            ZZZZZ::storeWrittenProgram(*written, bank, slot, false);
+    });
+    INCR = nextToWrite(INCR + 1);
+}
+
+void BankClass::Transmit_Written(std::int64_t slot)
+{
+    BankTransmit *run = BankTransmit::active();
+    if (!run || slot < 0 || slot >= Programs)
+        return;
+    const ULK_Program &program = PRG[static_cast<std::size_t>(slot)];
+    ++m_written;
+    run->setStatus("Writing  to: " + Declaration_Module::FormatPrg(send_To_Bank, slot) + "   " +
+                   NewLibrary_Module::Display_Name_Trimmed(program.Name()));
+    run->setProgress(m_written, std::max(programsToWrite(), 1));
+    INCR = nextToWrite(slot + 1);
     // After the run's last write nothing is left to wait for; before another bank the pause
     // keeps the next bank's first dump apart from this one.
     if (INCR >= Programs && run->lastBank()) {

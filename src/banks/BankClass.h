@@ -33,6 +33,9 @@ public:
     // One tick of the write cycle: writes the next program, passing over empty slots, or ends
     // the bank when none is left.
     virtual void Transmit_Prog();
+    // The dump of that slot has left the output's queue: it counts as written, and the next
+    // tick is armed (or the bank ends).
+    void Transmit_Written(std::int64_t slot);
     // The three-digit number of program p of this bank ("507" for bank 5, program 7).
     virtual std::string get_Prog_Format(std::int64_t program) const;
     virtual void Send_Bank(std::int64_t destination, bool start);

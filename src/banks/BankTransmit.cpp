@@ -3,6 +3,9 @@
 #include "banks/BankClass.h"
 #include "banks/Transmit_Support.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "midi/TransferLink.h"
+#include "midi/ZZZZZ.h"
+#include "model/ULK_Program.h"
 #include "platform/core/UserNotice.h"
 
 #include <algorithm>
@@ -80,10 +83,12 @@ void BankTransmit::PushClose_Action()
     if (m_state == State::Closed)
         return;
     if (Started) {
-        // The dump being written is the last; the next tick closes the window.
+        // The dump being written is the last; the next tick closes the window. While it waits
+        // to leave, the tick is armed once it has.
         Started = false;
         m_state = State::Stopping;
-        m_fire.setMode(platform::Timer::Mode::Single);
+        if (!m_dumpWaiting)
+            m_fire.setMode(platform::Timer::Mode::Single);
         return;
     }
     finish();
@@ -186,6 +191,33 @@ void BankTransmit::noteWritten(std::int64_t bank)
 {
     m_written.insert(bank);
     ++m_programsWritten;
+}
+
+void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std::int64_t slot)
+{
+    m_dumpWaiting = true;
+    auto written = std::make_shared<ULK_Program>();
+    written->CopyFrom(program);
+    TransferLink::whenSent([life = std::weak_ptr<bool>(m_life), this, written, bank,
+                            slot](bool left) {
+        const bool alive = !life.expired();
+        const bool running = alive && m_state != State::Closed;
+        // The synthesizer has it whatever became of the window meanwhile; a window that
+        // has gone no longer redraws the bank's lists when it closes.
+        if (left)
+            ZZZZZ::storeWrittenProgram(*written, bank, slot, !running);
+        if (!alive)
+            return;
+        m_dumpWaiting = false;
+        if (!running)
+            return;
+        if (!left) {
+            outputClosed();
+            return;
+        }
+        noteWritten(bank);
+        Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)]).Transmit_Written(slot);
+    });
 }
 
 void BankTransmit::outputClosed()

@@ -5,9 +5,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+class ULK_Program;
 
 // One run of the transmit window: writes a list of loader banks into synthesizer banks, pair
 // by pair, one program dump per tick of TimerFire, with a 300 ms pause (TimerClose) after each
@@ -47,8 +50,8 @@ public:
 
     // Starts the bank of the current entry unless a bank is already running.
     void StartSending();
-    // Close pressed: a running transfer stops after the dump being written (the window closes
-    // one tick later); otherwise the run ends at once.
+    // Close pressed: a running transfer stops after the dump being written has left (the window
+    // closes one tick later); otherwise the run ends at once.
     void PushClose_Action();
     void TimerFire_Action();
     void TimerClose_Action();
@@ -71,6 +74,11 @@ public:
     void armClose();
     void disableStart();
     void noteWritten(std::int64_t bank);
+    // The dump of the program for that slot was handed to the output. Once it has left the
+    // output's queue it is stored and counted, and the bank writer goes on (at most one dump
+    // waits, so the pace is never quicker than the output's own pause); when the output went
+    // before it could leave, the run ends as for a closed output.
+    void dumpHanded(const ULK_Program &program, std::int64_t bank, std::int64_t slot);
     // The program could not be written, the output being closed: the run ends here and the
     // user is told how far it came.
     void outputClosed();
@@ -97,6 +105,10 @@ private:
     void finish();
 
     State m_state = State::Ready;
+    // Whether a dump handed to the output waits to leave its queue.
+    bool m_dumpWaiting = false;
+    // Lets a dump's report that comes after the run has gone find that it has.
+    std::shared_ptr<bool> m_life = std::make_shared<bool>(true);
     std::set<std::int64_t> m_written;
     std::int64_t m_programsWritten = 0;
     // When the tick running now was due, on the timers' clock; negative before a bank begins.

@@ -9,6 +9,7 @@
 #include "platform/core/UserNotice.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 ProgramSpool::ProgramSpool()
@@ -92,18 +93,53 @@ bool ProgramSpool::sendEntry()
         stopOutputClosed();
         return false;
     }
+    // Stored where its own message sends it, whatever bank is current meanwhile, and only once
+    // the message has left the output's queue: then the next one is timed from there.
     const std::int64_t bank = message[4];
     const std::int64_t prog = message[5];
-    // Stored where its own message sends it, whatever bank is current meanwhile.
-    ZZZZZ::PUSHpr(m_programs[entry], bank, prog);
+    auto program = std::make_shared<ULK_Program>();
+    program->CopyFrom(m_programs[entry]);
+    m_entryWaiting = true;
+    TransferLink::whenSent(
+        [life = std::weak_ptr<bool>(m_life), this, entry, bank, prog, program](bool left) {
+            // The synthesizer has it whatever became of the window meanwhile.
+            if (left) {
+                ZZZZZ::PUSHpr(*program, bank, prog);
+                sysexHooks().updateProgramBanks(bank);
+            }
+            if (!life.expired())
+                entryLeft(entry, left);
+        });
+    return true;
+}
+
+void ProgramSpool::entryLeft(std::size_t entry, bool left)
+{
+    m_entryWaiting = false;
+    if (!left) {
+        if (m_state != State::Closed)
+            stopOutputClosed();
+        return;
+    }
     m_sent[entry] = true;
-    sysexHooks().updateProgramBanks(bank);
+    const std::int64_t bank = DATA_DAT[entry][4];
+    const std::int64_t prog = DATA_DAT[entry][5];
     const std::string caption =
         "To:  " + NewLibrary_Module::Bank_Prog_Name_Short(bank, prog) + "  " + DATA_NAM[entry];
     labelA(caption);
     rowAdded(caption);
     ++DATA_INCR;
-    return true;
+    if (m_state == State::Closed)
+        return;
+    if (entry == 0 && DATA_COUNT == 1) {
+        Transmit_Stop_Prg();
+        return;
+    }
+    if (entry > 0)
+        labelB("");
+    TimerSpool.setPeriod(static_cast<int>(std::clamp<std::int64_t>(
+        WinPrgSend_supportModule::TimerSpoolPeriod, 0, WinPrgSend_supportModule::SliderMaximum)));
+    TimerSpool.setMode(platform::Timer::Mode::Single);
 }
 
 void ProgramSpool::stopOutputClosed()
@@ -124,22 +160,13 @@ void ProgramSpool::Transmit_Start_PRG()
     if (DATA_COUNT == 0)
         return;
     listCleared();
-    if (!sendEntry())
-        return;
-    if (DATA_COUNT > 1) {
-        m_state = State::Writing;
-        TimerSpool.setPeriod(
-            static_cast<int>(std::clamp<std::int64_t>(WinPrgSend_supportModule::TimerSpoolPeriod, 0,
-                                                      WinPrgSend_supportModule::SliderMaximum)));
-        TimerSpool.setMode(platform::Timer::Mode::Single);
-    } else {
-        Transmit_Stop_Prg();
-    }
+    m_state = State::Writing;
+    sendEntry();
 }
 
 void ProgramSpool::Transmit_Continue_PRG()
 {
-    if (m_state == State::Closed)
+    if (m_state == State::Closed || m_entryWaiting)
         return;
     if (DATA_INCR >= DATA_COUNT) {
         TimerSpool.setMode(platform::Timer::Mode::Off);
@@ -151,12 +178,7 @@ void ProgramSpool::Transmit_Continue_PRG()
         Transmit_Stop_Prg();
         return;
     }
-    if (!sendEntry())
-        return;
-    labelB("");
-    TimerSpool.setPeriod(static_cast<int>(std::clamp<std::int64_t>(
-        WinPrgSend_supportModule::TimerSpoolPeriod, 0, WinPrgSend_supportModule::SliderMaximum)));
-    TimerSpool.setMode(platform::Timer::Mode::Single);
+    sendEntry();
 }
 
 void ProgramSpool::Transmit_Stop_Prg()

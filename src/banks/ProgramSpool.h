@@ -8,16 +8,18 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 // The program spool of the spool window: a queue of program-write messages that a job fills
-// and that OK sends, the first at once and then one per tick of a single-shot precise timer
-// re-armed with the shared pause. Every program sent is stored into the program store at the
-// bank and slot its own message names, once its message was handed to an open output, so the
-// store always matches what the synthesizer was given, however the run ends; a closed output
-// ends the run and the user is told. The window owns the spool and shows what it reports.
+// and that OK sends, the first at once and then each one the shared pause after the one before
+// has left the output's queue (a single-shot precise timer). Every program sent is stored into
+// the program store at the bank and slot its own message names once its message has left for
+// an open output, so the store always matches what the synthesizer was given, however the run
+// ends; a closed output ends the run and the user is told. The window owns the spool and shows
+// what it reports.
 class ProgramSpool final
 {
 public:
@@ -38,6 +40,8 @@ public:
 
     State state() const { return m_state; }
     bool timerArmed() const { return TimerSpool.mode() != platform::Timer::Mode::Off; }
+    // The timer runs, or a message waits to leave the output's queue.
+    bool writePending() const { return timerArmed() || m_entryWaiting; }
 
     // The program-write message (1178 bytes) of the program for that slot, keeping a copy as
     // the slot's backup; nothing for a bank outside 0..9 or a program outside 0..99.
@@ -92,10 +96,16 @@ public:
 private:
     // False when the output was closed: nothing was sent or stored, and the run has ended.
     bool sendEntry();
+    // The entry's message has left the output's queue (or was dropped there, left false).
+    void entryLeft(std::size_t entry, bool left);
     void stopOutputClosed();
 
     State m_state = State::Confirming;
     // The program of each queued entry, stored when its message has gone out.
     std::vector<ULK_Program> m_programs;
     std::vector<bool> m_sent;
+    // Whether a message handed to the output waits to leave its queue.
+    bool m_entryWaiting = false;
+    // Lets a message's report that comes after the spool has gone find that it has.
+    std::shared_ptr<bool> m_life = std::make_shared<bool>(true);
 };

@@ -209,6 +209,7 @@ bool Send_sysex(const platform::ByteBuffer &message)
 {
     if (!MIDI_Port_Module::isOutputOpen())
         return false;
+    const std::uint64_t before = MIDI_Port_Module::messagesQueued();
     for (std::size_t start = 0; start < message.size(); start += SysexPieceSize) {
         const std::size_t end = std::min(message.size(), start + SysexPieceSize);
         MIDI_Port_Module::MIDIActionOutSYX(
@@ -216,7 +217,9 @@ bool Send_sysex(const platform::ByteBuffer &message)
                                  message.begin() + static_cast<std::ptrdiff_t>(end)));
     }
     MIDI_Port_Module::MIDIActionEndSYX();
-    return MIDI_Port_Module::isOutputOpen();
+    // Sent at once, it may have found the output gone; waiting, it is dropped if the output
+    // goes. One that left before the output went did reach it.
+    return !MIDI_Port_Module::failedAfter(before);
 }
 
 void Send_CC(int status, int data1, int data2)
@@ -428,6 +431,8 @@ void Connect_Services()
 {
     auto &link = TransferLink::services();
     link.sendSysex.set([](const platform::ByteBuffer &message) { return Send_sysex(message); });
+    link.whenSent.set(
+        [](std::function<void(bool)> left) { MIDI_Port_Module::whenSent(std::move(left)); });
     link.sendControlChange.set(
         [](int status, int data1, int data2) { Send_CC(status, data1, data2); });
     link.sendProgramChange.set([](int status, int program) { Send_PR(status, program); });

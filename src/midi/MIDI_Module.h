@@ -59,7 +59,9 @@ extern int run_Tick_A;
 extern int run_mTick_A;
 
 // Sends the string unchanged, every byte of it, in pieces of at most 256 bytes. False when no
-// output was open, or the output went away while the message was handed to it.
+// output was open, or the message could not be handed to it (the output went away, or refused
+// it). True may mean that it waits behind the pause: MIDI_Port_Module::whenSent tells when it
+// has left.
 bool Send_sysex(const platform::ByteBuffer &message);
 // Exactly these three bytes (control change, note on/off, pitch bend: the caller adds the channel).
 void Send_CC(int status, int data1, int data2);

@@ -10,6 +10,7 @@
 #include "midi/TransferLink.h"
 #include "platform/core/Timer.h"
 
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
@@ -58,13 +59,15 @@ struct PortState
     std::unique_ptr<QTimer> searchTimer;
     std::unique_ptr<platform::Timer> watchTimer;
     // What the user is told about each concern; the first one not empty is shown.
-    std::array<std::string, 5> problems;
+    std::array<std::string, 6> problems;
     // The MIDI system ended under the editor and has not answered again since (see
     // systemAnswers): its status clears when it answers.
     bool systemAway = false;
+    // The quit sends what waits: the status line counts it down.
+    bool sendingAtQuit = false;
 };
 
-enum class Concern : std::size_t { System, Output, Input, Keyboard, Sending };
+enum class Concern : std::size_t { Quitting, System, Output, Input, Keyboard, Sending };
 
 PortState &state()
 {
@@ -144,30 +147,53 @@ void closeGoneKeyboard()
                    MIDI_Module::MIDI_KBD_STRING);
 }
 
-void sendNow(const platform::ByteBuffer &bytes)
+std::string sendingAtQuitText(int messages)
+{
+    return "Sending what waits for the synthesizer before the editor quits: " +
+           std::to_string(messages) + (messages == 1 ? " message left" : " messages left");
+}
+
+// True when the message was handed to an open output. A message may have waited behind the
+// pause while the synthesizer went: its connection is looked at as it leaves, not only when
+// it was queued.
+bool handOver(const platform::ByteBuffer &bytes)
 {
     auto &s = state();
     if (!s.output)
-        return;
+        return false;
+    if (!outputReachable()) {
+        outputGone();
+        return false;
+    }
     const std::size_t largest = s.backend ? s.backend->largestMessage() : 0;
     if (largest > 0 && bytes.size() > largest) {
         report(Concern::Sending, "A MIDI message of " + std::to_string(bytes.size()) +
                                      " bytes was not sent: " + s.backend->systemName() +
                                      " carries at most " + std::to_string(largest) + " bytes");
-        return;
+        return false;
     }
     midiHooks().traffic(true, bytes);
     if (s.output->send(bytes)) {
         midiHooks().lampOut();
-        return;
+        return true;
     }
     if (!outputReachable()) {
         outputGone();
-        return;
+        return false;
     }
     report(Concern::Sending, "MIDI output " + portName(MIDI_Module::MIDI_OUT_STRING) +
                                  " refused a message of " + std::to_string(bytes.size()) +
                                  " bytes");
+    return false;
+}
+
+bool sendNow(const platform::ByteBuffer &bytes)
+{
+    const bool sent = handOver(bytes);
+    auto &s = state();
+    if (s.sendingAtQuit && s.pacer)
+        report(Concern::Quitting, sendingAtQuitText(s.pacer->waitingMessages()));
+    return sent;
 }
 
 OutputPacer &pacer()
@@ -335,8 +361,11 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     auto &s = state();
     s.problems = {};
     s.systemAway = false;
+    s.sendingAtQuit = false;
     s.searchTimer.reset();
     s.watchTimer.reset();
+    if (s.pacer)
+        s.pacer->drop();
     s.pacer.reset();
     s.synthesizerInput.close();
     s.keyboardInput.close();
@@ -426,16 +455,40 @@ void KillMIDI()
     ClosePorts();
 }
 
+namespace {
+
+// What waits behind the pause (dumps of a transfer, the sequencer stop sent at quit) goes out
+// at the pause before the ports close: sent all at once, the MIDI system would take only what
+// fits into its buffer. The status line says so meanwhile; the user's input waits.
+void sendWhatWaits()
+{
+    auto &s = state();
+    if (!s.pacer || !s.output || s.pacer->waiting() == 0)
+        return;
+    bool done = false;
+    QEventLoop loop;
+    s.pacer->whenSent([&done, &loop](bool) {
+        done = true;
+        loop.quit();
+    });
+    s.sendingAtQuit = true;
+    report(Concern::Quitting, sendingAtQuitText(s.pacer->waitingMessages()));
+    while (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    s.sendingAtQuit = false;
+    report(Concern::Quitting, {});
+}
+
+} // namespace
+
 void ClosePorts()
 {
     auto &s = state();
     s.searchTimer.reset();
     s.watchTimer.reset();
-    // What waits behind a pause (the sequencer stop sent at quit) still goes out.
-    if (s.pacer)
-        s.pacer->flush();
-    s.pacer.reset();
+    sendWhatWaits();
     MIDI_OUT_DEACTIVATE();
+    s.pacer.reset();
     MIDI_IN_DEACTIVATE();
     MIDI_KBD_DEACTIVATE();
 }
@@ -580,8 +633,12 @@ void MIDI_KBD_ACTIVATE()
 
 void MIDI_OUT_DEACTIVATE()
 {
-    state().output.reset();
-    state().sysexJoin.clear();
+    auto &s = state();
+    s.output.reset();
+    s.sysexJoin.clear();
+    // What waited for the closed output never goes to the port opened next.
+    if (s.pacer)
+        s.pacer->drop();
 }
 
 void MIDI_IN_DEACTIVATE()
@@ -753,6 +810,26 @@ void setSysexPause(int milliseconds)
 int waitingMessages()
 {
     return state().pacer ? state().pacer->waiting() : 0;
+}
+
+void whenSent(std::function<void(bool left)> left)
+{
+    // Without a queue nothing was sent since the ports opened.
+    if (!state().pacer) {
+        left(true);
+        return;
+    }
+    state().pacer->whenSent(std::move(left));
+}
+
+std::uint64_t messagesQueued()
+{
+    return state().pacer ? state().pacer->queued() : 0;
+}
+
+bool failedAfter(std::uint64_t queued)
+{
+    return state().pacer && state().pacer->failedAfter(queued);
 }
 
 std::size_t largestMessage()

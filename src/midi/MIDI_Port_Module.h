@@ -3,6 +3,8 @@
 #include "midi/MidiBackend.h"
 #include "platform/core/ByteBuffer.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +26,8 @@ MidiBackend *backend();
 // Start-up: reads the MIDI settings file, lists the ports, finds and opens the saved ports and
 // starts the one-second search for the synthesizer's ports.
 void Initialize_MIDI();
-// Quit: writes the MIDI settings file, sends what still waits and closes the ports.
+// Quit: writes the MIDI settings file, sends what still waits (at the pause after each SysEx
+// message, the status line counting it down) and closes the ports.
 void KillMIDI();
 // KillMIDI without the settings file: the quit writes that file with the others first.
 void ClosePorts();
@@ -82,6 +85,15 @@ void MIDIActionTHRU(const platform::ByteBuffer &packet);
 void setSysexPause(int milliseconds);
 // Messages waiting behind a pause.
 int waitingMessages();
+// Runs left once everything sent so far has left for the output: with false when a message
+// sent since the last such call was refused, or dropped because the output closed or went away.
+// At once when nothing waits.
+void whenSent(std::function<void(bool left)> left);
+// Messages queued for the output so far; whether one queued after the first n of them was
+// refused or dropped (a send that went out and found the output gone only after it left did
+// reach it).
+std::uint64_t messagesQueued();
+bool failedAfter(std::uint64_t queued);
 // The largest message the MIDI system carries in one piece; 0 for no limit (or no system).
 std::size_t largestMessage();
 

@@ -1,5 +1,6 @@
 #include "midi/OutputPacer.h"
 
+#include <algorithm>
 #include <utility>
 
 OutputPacer::OutputPacer(Sender sender) : m_sender(std::move(sender))
@@ -10,42 +11,90 @@ OutputPacer::OutputPacer(Sender sender) : m_sender(std::move(sender))
 
 void OutputPacer::send(platform::ByteBuffer bytes)
 {
-    m_queue.push_back(std::move(bytes));
-    if (m_queue.size() == 1)
+    m_queue.push_back({std::move(bytes), ++m_queued, {}, 0});
+    // While a drain runs (a mark that sends), it takes the message in its turn.
+    if (m_queue.size() == 1 && !m_draining)
         drain();
+}
+
+void OutputPacer::whenSent(Sent sent)
+{
+    const std::uint64_t from = std::exchange(m_marked, m_queued) + 1;
+    if (m_queue.empty() && !m_draining) {
+        sent(m_lastFailed < from);
+        return;
+    }
+    m_queue.push_back({{}, 0, std::move(sent), from});
 }
 
 void OutputPacer::drain()
 {
     using Clock = std::chrono::steady_clock;
+    m_draining = true;
+    std::vector<std::pair<Sent, bool>> marks;
     while (!m_queue.empty()) {
+        if (m_queue.front().sent) {
+            Entry mark = std::move(m_queue.front());
+            m_queue.pop_front();
+            marks.emplace_back(std::move(mark.sent), m_lastFailed < mark.from);
+            continue;
+        }
         const auto now = Clock::now();
         if (now < m_readyAt) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_readyAt - now);
             m_timer.start(static_cast<int>(wait.count()));
-            return;
+            break;
         }
-        const platform::ByteBuffer bytes = std::move(m_queue.front());
+        const platform::ByteBuffer bytes = std::move(m_queue.front().bytes);
+        const std::uint64_t number = m_queue.front().number;
         m_queue.pop_front();
-        m_sender(bytes);
+        // The sender may find the output gone and drop what waits (see drop).
+        if (!m_sender(bytes))
+            m_lastFailed = std::max(m_lastFailed, number);
         // Pieces of one message go out back to back; the pause follows its end.
         if (!bytes.empty() && bytes.back() == 0xF7 && m_pause.count() > 0)
             m_readyAt = Clock::now() + m_pause;
     }
+    m_draining = false;
+    tell(std::move(marks));
 }
 
-void OutputPacer::flush()
+void OutputPacer::drop()
 {
     m_timer.stop();
-    while (!m_queue.empty()) {
-        const platform::ByteBuffer bytes = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_sender(bytes);
+    std::vector<std::pair<Sent, bool>> marks;
+    for (Entry &entry : m_queue) {
+        if (entry.sent)
+            marks.emplace_back(std::move(entry.sent), false);
+        else
+            m_lastFailed = std::max(m_lastFailed, entry.number);
     }
+    m_queue.clear();
+    if (marks.empty())
+        return;
+    // Told from the event loop: the output is being closed under whoever called this, and a
+    // mark may tell the user and wait for an answer.
+    QTimer::singleShot(0, [marks = std::move(marks)]() mutable { tell(std::move(marks)); });
 }
 
-void OutputPacer::clear()
+int OutputPacer::waiting() const
 {
-    m_timer.stop();
-    m_queue.clear();
+    return static_cast<int>(
+        std::count_if(m_queue.begin(), m_queue.end(), [](const Entry &e) { return !e.sent; }));
+}
+
+int OutputPacer::waitingMessages() const
+{
+    return static_cast<int>(std::count_if(m_queue.begin(), m_queue.end(), [](const Entry &e) {
+        if (e.sent || e.bytes.empty())
+            return false;
+        // The last piece of a SysEx message, or a message of its own (a status byte first).
+        return e.bytes.back() == 0xF7 || (e.bytes.front() >= 0x80 && e.bytes.front() != 0xF0);
+    }));
+}
+
+void OutputPacer::tell(std::vector<std::pair<Sent, bool>> marks)
+{
+    for (auto &[sent, left] : marks)
+        sent(left);
 }

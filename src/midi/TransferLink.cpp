@@ -37,6 +37,15 @@ bool sendSysex(const platform::ByteBuffer &message)
     return services().sendSysex(message);
 }
 
+void whenSent(std::function<void(bool left)> left)
+{
+    if (!services().whenSent.isSet()) {
+        left(true);
+        return;
+    }
+    services().whenSent(std::move(left));
+}
+
 void sendControlChange(int status, int data1, int data2)
 {
     services().sendControlChange(status, data1, data2);

@@ -4,6 +4,7 @@
 #include "platform/core/Hook.h"
 
 #include <cstdint>
+#include <functional>
 
 class ULK_Program;
 
@@ -15,8 +16,12 @@ class ULK_Program;
 namespace TransferLink {
 
 // True when the message was handed to an open output; false when there is none (no MIDI, or
-// the synthesizer was unplugged), and nothing was sent.
+// the synthesizer was unplugged), and nothing was sent. It may still wait in the output's queue.
 bool sendSysex(const platform::ByteBuffer &message);
+// Runs left once everything sent so far has left the output's queue (true), or was dropped
+// there because the output went away (false). A transfer counts and stores a program only
+// then. At once (true) while the service is not set.
+void whenSent(std::function<void(bool left)> left);
 void sendControlChange(int status, int data1, int data2);
 void sendProgramChange(int status, int program);
 // Sequencer play (MIDI start/stop), sequencer record (NRPN 106) and arpeggiator (NRPN 102).
@@ -70,6 +75,7 @@ extern std::int64_t Receive_TYPE;
 struct Services
 {
     platform::Hook<bool(const platform::ByteBuffer &)> sendSysex;
+    platform::Hook<void(std::function<void(bool)>)> whenSent;
     platform::Hook<void(int, int, int)> sendControlChange;
     platform::Hook<void(int, int)> sendProgramChange;
     platform::Hook<void(std::int64_t)> sendSeqPlay;

@@ -37,19 +37,30 @@ bool namesSlot(std::int64_t bank, std::int64_t slot)
 
 } // namespace
 
-bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
-                        bool refresh)
+bool handWriteProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot)
 {
     if (!namesSlot(bank, slot))
         return false;
     Declaration_Module::MIDIOutXBuffer = Format_ULK_Program(program, bank, slot);
-    if (!TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer))
-        return false;
+    return TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+}
+
+void storeWrittenProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                         bool refresh)
+{
     // Only a write that went out ends the history; one that could not leaves it and its texts.
     newUpdateModule::undoHistory().ResetTotal();
     PUSHpr(program, bank, slot);
     if (refresh)
         sysexHooks().updateProgramBanks(bank);
+}
+
+bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                        bool refresh)
+{
+    if (!handWriteProgram(program, bank, slot))
+        return false;
+    storeWrittenProgram(program, bank, slot, refresh);
     return true;
 }
 

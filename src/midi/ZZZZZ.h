@@ -32,6 +32,12 @@ platform::ByteBuffer Format_ULK_Program_Edit(const ULK_Program &program);
 // slot outside the store sends and stores nothing.
 bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                         bool refresh);
+// The two halves of Send_Write_Program for a run of writes, which stores each program only
+// once its dump has left the output's queue (TransferLink::whenSent). handWriteProgram sends
+// the dump: false when no open output took it (nothing sent), or the slot is outside the store.
+bool handWriteProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot);
+void storeWrittenProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                         bool refresh);
 // Send_Write_Program for a write the user asked for: when the output is closed the user is
 // told that nothing was written, in the words of the program spool. False when not written.
 bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,

@@ -3,6 +3,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -41,6 +42,8 @@ void UpdateTransfer::stop()
 {
     m_gap.setMode(platform::Timer::Mode::Off);
     m_sending = false;
+    // A report of the queue still due for this run finds that it has ended.
+    m_run = std::make_shared<bool>(true);
 }
 
 void UpdateTransfer::sendNext()
@@ -52,7 +55,11 @@ void UpdateTransfer::sendNext()
         return;
     }
     if (m_next == m_messages.size()) {
-        finish(Outcome::Complete);
+        // Complete only once the last message has left the output's queue.
+        MIDI_Port_Module::whenSent([run = std::weak_ptr<bool>(m_run), this](bool left) {
+            if (!run.expired())
+                finish(left ? Outcome::Complete : Outcome::OutputLost);
+        });
         return;
     }
     if (MIDI_Port_Module::waitingMessages() > 0) {

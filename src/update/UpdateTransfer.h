@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Sends an update to the synthesizer one whole SysEx message at a time, each followed by its
@@ -23,8 +24,8 @@ public:
     static bool canSend();
 
     // Starts sending the messages of bytes; finished runs once the last message's wire time
-    // is over, or as soon as the output port has gone. False, with nothing sent, without an
-    // open output port.
+    // is over and it has left the output's queue, or as soon as the output port has gone. False,
+    // with nothing sent, without an open output port.
     bool start(platform::ByteBuffer bytes, std::vector<OS_Update_Module::Message> messages,
                Finished finished);
     void stop();
@@ -41,5 +42,6 @@ private:
     Finished m_finished;
     std::size_t m_next = 0;
     bool m_sending = false;
+    std::shared_ptr<bool> m_run = std::make_shared<bool>(true);
     platform::Timer m_gap;
 };

@@ -14,7 +14,6 @@
 #include "support/SimulatedSynthPorts.h"
 
 #include <QAction>
-#include <QPointer>
 #include <QPushButton>
 
 #include <array>
@@ -79,13 +78,7 @@ protected:
             if (!start)
                 return;
             Pointer::clickOn(*start);
-            const QPointer<QDialog> window(&dialog);
-            closedByItself = waitUntil(
-                [&] {
-                    whileWaiting();
-                    return !window || !window->isVisible();
-                },
-                120000);
+            closedByItself = waitForItToClose(dialog, whileWaiting);
         });
     }
 

@@ -15,8 +15,11 @@
 #include "support/SimulatedSynth.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <functional>
 
 // The started editor with its panel in the main window's editor place, under the top frame.
 class EditorPanelRun : public AppRun
@@ -47,6 +50,20 @@ protected:
     }
 
     static UlKVirCont &par(std::int64_t index) { return Q_6_Control_Module::ParV(index); }
+
+    // Waits for a window the user started a run in (a transfer's) to close by itself;
+    // whileWaiting runs at every look. False when it is still open after the limit.
+    static bool waitForItToClose(QWidget &window, const std::function<void()> &whileWaiting,
+                                 int limitMilliseconds = 120000)
+    {
+        const QPointer<QWidget> open(&window);
+        return waitUntil(
+            [&] {
+                whileWaiting();
+                return !open || !open->isVisible();
+            },
+            limitMilliseconds);
+    }
 
     // Drags a knob upwards by distance pixels on its section canvas.
     static void dragKnob(Section_Class &section, std::int64_t index, int distance)

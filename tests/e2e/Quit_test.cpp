@@ -3,14 +3,18 @@
 
 #include "app/PrefWin.h"
 #include "banks/FileH.h"
+#include "editor/TopFrame.h"
 #include "files/NewRejModule.h"
 #include "files/PreferenceLines.h"
+#include "midi/ZZZZZ.h"
 #include "platform/core/SafeFile.h"
 #include "sequencer/Templates_Module.h"
 #include "sequencer/ui/SeqGridCont.h"
 #include "sequencer/ui/Seq_Lib_Win.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -94,6 +98,73 @@ TEST_F(Quit, NoKeepsTheEditorRunningAndWritesNothingYesStopsTheSequencerAndSaves
     // Confirmed once: the application's own quit request passes without a second question.
     EXPECT_FALSE(App::instance().Event_CancelClose());
     EXPECT_EQ(asked.size(), 2U);
+}
+
+// Dumps still wait behind the output's pause when the user quits (10 ms after each): they go
+// to the synthesizer at that pace before the ports close, never all at once, and the main
+// window's MIDI status line says meanwhile that the editor is sending them.
+TEST_F(Quit, WhatWaitsForTheSynthesizerGoesAtItsPaceAndTheStatusLineSaysSo)
+{
+    constexpr int PauseMs = 10;
+    constexpr int Dumps = 20;
+    MIDI_Port_Module::setSysexPause(PauseMs);
+    for (int slot = 0; slot < Dumps; ++slot)
+        ASSERT_TRUE(TransferLink::sendSysex(
+            ZZZZZ::Format_ULK_Program(Declaration_Module::X_PROG(2, slot), 2, slot)));
+    ASSERT_GT(MIDI_Port_Module::waitingMessages(), 0);
+
+    // What the status line shows while the quit runs, looked at every few milliseconds.
+    std::vector<std::string> shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&shown] {
+        const std::string text = TopFrame::current()->MidiStatus()->toolTip().toStdString();
+        if (shown.empty() || shown.back() != text)
+            shown.push_back(text);
+    });
+    look.start(2);
+    answerYes = true;
+    EditX::existing()->close();
+    look.stop();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+
+    // Every dump arrived whole and in order, each at least the pause after the one before it
+    // (the port takes pieces: a dump is joined from them, and arrives with its first).
+    std::vector<Bytes> dumps;
+    std::vector<Clock::time_point> arrivals;
+    Bytes joined;
+    for (const auto &delivery : midi->deliveries(synthName)) {
+        if (delivery.bytes.front() == 0xF0) {
+            joined.clear();
+            arrivals.push_back(delivery.at);
+        } else if (joined.empty()) {
+            continue;
+        }
+        joined.insert(joined.end(), delivery.bytes.begin(), delivery.bytes.end());
+        if (joined.back() == 0xF7)
+            dumps.push_back(std::exchange(joined, {}));
+    }
+    ASSERT_EQ(dumps.size(), static_cast<std::size_t>(Dumps));
+    ASSERT_EQ(arrivals.size(), dumps.size());
+    for (std::size_t i = 0; i < dumps.size(); ++i) {
+        EXPECT_EQ(dumps[i].size(), 1178U);
+        EXPECT_EQ(dumps[i][5], i);
+        if (i > 0) {
+            EXPECT_GE(arrivals[i] - arrivals[i - 1], std::chrono::milliseconds(PauseMs))
+                << "dump " << i << " came too soon after the one before";
+        }
+    }
+    const std::vector<Bytes> sent = sentToSynth();
+    ASSERT_GE(sent.size(), 4U);
+    EXPECT_EQ(std::vector<Bytes>(sent.end() - 4, sent.end()), sequencerStop());
+
+    // The status line said what the editor was doing, and counted down.
+    std::vector<std::string> sending;
+    for (const std::string &text : shown)
+        if (text.rfind("Sending what waits for the synthesizer", 0) == 0)
+            sending.push_back(text);
+    EXPECT_GE(sending.size(), 2U) << "seen: " << (shown.empty() ? "" : shown.back());
+    EXPECT_TRUE(told.empty()) << told.front();
 }
 
 // The returning user chose "Scroll Up to Increase values" in an earlier run: the choice is in

@@ -232,7 +232,7 @@ void WinPrgSend::PushMORE_Action()
 
 void WinPrgSend::PushCAN_Action()
 {
-    if (!m_spool.timerArmed())
+    if (!m_spool.writePending())
         close();
 }
 

@@ -1,0 +1,113 @@
+// The update's sending over the editor's own port layer (in-process MIDI system): it says
+// Complete only once its last message has left the output queue, and an output lost while a
+// message waits ends it as lost.
+
+#include "update/UpdateTransfer.h"
+
+#include "midi/InProcessMidiBackend.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
+#include "midi/MidiHooks.h"
+#include "midi/TransferLink.h"
+#include "platform/core/Folders.h"
+#include "support/MidiTestPeer.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Bytes = platform::ByteBuffer;
+
+class UpdateTransferOverThePorts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        platform::setPreferencesFolder(m_folder.path().toStdString());
+        MIDI_Module::Reset_State();
+        midiHooks() = MidiHooks{};
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        midi->setPartialSysex(false);
+        midi->addDestination("Synth");
+        MIDI_Port_Module::setBackend(std::move(backend));
+        MIDI_Module::Connect_Services();
+        MIDI_Port_Module::GetDeviceNames();
+        MIDI_Module::MIDI_OUT_NUMBER = 0;
+        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+    }
+
+    void TearDown() override
+    {
+        MIDI_Port_Module::setBackend(nullptr);
+        midiHooks() = MidiHooks{};
+        TransferLink::services() = TransferLink::Services{};
+        MIDI_Module::Reset_State();
+        platform::setPreferencesFolder({});
+    }
+
+    // count short messages of our header, each shorter on the wire than the port's pause.
+    void makeUpdate(std::size_t count)
+    {
+        for (std::size_t n = 0; n < count; ++n) {
+            const Bytes message{0xF0, 0x01, 0x39, 0x40, static_cast<std::uint8_t>(n), 0xF7};
+            messages.push_back({bytes.size(), message.size()});
+            bytes.insert(bytes.end(), message.begin(), message.end());
+        }
+    }
+
+    QTemporaryDir m_folder;
+    InProcessMidiBackend *midi = nullptr;
+    Bytes bytes;
+    std::vector<OS_Update_Module::Message> messages;
+};
+
+TEST_F(UpdateTransferOverThePorts, CompleteComesOnlyOnceTheLastMessageHasLeft)
+{
+    // Each message's wire time (2 ms) is shorter than the pause the port keeps after it.
+    MIDI_Port_Module::setSysexPause(20);
+    makeUpdate(12);
+    UpdateTransfer transfer;
+    std::optional<UpdateTransfer::Outcome> outcome;
+    int waitingAtTheEnd = -1;
+    std::size_t deliveredAtTheEnd = 0;
+    ASSERT_TRUE(transfer.start(bytes, messages, [&](UpdateTransfer::Outcome how) {
+        outcome = how;
+        waitingAtTheEnd = MIDI_Port_Module::waitingMessages();
+        deliveredAtTheEnd = midi->received("Synth").size();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 60000));
+    EXPECT_EQ(*outcome, UpdateTransfer::Outcome::Complete);
+    EXPECT_EQ(waitingAtTheEnd, 0);
+    EXPECT_EQ(deliveredAtTheEnd, messages.size());
+    EXPECT_FALSE(transfer.isSending());
+}
+
+// The port disappears after the fifth message, while the sixth waits behind the pause.
+TEST_F(UpdateTransferOverThePorts, AnOutputLostWhileAMessageWaitsEndsItAsLost)
+{
+    MIDI_Port_Module::setSysexPause(20);
+    makeUpdate(12);
+    midiHooks().lampOut.set([this] {
+        if (midi->received("Synth").size() == 5)
+            midi->removeDestination("Synth");
+    });
+    UpdateTransfer transfer;
+    std::optional<UpdateTransfer::Outcome> outcome;
+    ASSERT_TRUE(
+        transfer.start(bytes, messages, [&](UpdateTransfer::Outcome how) { outcome = how; }));
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 60000));
+    EXPECT_EQ(*outcome, UpdateTransfer::Outcome::OutputLost);
+    EXPECT_EQ(midi->received("Synth").size(), 5U);
+    EXPECT_EQ(MIDI_Port_Module::waitingMessages(), 0);
+}
+
+} // namespace
