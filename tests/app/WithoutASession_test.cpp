@@ -2,7 +2,8 @@
 // console, or by the build): no runtime folder is named in the environment. The terminal shows
 // the editor's own notice and nothing of Qt's, and however the editor ends, the temporary folder
 // holds at most one runtime folder of the user's, private to the user, which a program the
-// editor started keeps.
+// editor started keeps; so does a folder made for one start where that one's name is held, and
+// only while such a program has put something in it.
 
 #include "platform/core/RuntimeFolder.h"
 #include "support/JackServer.h"
@@ -55,6 +56,15 @@ std::string notPrivate(const std::string &path)
         return path + " has the permission bits " +
                QString::number(status.st_mode & 07777, 8).toStdString();
     return {};
+}
+
+// The first line of the file; empty when it cannot be read.
+std::string firstLine(const std::filesystem::path &path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
 }
 
 // An environment variable as it was, put back when this goes.
@@ -139,7 +149,8 @@ protected:
         return m_folder.filePath("temporary");
     }
 
-    // What is in the temporary folder, with the permission bits of each entry in octal.
+    // What is in the temporary folder, with the permission bits of each entry in octal, in the
+    // order of their names.
     QStringList leftInTemporary() const
     {
         QStringList entries;
@@ -151,6 +162,7 @@ protected:
             entries << QString::fromStdString(entry.path().filename().string()) +
                            QStringLiteral(" (%1)").arg(bits, 4, 8, QLatin1Char('0'));
         }
+        entries.sort();
         return entries;
     }
 
@@ -172,6 +184,28 @@ protected:
             !trouble.empty())
             return ::testing::AssertionFailure() << trouble;
         return ::testing::AssertionSuccess();
+    }
+
+    QString perUserName() const
+    {
+        return QDir(temporary()).filePath(QStringLiteral("orvane6-runtime-%1").arg(::geteuid()));
+    }
+
+    // Holds the name of the per-user runtime folder by a file open to others to read, which is
+    // not the user's to use as one; leftInTemporary() lists it as heldName().
+    ::testing::AssertionResult holdThePerUserName() const
+    {
+        QFile holder(perUserName());
+        if (!holder.open(QIODevice::WriteOnly) ||
+            !holder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                   QFile::ReadOther))
+            return ::testing::AssertionFailure() << holder.errorString().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    static std::string heldName()
+    {
+        return "orvane6-runtime-" + std::to_string(::geteuid()) + " (0644)";
     }
 
     static QString program(const char *name)
@@ -260,8 +294,9 @@ protected:
         return xdotool({"getactivewindow"}).value_or(QString());
     }
 
-    // Writes a stand-in for the desktop's opener of pages into a folder of its own: it writes
-    // its process id and the runtime folder it was given into the record, then runs on, as a
+    // Writes a stand-in for the desktop's opener of pages into a folder of its own: as a browser
+    // does, it puts a file of its own ("opener/running", its process id) in the runtime folder it
+    // was given; it writes its process id and that folder into the record, then runs on, as a
     // browser the editor opened does after the editor ends. The folder, for the front of PATH.
     QString writeStandInOpener()
     {
@@ -269,6 +304,9 @@ protected:
         EXPECT_TRUE(QDir().mkpath(folder));
         m_standInRecord = m_folder.filePath("opened");
         const QString script = QStringLiteral("#!/bin/sh\n"
+                                              "mkdir -p \"$XDG_RUNTIME_DIR/opener\"\n"
+                                              "printf '%s\\n' \"$$\" "
+                                              "> \"$XDG_RUNTIME_DIR/opener/running\"\n"
                                               "printf '%s\\n%s\\n' \"$$\" \"$XDG_RUNTIME_DIR\" "
                                               "> '%1.part'\n"
                                               "mv '%1.part' '%1'\n"
@@ -329,13 +367,24 @@ protected:
 
 TEST_F(WithoutASession, ThePictureStepPrintsNothingAndLeavesOnlyTheUsersPrivateRuntimeFolder)
 {
-    m_child.setProcessEnvironment(console());
-    m_child.start(program("orvane_artwork"), {m_folder.filePath("pictures")});
-    ASSERT_TRUE(m_child.waitForFinished(120000)) << m_child.errorString().toStdString();
-    EXPECT_EQ(m_child.exitCode(), 0);
-    EXPECT_EQ(QString::fromLocal8Bit(m_child.readAllStandardError()).toStdString(), "");
-    EXPECT_TRUE(QFile::exists(m_folder.filePath("pictures/section_2.png")));
-    EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "the per-user name held by a file" : "the per-user name free");
+        if (held) {
+            ASSERT_TRUE(QDir(perUserName()).removeRecursively() && holdThePerUserName());
+        }
+        m_child.setProcessEnvironment(console());
+        m_child.start(program("orvane_artwork"), {m_folder.filePath("pictures")});
+        ASSERT_TRUE(m_child.waitForFinished(120000)) << m_child.errorString().toStdString();
+        EXPECT_EQ(m_child.exitCode(), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(m_child.readAllStandardError()).toStdString(), "");
+        EXPECT_TRUE(QFile::exists(m_folder.filePath("pictures/section_2.png")));
+        // Where the name is held, the folder made for this run held nothing, and went.
+        if (held) {
+            EXPECT_EQ(leftInTemporary().join(", ").toStdString(), heldName());
+        } else {
+            EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
+        }
+    }
 }
 
 TEST_F(WithoutASession,
@@ -403,14 +452,7 @@ TEST_F(WithoutASession, StartsWhereQtFindsNoDisplayLeaveOneRuntimeFolderOfTheUse
 // temporary folder is named relative to the folder the editor starts in.
 TEST_F(WithoutASession, StartsWhereTheNameIsHeldLeaveNoFolderOfTheirOwnAtANormalEnd)
 {
-    const QString holder =
-        QDir(temporary()).filePath(QStringLiteral("orvane6-runtime-%1").arg(::geteuid()));
-    {
-        QFile file(holder);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                        QFile::ReadOther));
-    }
+    ASSERT_TRUE(holdThePerUserName());
     QProcessEnvironment environment = consoleWithoutMidi();
     environment.insert("TMPDIR", "temporary");
     m_child.setWorkingDirectory(m_folder.path());
@@ -423,13 +465,14 @@ TEST_F(WithoutASession, StartsWhereTheNameIsHeldLeaveNoFolderOfTheirOwnAtANormal
         ASSERT_EQ(::kill(static_cast<pid_t>(m_child.processId()), SIGTERM), 0);
         ASSERT_TRUE(m_child.waitForFinished(60000));
         EXPECT_EQ(m_child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(leftInTemporary().join(", ").toStdString(),
-                  QStringLiteral("orvane6-runtime-%1 (0644)").arg(::geteuid()).toStdString());
+        EXPECT_EQ(leftInTemporary().join(", ").toStdString(), heldName());
     }
 }
 
 // The help page as a user opens it: Help, then User Guide, by keys on a screen with a window
-// manager. The desktop's opener (a stand-in first on PATH) runs on after the editor ends.
+// manager. The desktop's opener (a stand-in first on PATH) puts something of its own in its
+// runtime folder and runs on after the editor ends: the folder stays with what it holds, be it
+// the per-user folder or, where that name is held by something else, the one made for this start.
 TEST_F(WithoutASession, AProgramTheEditorStartedKeepsItsRuntimeFolderAfterTheEditorEnds)
 {
     m_screen = std::make_unique<WindowManagerScreen>(1280, 720);
@@ -440,49 +483,67 @@ TEST_F(WithoutASession, AProgramTheEditorStartedKeepsItsRuntimeFolderAfterTheEdi
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", m_screen->display());
     environment.insert("PATH", writeStandInOpener() + ":" + environment.value("PATH"));
-    QString terminal;
-    ASSERT_TRUE(startEditor(environment, terminal));
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "the per-user name held by a file" : "the per-user folder");
+        if (held) {
+            // The folder the first start took goes; a file takes its name.
+            ASSERT_TRUE(QDir(perUserName()).removeRecursively() && holdThePerUserName());
+        }
+        QString terminal;
+        ASSERT_TRUE(startEditor(environment, terminal));
 
-    // The notice has the keyboard; Return closes it, and the main window shows.
-    QString notice;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            notice = activeWindow();
-            return editorWindows().contains(notice);
-        },
-        60000))
-        << "the window manager gave the editor's notice no keyboard";
-    ASSERT_TRUE(xdotool({"key", "Return"}));
-    QString main;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            main = activeWindow();
-            const QStringList shown = editorWindows();
-            return !shown.contains(notice) && shown.contains(main);
-        },
-        60000))
-        << "the main window did not take the keyboard after the notice";
+        // The notice has the keyboard; Return closes it, and the main window shows.
+        QString notice;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                notice = activeWindow();
+                return editorWindows().contains(notice);
+            },
+            60000))
+            << "the window manager gave the editor's notice no keyboard";
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        QString main;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                main = activeWindow();
+                const QStringList shown = editorWindows();
+                return !shown.contains(notice) && shown.contains(main);
+            },
+            60000))
+            << "the main window did not take the keyboard after the notice";
 
-    // Alt reaches the menu bar; Left goes round to Help, its last menu; Down opens it.
-    ASSERT_TRUE(xdotool({"key", "alt", "Left", "Down"}));
-    ASSERT_TRUE(waitUntil([&] { return editorWindows().size() > 1; }, 60000))
-        << "the Help menu did not open";
-    // Down from About to User Guide, and Return chooses it.
-    ASSERT_TRUE(xdotool({"key", "Down", "Return"}));
-    ASSERT_TRUE(waitUntil([&] { return standInRecord().has_value(); }, 60000))
-        << "the editor started no opener for the user guide";
-    const auto [opener, runtime] = *standInRecord();
-    ASSERT_FALSE(runtime.empty()) << "the opener was given no runtime folder";
-    EXPECT_EQ(notPrivate(runtime), "");
+        // Alt reaches the menu bar; Left goes round to Help, its last menu; Down opens it.
+        ASSERT_TRUE(xdotool({"key", "alt", "Left", "Down"}));
+        ASSERT_TRUE(waitUntil([&] { return editorWindows().size() > 1; }, 60000))
+            << "the Help menu did not open";
+        // Down from About to User Guide, and Return chooses it.
+        ASSERT_TRUE(xdotool({"key", "Down", "Return"}));
+        ASSERT_TRUE(waitUntil([&] { return standInRecord().has_value(); }, 60000))
+            << "the editor started no opener for the user guide";
+        const auto [opener, runtime] = *standInRecord();
+        ASSERT_FALSE(runtime.empty()) << "the opener was given no runtime folder";
+        EXPECT_EQ(notPrivate(runtime), "");
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::equivalent(runtime, perUserName().toStdString(), error), !held)
+            << runtime;
 
-    // Ended as kill ends it, while the opener runs on.
-    ASSERT_EQ(::kill(static_cast<pid_t>(m_child.processId()), SIGTERM), 0);
-    ASSERT_TRUE(m_child.waitForFinished(60000));
-    EXPECT_EQ(m_child.exitStatus(), QProcess::NormalExit);
-    ASSERT_TRUE(runs(opener)) << "the stand-in opener ended with the editor";
-    EXPECT_EQ(notPrivate(runtime), "");
-    EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
-    stopStandIn();
+        // Ended as kill ends it, while the opener runs on.
+        ASSERT_EQ(::kill(static_cast<pid_t>(m_child.processId()), SIGTERM), 0);
+        ASSERT_TRUE(m_child.waitForFinished(60000));
+        EXPECT_EQ(m_child.exitStatus(), QProcess::NormalExit);
+        ASSERT_TRUE(runs(opener)) << "the stand-in opener ended with the editor";
+        EXPECT_EQ(notPrivate(runtime), "");
+        EXPECT_EQ(firstLine(runtime + "/opener/running"), std::to_string(opener));
+        if (held) {
+            EXPECT_EQ(leftInTemporary().join(", ").toStdString(),
+                      heldName() + ", " + std::filesystem::path(runtime).filename().string() +
+                          " (0700)");
+        } else {
+            EXPECT_TRUE(atMostOnePrivateRuntimeFolder());
+        }
+        stopStandIn();
+        ASSERT_TRUE(QFile::remove(m_standInRecord));
+    }
 }
 
 // A name taken by what is not the user's own private folder is never named as the runtime
@@ -540,58 +601,69 @@ TEST_F(WithoutASession, TheRuntimeFolderIsOnlyEverTheUsersOwnPrivateFolder)
          },
          false, true},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        // Root alone can give a folder to another user.
-        if (c.needsRoot && ::geteuid() != 0)
-            continue;
-        std::error_code ignored;
-        for (const auto &entry : fs::directory_iterator(folder))
-            fs::remove_all(entry.path(), ignored);
-        c.make();
-        const std::string marker = "left by an earlier start";
-        const bool marked = c.taken && fs::is_directory(name);
-        if (marked)
-            std::ofstream(name / "marker") << marker;
-        const auto before = fs::symlink_status(name, ignored);
+    // Whether a program the editor started puts something of its own in the runtime folder
+    // meanwhile, as a browser does.
+    for (const bool filled : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(filled ? "a started program put something in the folder"
+                                : "nothing put in it");
+            // Root alone can give a folder to another user.
+            if (c.needsRoot && ::geteuid() != 0)
+                continue;
+            std::error_code ignored;
+            for (const auto &entry : fs::directory_iterator(folder))
+                fs::remove_all(entry.path(), ignored);
+            c.make();
+            const std::string marker = "left by an earlier start";
+            const bool marked = c.taken && fs::is_directory(name);
+            if (marked)
+                std::ofstream(name / "marker") << marker;
+            const auto before = fs::symlink_status(name, ignored);
 
-        ::unsetenv("XDG_RUNTIME_DIR");
-        // Named relative to the working folder, as a user may give it.
-        ::setenv("TMPDIR", fs::relative(folder).c_str(), 1);
-        std::string named;
-        {
-            // Made while a narrow umask would take bits off whatever is made.
-            const mode_t mask = ::umask(0277);
-            const platform::RuntimeFolder runtime;
-            ::umask(mask);
-            const char *variable = std::getenv("XDG_RUNTIME_DIR");
-            named = variable ? variable : "";
-            ASSERT_FALSE(named.empty()) << "no runtime folder was named";
-            EXPECT_EQ(notPrivate(named), "");
-            // What Qt and every child are given holds wherever they start.
-            EXPECT_TRUE(fs::path(named).is_absolute()) << named;
-            const char *temporaryNamed = std::getenv("TMPDIR");
-            ASSERT_NE(temporaryNamed, nullptr);
-            EXPECT_TRUE(fs::path(temporaryNamed).is_absolute()) << temporaryNamed;
-            EXPECT_TRUE(fs::equivalent(temporaryNamed, folder, ignored)) << temporaryNamed;
-            if (c.taken) {
-                EXPECT_TRUE(fs::equivalent(named, name, ignored)) << named;
-            } else {
-                EXPECT_FALSE(fs::equivalent(named, name, ignored));
-                EXPECT_FALSE(fs::equivalent(named, elsewhere, ignored));
-                // What had the name stays as it was.
-                const auto after = fs::symlink_status(name, ignored);
-                EXPECT_EQ(after.type(), before.type());
-                EXPECT_EQ(after.permissions(), before.permissions());
+            ::unsetenv("XDG_RUNTIME_DIR");
+            // Named relative to the working folder, as a user may give it.
+            ::setenv("TMPDIR", fs::relative(folder).c_str(), 1);
+            std::string named;
+            {
+                // Made while a narrow umask would take bits off whatever is made.
+                const mode_t mask = ::umask(0277);
+                const platform::RuntimeFolder runtime;
+                ::umask(mask);
+                const char *variable = std::getenv("XDG_RUNTIME_DIR");
+                named = variable ? variable : "";
+                ASSERT_FALSE(named.empty()) << "no runtime folder was named";
+                EXPECT_EQ(notPrivate(named), "");
+                // What Qt and every child are given holds wherever they start.
+                EXPECT_TRUE(fs::path(named).is_absolute()) << named;
+                const char *temporaryNamed = std::getenv("TMPDIR");
+                ASSERT_NE(temporaryNamed, nullptr);
+                EXPECT_TRUE(fs::path(temporaryNamed).is_absolute()) << temporaryNamed;
+                EXPECT_TRUE(fs::equivalent(temporaryNamed, folder, ignored)) << temporaryNamed;
+                if (c.taken) {
+                    EXPECT_TRUE(fs::equivalent(named, name, ignored)) << named;
+                } else {
+                    EXPECT_FALSE(fs::equivalent(named, name, ignored));
+                    EXPECT_FALSE(fs::equivalent(named, elsewhere, ignored));
+                    // What had the name stays as it was.
+                    const auto after = fs::symlink_status(name, ignored);
+                    EXPECT_EQ(after.type(), before.type());
+                    EXPECT_EQ(after.permissions(), before.permissions());
+                }
+                if (filled) {
+                    fs::create_directory(fs::path(named) / "started");
+                    std::ofstream(fs::path(named) / "started" / "socket") << "in use";
+                }
             }
-        }
-        // At the end the per-user folder stays; a folder made for this start alone goes.
-        EXPECT_EQ(fs::exists(fs::symlink_status(named, ignored)), c.taken) << named;
-        if (marked) {
-            std::ifstream kept(name / "marker");
-            std::string text;
-            std::getline(kept, text);
-            EXPECT_EQ(text, marker);
+            // At the end the per-user folder stays, and so does any folder a started program still
+            // uses; a folder made for this start alone that holds nothing goes.
+            EXPECT_EQ(fs::exists(fs::symlink_status(named, ignored)), c.taken || filled) << named;
+            if (filled) {
+                EXPECT_EQ(firstLine(fs::path(named) / "started" / "socket"), "in use") << named;
+            }
+            if (marked) {
+                EXPECT_EQ(firstLine(name / "marker"), marker);
+            }
         }
     }
 }

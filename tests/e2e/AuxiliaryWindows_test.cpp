@@ -3,6 +3,7 @@
 #include "app/CreditClass.h"
 #include "app/DebugSeq.h"
 #include "app/PrefWin.h"
+#include "controls/UlKBut.h"
 #include "sequencer/ui/SeqEditCon.h"
 #include "sequencer/ui/TemplateGridCont.h"
 #include "support/ManualClock.h"

@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 
 #include "banks/ui/CatBox_Class.h"
+#include "banks/ui/ListBox_Prog_Class.h"
 #include "controls/ArrowButton.h"
 #include "controls/LedCheckClassLb.h"
 #include "controls/UlKBut.h"

@@ -13,6 +13,7 @@
 #include "setup/ui/MSButton.h"
 #include "setup/ui/MidiListClass.h"
 
+#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>

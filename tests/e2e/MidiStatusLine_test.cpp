@@ -10,6 +10,7 @@
 #include "setup/ui/MIDI_IO.h"
 
 #include "editor/MIDIIndicator.h"
+#include "editor/OnLineClass.h"
 #include "editor/ParBar.h"
 #include "editor/Section_Class.h"
 #include "editor/TopFrame.h"

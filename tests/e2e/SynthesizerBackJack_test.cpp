@@ -20,6 +20,8 @@
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>

@@ -99,7 +99,9 @@ TEST_F(AllDataFile, DamagedOrForeignFilesAreRefusedAndReported)
 {
     const auto good = Save_Synth_All_Banks(userBanks());
     auto shortByOne = good;
-    shortByOne.erase(shortByOne.begin() + 20);
+    // The range form: compiled file by file at -O3, GCC 12 takes erasing the one byte of a
+    // buffer whose size it cannot see for a move of nearly 2^64 bytes (a false warning).
+    shortByOne.erase(shortByOne.begin() + 20, shortByOne.begin() + 21);
     auto longByOne = good;
     longByOne.insert(longByOne.begin() + 20, 0);
     auto noEndTag = good;

@@ -108,7 +108,9 @@ bool heldByAnyProcess(ino_t inode)
 {
     std::ifstream locks("/proc/locks");
     std::string line;
-    const std::string end = ":" + std::to_string(inode);
+    // Not ":" + a temporary string: GCC 12 at -O2 and above warns falsely of an overflow there.
+    std::string end(1, ':');
+    end += std::to_string(inode);
     while (std::getline(locks, line)) {
         std::istringstream words(line);
         std::string word;

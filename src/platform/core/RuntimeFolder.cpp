@@ -74,9 +74,10 @@ RuntimeFolder::~RuntimeFolder()
 {
     if (m_madeForThisStart.empty())
         return;
-    // Private to the user since it was made: nothing of anybody else's is in it.
-    std::error_code ignored;
-    std::filesystem::remove_all(m_madeForThisStart, ignored);
+    // Only while it is empty: what a program the editor started (a browser) put in it, it may
+    // still use after the editor ends. rmdir refuses a folder that holds anything, in one step,
+    // so nothing put in it meanwhile is lost.
+    ::rmdir(m_madeForThisStart.c_str());
 }
 
 } // namespace platform

@@ -14,10 +14,12 @@ namespace platform {
 // leaves nothing more and a program the editor started (a browser) keeps its runtime folder after
 // the editor ends. When that name is taken by anything else (another user's folder, a link, a
 // folder open to others), it is left alone and a fresh private folder of the user's is named
-// instead, for this start alone: it is removed when this object goes at a normal end, so that
-// starts do not pile such folders up. Where the environment names a folder, nothing changes. A
-// relative TMPDIR is made absolute in the environment first, so that Qt and every child (which
-// may start elsewhere) find the same folders. Plain C++, shared with the build's picture tool.
+// instead, for this start alone: it is removed when this object goes at a normal end if it is
+// still empty, so that starts do not pile such folders up; one that a program the editor started
+// put something in stays with what it holds, for that program may still use it. Where the
+// environment names a folder, nothing changes. A relative TMPDIR is made absolute in the
+// environment first, so that Qt and every child (which may start elsewhere) find the same folders.
+// Plain C++, shared with the build's picture tool.
 class RuntimeFolder final
 {
 public:

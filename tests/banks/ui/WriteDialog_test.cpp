@@ -846,10 +846,13 @@ TEST_F(WriteDialog, AfterAnotherProgramTookThePanelsPlaceOkWritesTheProgramItsNa
                 renamed.SetCat(program.Cat());
                 return renamed.Data == data;
             };
-            return "\"" + program.trimName() + "\", the sound of " +
-                   (soundOf(warmPad)    ? "Warm Pad"
-                    : soundOf(selected) ? "slot 903"
-                                        : "another");
+            // Appended piece by piece: GCC 12 at -O2 and above takes a literal plus a temporary
+            // string for an overflow (-Wstringop-overflow, a false warning).
+            std::string text(1, '"');
+            text += program.trimName();
+            text += "\", the sound of ";
+            text += soundOf(warmPad) ? "Warm Pad" : soundOf(selected) ? "slot 903" : "another";
+            return text;
         };
         EXPECT_EQ(described(link->synth.banks[1][5]), described(expected.Data));
         EXPECT_EQ(link->synth.banks[1][5], expected.Data);
