@@ -424,31 +424,37 @@ TEST_F(LibraryTest, ALibraryWrittenOverWhileItIsReadIsReadAgainNeverLoadedAsAMix
         for (const bool endless : {false, true}) {
             SCOPED_TRACE(ChangedWhileRead::name(way));
             SCOPED_TRACE(endless ? "never holds still" : "written over once, in two halves");
-            std::filesystem::remove_all(NewRejModule::PREFER_FOLDER());
-            told.clear();
-            writeFile(autoFile(), good);
-            Library_Class started;
-            {
-                const ChangedWhileRead::WrittenOverWhileRead writer(autoFile(), good, other,
-                                                                    endless, way);
-                started.PreLoad_Lib();
-                EXPECT_GE(writer.opened(), 2) << "read again after the change";
-                EXPECT_TRUE(writer.stampsKept());
+            // The system saving the file's pages meanwhile (a busy machine's flusher) lets the next
+            // write through the map stamp the file: the case was not made then, and is made again.
+            bool made = false;
+            for (int attempt = 0; attempt < 5 && !made; ++attempt) {
+                std::filesystem::remove_all(NewRejModule::PREFER_FOLDER());
+                told.clear();
+                writeFile(autoFile(), good);
+                Library_Class started;
+                {
+                    const ChangedWhileRead::WrittenOverWhileRead writer(autoFile(), good, other,
+                                                                        endless, way);
+                    started.PreLoad_Lib();
+                    EXPECT_GE(writer.opened(), 2) << "read again after the change";
+                    made = way == Way::Written || writer.stampsKept();
+                }
+                if (!endless) {
+                    EXPECT_TRUE(told.empty()) << told.front();
+                    EXPECT_EQ(loaded(started), "40 Else");
+                    EXPECT_FALSE(std::filesystem::exists(aside));
+                    continue;
+                }
+                ASSERT_EQ(told.size(), 1U);
+                EXPECT_NE(told[0].find("changing while it was read"), std::string::npos) << told[0];
+                EXPECT_NE(told[0].find(".damaged"), std::string::npos) << told[0];
+                EXPECT_EQ(loaded(started), "0 Else");
+                // The file as the writer left it, kept aside; the quit's save goes beside it.
+                EXPECT_EQ(platform::readWholeFile(aside), good);
+                EXPECT_TRUE(started.PreSave_Lib());
+                EXPECT_EQ(platform::readWholeFile(aside), good);
             }
-            if (!endless) {
-                EXPECT_TRUE(told.empty()) << told.front();
-                EXPECT_EQ(loaded(started), "40 Else");
-                EXPECT_FALSE(std::filesystem::exists(aside));
-                continue;
-            }
-            ASSERT_EQ(told.size(), 1U);
-            EXPECT_NE(told[0].find("changing while it was read"), std::string::npos) << told[0];
-            EXPECT_NE(told[0].find(".damaged"), std::string::npos) << told[0];
-            EXPECT_EQ(loaded(started), "0 Else");
-            // The file as the writer left it, kept aside; the quit's save goes beside it.
-            EXPECT_EQ(platform::readWholeFile(aside), good);
-            EXPECT_TRUE(started.PreSave_Lib());
-            EXPECT_EQ(platform::readWholeFile(aside), good);
+            EXPECT_TRUE(made) << "the file's stamps held still in one of five tries";
         }
 }
 

@@ -315,34 +315,41 @@ TEST_F(UserBankFileTest, AFileWrittenOverWhileItIsReadIsReadAgainNeverLoadedAsAM
         for (const bool endless : {false, true}) {
             SCOPED_TRACE(ChangedWhileRead::name(way));
             SCOPED_TRACE(endless ? "never holds still" : "written over once, in two halves");
-            ASSERT_EQ(platform::writeFileAtomically(userFile(), good), "");
-            m_told.clear();
-            X_PROG.clear();
-            PreSave_Module::forgetLoadState();
-            {
-                const ChangedWhileRead::WrittenOverWhileRead writer(userFile(), good, other,
-                                                                    endless, way);
-                PreSave_Module::PreLoad_User();
-                EXPECT_GE(writer.opened(), 2) << "read again after the change";
-                EXPECT_TRUE(writer.stampsKept());
+            // The system saving the file's pages meanwhile (a busy machine's flusher) lets the next
+            // write through the map stamp the file: the case was not made then, and is made again.
+            bool made = false;
+            for (int attempt = 0; attempt < 5 && !made; ++attempt) {
+                ASSERT_EQ(platform::writeFileAtomically(userFile(), good), "");
+                m_told.clear();
+                X_PROG.clear();
+                PreSave_Module::forgetLoadState();
+                {
+                    const ChangedWhileRead::WrittenOverWhileRead writer(userFile(), good, other,
+                                                                        endless, way);
+                    PreSave_Module::PreLoad_User();
+                    EXPECT_GE(writer.opened(), 2) << "read again after the change";
+                    made = way == Way::Written || writer.stampsKept();
+                }
+                if (!endless) {
+                    EXPECT_TRUE(m_told.empty()) << m_told.front();
+                    expectStoreHolds(other);
+                    EXPECT_FALSE(std::filesystem::exists(aside));
+                } else {
+                    ASSERT_EQ(m_told.size(), 1U);
+                    EXPECT_NE(m_told[0].find("changing while it was read"), std::string::npos)
+                        << m_told[0];
+                    EXPECT_NE(m_told[0].find("qv6_user.dat.damaged"), std::string::npos)
+                        << m_told[0];
+                    expectStoreHolds(shippedImage());
+                    // The file as the writer left it, kept aside; the quit's save goes beside it.
+                    EXPECT_EQ(platform::readWholeFile(aside), good);
+                    EXPECT_TRUE(PreSave_Module::PreSave_User());
+                    EXPECT_EQ(platform::readWholeFile(aside), good);
+                    EXPECT_EQ(platform::readWholeFile(userFile()), shippedImage());
+                    std::filesystem::remove(aside);
+                }
             }
-            if (!endless) {
-                EXPECT_TRUE(m_told.empty()) << m_told.front();
-                expectStoreHolds(other);
-                EXPECT_FALSE(std::filesystem::exists(aside));
-            } else {
-                ASSERT_EQ(m_told.size(), 1U);
-                EXPECT_NE(m_told[0].find("changing while it was read"), std::string::npos)
-                    << m_told[0];
-                EXPECT_NE(m_told[0].find("qv6_user.dat.damaged"), std::string::npos) << m_told[0];
-                expectStoreHolds(shippedImage());
-                // The file as the writer left it, kept aside; the quit's save goes beside it.
-                EXPECT_EQ(platform::readWholeFile(aside), good);
-                EXPECT_TRUE(PreSave_Module::PreSave_User());
-                EXPECT_EQ(platform::readWholeFile(aside), good);
-                EXPECT_EQ(platform::readWholeFile(userFile()), shippedImage());
-                std::filesystem::remove(aside);
-            }
+            EXPECT_TRUE(made) << "the file's stamps held still in one of five tries";
         }
 }
 
