@@ -60,9 +60,6 @@ struct PortState
     std::unique_ptr<platform::Timer> watchTimer;
     // What the user is told about each concern; the first one not empty is shown.
     std::array<std::string, 6> problems;
-    // The MIDI system ended under the editor and has not answered again since (see
-    // systemAnswers): its status clears when it answers.
-    bool systemAway = false;
     // The quit sends what waits: the status line counts it down.
     bool sendingAtQuit = false;
 };
@@ -292,11 +289,10 @@ bool systemAnswers()
 {
     auto &s = state();
     if (s.backend->systemAnswers()) {
-        if (std::exchange(s.systemAway, false))
-            report(Concern::System, {});
+        // Its end, told while it was away, clears (a report changes nothing otherwise).
+        report(Concern::System, {});
         return true;
     }
-    s.systemAway = true;
     report(Concern::System,
            s.backend->systemName() + " has stopped: the editor connects again when it answers");
     closeGoneOutput();
@@ -360,7 +356,6 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
 {
     auto &s = state();
     s.problems = {};
-    s.systemAway = false;
     s.sendingAtQuit = false;
     s.searchTimer.reset();
     s.watchTimer.reset();
@@ -390,7 +385,6 @@ void Initialize_MIDI()
     if (!s.backend)
         s.backend = std::make_unique<RtMidiBackend>();
     s.problems = {};
-    s.systemAway = false;
     if (!s.backend->isWorking()) {
         report(Concern::System, "no MIDI");
         midiHooks().clientFailed(s.backend->startFailure());

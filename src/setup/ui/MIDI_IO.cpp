@@ -86,9 +86,8 @@ void MIDI_IO::installHooks()
             window->SetOffLine();
     });
     hooks.chosenPortChanged.set([] {
-        if (MIDI_IO *window = existing(); window && window->isVisible() &&
-                                          window->DeviceList_Changed())
-            window->listPorts();
+        if (MIDI_IO *window = existing())
+            window->listPortsIfChanged();
     });
     sysexHooks().setupWindowOnLine.set([] {
         if (MIDI_IO *window = existing())
@@ -484,6 +483,11 @@ void MIDI_IO::SetOnLine()
     setStatus(Qt::white, false);
     m_timerConn.setMode(platform::Timer::Mode::Off);
     // On line through ports the watch connected again: the lists show them, chosen.
+    listPortsIfChanged();
+}
+
+void MIDI_IO::listPortsIfChanged()
+{
     if (isVisible() && DeviceList_Changed())
         listPorts();
 }

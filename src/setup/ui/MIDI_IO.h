@@ -99,6 +99,8 @@ private:
     void CreateControls();
     // Lists the ports again and selects the ports in use (DisplayDevices without the poll).
     void listPorts();
+    // The same where the window is shown and the system's lists differ from what it shows.
+    void listPortsIfChanged();
     // The chosen ports not there now that the input (output) list, shown as it is, shows after
     // the listed ones.
     static std::vector<std::string> missingPorts(bool output, const MidiListClass &shown);
