@@ -40,19 +40,20 @@ void BankClass::Transmit_Prog()
         return;
     }
     const ULK_Program &program = PRG[static_cast<std::size_t>(INCR)];
-    if (!ZZZZZ::handWriteProgram(program, send_To_Bank, INCR)) {
+    const SendTicketPtr ticket = TransferLink::newTicket();
+    if (!ZZZZZ::handWriteProgram(program, send_To_Bank, INCR, ticket)) {
         if (run)
             run->outputClosed();
         return;
     }
     // Counted, stored and followed by the next one only once it has left the output's queue.
     if (run) {
-        run->dumpHanded(program, send_To_Bank, INCR);
+        run->dumpHanded(program, send_To_Bank, INCR, ticket);
         return;
     }
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
-    TransferLink::whenSent([written, bank = send_To_Bank, slot = INCR](bool left) {
+    TransferLink::whenSent(ticket, [written, bank = send_To_Bank, slot = INCR](bool left) {
         if (left)
             ZZZZZ::storeWrittenProgram(*written, bank, slot, false);
     });

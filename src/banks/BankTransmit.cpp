@@ -187,19 +187,21 @@ void BankTransmit::disableStart()
     startDisabled();
 }
 
-void BankTransmit::noteWritten(std::int64_t bank)
+void BankTransmit::noteWritten(std::int64_t bank, std::int64_t slot)
 {
     m_written.insert(bank);
     ++m_programsWritten;
+    m_recent.left(bank, slot);
 }
 
-void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std::int64_t slot)
+void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                              const SendTicketPtr &ticket)
 {
     m_dumpWaiting = true;
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
-    TransferLink::whenSent([life = std::weak_ptr<bool>(m_life), this, written, bank,
-                            slot](bool left) {
+    TransferLink::whenSent(ticket, [life = std::weak_ptr<bool>(m_life), this, written, bank,
+                                    slot](bool left) {
         const bool alive = !life.expired();
         const bool running = alive && m_state != State::Closed;
         // The synthesizer has it whatever became of the window meanwhile; a window that
@@ -215,7 +217,7 @@ void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std
             outputClosed();
             return;
         }
-        noteWritten(bank);
+        noteWritten(bank, slot);
         Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)]).Transmit_Written(slot);
     });
 }
@@ -225,6 +227,7 @@ void BankTransmit::outputClosed()
     if (m_state == State::Closed)
         return;
     close();
-    platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(m_programsWritten));
+    platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(m_programsWritten,
+                                                                    m_recent.mayNotHaveArrived()));
     finished();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "banks/WinPrgSend_supportModule.h"
+#include "midi/SendTicket.h"
 #include "platform/core/Hook.h"
 #include "platform/core/Timer.h"
 
@@ -73,12 +75,13 @@ public:
     void armFire(int milliseconds);
     void armClose();
     void disableStart();
-    void noteWritten(std::int64_t bank);
+    void noteWritten(std::int64_t bank, std::int64_t slot);
     // The dump of the program for that slot was handed to the output. Once it has left the
     // output's queue it is stored and counted, and the bank writer goes on (at most one dump
     // waits, so the pace is never quicker than the output's own pause); when the output went
     // before it could leave, the run ends as for a closed output.
-    void dumpHanded(const ULK_Program &program, std::int64_t bank, std::int64_t slot);
+    void dumpHanded(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                    const SendTicketPtr &ticket);
     // The program could not be written, the output being closed: the run ends here and the
     // user is told how far it came.
     void outputClosed();
@@ -111,6 +114,7 @@ private:
     std::shared_ptr<bool> m_life = std::make_shared<bool>(true);
     std::set<std::int64_t> m_written;
     std::int64_t m_programsWritten = 0;
+    WinPrgSend_supportModule::RecentWrites m_recent;
     // When the tick running now was due, on the timers' clock; negative before a bank begins.
     platform::Timer m_fire;
     platform::Timer m_close;

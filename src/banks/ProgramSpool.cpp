@@ -89,7 +89,8 @@ bool ProgramSpool::sendEntry()
 {
     const auto entry = static_cast<std::size_t>(DATA_INCR);
     const platform::ByteBuffer &message = DATA_DAT[entry];
-    if (!TransferLink::sendSysex(message)) {
+    const SendTicketPtr ticket = TransferLink::newTicket();
+    if (!TransferLink::sendSysex(message, ticket)) {
         stopOutputClosed();
         return false;
     }
@@ -101,7 +102,7 @@ bool ProgramSpool::sendEntry()
     program->CopyFrom(m_programs[entry]);
     m_entryWaiting = true;
     TransferLink::whenSent(
-        [life = std::weak_ptr<bool>(m_life), this, entry, bank, prog, program](bool left) {
+        ticket, [life = std::weak_ptr<bool>(m_life), this, entry, bank, prog, program](bool left) {
             // The synthesizer has it whatever became of the window meanwhile.
             if (left) {
                 ZZZZZ::PUSHpr(*program, bank, prog);
@@ -124,6 +125,7 @@ void ProgramSpool::entryLeft(std::size_t entry, bool left)
     m_sent[entry] = true;
     const std::int64_t bank = DATA_DAT[entry][4];
     const std::int64_t prog = DATA_DAT[entry][5];
+    m_recent.left(bank, prog);
     const std::string caption =
         "To:  " + NewLibrary_Module::Bank_Prog_Name_Short(bank, prog) + "  " + DATA_NAM[entry];
     labelA(caption);
@@ -146,7 +148,8 @@ void ProgramSpool::stopOutputClosed()
 {
     const auto written = std::count(m_sent.begin(), m_sent.end(), true);
     TimerSpool.setMode(platform::Timer::Mode::Off);
-    platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(written));
+    platform::tellUser(
+        WinPrgSend_supportModule::Output_Closed_Text(written, m_recent.mayNotHaveArrived()));
     Transmit_Stop_Prg();
 }
 
@@ -156,6 +159,7 @@ void ProgramSpool::Transmit_Start_PRG()
         return;
     doneVisible(false);
     DATA_INCR = 0;
+    m_recent.clear();
     TimerSpool.setMode(platform::Timer::Mode::Off);
     if (DATA_COUNT == 0)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banks/WinPrgSend_supportModule.h"
 #include "model/ULK_Program.h"
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/Hook.h"
@@ -104,6 +105,7 @@ private:
     // The program of each queued entry, stored when its message has gone out.
     std::vector<ULK_Program> m_programs;
     std::vector<bool> m_sent;
+    WinPrgSend_supportModule::RecentWrites m_recent;
     // Whether a message handed to the output waits to leave its queue.
     bool m_entryWaiting = false;
     // Lets a message's report that comes after the spool has gone find that it has.

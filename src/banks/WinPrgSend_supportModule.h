@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 // The pause between two program writes, shared by the bank transmit window and the program
 // spool window for the whole run; it is never saved.
@@ -25,7 +28,33 @@ int Write_Pause();
 int Adopt_Period(int sliderValue);
 
 // What either window's run tells when it stopped because the MIDI output is closed (no MIDI,
-// or the synthesizer unplugged), after the given number of programs had gone out.
-std::string Output_Closed_Text(std::int64_t written);
+// the synthesizer unplugged, the MIDI system stopped), after the given number of programs had
+// gone out; mayBeLost names those of them that left just before the output was found gone and
+// may not have reached the synthesizer.
+std::string Output_Closed_Text(std::int64_t written, const std::vector<std::string> &mayBeLost = {});
+// A single write whose dump waited behind the pause and was dropped when the output closed or
+// went: its slot keeps its program.
+std::string Not_Written_Text(std::int64_t bank, std::int64_t slot);
+
+// The programs a run wrote lately, with the moment each left the editor: the MIDI system may
+// hold a message a while, so those that left just before the output was found gone may never
+// have arrived.
+class RecentWrites
+{
+public:
+    void left(std::int64_t bank, std::int64_t slot);
+    // Their numbers as the windows show them ("210"), in the order written.
+    std::vector<std::string> mayNotHaveArrived() const;
+    void clear() { m_writes.clear(); }
+
+private:
+    struct Write
+    {
+        std::int64_t bank;
+        std::int64_t slot;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::deque<Write> m_writes;
+};
 
 } // namespace WinPrgSend_supportModule

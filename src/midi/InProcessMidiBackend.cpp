@@ -16,6 +16,7 @@ struct InProcessMidiBackend::State
     bool partialSysex = true;
     bool gonePortsTakeMessages = false;
     std::size_t largestMessage = 0;
+    std::chrono::milliseconds deliveryTime{};
     std::vector<std::string> sources;
     std::vector<std::string> destinations;
     std::set<std::string> refused;
@@ -195,6 +196,18 @@ void InProcessMidiBackend::setLargestMessage(std::size_t bytes)
 {
     const std::lock_guard lock(m_state->mutex);
     m_state->largestMessage = bytes;
+}
+
+std::chrono::milliseconds InProcessMidiBackend::deliveryTime() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->deliveryTime;
+}
+
+void InProcessMidiBackend::setDeliveryTime(std::chrono::milliseconds time)
+{
+    const std::lock_guard lock(m_state->mutex);
+    m_state->deliveryTime = time;
 }
 
 bool InProcessMidiBackend::sendsPartialSysex() const

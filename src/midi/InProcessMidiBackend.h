@@ -33,6 +33,7 @@ public:
     std::unique_ptr<MidiOutputPort> openOutput(const std::string &rawName) override;
     bool sendsPartialSysex() const override;
     std::size_t largestMessage() const override;
+    std::chrono::milliseconds deliveryTime() const override;
 
     void setWorking(bool working);
     // The system ends under the editor (false), as a JACK server stopped, or answers again
@@ -42,6 +43,8 @@ public:
     void setPartialSysex(bool partial);
     // Messages longer than this are more than the system carries (0: no limit).
     void setLargestMessage(std::size_t bytes);
+    // How long the system may hold a message before it arrives, as a real one would (0: none).
+    void setDeliveryTime(std::chrono::milliseconds time);
     void addSource(const std::string &rawName);
     void addDestination(const std::string &rawName);
     void removeSource(const std::string &rawName);

@@ -205,21 +205,25 @@ bool recordBank(int bank)
 
 } // namespace
 
-bool Send_sysex(const platform::ByteBuffer &message)
+bool Send_sysex(const platform::ByteBuffer &message, const SendTicketPtr &ticket)
 {
-    if (!MIDI_Port_Module::isOutputOpen())
+    if (!MIDI_Port_Module::isOutputOpen()) {
+        if (ticket)
+            ticket->failed = true;
         return false;
-    const std::uint64_t before = MIDI_Port_Module::messagesQueued();
+    }
+    const SendTicketPtr own = ticket ? ticket : std::make_shared<SendTicket>();
     for (std::size_t start = 0; start < message.size(); start += SysexPieceSize) {
         const std::size_t end = std::min(message.size(), start + SysexPieceSize);
         MIDI_Port_Module::MIDIActionOutSYX(
             platform::ByteBuffer(message.begin() + static_cast<std::ptrdiff_t>(start),
-                                 message.begin() + static_cast<std::ptrdiff_t>(end)));
+                                 message.begin() + static_cast<std::ptrdiff_t>(end)),
+            own);
     }
     MIDI_Port_Module::MIDIActionEndSYX();
     // Sent at once, it may have found the output gone; waiting, it is dropped if the output
     // goes. One that left before the output went did reach it.
-    return !MIDI_Port_Module::failedAfter(before);
+    return !own->failed;
 }
 
 void Send_CC(int status, int data1, int data2)
@@ -431,8 +435,12 @@ void Connect_Services()
 {
     auto &link = TransferLink::services();
     link.sendSysex.set([](const platform::ByteBuffer &message) { return Send_sysex(message); });
-    link.whenSent.set(
-        [](std::function<void(bool)> left) { MIDI_Port_Module::whenSent(std::move(left)); });
+    link.sendSysexFor.set([](const platform::ByteBuffer &message, const SendTicketPtr &ticket) {
+        return Send_sysex(message, ticket);
+    });
+    link.whenSent.set([](const SendTicketPtr &ticket, std::function<void(bool)> left) {
+        MIDI_Port_Module::whenSent(ticket, std::move(left));
+    });
     link.sendControlChange.set(
         [](int status, int data1, int data2) { Send_CC(status, data1, data2); });
     link.sendProgramChange.set([](int status, int program) { Send_PR(status, program); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/ColClass.h"
+#include "midi/SendTicket.h"
 #include "platform/core/ByteBuffer.h"
 
 #include <array>
@@ -60,9 +61,10 @@ extern int run_mTick_A;
 
 // Sends the string unchanged, every byte of it, in pieces of at most 256 bytes. False when no
 // output was open, or the message could not be handed to it (the output went away, or refused
-// it). True may mean that it waits behind the pause: MIDI_Port_Module::whenSent tells when it
-// has left.
-bool Send_sysex(const platform::ByteBuffer &message);
+// it), or where a ticket is given, when one of that ticket's messages failed. True may mean
+// that it waits behind the pause: MIDI_Port_Module::whenSent tells when it has left, and
+// whether it failed there.
+bool Send_sysex(const platform::ByteBuffer &message, const SendTicketPtr &ticket = {});
 // Exactly these three bytes (control change, note on/off, pitch bend: the caller adds the channel).
 void Send_CC(int status, int data1, int data2);
 // Exactly these two bytes (program change 0xC0 + channel, program).

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <regex>
 #include <utility>
@@ -56,12 +57,18 @@ struct PortState
     std::unique_ptr<OutputPacer> pacer;
     int pause = OutputPacer::DefaultPauseMilliseconds;
     platform::ByteBuffer sysexJoin;
+    // The ticket of the message being joined.
+    SendTicketPtr sysexJoinTicket;
     std::unique_ptr<QTimer> searchTimer;
     std::unique_ptr<platform::Timer> watchTimer;
     // What the user is told about each concern; the first one not empty is shown.
     std::array<std::string, 6> problems;
     // The quit sends what waits: the status line counts it down.
     bool sendingAtQuit = false;
+    // When the output to the synthesizer was last found gone, and how long the system may
+    // have held a message before then without delivering it.
+    std::chrono::steady_clock::time_point lostAt{};
+    std::chrono::milliseconds heldAtLoss{};
 };
 
 enum class Concern : std::size_t { Quitting, System, Output, Input, Keyboard, Sending };
@@ -99,6 +106,9 @@ bool outputReachable()
 
 void outputGone()
 {
+    auto &s = state();
+    s.lostAt = std::chrono::steady_clock::now();
+    s.heldAtLoss = s.backend ? s.backend->deliveryTime() : std::chrono::milliseconds{};
     // The synthesizer was unplugged or its client ended: nothing more can reach it until its
     // port is there again, when the watch connects it again.
     report(Concern::Output,
@@ -203,11 +213,16 @@ OutputPacer &pacer()
     return *s.pacer;
 }
 
-void send(platform::ByteBuffer bytes)
+void send(platform::ByteBuffer bytes, SendTicketPtr ticket = {})
 {
-    if (!state().output || bytes.empty())
+    if (bytes.empty())
         return;
-    pacer().send(std::move(bytes));
+    if (!state().output) {
+        if (ticket)
+            ticket->failed = true;
+        return;
+    }
+    pacer().send(std::move(bytes), std::move(ticket));
 }
 
 MidiInputPort::Receiver relayTo(QObject *context, void (*handler)(const platform::ByteBuffer &))
@@ -366,6 +381,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     s.keyboardInput.close();
     s.output.reset();
     s.sysexJoin.clear();
+    s.sysexJoinTicket.reset();
     s.rawInputs.clear();
     s.rawOutputs.clear();
     s.backend = std::move(midi);
@@ -630,6 +646,8 @@ void MIDI_OUT_DEACTIVATE()
     auto &s = state();
     s.output.reset();
     s.sysexJoin.clear();
+    if (s.sysexJoinTicket)
+        std::exchange(s.sysexJoinTicket, {})->failed = true;
     // What waited for the closed output never goes to the port opened next.
     if (s.pacer)
         s.pacer->drop();
@@ -746,23 +764,29 @@ void chooseMissingKeyboard(const std::string &name)
                   &MIDI_KBD_DEACTIVATE, Concern::Keyboard, "Keyboard input");
 }
 
-void MIDIActionOutSYX(const platform::ByteBuffer &piece)
+void MIDIActionOutSYX(const platform::ByteBuffer &piece, const SendTicketPtr &ticket)
 {
     auto &s = state();
-    if (!s.output || piece.empty())
+    if (piece.empty())
         return;
+    if (!s.output) {
+        if (ticket)
+            ticket->failed = true;
+        return;
+    }
     if (s.backend && s.backend->sendsPartialSysex()) {
-        send(piece);
+        send(piece, ticket);
         return;
     }
     // This system takes whole messages only: join the pieces, and send each message once its
     // F7 has come (or the next F0 shows that it never will).
     for (const std::uint8_t byte : piece) {
         if (byte == 0xF0 && !s.sysexJoin.empty())
-            send(std::exchange(s.sysexJoin, {}));
+            send(std::exchange(s.sysexJoin, {}), std::exchange(s.sysexJoinTicket, {}));
         s.sysexJoin.push_back(byte);
+        s.sysexJoinTicket = ticket;
         if (byte == 0xF7)
-            send(std::exchange(s.sysexJoin, {}));
+            send(std::exchange(s.sysexJoin, {}), std::exchange(s.sysexJoinTicket, {}));
     }
 }
 
@@ -770,7 +794,7 @@ void MIDIActionEndSYX()
 {
     auto &s = state();
     if (!s.sysexJoin.empty())
-        send(std::exchange(s.sysexJoin, {}));
+        send(std::exchange(s.sysexJoin, {}), std::exchange(s.sysexJoinTicket, {}));
 }
 
 void MIDIActionOutCC(int status, int data1, int data2)
@@ -808,22 +832,36 @@ int waitingMessages()
 
 void whenSent(std::function<void(bool left)> left)
 {
-    // Without a queue nothing was sent since the ports opened.
+    whenSent({}, std::move(left));
+}
+
+void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left)
+{
+    // Without a queue nothing waits: what the ticket's messages met is known already.
     if (!state().pacer) {
-        left(true);
+        left(!ticket || !ticket->failed);
         return;
     }
-    state().pacer->whenSent(std::move(left));
+    state().pacer->whenSent(std::move(left), ticket);
 }
 
-std::uint64_t messagesQueued()
+bool mayNotHaveArrived(std::chrono::steady_clock::time_point leftAt)
 {
-    return state().pacer ? state().pacer->queued() : 0;
+    const auto &s = state();
+    return s.lostAt != std::chrono::steady_clock::time_point{} && leftAt <= s.lostAt &&
+           s.lostAt - leftAt <= s.heldAtLoss;
 }
 
-bool failedAfter(std::uint64_t queued)
+bool systemHasStopped()
 {
-    return state().pacer && state().pacer->failedAfter(queued);
+    const auto &s = state();
+    return s.backend && s.backend->isWorking() && !systemAnswers();
+}
+
+std::string systemName()
+{
+    const auto &s = state();
+    return s.backend ? s.backend->systemName() : std::string();
 }
 
 std::size_t largestMessage()

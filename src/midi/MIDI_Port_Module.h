@@ -1,8 +1,10 @@
 #pragma once
 
 #include "midi/MidiBackend.h"
+#include "midi/SendTicket.h"
 #include "platform/core/ByteBuffer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,7 +76,8 @@ void Search_Synth_Ports();
 // change, a program change, one real-time byte, a keyboard message passed through. Without an
 // open output nothing is sent and no lamp lights. Messages leave in call order; behind a
 // pause they wait on the event loop, so a send may return before its bytes have left.
-void MIDIActionOutSYX(const platform::ByteBuffer &piece);
+// A piece with a ticket (see SendTicket) marks it failed when it is refused or dropped.
+void MIDIActionOutSYX(const platform::ByteBuffer &piece, const SendTicketPtr &ticket = {});
 void MIDIActionEndSYX();
 void MIDIActionOutCC(int status, int data1, int data2);
 void MIDIActionOutPR(int status, int program);
@@ -85,15 +88,19 @@ void MIDIActionTHRU(const platform::ByteBuffer &packet);
 void setSysexPause(int milliseconds);
 // Messages waiting behind a pause.
 int waitingMessages();
-// Runs left once everything sent so far has left for the output: with false when a message
-// sent since the last such call was refused, or dropped because the output closed or went away.
-// At once when nothing waits.
+// Runs left once everything sent so far has left for the output (at once when nothing waits):
+// with a ticket, told whether none of that ticket's messages was refused or dropped (another
+// sender's, or one refused before the ticket's first, never counts); without one, false only
+// when what waited was dropped because the output closed or went away.
 void whenSent(std::function<void(bool left)> left);
-// Messages queued for the output so far; whether one queued after the first n of them was
-// refused or dropped (a send that went out and found the output gone only after it left did
-// reach it).
-std::uint64_t messagesQueued();
-bool failedAfter(std::uint64_t queued);
+void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left);
+// Whether a message that left at leftAt may not have reached the synthesizer: its output was
+// found gone afterwards, within the time the MIDI system may hold a message undelivered.
+bool mayNotHaveArrived(std::chrono::steady_clock::time_point leftAt);
+// Whether the MIDI system itself has stopped under the editor (a JACK server ended); looks, as
+// the watch does.
+bool systemHasStopped();
+std::string systemName();
 // The largest message the MIDI system carries in one piece; 0 for no limit (or no system).
 std::size_t largestMessage();
 

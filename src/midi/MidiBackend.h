@@ -3,6 +3,7 @@
 #include "midi/MidiInputPort.h"
 #include "midi/MidiOutputPort.h"
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ public:
     // The largest message the system carries in one piece, in bytes; 0 for no limit. A longer
     // one is refused before it is handed over, with a status for the user.
     virtual std::size_t largestMessage() const { return 0; }
+    // How long a message handed over may still be held by the system before it reaches the
+    // destination (RtMidi's JACK ring waits for the server's next periods): a message that left
+    // within that time before the destination was found gone may never have arrived.
+    virtual std::chrono::milliseconds deliveryTime() const { return {}; }
     // Why the system could not start and what the user can do, for a message box.
     virtual std::string startFailure() const { return "Couldn't create a MIDI Client..."; }
 };

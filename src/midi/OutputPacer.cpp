@@ -9,34 +9,33 @@ OutputPacer::OutputPacer(Sender sender) : m_sender(std::move(sender))
     QObject::connect(&m_timer, &QTimer::timeout, [this] { drain(); });
 }
 
-void OutputPacer::send(platform::ByteBuffer bytes)
+void OutputPacer::send(platform::ByteBuffer bytes, SendTicketPtr ticket)
 {
-    m_queue.push_back({std::move(bytes), ++m_queued, {}, 0});
+    m_queue.push_back({std::move(bytes), std::move(ticket), {}});
     // While a drain runs (a mark that sends), it takes the message in its turn.
     if (m_queue.size() == 1 && !m_draining)
         drain();
 }
 
-void OutputPacer::whenSent(Sent sent)
+void OutputPacer::whenSent(Sent sent, SendTicketPtr ticket)
 {
-    const std::uint64_t from = std::exchange(m_marked, m_queued) + 1;
     if (m_queue.empty() && !m_draining) {
-        sent(m_lastFailed < from);
+        sent(!ticket || !ticket->failed);
         return;
     }
-    m_queue.push_back({{}, 0, std::move(sent), from});
+    m_queue.push_back({{}, std::move(ticket), std::move(sent)});
 }
 
 void OutputPacer::drain()
 {
     using Clock = std::chrono::steady_clock;
     m_draining = true;
-    std::vector<std::pair<Sent, bool>> marks;
+    std::vector<Reached> marks;
     while (!m_queue.empty()) {
         if (m_queue.front().sent) {
             Entry mark = std::move(m_queue.front());
             m_queue.pop_front();
-            marks.emplace_back(std::move(mark.sent), m_lastFailed < mark.from);
+            marks.push_back({std::move(mark.sent), std::move(mark.ticket), false});
             continue;
         }
         const auto now = Clock::now();
@@ -46,11 +45,11 @@ void OutputPacer::drain()
             break;
         }
         const platform::ByteBuffer bytes = std::move(m_queue.front().bytes);
-        const std::uint64_t number = m_queue.front().number;
+        const SendTicketPtr ticket = std::move(m_queue.front().ticket);
         m_queue.pop_front();
         // The sender may find the output gone and drop what waits (see drop).
-        if (!m_sender(bytes))
-            m_lastFailed = std::max(m_lastFailed, number);
+        if (!m_sender(bytes) && ticket)
+            ticket->failed = true;
         // Pieces of one message go out back to back; the pause follows its end.
         if (!bytes.empty() && bytes.back() == 0xF7 && m_pause.count() > 0)
             m_readyAt = Clock::now() + m_pause;
@@ -62,12 +61,14 @@ void OutputPacer::drain()
 void OutputPacer::drop()
 {
     m_timer.stop();
-    std::vector<std::pair<Sent, bool>> marks;
+    std::vector<Reached> marks;
     for (Entry &entry : m_queue) {
-        if (entry.sent)
-            marks.emplace_back(std::move(entry.sent), false);
-        else
-            m_lastFailed = std::max(m_lastFailed, entry.number);
+        if (!entry.sent) {
+            if (entry.ticket)
+                entry.ticket->failed = true;
+            continue;
+        }
+        marks.push_back({std::move(entry.sent), std::move(entry.ticket), true});
     }
     m_queue.clear();
     if (marks.empty())
@@ -93,8 +94,12 @@ int OutputPacer::waitingMessages() const
     }));
 }
 
-void OutputPacer::tell(std::vector<std::pair<Sent, bool>> marks)
+void OutputPacer::tell(std::vector<Reached> marks)
 {
-    for (auto &[sent, left] : marks)
-        sent(left);
+    for (Reached &mark : marks) {
+        // Dropped, a ticket's messages that had all left before the output went did reach it;
+        // a plain mark covered everything that waited.
+        const bool left = mark.ticket ? !mark.ticket->failed : !mark.dropped;
+        mark.sent(left);
+    }
 }

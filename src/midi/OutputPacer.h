@@ -1,11 +1,11 @@
 #pragma once
 
+#include "midi/SendTicket.h"
 #include "platform/core/ByteBuffer.h"
 
 #include <QTimer>
 
 #include <chrono>
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -28,46 +28,48 @@ public:
     void setPause(int milliseconds) { m_pause = std::chrono::milliseconds(milliseconds); }
     int pause() const { return static_cast<int>(m_pause.count()); }
 
-    void send(platform::ByteBuffer bytes);
+    // A message with the ticket of the transfer step it belongs to, if any: the ticket is
+    // marked failed when the message is refused as it leaves or dropped while it waits.
+    void send(platform::ByteBuffer bytes, SendTicketPtr ticket = {});
     // A mark behind what waits now: sent runs once all of it has left, at once when nothing
-    // waits; with false when a message queued since the mark before it was refused or dropped.
-    void whenSent(Sent sent);
+    // waits. With a ticket it is told whether none of that ticket's messages failed, whatever
+    // became of others' messages; without one, true unless it was dropped with the queue.
+    void whenSent(Sent sent, SendTicketPtr ticket = {});
     // The output went away: what waits is dropped (it must never reach another port) and the
-    // marks among it are told false.
+    // marks among it are told (false, or for a ticket whose messages had all left, true).
     void drop();
     // Pieces and short messages waiting (marks not counted).
     int waiting() const;
     // Complete messages waiting: a SysEx message sent in pieces counts once.
     int waitingMessages() const;
-    // How many messages were queued so far; whether one queued after the first n of them was
-    // refused or dropped.
-    std::uint64_t queued() const { return m_queued; }
-    bool failedAfter(std::uint64_t n) const { return m_lastFailed > n; }
 
 private:
     struct Entry
     {
         platform::ByteBuffer bytes;
-        std::uint64_t number = 0;
+        SendTicketPtr ticket;
+        // A mark when set.
         Sent sent;
-        // A mark: the first message it covers (those since the mark before it).
-        std::uint64_t from = 0;
     };
 
     void drain();
+    // A mark taken off the queue: reached, or dropped with it.
+    struct Reached
+    {
+        Sent sent;
+        SendTicketPtr ticket;
+        bool dropped = false;
+    };
     // Runs the marks taken off the queue, once nothing of the pacer is in use any more: a mark
-    // may send again, or end the output and with it the pacer.
-    static void tell(std::vector<std::pair<Sent, bool>> marks);
+    // may send again, or end the output and with it the pacer. What a ticket met is read then:
+    // a message that found the output gone as it left marks its ticket only once the output
+    // has been closed under it.
+    static void tell(std::vector<Reached> marks);
 
     Sender m_sender;
     std::chrono::milliseconds m_pause{DefaultPauseMilliseconds};
     std::chrono::steady_clock::time_point m_readyAt{};
     std::deque<Entry> m_queue;
-    // Messages are numbered from 1 as they are queued: the last one queued, the last that was
-    // refused or dropped, the last one covered by a mark.
-    std::uint64_t m_queued = 0;
-    std::uint64_t m_lastFailed = 0;
-    std::uint64_t m_marked = 0;
     bool m_draining = false;
     QTimer m_timer;
 };

@@ -657,6 +657,17 @@ std::size_t RtMidiBackend::largestMessage() const
                                                                              : 0;
 }
 
+std::chrono::milliseconds RtMidiBackend::deliveryTime() const
+{
+    // JACK: RtMidi's ring is emptied in the client's next period and the message reaches the
+    // destination in a period after that; a server ending is seen a little later still, on a
+    // busy machine later again. ALSA delivers at once, but a device's own buffer may hold it.
+    if (!m_working)
+        return {};
+    return std::chrono::milliseconds(static_cast<RtMidi::Api>(m_api) == RtMidi::UNIX_JACK ? 500
+                                                                                          : 100);
+}
+
 std::string RtMidiBackend::startFailure() const
 {
 #if defined(__linux__)

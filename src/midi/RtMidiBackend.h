@@ -50,6 +50,7 @@ public:
     std::unique_ptr<MidiOutputPort> openOutput(const std::string &rawName) override;
     bool sendsPartialSysex() const override { return m_partialSysex; }
     std::size_t largestMessage() const override;
+    std::chrono::milliseconds deliveryTime() const override;
     std::string startFailure() const override;
 
     // RtMidi queues what it sends to JACK in a ring of 16384 bytes, each message behind its

@@ -32,18 +32,28 @@ Services &services()
     return instance;
 }
 
-bool sendSysex(const platform::ByteBuffer &message)
+bool sendSysex(const platform::ByteBuffer &message, const SendTicketPtr &ticket)
 {
-    return services().sendSysex(message);
+    if (ticket && services().sendSysexFor.isSet())
+        return services().sendSysexFor(message, ticket);
+    const bool sent = services().sendSysex(message);
+    if (!sent && ticket)
+        ticket->failed = true;
+    return sent;
 }
 
-void whenSent(std::function<void(bool left)> left)
+SendTicketPtr newTicket()
+{
+    return std::make_shared<SendTicket>();
+}
+
+void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left)
 {
     if (!services().whenSent.isSet()) {
-        left(true);
+        left(!ticket || !ticket->failed);
         return;
     }
-    services().whenSent(std::move(left));
+    services().whenSent(ticket, std::move(left));
 }
 
 void sendControlChange(int status, int data1, int data2)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/SendTicket.h"
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/Hook.h"
 
@@ -17,11 +18,15 @@ namespace TransferLink {
 
 // True when the message was handed to an open output; false when there is none (no MIDI, or
 // the synthesizer was unplugged), and nothing was sent. It may still wait in the output's queue.
-bool sendSysex(const platform::ByteBuffer &message);
-// Runs left once everything sent so far has left the output's queue (true), or was dropped
-// there because the output went away (false). A transfer counts and stores a program only
-// then. At once (true) while the service is not set.
-void whenSent(std::function<void(bool left)> left);
+// A transfer gives each step (a program dump) a ticket of its own (newTicket), which the output
+// marks failed should the message be refused as it leaves or dropped while it waits.
+bool sendSysex(const platform::ByteBuffer &message, const SendTicketPtr &ticket = {});
+SendTicketPtr newTicket();
+// Runs left once everything sent so far has left the output's queue: true when none of the
+// ticket's messages was refused or dropped (the transfer's own messages only: another sender's
+// failure, or one before the ticket's first message, never counts). A transfer counts and
+// stores a program only then. At once, with what the ticket met, while the service is not set.
+void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left);
 void sendControlChange(int status, int data1, int data2);
 void sendProgramChange(int status, int program);
 // Sequencer play (MIDI start/stop), sequencer record (NRPN 106) and arpeggiator (NRPN 102).
@@ -75,7 +80,10 @@ extern std::int64_t Receive_TYPE;
 struct Services
 {
     platform::Hook<bool(const platform::ByteBuffer &)> sendSysex;
-    platform::Hook<void(std::function<void(bool)>)> whenSent;
+    // The send with a transfer step's ticket; where not set, sendSysex, and the ticket marked
+    // failed when it returns false.
+    platform::Hook<bool(const platform::ByteBuffer &, const SendTicketPtr &)> sendSysexFor;
+    platform::Hook<void(const SendTicketPtr &, std::function<void(bool)>)> whenSent;
     platform::Hook<void(int, int, int)> sendControlChange;
     platform::Hook<void(int, int)> sendProgramChange;
     platform::Hook<void(std::int64_t)> sendSeqPlay;

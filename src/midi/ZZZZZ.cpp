@@ -37,12 +37,13 @@ bool namesSlot(std::int64_t bank, std::int64_t slot)
 
 } // namespace
 
-bool handWriteProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot)
+bool handWriteProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                      const SendTicketPtr &ticket)
 {
     if (!namesSlot(bank, slot))
         return false;
     Declaration_Module::MIDIOutXBuffer = Format_ULK_Program(program, bank, slot);
-    return TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+    return TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer, ticket);
 }
 
 void storeWrittenProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
@@ -58,9 +59,18 @@ void storeWrittenProgram(const ULK_Program &program, std::int64_t bank, std::int
 bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                         bool refresh)
 {
-    if (!handWriteProgram(program, bank, slot))
+    const SendTicketPtr ticket = TransferLink::newTicket();
+    if (!handWriteProgram(program, bank, slot, ticket))
         return false;
-    storeWrittenProgram(program, bank, slot, refresh);
+    // A write behind another one's pause waits: stored only once it has left.
+    auto written = std::make_shared<ULK_Program>();
+    written->CopyFrom(program);
+    TransferLink::whenSent(ticket, [written, bank, slot, refresh](bool left) {
+        if (left)
+            storeWrittenProgram(*written, bank, slot, refresh);
+        else
+            platform::tellUser(WinPrgSend_supportModule::Not_Written_Text(bank, slot));
+    });
     return true;
 }
 

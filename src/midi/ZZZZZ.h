@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/SendTicket.h"
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserQuestion.h"
@@ -27,15 +28,19 @@ platform::ByteBuffer Format_ULK_Program(const ULK_Program &program, std::int64_t
 platform::ByteBuffer Format_ULK_Program_Edit(const ULK_Program &program);
 
 // Writes the program into the slot, in the synthesizer and in the store (refresh redraws
-// that bank's lists). The store takes the program only once its dump was handed to an open
-// output, so it never shows a program the synthesizer did not get; false when it was not. A
-// slot outside the store sends and stores nothing.
+// that bank's lists). False when its dump could not be handed to an open output: nothing is
+// sent or stored. The store takes the program only once its dump has left the output's queue
+// (at once where nothing waits), so it never shows a program the synthesizer did not get: a
+// dump dropped while it waited leaves the slot as it was, and the user is told which slot was
+// not written. A slot outside the store sends and stores nothing.
 bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                         bool refresh);
 // The two halves of Send_Write_Program for a run of writes, which stores each program only
-// once its dump has left the output's queue (TransferLink::whenSent). handWriteProgram sends
-// the dump: false when no open output took it (nothing sent), or the slot is outside the store.
-bool handWriteProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot);
+// once its dump has left the output's queue (TransferLink::whenSent with the dump's ticket).
+// handWriteProgram sends the dump: false when no open output took it (nothing sent), or the
+// slot is outside the store.
+bool handWriteProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                      const SendTicketPtr &ticket);
 void storeWrittenProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                          bool refresh);
 // Send_Write_Program for a write the user asked for: when the output is closed the user is

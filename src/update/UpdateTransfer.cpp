@@ -34,6 +34,7 @@ bool UpdateTransfer::start(platform::ByteBuffer bytes,
     m_finished = std::move(finished);
     m_next = 0;
     m_sending = true;
+    m_ticket = std::make_shared<SendTicket>();
     sendNext();
     return true;
 }
@@ -56,7 +57,7 @@ void UpdateTransfer::sendNext()
     }
     if (m_next == m_messages.size()) {
         // Complete only once the last message has left the output's queue.
-        MIDI_Port_Module::whenSent([run = std::weak_ptr<bool>(m_run), this](bool left) {
+        MIDI_Port_Module::whenSent(m_ticket, [run = std::weak_ptr<bool>(m_run), this](bool left) {
             if (!run.expired())
                 finish(left ? Outcome::Complete : Outcome::OutputLost);
         });
@@ -70,7 +71,7 @@ void UpdateTransfer::sendNext()
     const OS_Update_Module::Message &message = m_messages[m_next++];
     const auto first = m_bytes.begin() + static_cast<std::ptrdiff_t>(message.offset);
     MIDI_Module::Send_sysex(
-        platform::ByteBuffer(first, first + static_cast<std::ptrdiff_t>(message.length)));
+        platform::ByteBuffer(first, first + static_cast<std::ptrdiff_t>(message.length)), m_ticket);
     m_gap.setPeriod(OS_Update_Module::wireMilliseconds(message.length));
     m_gap.setMode(platform::Timer::Mode::Single);
 }

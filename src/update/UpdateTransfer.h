@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/SendTicket.h"
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/Timer.h"
 #include "update/OS_Update_Module.h"
@@ -43,5 +44,7 @@ private:
     std::size_t m_next = 0;
     bool m_sending = false;
     std::shared_ptr<bool> m_run = std::make_shared<bool>(true);
+    // This run's messages: its outcome follows them alone.
+    SendTicketPtr m_ticket;
     platform::Timer m_gap;
 };

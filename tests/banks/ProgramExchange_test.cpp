@@ -1,12 +1,17 @@
 #include "banks/Bank_Module.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "midi/InProcessMidiBackend.h"
 #include "midi/KVL_MIDI_Module.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
+#include "midi/MidiHooks.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
 #include "support/ManualClock.h"
+#include "support/MidiTestPeer.h"
 #include "support/SynthLink.h"
 #include "support/SynthPort.h"
 
@@ -162,6 +167,50 @@ TEST_F(ProgramExchangeTest, NumbersOutsideTheStoreOrTheSameSlotSwapNothing)
         EXPECT_FALSE(Bank_Module::EXCH_ENA);
         EXPECT_EQ(Declaration_Module::X_PROG(1, 1).GetData(), numbered(11).GetData());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Through the port layer the second write of the swap waits behind the pause after the first;
+// the synthesizer goes within that pause. Only the first dump arrived: only its slot takes the
+// new program, and the user is told which slot was not written.
+TEST_F(ProgramExchangeTest, ADumpDroppedBehindThePauseLeavesItsSlotAndSaysWhich)
+{
+    TransferLink::services() = TransferLink::Services{};
+    MIDI_Module::Reset_State();
+    midiHooks() = MidiHooks{};
+    auto backend = std::make_unique<InProcessMidiBackend>();
+    InProcessMidiBackend *midi = backend.get();
+    midi->setPartialSysex(false);
+    midi->addDestination("Synth");
+    MIDI_Port_Module::setBackend(std::move(backend));
+    MIDI_Port_Module::setSysexPause(50);
+    MIDI_Module::Connect_Services();
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_OUT_NUMBER = 0;
+    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+
+    const auto a = Declaration_Module::X_PROG(0, 3).GetData();
+    const auto b = Declaration_Module::X_PROG(6, 40).GetData();
+    Bank_Module::Exchange_SetSource_A(0, 3);
+    Bank_Module::Exchange_SetSource_B(6, 40);
+    Bank_Module::Exchange_Execute();
+    ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1) << "the second dump waits behind the pause";
+    midi->removeDestination("Synth");
+    EXPECT_TRUE(waitUntil([&] { return MIDI_Port_Module::waitingMessages() == 0 && !told.empty(); }));
+    ASSERT_EQ(midi->received("Synth").size(), 1U);
+    EXPECT_EQ(midi->received("Synth")[0][4], 6);
+    EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), a) << "its dump arrived";
+    EXPECT_EQ(Declaration_Module::X_PROG(0, 3).GetData(), a) << "its dump never left";
+    EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Not_Written_Text(0, 3)});
+    EXPECT_NE(told.front().find("003"), std::string::npos) << told.front();
+
+    MIDI_Port_Module::setBackend(nullptr);
+    midiHooks() = MidiHooks{};
+    MIDI_Module::Reset_State();
 }
 
 } // namespace

@@ -111,3 +111,30 @@ TEST_F(UpdateTransferOverThePorts, AnOutputLostWhileAMessageWaitsEndsItAsLost)
 }
 
 } // namespace
+
+namespace {
+
+// A knob turned while the synthesizer was unplugged is refused; plugged in again, the update
+// that follows completes: its outcome is its own messages'.
+TEST_F(UpdateTransferOverThePorts, AMessageRefusedBeforeTheUpdateLeavesItComplete)
+{
+    midi->removeDestination("Synth");
+    MIDI_Module::Send_NRPN(10, 64);
+    ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
+    midi->addDestination("Synth");
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_OUT_NUMBER = 0;
+    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+    MIDI_Port_Module::setSysexPause(5);
+    makeUpdate(4);
+    UpdateTransfer transfer;
+    std::optional<UpdateTransfer::Outcome> outcome;
+    ASSERT_TRUE(
+        transfer.start(bytes, messages, [&](UpdateTransfer::Outcome how) { outcome = how; }));
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 60000));
+    EXPECT_EQ(*outcome, UpdateTransfer::Outcome::Complete);
+    EXPECT_EQ(midi->received("Synth").size(), 4U);
+}
+
+} // namespace

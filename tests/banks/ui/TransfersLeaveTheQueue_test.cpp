@@ -355,3 +355,125 @@ TEST_F(TransfersLeaveTheQueue, CloseOrCancelWhileADumpWaits)
 }
 
 } // namespace
+
+namespace {
+
+// A message of another sender refused before the run began (a knob turned while the
+// synthesizer was unplugged, then plugged in again) or during it (a message larger than the
+// system carries) changes nothing of the run: it completes with no notice, and the store holds
+// what reached the synthesizer.
+TEST_F(TransfersLeaveTheQueue, AnotherSendersRefusedMessageNeverEndsTheRun)
+{
+    enum class When { BeforeTheRun, DuringTheRun };
+    for (const When when : {When::BeforeTheRun, When::DuringTheRun}) {
+        for (const Way &way : ways()) {
+            SCOPED_TRACE(std::string(way.name) +
+                         (when == When::BeforeTheRun ? ", before the run" : ", during the run"));
+            startAgain();
+            midi->setLargestMessage(0);
+            if (when == When::BeforeTheRun) {
+                // Unplugged: the knob's first controller is refused as it leaves and closes
+                // the output; plugged in again, the output opens as the watch opens it.
+                midi->removeDestination("Synth");
+                MIDI_Module::Send_NRPN(10, 64);
+                ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
+                midi->addDestination("Synth");
+                MIDI_Port_Module::GetDeviceNames();
+                MIDI_Module::MIDI_OUT_NUMBER = 0;
+                MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+                ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+                // Some more traffic after it: it does not clear what the output met.
+                for (int value = 0; value < 5; ++value)
+                    MIDI_Module::Send_NRPN(10, value);
+            } else {
+                midi->setLargestMessage(2000);
+                bool refused = false;
+                whileRunning = [&] {
+                    if (refused || dumpsDelivered().size() < 10)
+                        return;
+                    refused = true;
+                    // Behind the dump that waits: refused as it leaves.
+                    Bytes tooLarge(3000, 0x7F);
+                    tooLarge.front() = 0xF0;
+                    tooLarge.back() = 0xF7;
+                    MIDI_Module::Send_sysex(tooLarge);
+                };
+            }
+            answerTheWindowAtTheLowestDelay();
+            way.run();
+            EXPECT_TRUE(closedByItself);
+            EXPECT_TRUE(told.empty()) << told.front();
+            if (when == When::DuringTheRun) {
+                EXPECT_NE(MIDI_Port_Module::problemText().find("was not sent"), std::string::npos)
+                    << "the large message was refused: " << MIDI_Port_Module::problemText();
+            }
+            const std::vector<Bytes> dumps = dumpsDelivered();
+            EXPECT_EQ(dumps.size(), 100U);
+            for (int slot = 0; slot < 100; ++slot)
+                EXPECT_EQ(Declaration_Module::X_PROG(Bank, slot).Data, way.written(slot)) << slot;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The MIDI system holds a message a while before it arrives (here 100 ms): the dumps that left
+// in that time before the loss was seen are still counted and stored (the system took them),
+// and the notice names them as possibly not received, so the user can write them again. Where
+// the whole MIDI system stopped, the notice says so rather than that the port went.
+TEST_F(TransfersLeaveTheQueue, TheNoticeNamesTheDumpsThatLeftJustBeforeTheLoss)
+{
+    constexpr std::size_t LostAfter = 30;
+    enum class Loss { PortGone, SystemStopped };
+    for (const Loss loss : {Loss::PortGone, Loss::SystemStopped}) {
+        midiHooks().lampOut.set([this, loss] {
+            if (dumpsDelivered().size() != LostAfter)
+                return;
+            if (loss == Loss::PortGone)
+                midi->removeDestination("Synth");
+            else
+                midi->setAnswering(false);
+        });
+        for (const Way &way : ways()) {
+            SCOPED_TRACE(std::string(way.name) +
+                         (loss == Loss::PortGone ? ", port gone" : ", system stopped"));
+            startAgain();
+            midi->setAnswering(true);
+            midi->setDeliveryTime(std::chrono::milliseconds(100));
+            midi->addDestination("Synth");
+            MIDI_Port_Module::GetDeviceNames();
+            MIDI_Module::MIDI_OUT_NUMBER = 0;
+            MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+            ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+            answerTheWindowAtTheLowestDelay();
+            way.run();
+            EXPECT_TRUE(closedByItself);
+            ASSERT_EQ(told.size(), 1U);
+            const std::string &notice = told.front();
+            EXPECT_NE(notice.find("Writing stopped after 30 programs"), std::string::npos)
+                << notice;
+            // The last one left at most a pause before the loss, the first at least 29 pauses.
+            EXPECT_NE(notice.find("229 left the editor just before the output was lost and may "
+                                  "not have reached the synthesizer"),
+                      std::string::npos)
+                << notice;
+            EXPECT_EQ(notice.find("200"), std::string::npos) << notice;
+            if (loss == Loss::SystemStopped) {
+                EXPECT_NE(notice.find("in-process has stopped"), std::string::npos) << notice;
+                EXPECT_EQ(notice.find("the MIDI output is closed"), std::string::npos) << notice;
+            } else {
+                EXPECT_NE(notice.find("the MIDI output is closed"), std::string::npos) << notice;
+            }
+            for (int slot = 0; slot < 100; ++slot)
+                EXPECT_EQ(Declaration_Module::X_PROG(Bank, slot).Data,
+                          static_cast<std::size_t>(slot) < LostAfter ? way.written(slot)
+                                                                     : programOf(Bank, slot).Data)
+                    << slot;
+        }
+    }
+    midiHooks().lampOut.reset();
+}
+
+} // namespace
