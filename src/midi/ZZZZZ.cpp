@@ -57,7 +57,7 @@ void storeWrittenProgram(const ULK_Program &program, std::int64_t bank, std::int
 }
 
 bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
-                        bool refresh)
+                        bool refresh, std::function<void()> stored)
 {
     const SendTicketPtr ticket = TransferLink::newTicket();
     if (!handWriteProgram(program, bank, slot, ticket))
@@ -65,19 +65,23 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
     // A write behind another one's pause waits: stored only once it has left.
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
-    TransferLink::whenSent(ticket, [written, bank, slot, refresh](bool left) {
-        if (left)
-            storeWrittenProgram(*written, bank, slot, refresh);
-        else
+    TransferLink::whenSent(ticket, [written, bank, slot, refresh,
+                                    stored = std::move(stored)](bool left) {
+        if (!left) {
             platform::tellUser(WinPrgSend_supportModule::Not_Written_Text(bank, slot));
+            return;
+        }
+        storeWrittenProgram(*written, bank, slot, refresh);
+        if (stored)
+            stored();
     });
     return true;
 }
 
 bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
-                             bool refresh)
+                             bool refresh, std::function<void()> stored)
 {
-    if (Send_Write_Program(program, bank, slot, refresh))
+    if (Send_Write_Program(program, bank, slot, refresh, std::move(stored)))
         return true;
     if (namesSlot(bank, slot))
         platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(0));

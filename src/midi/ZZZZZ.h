@@ -6,6 +6,7 @@
 #include "platform/core/UserQuestion.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class ULK_Program;
@@ -33,8 +34,10 @@ platform::ByteBuffer Format_ULK_Program_Edit(const ULK_Program &program);
 // (at once where nothing waits), so it never shows a program the synthesizer did not get: a
 // dump dropped while it waited leaves the slot as it was, and the user is told which slot was
 // not written. A slot outside the store sends and stores nothing.
+// stored runs once the slot holds the program (at once where nothing waits), never where the
+// dump was dropped.
 bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
-                        bool refresh);
+                        bool refresh, std::function<void()> stored = {});
 // The two halves of Send_Write_Program for a run of writes, which stores each program only
 // once its dump has left the output's queue (TransferLink::whenSent with the dump's ticket).
 // handWriteProgram sends the dump: false when no open output took it (nothing sent), or the
@@ -46,7 +49,7 @@ void storeWrittenProgram(const ULK_Program &program, std::int64_t bank, std::int
 // Send_Write_Program for a write the user asked for: when the output is closed the user is
 // told that nothing was written, in the words of the program spool. False when not written.
 bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
-                             bool refresh);
+                             bool refresh, std::function<void()> stored = {});
 // Plays the program into the synthesizer's edit buffer; with show it also becomes the edit
 // program on the panel.
 void Send_Edit_Program(const ULK_Program &program, bool show);

@@ -112,7 +112,8 @@ TEST_F(TransmitOverJack, AQuitRightAfterTheWindowClosedLosesNoProgram)
 
 // The JACK server is killed while the run goes: the window closes, the user is told how many
 // programs were written, counted by the dumps that left the editor, and the store holds those
-// only. The one handed to JACK as the server died counts as written (one at most).
+// only. The one handed to JACK as the server died counts as written (one at most); the notice
+// names it as possibly not received.
 TEST_F(TransmitOverJack, AServerKilledDuringTheRunEndsItWithWhatLeft)
 {
     ASSERT_NO_FATAL_FAILURE(startWithANewBank());
@@ -146,7 +147,14 @@ TEST_F(TransmitOverJack, AServerKilledDuringTheRunEndsItWithWhatLeft)
     const std::string prefix = "Writing stopped after ";
     ASSERT_EQ(told[0].rfind(prefix, 0), 0U) << told[0];
     const int written = std::stoi(told[0].substr(prefix.size()));
-    EXPECT_EQ(told[0], WinPrgSend_supportModule::Output_Closed_Text(written));
+    // The whole server stopped, and the notice says so; it names the dumps counted that the
+    // synthesizer may not have received, for the user to write again.
+    EXPECT_NE(told[0].find(": JACK has stopped."), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find("the MIDI output is closed"), std::string::npos) << told[0];
+    for (int slot = received; slot < written; ++slot)
+        EXPECT_NE(told[0].find(Declaration_Module::FormatPrg(Bank, slot)), std::string::npos)
+            << "slot " << slot << " left but never arrived, and the notice does not name it: "
+            << told[0];
     EXPECT_GE(written, received);
     EXPECT_LE(written, received + 1) << "at most the dump handed over as the server died";
     for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {

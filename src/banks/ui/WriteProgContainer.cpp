@@ -70,15 +70,16 @@ bool WriteProgContainer::Action(const ULK_Program &program)
     written.CopyFrom(program);
     written.SetNameA(nameToStore());
     written.SetCat(categX);
-    // Refreshes bank b's lists as it stores the copy.
-    if (!ZZZZZ::Send_Write_Program_Told(written, b, p, true))
-        return false;
-    // The slot now holds what was written; selecting it makes that the edit program, also where
-    // another program had taken the panel's place meanwhile. The synthesizer selects it too,
-    // once it had the time to store the dump: its edit buffer still holds the sound under its
-    // old name (or the other program), and the main window asks for that buffer when it comes
-    // back.
-    Q6_Select_Module::Select_After_Write(b, p, WinPrgSend_supportModule::Write_Pause());
-    sysexHooks().displaySound(*edit);
-    return true;
+    // Refreshes bank b's lists as it stores the copy. The slot holds what was written once its
+    // dump has left (at once unless an earlier dump's pause holds it): selecting it then makes
+    // that the edit program, also where another program had taken the panel's place meanwhile.
+    // The synthesizer selects it too, once it had the time to store the dump: its edit buffer
+    // still holds the sound under its old name (or the other program), and the main window
+    // asks for that buffer when it comes back. A dump dropped while it waited selects nothing:
+    // the panel keeps the edit, and the user is told.
+    return ZZZZZ::Send_Write_Program_Told(written, b, p, true, [b, p] {
+        Q6_Select_Module::Select_After_Write(b, p, WinPrgSend_supportModule::Write_Pause());
+        if (ULK_Program *shown = Declaration_Module::EVL_EDIT.get())
+            sysexHooks().displaySound(*shown);
+    });
 }

@@ -11,10 +11,12 @@
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
+#include "midi/MidiHooks.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
+#include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
 #include "model/ULK_Program.h"
@@ -989,6 +991,72 @@ TEST_F(WriteDialog, TheRequestOpensTheDialogOnTheSynthesizersEditBuffer)
     ASSERT_NE(writesnd::existing(), nullptr);
     EXPECT_FALSE(KVL_MIDI_Module::WRITE_ADD_toWRITE);
     EXPECT_EQ(writesnd::existing()->WriteProg()->sper()->text(), "From The Synth");
+}
+
+} // namespace
+
+namespace {
+
+// Through the port layer, a write by Return in the name field waits behind the pause after an
+// earlier dump. Where it leaves, the slot takes the program and is selected only then; where the
+// synthesizer goes while it waits, it is dropped: the slot keeps its program, the panel keeps
+// the edit, nothing is selected, and the user is told which slot was not written.
+TEST_F(WriteDialog, AWriteThatWaitsIsStoredAndSelectedOnlyOnceItHasLeft)
+{
+    MIDI_Module::Reset_State();
+    for (const bool goes : {false, true}) {
+        SCOPED_TRACE(goes ? "the synthesizer goes" : "it leaves");
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        InProcessMidiBackend *midi = backend.get();
+        midi->setPartialSysex(false);
+        midi->addDestination("Synth");
+        MIDI_Port_Module::setBackend(std::move(backend));
+        MIDI_Port_Module::setSysexPause(300);
+        MIDI_Module::Connect_Services();
+        MIDI_Port_Module::GetDeviceNames();
+        MIDI_Module::MIDI_OUT_NUMBER = 0;
+        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+        const platform::ByteBuffer before = Declaration_Module::X_PROG(2, 10).Data;
+        const platform::ByteBuffer edit = Declaration_Module::EVL_EDIT->Data;
+        told.clear();
+        selections.clear();
+
+        ASSERT_TRUE(MIDI_Module::Send_sysex({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
+        WriteProgContainer &page = *open().WriteProg();
+        page.sper()->setText("Written Pad");
+        page.Combo_BNK()->selectRow(2);
+        page.Combo_PRG()->selectRow(10);
+        QTest::keyClick(page.sper(), Qt::Key_Return);
+        ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1) << "the dump waits behind the pause";
+        EXPECT_EQ(Declaration_Module::X_PROG(2, 10).Data, before);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, edit);
+        EXPECT_TRUE(selections.empty());
+
+        if (goes) {
+            midi->removeDestination("Synth");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 20000));
+            EXPECT_EQ(told,
+                      std::vector<std::string>{WinPrgSend_supportModule::Not_Written_Text(2, 10)});
+            EXPECT_EQ(Declaration_Module::X_PROG(2, 10).Data, before);
+            EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, edit) << "the panel keeps the edit";
+            EXPECT_TRUE(selections.empty());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return MIDI_Port_Module::waitingMessages() == 0; }, 20000));
+            QApplication::processEvents();
+            EXPECT_TRUE(told.empty()) << told.front();
+            EXPECT_EQ(Declaration_Module::X_PROG(2, 10).trimName(), "Written Pad");
+            EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, Declaration_Module::X_PROG(2, 10).Data);
+            EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{2, 10}}));
+        }
+        Q6_Select_Module::Forget_Selection_After_Write();
+        MIDI_Port_Module::setBackend(nullptr);
+        delete writesnd::existing();
+        Declaration_Module::X_PROG(2, 10).SetData(before);
+        Declaration_Module::EVL_EDIT->SetData(edit);
+    }
+    MIDI_Module::Reset_State();
 }
 
 } // namespace
