@@ -660,12 +660,13 @@ std::size_t RtMidiBackend::largestMessage() const
 std::chrono::milliseconds RtMidiBackend::deliveryTime() const
 {
     // JACK: RtMidi's ring is emptied in the client's next period and the message reaches the
-    // destination in a period after that; a server ending is seen a little later still, on a
-    // busy machine later again. ALSA delivers at once, but a device's own buffer may hold it.
+    // destination in the period after (two periods of 20 ms at the usual settings), and a
+    // server ending is heard a little later. ALSA delivers at once, but a device's own buffer
+    // may still hold it.
     if (!m_working)
         return {};
-    return std::chrono::milliseconds(static_cast<RtMidi::Api>(m_api) == RtMidi::UNIX_JACK ? 500
-                                                                                          : 100);
+    return std::chrono::milliseconds(static_cast<RtMidi::Api>(m_api) == RtMidi::UNIX_JACK ? 150
+                                                                                          : 50);
 }
 
 std::string RtMidiBackend::startFailure() const
