@@ -44,6 +44,18 @@ void SynthOutput::close()
     Declarations::GONOT = false;
 }
 
+void turnAKnobWhileTheSynthIsUnplugged(InProcessMidiBackend &midi)
+{
+    midi.removeDestination("Synth");
+    MIDI_Module::Send_NRPN(10, 64);
+    midi.addDestination("Synth");
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_OUT_NUMBER = 0;
+    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    for (int value = 0; value < 5; ++value)
+        MIDI_Module::Send_NRPN(10, value);
+}
+
 std::vector<SynthOutput::Bytes> SynthOutput::sent() const
 {
     return midi ? midi->received("Synth") : std::vector<Bytes>{};

@@ -29,6 +29,11 @@ public:
     InProcessMidiBackend *midi = nullptr;
 };
 
+// The "Synth" destination, open as the output, is unplugged and a knob turned meanwhile (its
+// first controller is refused as it leaves, which closes the output); plugged in again, it is
+// opened as the watch opens it, and a few more knob steps go out.
+void turnAKnobWhileTheSynthIsUnplugged(InProcessMidiBackend &midi);
+
 // The MIDI module reading from an in-process "Synth" source through the synthesizer's input
 // port, for tests that play what the synthesizer sends; the module owns the backend returned.
 InProcessMidiBackend &readFromSynth();

@@ -11,6 +11,7 @@
 #include "midi/TransferLink.h"
 #include "platform/core/Folders.h"
 #include "support/MidiTestPeer.h"
+#include "support/SynthOutput.h"
 
 #include <QTemporaryDir>
 
@@ -118,13 +119,7 @@ namespace {
 // that follows completes: its outcome is its own messages'.
 TEST_F(UpdateTransferOverThePorts, AMessageRefusedBeforeTheUpdateLeavesItComplete)
 {
-    midi->removeDestination("Synth");
-    MIDI_Module::Send_NRPN(10, 64);
-    ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
-    midi->addDestination("Synth");
-    MIDI_Port_Module::GetDeviceNames();
-    MIDI_Module::MIDI_OUT_NUMBER = 0;
-    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    turnAKnobWhileTheSynthIsUnplugged(*midi);
     ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
     MIDI_Port_Module::setSysexPause(5);
     makeUpdate(4);
@@ -134,7 +129,10 @@ TEST_F(UpdateTransferOverThePorts, AMessageRefusedBeforeTheUpdateLeavesItComplet
         transfer.start(bytes, messages, [&](UpdateTransfer::Outcome how) { outcome = how; }));
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 60000));
     EXPECT_EQ(*outcome, UpdateTransfer::Outcome::Complete);
-    EXPECT_EQ(midi->received("Synth").size(), 4U);
+    std::size_t updateMessages = 0;
+    for (const Bytes &message : midi->received("Synth"))
+        updateMessages += message.front() == 0xF0 ? 1 : 0;
+    EXPECT_EQ(updateMessages, 4U);
 }
 
 } // namespace

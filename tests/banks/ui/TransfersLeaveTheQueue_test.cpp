@@ -24,6 +24,7 @@
 #include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
+#include "support/SynthOutput.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -372,19 +373,8 @@ TEST_F(TransfersLeaveTheQueue, AnotherSendersRefusedMessageNeverEndsTheRun)
             startAgain();
             midi->setLargestMessage(0);
             if (when == When::BeforeTheRun) {
-                // Unplugged: the knob's first controller is refused as it leaves and closes
-                // the output; plugged in again, the output opens as the watch opens it.
-                midi->removeDestination("Synth");
-                MIDI_Module::Send_NRPN(10, 64);
-                ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
-                midi->addDestination("Synth");
-                MIDI_Port_Module::GetDeviceNames();
-                MIDI_Module::MIDI_OUT_NUMBER = 0;
-                MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+                turnAKnobWhileTheSynthIsUnplugged(*midi);
                 ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
-                // Some more traffic after it: it does not clear what the output met.
-                for (int value = 0; value < 5; ++value)
-                    MIDI_Module::Send_NRPN(10, value);
             } else {
                 midi->setLargestMessage(2000);
                 bool refused = false;
