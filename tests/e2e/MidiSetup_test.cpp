@@ -618,6 +618,22 @@ TEST_F(MidiSetup, OfTwoInterfacesOfOneNameTheKeyboardOnTheOneTheSynthesizerDoesN
     }
 }
 
+// Activate clicked on while no row of the keyboard list is chosen opens nothing: it is shown off
+// again, as over the synthesizer's own input port, never on over nothing.
+TEST_F(MidiSetup, ActivateClickedWithNoKeyboardRowChosenIsShownOffAgain)
+{
+    start();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO &window = openByButton();
+    Pointer::clickOn(*window.MSButton2());
+    ASSERT_EQ(window.CB_KB()->selectedRow(), -1);
+    ASSERT_GE(window.cb_IN()->selectedRow(), 0);
+    Pointer::clickOn(*window.ChKbd());
+    EXPECT_FALSE(window.ChKbd()->mValue);
+    EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "");
+}
+
 // The synthesizer's input and the keyboard chosen, and both gone: each list shows its own port
 // "(not there)" on the same row number. Over the keyboard's row Activate turns on again, after it
 // was turned off or after another port was played from: the keyboard is chosen again, and once
