@@ -374,10 +374,15 @@ TEST_F(MidiSetup, TheWindowFollowsTheMainWindowWhenTheSynthesizerStopsAnswering)
     SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
     MIDI_IO &window = openOnLine();
     ASSERT_FALSE(HasFailure());
-    ASSERT_EQ(mainWindowState(), "ON-LINE");
+    // The window may show an answer to one request while another is still on its way (the
+    // main window's edit buffer, the window's poll): the main window is on line once it is in.
+    ASSERT_TRUE(waitUntil([] { return mainWindowState() == "ON-LINE"; }, Patience));
     {
         ManualClock clock;
         synth.synth.setRepliesLeft(0);
+        // An answer given before it stopped may still wait to be read, and any answer counts
+        // as the synthesizer's: it is taken before the request that finds none.
+        ManualClock::handleEvents();
         // The main window, back in front, asks for the edit buffer; nothing answers.
         KVL_MIDI_Module::Dump_Request(6, 0, 0);
         clock.advance(600);
