@@ -38,11 +38,14 @@ struct InputConnection
     // is still queued for it.
     std::unique_ptr<QObject> context;
     std::unique_ptr<MidiInputPort> port;
+    // The backend's name of the port open: two interfaces of one model share a display name.
+    std::string rawName;
 
     void close()
     {
         port.reset();
         context.reset();
+        rawName.clear();
     }
 };
 
@@ -256,6 +259,7 @@ bool openInput(InputConnection &connection, const std::string &rawName,
         connection.close();
         return false;
     }
+    connection.rawName = rawName;
     return true;
 }
 
@@ -294,6 +298,42 @@ bool listedUnder(const std::string &name, const std::vector<std::string> &rawNam
     return std::any_of(rawNames.begin(), rawNames.end(), [&](const std::string &raw) {
         return !isOwnPort(raw) && sameName(name, displayName(raw));
     });
+}
+
+// The backend's name of the port a display name finds, as numberOf finds it: of several, the
+// last; empty where none is listed.
+std::string lastListedUnder(const std::string &name, const std::vector<std::string> &rawNames)
+{
+    std::string found;
+    for (const std::string &raw : rawNames)
+        if (!isOwnPort(raw) && sameName(name, displayName(raw)))
+            found = raw;
+    return found;
+}
+
+// The backend's name of the synthesizer's input port: the one open; where none is, the one its
+// number gives in the last listing while that port still carries its name. Empty without one.
+std::string synthesizerInputPort()
+{
+    using namespace MIDI_Module;
+    const auto &s = state();
+    if (s.synthesizerInput.port)
+        return s.synthesizerInput.rawName;
+    if (MIDI_IN_STRING.empty() || MIDI_IN_NUMBER < 0 ||
+        MIDI_IN_NUMBER >= static_cast<int>(s.rawInputs.size()))
+        return {};
+    const std::string &raw = s.rawInputs[static_cast<std::size_t>(MIDI_IN_NUMBER)];
+    return sameName(displayName(raw), MIDI_IN_STRING) ? raw : std::string();
+}
+
+// The synthesizer's own input port is never opened as the keyboard (its messages would be sent
+// straight back to it): the keyboard stays chosen, shown on in MIDI Setup, and the user learns
+// why nothing plays.
+void refuseAsKeyboard(const std::string &name)
+{
+    report(Concern::Keyboard, "Keyboard input " + portName(name) +
+                                  " is the synthesizer's MIDI input port: choose another port "
+                                  "for the keyboard in MIDI Setup");
 }
 
 // Whether the MIDI system answers. Where it ended under the editor (a JACK server stopped), the
@@ -336,9 +376,14 @@ void watchLink()
                             listedUnder(MIDI_OUT_STRING, s.backend->outputPortNames());
     const bool inputBack = !s.synthesizerInput.port && !MIDI_IN_STRING.empty() &&
                            listedUnder(MIDI_IN_STRING, inputs);
-    const bool keyboardBack = !s.keyboardInput.port && !MIDI_KBD_STRING.empty() &&
-                              !sameName(MIDI_KBD_STRING, MIDI_IN_STRING) &&
-                              listedUnder(MIDI_KBD_STRING, inputs);
+    // The ports compared, not their names (two interfaces of one model share one), each found
+    // as numberOf finds it below; the synthesizer's input is the one open or opened again below.
+    const std::string keyboardPort = !s.keyboardInput.port && !MIDI_KBD_STRING.empty()
+                                         ? lastListedUnder(MIDI_KBD_STRING, inputs)
+                                         : std::string();
+    const std::string inputPort =
+        inputBack ? lastListedUnder(MIDI_IN_STRING, inputs) : s.synthesizerInput.rawName;
+    const bool keyboardBack = !keyboardPort.empty() && keyboardPort != inputPort;
     if (!outputBack && !inputBack && !keyboardBack)
         return;
     GetDeviceNames();
@@ -626,15 +671,16 @@ void MIDI_KBD_ACTIVATE()
     if (MIDI_KBD_NUMBER >= static_cast<int>(s.rawInputs.size()))
         return;
     const std::string &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_KBD_NUMBER + 1)];
-    // The synthesizer's own input is never opened as the keyboard: its messages would be
-    // sent straight back to it. Compared by name: the input's number may be of an earlier
-    // listing.
-    if (sameName(name, MIDI_IN_STRING))
-        return;
+    const std::string &raw = s.rawInputs[static_cast<std::size_t>(MIDI_KBD_NUMBER)];
     // The port chosen is kept to whether it opened or not: the watch tries it again.
     MIDI_KBD_STRING = name;
-    if (openInput(s.keyboardInput, s.rawInputs[static_cast<std::size_t>(MIDI_KBD_NUMBER)],
-                  &readKeyboard)) {
+    // The port itself is compared: another of the same name (a second interface of one model)
+    // serves as the keyboard.
+    if (raw == synthesizerInputPort()) {
+        refuseAsKeyboard(name);
+        return;
+    }
+    if (openInput(s.keyboardInput, raw, &readKeyboard)) {
         report(Concern::Keyboard, {});
     } else {
         report(Concern::Keyboard, "Keyboard input " + portName(name) + " could not be opened");
@@ -661,6 +707,8 @@ void MIDI_IN_DEACTIVATE()
 void MIDI_KBD_DEACTIVATE()
 {
     state().keyboardInput.close();
+    // The keyboard's choice has ended: what was said of it no longer holds.
+    report(Concern::Keyboard, {});
 }
 
 bool isOutputOpen()
@@ -677,6 +725,29 @@ bool isInputOpen()
 bool isKeyboardOpen()
 {
     return static_cast<bool>(state().keyboardInput.port);
+}
+
+namespace {
+
+int numberInListing(const InputConnection &input)
+{
+    const auto &raw = state().rawInputs;
+    if (!input.port)
+        return MIDI_Module::NoPort;
+    const auto found = std::find(raw.begin(), raw.end(), input.rawName);
+    return found == raw.end() ? MIDI_Module::NoPort : static_cast<int>(found - raw.begin());
+}
+
+} // namespace
+
+int inputPortNumber()
+{
+    return numberInListing(state().synthesizerInput);
+}
+
+int keyboardPortNumber()
+{
+    return numberInListing(state().keyboardInput);
 }
 
 void Search_Synth_Ports()

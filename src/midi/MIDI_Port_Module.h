@@ -57,6 +57,10 @@ void MIDI_KBD_DEACTIVATE();
 bool isOutputOpen();
 bool isInputOpen();
 bool isKeyboardOpen();
+// The number, in the last listing, of the port the synthesizer's input (the keyboard) is open
+// on; NoPort where it is closed or not in that listing. It tells apart ports of one display name.
+int inputPortNumber();
+int keyboardPortNumber();
 
 // The user chose a port that is not listed now (MIDI Setup still shows it, marked): it is the
 // choice, kept to while it is away (off line, sends count as not sent), and the watch connects

@@ -27,7 +27,9 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -372,10 +374,15 @@ TEST_F(MidiSetup, TheWindowFollowsTheMainWindowWhenTheSynthesizerStopsAnswering)
     SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
     MIDI_IO &window = openOnLine();
     ASSERT_FALSE(HasFailure());
-    ASSERT_EQ(mainWindowState(), "ON-LINE");
+    // The window may show an answer to one request while another is still on its way (the
+    // main window's edit buffer, the window's poll): the main window is on line once it is in.
+    ASSERT_TRUE(waitUntil([] { return mainWindowState() == "ON-LINE"; }, Patience));
     {
         ManualClock clock;
         synth.synth.setRepliesLeft(0);
+        // An answer given before it stopped may still wait to be read, and any answer counts
+        // as the synthesizer's: it is taken before the request that finds none.
+        ManualClock::handleEvents();
         // The main window, back in front, asks for the edit buffer; nothing answers.
         KVL_MIDI_Module::Dump_Request(6, 0, 0);
         clock.advance(600);
@@ -517,6 +524,192 @@ TEST_F(MidiSetup, TheKeyboardPageShowsTheChosenKeyboardWhileItIsGoneAndWhenItIsB
             EXPECT_EQ(selectedShown(*window->CB_KB()), "Keys") << shown(*window->CB_KB());
             EXPECT_TRUE(window->ChKbd()->mValue);
         }
+        EXPECT_EQ(midi->connectionsTo("Keys"), 1);
+    }
+}
+
+// Two interfaces of one model, listed under one name. A returning user whose synthesizer and
+// keyboard were both remembered under that name finds the keyboard on in MIDI Setup and the
+// status line saying why it is not open. Then the synthesizer on one interface, the keyboard
+// chosen on the other by a click on its row and on Activate: the keyboard opens, the status line
+// has nothing to say and its notes reach the synthesizer, and the window opened again shows each
+// on its own row. The synthesizer's own input port, chosen as the keyboard, shows Activate off
+// again and opens nothing.
+TEST_F(MidiSetup, OfTwoInterfacesOfOneNameTheKeyboardOnTheOneTheSynthesizerDoesNotUseOpens)
+{
+    const std::string first = "USB MIDI 24:0";
+    const std::string second = "USB MIDI 28:0";
+    const std::string refused = "Keyboard input \"USB MIDI\" is the synthesizer's MIDI input port: "
+                                "choose another port for the keyboard in MIDI Setup";
+    midi->removeSource("Orvane-6");
+    midi->removeDestination("Orvane-6");
+    for (const std::string &raw : {first, second}) {
+        midi->addSource(raw);
+        midi->addDestination(raw);
+    }
+    MIDI_Module::MIDI_IN_STRING = MIDI_Module::MIDI_OUT_STRING = "USB MIDI";
+    MIDI_Module::MIDI_KBD_STRING = "USB MIDI";
+    MidiSettingsFile::ReadWriteMIDI("W");
+    resetModules();
+    // The inputs listed: "Keys", then the two; the outputs: "Other Out", then the two.
+    const auto rowOf = [&](const std::string &raw) { return raw == first ? 1 : 2; };
+    const auto statusLine = [] {
+        return TopFrame::current()->MidiStatus()->toolTip().toStdString();
+    };
+    start();
+    MIDI_IO *window = &openByButton();
+    Pointer::clickOn(*window->MSButton2());
+    EXPECT_TRUE(window->ChKbd()->mValue);
+    EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+    EXPECT_EQ(statusLine(), refused);
+    EXPECT_EQ(window->CB_KB()->selectedRow(), window->cb_IN()->selectedRow());
+    // Turned off, there is nothing left to say.
+    Pointer::clickOn(*window->ChKbd());
+    EXPECT_FALSE(window->ChKbd()->mValue);
+    EXPECT_EQ(statusLine(), "");
+
+    const struct
+    {
+        const char *what;
+        std::string synth;
+        std::string keys;
+    } cases[] = {
+        {"the synthesizer on the first, the keyboard on the second", first, second},
+        {"the synthesizer on the second, the keyboard on the first", second, first},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedSynthInProcess synth(*midi, c.synth, c.synth);
+        Pointer::clickOn(*window->MSButton1());
+        choose(*window->cb_IN(), rowOf(c.synth));
+        choose(*window->CB_OUT(), rowOf(c.synth));
+        ASSERT_TRUE(waitUntil([&] { return window->StatC()->text() == OnLine; }, Patience));
+
+        Pointer::clickOn(*window->MSButton2());
+        choose(*window->CB_KB(), rowOf(c.keys));
+        Pointer::clickOn(*window->ChKbd());
+        EXPECT_TRUE(window->ChKbd()->mValue);
+        EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(statusLine(), "");
+        EXPECT_EQ(midi->connectionsTo(c.keys), 1);
+        const Bytes note{0x90, 60, 100};
+        midi->play(c.keys, note);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto sent = midi->received(c.synth);
+                return std::find(sent.begin(), sent.end(), note) != sent.end();
+            },
+            Patience))
+            << "the keyboard's note reaches the synthesizer";
+
+        // Closed by Escape and opened again: each choice on its own row.
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_FALSE(window->isVisible());
+        window = &openByButton();
+        EXPECT_EQ(window->CB_KB()->selectedRow(), rowOf(c.keys));
+        EXPECT_TRUE(window->ChKbd()->mValue);
+        EXPECT_EQ(window->cb_IN()->selectedRow(), rowOf(c.synth));
+        EXPECT_EQ(window->CB_OUT()->selectedRow(), rowOf(c.synth));
+
+        // The synthesizer's own input as the keyboard: Activate goes off again, nothing opens.
+        Pointer::clickOn(*window->ChKbd());
+        ASSERT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+        choose(*window->CB_KB(), rowOf(c.synth));
+        Pointer::clickOn(*window->ChKbd());
+        EXPECT_FALSE(window->ChKbd()->mValue);
+        EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(midi->connectionsTo(c.synth), 1) << "open as the synthesizer's input only";
+        EXPECT_EQ(statusLine(), "");
+    }
+}
+
+// Activate clicked on while no row of the keyboard list is chosen opens nothing: it is shown off
+// again, as over the synthesizer's own input port, never on over nothing.
+TEST_F(MidiSetup, ActivateClickedWithNoKeyboardRowChosenIsShownOffAgain)
+{
+    start();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
+    MIDI_IO &window = openByButton();
+    Pointer::clickOn(*window.MSButton2());
+    ASSERT_EQ(window.CB_KB()->selectedRow(), -1);
+    ASSERT_GE(window.cb_IN()->selectedRow(), 0);
+    Pointer::clickOn(*window.ChKbd());
+    EXPECT_FALSE(window.ChKbd()->mValue);
+    EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "");
+}
+
+// The synthesizer's input and the keyboard chosen, and both gone: each list shows its own port
+// "(not there)" on the same row number. Over the keyboard's row Activate turns on again, after it
+// was turned off or after another port was played from: the keyboard is chosen again, and once
+// it is back the watch opens it and its notes reach the synthesizer.
+TEST_F(MidiSetup, WithTheSynthesizersInputAndTheKeyboardBothGoneTheKeyboardsRowTakesActivate)
+{
+    midi->addSource("Pads");
+    SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
+    MIDI_IO *window = &openOnLine();
+    ASSERT_FALSE(HasFailure());
+    Pointer::clickOn(*window->MSButton2());
+    const struct
+    {
+        const char *way;
+        std::function<void()> again;
+    } ways[] = {
+        {"Activate off, and on again",
+         [&] {
+             Pointer::clickOn(*window->ChKbd());
+             ASSERT_FALSE(window->ChKbd()->mValue);
+             Pointer::clickOn(*window->ChKbd());
+         }},
+        {"another port's row, then the keyboard's",
+         [&] {
+             choose(*window->CB_KB(), window->CB_KB()->rowOf("Pads"));
+             ASSERT_EQ(midi->connectionsTo("Pads"), 1);
+             choose(*window->CB_KB(), window->CB_KB()->rowOf("Keys"));
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        choose(*window->CB_KB(), window->CB_KB()->rowOf("Keys"));
+        if (!window->ChKbd()->mValue)
+            Pointer::clickOn(*window->ChKbd());
+        ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        {
+            ManualClock clock;
+            midi->removeSource("Orvane-6");
+            midi->removeSource("Keys");
+            clock.advance(1000);
+            ASSERT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+            ASSERT_FALSE(MIDI_Port_Module::isInputOpen());
+            const int row = window->CB_KB()->selectedRow();
+            ASSERT_EQ(window->CB_KB()->shownName(row).toStdString(), "Keys (not there)")
+                << shown(*window->CB_KB());
+            ASSERT_EQ(window->cb_IN()->selectedRow(), row) << shown(*window->cb_IN());
+            ASSERT_EQ(selectedShown(*window->cb_IN()), "Orvane-6 (not there)");
+
+            way.again();
+            EXPECT_TRUE(window->ChKbd()->mValue);
+            EXPECT_EQ(selectedShown(*window->CB_KB()), "Keys (not there)");
+            EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Keys");
+            EXPECT_EQ(midi->connectionsTo("Pads"), 0);
+
+            // Back: the watch opens both, and the page shows the keyboard chosen.
+            midi->addSource("Orvane-6");
+            midi->addSource("Keys");
+            clock.advance(1000);
+            EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+            EXPECT_EQ(selectedShown(*window->CB_KB()), "Keys") << shown(*window->CB_KB());
+            EXPECT_TRUE(window->ChKbd()->mValue);
+        }
+        const Bytes note{0x90, 62, 90};
+        midi->play("Keys", note);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto sent = midi->received("Orvane-6");
+                return std::find(sent.begin(), sent.end(), note) != sent.end();
+            },
+            Patience))
+            << "the keyboard's note reaches the synthesizer";
         EXPECT_EQ(midi->connectionsTo("Keys"), 1);
     }
 }

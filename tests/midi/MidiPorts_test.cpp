@@ -149,6 +149,10 @@ TEST_F(MidiPortsTest, OfEqualNamesTheLastWinsAndTheSynthesizerInputIsNeverTheKey
     EXPECT_EQ(midi->connectionsTo("Twin 21:0"), 1) << "opened as synthesizer input only";
     EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
     EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Twin");
+    // MIDI Setup shows the keyboard on: the status says why it is not open.
+    EXPECT_EQ(MIDI_Port_Module::problemText(),
+              "Keyboard input \"Twin\" is the synthesizer's MIDI input port: choose another port "
+              "for the keyboard in MIDI Setup");
 }
 
 TEST_F(MidiPortsTest, AnAbsentSavedPortKeepsItsNameForTheNextStart)
@@ -883,6 +887,86 @@ TEST_F(MidiPortsTest, TheKeyboardIsTriedEverySecondUntilItOpensWheneverItWent)
         QCoreApplication::processEvents();
         EXPECT_EQ(midi->received(synth), (std::vector<Bytes>{{0x90, 60, 100}}))
             << "the keyboard's note reaches the synthesizer";
+        MIDI_Port_Module::KillMIDI();
+    }
+}
+
+// Two interfaces of one model: ALSA lists them under one name once their addresses are left
+// out. With the synthesizer on one and the keyboard chosen on the other, the keyboard opens and
+// its notes reach the synthesizer, and the watch opens it again when it was unplugged and came
+// back. Only the synthesizer's input port itself is refused as the keyboard, and the status says
+// why until the keyboard is turned off.
+TEST_F(MidiPortsTest, OfTwoInterfacesOfOneNameTheOneNotTheSynthesizersInputServesAsTheKeyboard)
+{
+    const std::string first = "USB MIDI 24:0";
+    const std::string second = "USB MIDI 28:0";
+    const std::string refused = "Keyboard input \"USB MIDI\" is the synthesizer's MIDI input "
+                                "port: choose another port for the keyboard in MIDI Setup";
+    const struct
+    {
+        const char *what;
+        std::string synth;
+        std::string keys;
+    } cases[] = {
+        {"the synthesizer on the first, the keyboard on the second", first, second},
+        {"the synthesizer on the second, the keyboard on the first", second, first},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        for (const std::string &raw : {first, second}) {
+            midi->addSource(raw);
+            midi->addDestination(raw);
+        }
+        saveChoice("", "", "");
+        ManualClock clock;
+        MIDI_Port_Module::Initialize_MIDI();
+        // Numbers of the listing, as MIDI Setup gives them.
+        const auto number = [&](const std::string &raw) { return raw == first ? 0 : 1; };
+        MIDI_Module::MIDI_OUT_NUMBER = MIDI_Module::MIDI_IN_NUMBER = number(c.synth);
+        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+        MIDI_Port_Module::MIDI_IN_ACTIVATE();
+        const auto notesReachTheSynthesizer = [&] {
+            midi->clearReceived();
+            midi->play(c.keys, {0x90, 60, 100});
+            QCoreApplication::processEvents();
+            return midi->received(c.synth) == std::vector<Bytes>{{0x90, 60, 100}};
+        };
+
+        // The synthesizer's own input port: refused, and said so.
+        MIDI_Module::MIDI_KBD_NUMBER = number(c.synth);
+        MIDI_Port_Module::MIDI_KBD_ACTIVATE();
+        EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(midi->connectionsTo(c.synth), 1) << "open as the synthesizer's input only";
+        EXPECT_EQ(MIDI_Port_Module::problemText(), refused);
+        // Turned off, as MIDI Setup turns it off: nothing is left to say.
+        MIDI_Port_Module::MIDI_KBD_DEACTIVATE();
+        MIDI_Module::MIDI_KBD_STRING.clear();
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+
+        MIDI_Module::MIDI_KBD_NUMBER = number(c.keys);
+        MIDI_Port_Module::MIDI_KBD_ACTIVATE();
+        EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "USB MIDI");
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        EXPECT_EQ(midi->connectionsTo(c.keys), 1);
+        EXPECT_EQ(midi->connectionsTo(c.synth), 1);
+        EXPECT_TRUE(notesReachTheSynthesizer());
+
+        // Unplugged, and plugged in again (listed last, as under a new address).
+        midi->removeSource(c.keys);
+        clock.advance(1000);
+        EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "Keyboard input \"USB MIDI\" has gone away");
+        midi->addSource(c.keys);
+        clock.advance(1000);
+        EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        EXPECT_EQ(midi->connectionsTo(c.keys), 1);
+        EXPECT_EQ(midi->connectionsTo(c.synth), 1);
+        EXPECT_TRUE(notesReachTheSynthesizer());
         MIDI_Port_Module::KillMIDI();
     }
 }

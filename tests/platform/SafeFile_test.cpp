@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -461,12 +463,55 @@ TEST(SafeFile, AFileHalfRewrittenByAWriterHeldUpMidwayIsNeverTakenOnDiskInMemory
             }
 }
 
+// Whether the system keeps a folder's files on a disk: not in memory (tmpfs, where many systems
+// keep the temporary folder) nor stacked on another file system (overlay, as in most containers).
+bool keptOnADisk(const std::filesystem::path &folder)
+{
+    struct statfs system
+    {
+    };
+    if (::statfs(folder.c_str(), &system) != 0)
+        return false;
+    switch (static_cast<std::uint32_t>(system.f_type)) {
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case HUGETLBFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A temporary folder on a disk: in the temporary folder where that is on one, else beside the
+// build; none where neither is.
+std::unique_ptr<QTemporaryDir> temporaryFolderOnADisk()
+{
+    for (const QString &place : {QDir::tempPath(), QStringLiteral(ORVANE_BINARY_DIR)}) {
+        if (!keptOnADisk(place.toStdString()))
+            continue;
+        auto dir =
+            std::make_unique<QTemporaryDir>(place + QStringLiteral("/orvane-safefile-XXXXXX"));
+        if (dir->isValid())
+            return dir;
+    }
+    return nullptr;
+}
+
 // A start right after a quit reads the files the editor has just saved: where the system cannot
-// tell which pages wait to be saved, those reads take no longer than where it can.
+// tell which pages wait to be saved, those reads take no longer than where it can. Only on a
+// disk: a file kept in memory may be written through a map without a new stamp, so the editor
+// never takes its own mark there as proof and reads such a file twice, with a pause where it
+// changed lately.
 TEST(SafeFile, TheEditorsOwnFlushedSaveIsReadWithoutAPauseWhetherOrNotTheSystemTellsItsPages)
 {
-    QTemporaryDir dir;
-    const auto path = folderOf(dir) / "qv6_user.dat";
+    const std::unique_ptr<QTemporaryDir> dir = temporaryFolderOnADisk();
+    if (!dir) {
+        std::printf("Neither the temporary folder nor the build's is on a disk: the case, which "
+                    "holds on a disk alone, is left out.\n");
+        return;
+    }
+    const auto path = folderOf(*dir) / "qv6_user.dat";
     const platform::ByteBuffer saved(40'000, 0x33);
     for (const bool tail : {false, true})
         for (const auto report : {PageReport::Told, PageReport::NotTold}) {

@@ -312,22 +312,32 @@ void MIDI_IO::listPorts()
         // The keyboard chosen stays shown, also while its port is not there.
         for (const std::string &name : missingKeyboard())
             m_cbKb->addMissingRow(name);
-        // The row whose name is the chosen port's, found by name since the numbers of an
-        // earlier listing may have moved.
-        const auto select = [](MidiListClass &list, const std::string &name, int &number) {
-            const int row = list.rowOf(name);
+        // The row of the chosen port: the port open, told apart from others of its name (two
+        // interfaces of one model); else the row its number gives where that row carries its
+        // name; else the first of its name, since the numbers of an earlier listing may have
+        // moved.
+        const auto select = [](MidiListClass &list, const std::string &name, int &number,
+                               int open) {
+            int row = open;
+            if (!list.isThere(row))
+                row = list.isThere(number) &&
+                              MIDI_Port_Module::sameName(
+                                  list.PortName[static_cast<std::size_t>(number)], name)
+                          ? number
+                          : list.rowOf(name);
             list.selectRow(row);
             if (list.isThere(row))
                 number = row;
             return row >= 0;
         };
-        select(*m_cbIn, MIDI_IN_STRING, MIDI_IN_NUMBER);
+        select(*m_cbIn, MIDI_IN_STRING, MIDI_IN_NUMBER, MIDI_Port_Module::inputPortNumber());
         const bool keyboard =
-            !MIDI_KBD_STRING.empty() && select(*m_cbKb, MIDI_KBD_STRING, MIDI_KBD_NUMBER);
+            !MIDI_KBD_STRING.empty() && select(*m_cbKb, MIDI_KBD_STRING, MIDI_KBD_NUMBER,
+                                               MIDI_Port_Module::keyboardPortNumber());
         if (!keyboard)
             m_cbKb->selectRow(-1);
         m_chKbd->SetValue(keyboard);
-        select(*m_cbOut, MIDI_OUT_STRING, MIDI_OUT_NUMBER);
+        select(*m_cbOut, MIDI_OUT_STRING, MIDI_OUT_NUMBER, NoPort);
     }
 }
 
@@ -354,10 +364,9 @@ void MIDI_IO::cb_IN_Change()
     }
     MIDI_Module::MIDI_IN_NUMBER = row;
     // One port is never open twice (no MIDI loop): the keyboard gives way to the synthesizer
-    // and is shown off from now on.
-    if (MIDI_Port_Module::isKeyboardOpen() &&
-        MIDI_Port_Module::sameName(MIDI_Module::MIDI_KBD_STRING,
-                                   m_cbIn->PortName[static_cast<std::size_t>(row)])) {
+    // and is shown off from now on. The port itself, not its name: another interface of the
+    // same model stays the keyboard.
+    if (MIDI_Port_Module::keyboardPortNumber() == row) {
         MIDI_Port_Module::MIDI_KBD_DEACTIVATE();
         MIDI_Module::MIDI_KBD_STRING.clear();
         MIDI_Module::MIDI_KBD_NUMBER = -1;
@@ -389,7 +398,7 @@ void MIDI_IO::CB_KB_Change()
     const int row = m_cbKb->selectedRow();
     if (Declarations::GONOT || row < 0)
         return;
-    if (row == m_cbIn->selectedRow())
+    if (isSynthesizerInputPort(row))
         return;
     if (m_chKbd->mValue) {
         chooseKeyboard(row);
@@ -402,7 +411,8 @@ void MIDI_IO::CB_KB_Change()
 void MIDI_IO::ChKbd_Clicked()
 {
     const int row = m_cbKb->selectedRow();
-    if (row == m_cbIn->selectedRow() && m_chKbd->mValue) {
+    // Activate is never shown on over nothing to open: no row, or the synthesizer's own input.
+    if (m_chKbd->mValue && (row < 0 || isSynthesizerInputPort(row))) {
         m_chKbd->SetValue(false);
         return;
     }
@@ -416,6 +426,15 @@ void MIDI_IO::ChKbd_Clicked()
         // Off stays off at the next opening of the window.
         MIDI_Module::MIDI_KBD_NUMBER = -1;
     }
+}
+
+bool MIDI_IO::isSynthesizerInputPort(int keyboardRow) const
+{
+    // Both lists are filled from one listing, so rows of listed ports are the same ports; a row
+    // of a port not there names no port at all (the synthesizer's input and the keyboard both
+    // gone show theirs on the same row).
+    const int input = m_cbIn->selectedRow();
+    return keyboardRow == input && m_cbKb->isThere(keyboardRow) && m_cbIn->isThere(input);
 }
 
 void MIDI_IO::chooseKeyboard(int row)

@@ -106,6 +106,8 @@ private:
     static std::vector<std::string> missingPorts(bool output, const MidiListClass &shown);
     // The keyboard chosen, where its port is not there now.
     static std::vector<std::string> missingKeyboard();
+    // Whether the keyboard list's row is the port selected as the synthesizer's input.
+    bool isSynthesizerInputPort(int keyboardRow) const;
     // Activate on over a row: that port becomes the keyboard (a marked one when it is there).
     void chooseKeyboard(int row);
     QLabel *makeLabel(const QString &text, QRect place, int size, QColor colour,
