@@ -106,7 +106,8 @@ void jackServerGone(void *userData)
 
 } // namespace
 
-std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientName)
+std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientName, bool *ended,
+                                                     const std::function<void()> &opened)
 {
     // No client of the editor starts a JACK server where none runs: RtMidi opens its own with
     // JackNoStartServer too. The option is passed, not set in the environment, which the
@@ -119,13 +120,20 @@ std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientNa
     state->client = client;
     state->freedBefore = clientsFreed();
     jack_on_shutdown(client, &jackServerGone, state.get());
+    if (opened)
+        opened();
+    auto quiet = std::unique_ptr<JackGraphQuiet>(new JackGraphQuiet(std::move(state)));
     // Only an active client is told of graph changes.
-    if (jack_set_graph_order_callback(client, &jackGraphChanged, state.get()) != 0 ||
-        jack_activate(client) != 0) {
-        jack_client_close(client);
-        return nullptr;
-    }
-    return std::unique_ptr<JackGraphQuiet>(new JackGraphQuiet(std::move(state)));
+    if (jack_set_graph_order_callback(client, &jackGraphChanged, quiet->m_state.get()) == 0 &&
+        jack_activate(client) == 0)
+        return quiet;
+    // The server answered the opening and failed the activation: where it has ended, its
+    // client is never closed through the library (nor its state freed under the shutdown report).
+    if (ended)
+        *ended = true;
+    if (!quiet->serverAnswers())
+        keepForever(std::move(quiet));
+    return nullptr;
 }
 
 JackGraphQuiet::~JackGraphQuiet()
@@ -192,7 +200,8 @@ jack_client_t *JackGraphQuiet::client() const
 
 #else
 
-std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &)
+std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &, bool *,
+                                                     const std::function<void()> &)
 {
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,13 @@ class JackGraphQuiet final
 {
 public:
     // A client of its own on the server this process reaches, with no ports; null when no
-    // server answers.
-    static std::unique_ptr<JackGraphQuiet> open(const std::string &clientName);
+    // server answers, and also when the server answered but ended (or refused) before the
+    // client was active: then ended is set, and a client its server no longer answers is kept
+    // (see keepForever), never closed through the library. opened runs once the client has
+    // opened, before it is made active (tests end the server there).
+    static std::unique_ptr<JackGraphQuiet> open(const std::string &clientName,
+                                                bool *ended = nullptr,
+                                                const std::function<void()> &opened = {});
     ~JackGraphQuiet();
 
     JackGraphQuiet(const JackGraphQuiet &) = delete;

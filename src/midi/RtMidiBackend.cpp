@@ -47,6 +47,18 @@ bool contains(const std::vector<std::string> &names, const std::string &name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+std::function<void(int)> &openingStepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+void openingStep(int step)
+{
+    if (openingStepHook())
+        openingStepHook()(step);
+}
+
 #if defined(__UNIX_JACK__)
 // A client of its own with no ports: JACK keeps the graph in memory that its clients share, so
 // asking costs no round trip to the server. It is the client that hears the server's graph
@@ -54,17 +66,21 @@ bool contains(const std::vector<std::string> &names, const std::string &name)
 class JackConnectionWatch final : public RtMidiBackend::ConnectionWatch
 {
 public:
-    static std::shared_ptr<ConnectionWatch> open()
+    // Null with ended false where no server answers; with ended true where one answered and
+    // ended while the client opened.
+    static std::shared_ptr<ConnectionWatch> open(bool &ended)
     {
-        std::unique_ptr<JackGraphQuiet> quiet = JackGraphQuiet::open(RtMidiBackend::clientName());
+        std::unique_ptr<JackGraphQuiet> quiet = JackGraphQuiet::open(
+            RtMidiBackend::clientName(), &ended, [] { openingStep(1); });
         if (!quiet)
             return nullptr;
         return std::shared_ptr<ConnectionWatch>(new JackConnectionWatch(std::move(quiet)));
     }
 
+    // Asked of the server itself: its end may not have been reported yet.
     ~JackConnectionWatch() override
     {
-        if (systemGone())
+        if (!m_quiet->serverAnswers())
             JackGraphQuiet::keepForever(std::move(m_quiet));
     }
 
@@ -204,18 +220,6 @@ std::string &currentClientName()
 {
     static std::string name = RtMidiBackend::ClientName;
     return name;
-}
-
-std::function<void(int)> &openingStepHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
-}
-
-void openingStep(int step)
-{
-    if (openingStepHook())
-        openingStepHook()(step);
 }
 
 void recordError(RtMidiError::Type type, const std::string &text, void *userData)
@@ -536,15 +540,17 @@ RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
     if (rtApi == RtMidi::UNIX_JACK) {
         // The watch's client opens first and is the look for a server: its report of the
         // server's end, or the library freeing the clients, tells whether what opens after it
-        // may be called or closed again (see JackGraphQuiet).
-        watch = JackConnectionWatch::open();
+        // may be called or closed again (see JackGraphQuiet). A server that answered it and
+        // ended before it was active has ended as at any later step.
+        bool ended = false;
+        watch = JackConnectionWatch::open(ended);
         if (!watch)
-            return Opening::NoSystem;
+            return ended ? Opening::Ended : Opening::NoSystem;
     }
 #endif
     if (!watch && !systemOpens(rtApi))
         return Opening::NoSystem;
-    openingStep(1);
+    openingStep(2);
     std::unique_ptr<RtMidiIn> inputLister;
     std::unique_ptr<RtMidiOut> outputLister;
     bool opened = false;
@@ -552,15 +558,15 @@ RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
         m_errors = {};
         inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), 100);
         inputLister->setErrorCallback(&recordError, &m_errors);
-        openingStep(2);
+        openingStep(3);
         outputLister = std::make_unique<RtMidiOut>(rtApi, clientName());
         outputLister->setErrorCallback(&recordError, &m_errors);
-        openingStep(3);
+        openingStep(4);
         // A JACK client only reaches its server when it is first used: count once to know.
         inputLister->getPortCount();
-        openingStep(4);
-        outputLister->getPortCount();
         openingStep(5);
+        outputLister->getPortCount();
+        openingStep(6);
         opened = !m_errors.failed;
     } catch (const std::exception &) {
     }

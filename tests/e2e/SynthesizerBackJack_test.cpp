@@ -432,12 +432,15 @@ TEST_P(ServerEndsWhileTheEditorOpensIt, TheEditorSaysSoKeepsTryingAndConnectsOnc
 
 INSTANTIATE_TEST_SUITE_P(
     Opening, ServerEndsWhileTheEditorOpensIt,
-    ::testing::Values(OpeningEnd{"AtStartUpAfterTheWatch", 1, true, false},
-                      OpeningEnd{"AtStartUpBetweenTheListers", 2, true, false},
-                      OpeningEnd{"AtStartUpThenQuit", 3, true, true},
-                      OpeningEnd{"InTriesBetweenTheListers", 2, false, false},
-                      OpeningEnd{"InTriesWhileCounting", 4, false, false},
-                      OpeningEnd{"InTriesThenQuit", 3, false, true}),
+    ::testing::Values(OpeningEnd{"AtStartUpInTheWatchsOwnOpening", 1, true, false},
+                      OpeningEnd{"AtStartUpAfterTheWatch", 2, true, false},
+                      OpeningEnd{"AtStartUpBetweenTheListers", 3, true, false},
+                      OpeningEnd{"AtStartUpThenQuit", 4, true, true},
+                      OpeningEnd{"AtStartUpInTheWatchsOwnOpeningThenQuit", 1, true, true},
+                      OpeningEnd{"InTriesInTheWatchsOwnOpening", 1, false, false},
+                      OpeningEnd{"InTriesBetweenTheListers", 3, false, false},
+                      OpeningEnd{"InTriesWhileCounting", 5, false, false},
+                      OpeningEnd{"InTriesThenQuit", 4, false, true}),
     [](const ::testing::TestParamInfo<OpeningEnd> &end) { return std::string(end.param.name); });
 
 } // namespace
