@@ -33,9 +33,9 @@ public:
     JackGraphQuiet(const JackGraphQuiet &) = delete;
     JackGraphQuiet &operator=(const JackGraphQuiet &) = delete;
 
-    // Returns once two server periods have begun and then two more have passed with no graph
-    // change reported to the clients: a change made before the call has been told to every
-    // client by then. Half a second at most, and at once when the server has gone.
+    // Returns once the graph changes made before the call have been taken by the server's
+    // cycles and their latencies told to every client (each answers before the server goes
+    // on). Half a second at most, and at once when the server has gone.
     void wait();
 
     // How many graph changes the server has reported to the clients since the opening.
