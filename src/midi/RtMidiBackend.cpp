@@ -7,6 +7,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <regex>
 #include <utility>
@@ -38,6 +40,11 @@ public:
     virtual bool systemGone() const { return false; }
     // Asks the system itself whether it still answers (a round trip where it has one).
     virtual bool systemAnswers() const { return !systemGone(); }
+    // Where a connection that shows carries only from the next cycle of the system (JACK): the
+    // frame at which the current cycle began, and the frames of a cycle. A system without
+    // cycles carries a connection as soon as it shows (0 frames).
+    virtual std::uint32_t cycleStart() const { return 0; }
+    virtual std::uint32_t cycleFrames() const { return 0; }
 };
 
 namespace {
@@ -87,6 +94,14 @@ public:
     void beforeClosingAPort() override { m_quiet->wait(); }
     bool systemGone() const override { return m_quiet->serverGone(); }
     bool systemAnswers() const override { return m_quiet->serverAnswers(); }
+    std::uint32_t cycleStart() const override
+    {
+        return systemGone() ? 0 : jack_last_frame_time(m_quiet->client());
+    }
+    std::uint32_t cycleFrames() const override
+    {
+        return systemGone() ? 0 : jack_get_buffer_size(m_quiet->client());
+    }
 
     std::vector<std::string> connections(const std::string &rawName, bool) override
     {
@@ -172,6 +187,10 @@ private:
 class ConnectionEnd
 {
 public:
+    // How long a new connection may take to show before it is taken as it is: a busy JACK
+    // server takes it into its graph many periods late.
+    static constexpr auto EstablishPatience = std::chrono::seconds(2);
+
     // Before the opening: the ends that were there already.
     void before(std::shared_ptr<RtMidiBackend::ConnectionWatch> watch, const std::string &rawName,
                 bool toDestination)
@@ -179,6 +198,7 @@ public:
         m_watch = std::move(watch);
         m_rawName = rawName;
         m_toDestination = toDestination;
+        m_openedAt = std::chrono::steady_clock::now();
         if (m_watch)
             m_before = m_watch->connections(rawName, toDestination);
     }
@@ -193,12 +213,29 @@ public:
                 if (!contains(m_before, end)) {
                     m_ours = end;
                     m_before.clear();
+                    m_shownAt = m_watch->cycleStart();
                     return true;
                 }
             }
             return std::nullopt;
         }
         return contains(ends, m_ours);
+    }
+    // A system without cycles (ALSA) connects at once. JACK's graph, as its clients read it,
+    // is the one the server's current cycle runs (a change waits for the cycle that takes it),
+    // so a connection that shows carries what its client hands over from then on; one cycle
+    // more is left for the ends' clients to run with it.
+    bool established()
+    {
+        if (m_established)
+            return true;
+        const std::uint32_t frames = m_watch && !m_watch->systemGone() ? m_watch->cycleFrames() : 0;
+        if (frames == 0 || std::chrono::steady_clock::now() - m_openedAt >= EstablishPatience)
+            return m_established = true;
+        if (m_ours.empty() && !stands().has_value())
+            return false;
+        m_established = m_watch->cycleStart() - m_shownAt >= frames;
+        return m_established;
     }
     const std::string &rawName() const { return m_rawName; }
     bool systemGone() const { return m_watch && m_watch->systemGone(); }
@@ -214,6 +251,10 @@ private:
     bool m_toDestination = true;
     std::vector<std::string> m_before;
     std::string m_ours;
+    std::chrono::steady_clock::time_point m_openedAt;
+    // The cycle in which our end was first seen.
+    std::uint32_t m_shownAt = 0;
+    bool m_established = false;
 };
 
 std::string &currentClientName()
@@ -362,6 +403,7 @@ public:
     {
         return !m_end.systemGone() && connectionStands(m_end, m_midi.get());
     }
+    bool isEstablished() override { return m_end.established(); }
 
 private:
     static void deliver(double, std::vector<unsigned char> *message, void *userData)
@@ -418,6 +460,7 @@ public:
     {
         return !m_end.systemGone() && connectionStands(m_end, m_midi.get());
     }
+    bool isEstablished() override { return m_end.established(); }
 
     // An ended JACK server's client still takes a message into its queue, which nothing reads.
     bool send(const platform::ByteBuffer &bytes) override

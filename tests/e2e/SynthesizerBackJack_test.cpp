@@ -15,6 +15,7 @@
 #include "setup/ui/MSButton.h"
 #include "setup/ui/MidiListClass.h"
 #include "controls/msCheckClass.h"
+#include "support/BusyCores.h"
 #include "support/JackEndListener.h"
 #include "support/ManualClock.h"
 #include "support/Pointer.h"
@@ -556,5 +557,71 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyboardReturn> &way) {
         return std::string(way.param.name);
     });
+
+} // namespace
+
+namespace {
+
+// A connection counts as made only once it stands both ways: the stand-in, which answers at once,
+// ends its client and comes back under the same names again and again while every core is busy
+// (a busy server takes a new connection into its graph late). Each time, the watch's next look
+// connects the editor again; its Poll reaches the stand-in, the answer reaches the editor, the
+// edit-buffer request that follows is answered too, and the editor shows ON-LINE, all before
+// the watch looks again.
+class Reconnects : public SynthesizerOnTheSystem
+{
+protected:
+    // Short periods, each carrying a whole dump: on busy cores the server then takes a new
+    // connection into its graph many periods late as often as a long period's server does
+    // one period late.
+    JackServer shortPeriods{192000, 512};
+
+    int received(const platform::ByteBuffer &message) const
+    {
+        const auto &messages = peer->synth.received;
+        return static_cast<int>(std::count(messages.begin(), messages.end(), message));
+    }
+};
+
+TEST_F(Reconnects, OnBusyCoresEveryReconnectPollsTakesTheAnswersAndShowsOnLine)
+{
+    // Generous, since the cores are busy; a message lost never arrives.
+    constexpr int Arrival = 10000;
+    ASSERT_TRUE(shortPeriods.start()) << shortPeriods.error();
+    ASSERT_NO_FATAL_FAILURE(startWithTheSoundOnThePeer());
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    // The watch and the main window's timers run when the test says: nothing looks again
+    // before the answers are in.
+    ManualClock clock;
+    // Three threads to a core: the server's threads get a third of their turns.
+    const BusyCores load(3);
+    for (int round = 1; round <= 60; ++round) {
+        SCOPED_TRACE("reconnect " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(offAndOn());
+        // The watch looks once a second from the clock's start: each round takes two seconds,
+        // and the look that finds the stand-in back comes at the end of its first.
+        clock.advance(1000);
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen())
+            << MIDI_Port_Module::problemText();
+        ASSERT_TRUE(waitUntil([&] { return received(GlobalRequest) == 1; }, Arrival))
+            << "the Poll reached the stand-in";
+        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Arrival))
+            << "the editor took the stand-in's answer to the Poll";
+        // The edit-buffer request that follows the new connection.
+        clock.advance(100);
+        ASSERT_TRUE(waitUntil([&] { return received(EditBufferRequest) == 1; }, Arrival))
+            << "the edit-buffer request reached the stand-in";
+        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Arrival))
+            << "the editor took the stand-in's answer to the edit-buffer request";
+        clock.advance(500);
+        ASSERT_EQ(onLineText(), "ON-LINE") << MIDI_Port_Module::problemText();
+        // The watch's next look finds both connections standing.
+        clock.advance(400);
+        EXPECT_EQ(received(GlobalRequest), 1) << "one Poll for one connection; the editor says: "
+                                              << MIDI_Port_Module::problemText();
+        EXPECT_EQ(onLineText(), "ON-LINE");
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, sound.Data);
+    }
+}
 
 } // namespace

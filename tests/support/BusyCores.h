@@ -11,9 +11,10 @@
 class BusyCores
 {
 public:
-    BusyCores()
+    explicit BusyCores(unsigned threadsPerCore = 1)
     {
-        for (unsigned n = 0; n < std::max(2U, std::thread::hardware_concurrency()); ++n)
+        const unsigned cores = std::max(2U, std::thread::hardware_concurrency());
+        for (unsigned n = 0; n < cores * threadsPerCore; ++n)
             m_threads.emplace_back([this] {
                 while (m_busy.load(std::memory_order_relaxed)) {
                 }
