@@ -77,8 +77,8 @@ public:
     // ended while the client opened.
     static std::shared_ptr<ConnectionWatch> open(bool &ended)
     {
-        std::unique_ptr<JackGraphQuiet> quiet = JackGraphQuiet::open(
-            RtMidiBackend::clientName(), &ended, [] { openingStep(1); });
+        std::unique_ptr<JackGraphQuiet> quiet =
+            JackGraphQuiet::open(RtMidiBackend::clientName(), &ended, [] { openingStep(1); });
         if (!quiet)
             return nullptr;
         return std::shared_ptr<ConnectionWatch>(new JackConnectionWatch(std::move(quiet)));

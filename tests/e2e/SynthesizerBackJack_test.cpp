@@ -9,12 +9,12 @@
 
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
+#include "controls/msCheckClass.h"
 #include "editor/OnLineClass.h"
 #include "midi/RtMidiBackend.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MSButton.h"
 #include "setup/ui/MidiListClass.h"
-#include "controls/msCheckClass.h"
 #include "support/BusyCores.h"
 #include "support/JackEndListener.h"
 #include "support/ManualClock.h"
@@ -617,8 +617,8 @@ TEST_F(Reconnects, OnBusyCoresEveryReconnectPollsTakesTheAnswersAndShowsOnLine)
         ASSERT_EQ(onLineText(), "ON-LINE") << MIDI_Port_Module::problemText();
         // The watch's next look finds both connections standing.
         clock.advance(400);
-        EXPECT_EQ(received(GlobalRequest), 1) << "one Poll for one connection; the editor says: "
-                                              << MIDI_Port_Module::problemText();
+        EXPECT_EQ(received(GlobalRequest), 1)
+            << "one Poll for one connection; the editor says: " << MIDI_Port_Module::problemText();
         EXPECT_EQ(onLineText(), "ON-LINE");
         EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, sound.Data);
     }
