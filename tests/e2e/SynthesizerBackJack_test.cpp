@@ -593,8 +593,9 @@ TEST_F(Reconnects, OnBusyCoresEveryReconnectPollsTakesTheAnswersAndShowsOnLine)
     // The watch and the main window's timers run when the test says: nothing looks again
     // before the answers are in.
     ManualClock clock;
-    // Three threads to a core: the server's threads get a third of their turns.
-    const BusyCores load(3);
+    // One thread to a core: more would fill the server's log of late cycles faster than the
+    // test reads it while a JACK call blocks the test's thread.
+    const BusyCores load;
     for (int round = 1; round <= 60; ++round) {
         SCOPED_TRACE("reconnect " + std::to_string(round));
         ASSERT_NO_FATAL_FAILURE(offAndOn());

@@ -11,10 +11,9 @@
 class BusyCores
 {
 public:
-    explicit BusyCores(unsigned threadsPerCore = 1)
+    BusyCores()
     {
-        const unsigned cores = std::max(2U, std::thread::hardware_concurrency());
-        for (unsigned n = 0; n < cores * threadsPerCore; ++n)
+        for (unsigned n = 0; n < std::max(2U, std::thread::hardware_concurrency()); ++n)
             m_threads.emplace_back([this] {
                 while (m_busy.load(std::memory_order_relaxed)) {
                 }
