@@ -15,6 +15,8 @@ struct InProcessMidiBackend::State
     int run = 0;
     bool partialSysex = true;
     bool gonePortsTakeMessages = false;
+    std::chrono::milliseconds connectionDelay{0};
+    bool portsTellDelay = true;
     std::size_t largestMessage = 0;
     std::chrono::milliseconds deliveryTime{};
     std::vector<std::string> sources;
@@ -27,6 +29,7 @@ struct InProcessMidiBackend::State
         MidiInputPort::Receiver receiver;
         int generation;
         int run;
+        std::chrono::steady_clock::time_point carriesFrom;
     };
     std::map<int, Connection> connections;
     // A port removed and added again is a new port, as when a device is switched off and on:
@@ -40,6 +43,15 @@ struct InProcessMidiBackend::State
     }
     std::map<std::string, int> openOutputs;
     std::map<std::string, std::vector<Delivery>> delivered;
+
+    std::chrono::steady_clock::time_point carriesFrom() const
+    {
+        return std::chrono::steady_clock::now() + connectionDelay;
+    }
+    bool tells(std::chrono::steady_clock::time_point from) const
+    {
+        return !portsTellDelay || std::chrono::steady_clock::now() >= from;
+    }
 };
 
 namespace {
@@ -69,6 +81,11 @@ public:
                contains(m_state->sources, connection.source) &&
                m_state->generationOf(connection.source) == connection.generation;
     }
+    bool isEstablished() override
+    {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->tells(m_state->connections.at(m_id).carriesFrom);
+    }
 
 private:
     std::shared_ptr<State> m_state;
@@ -83,6 +100,7 @@ public:
         , m_name(std::move(name))
         , m_generation(generation)
         , m_run(m_state->run)
+        , m_carriesFrom(m_state->carriesFrom())
     {
     }
     ~InProcessOutput() override
@@ -100,7 +118,9 @@ public:
         if (std::find(known.begin(), known.end(), m_name) == known.end() ||
             m_state->generationOf(m_name) != m_generation)
             return m_state->gonePortsTakeMessages;
-        m_state->delivered[m_name].push_back({bytes, std::chrono::steady_clock::now()});
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= m_carriesFrom)
+            m_state->delivered[m_name].push_back({bytes, now});
         return true;
     }
 
@@ -112,11 +132,18 @@ public:
                m_state->generationOf(m_name) == m_generation;
     }
 
+    bool isEstablished() override
+    {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->tells(m_carriesFrom);
+    }
+
 private:
     std::shared_ptr<State> m_state;
     std::string m_name;
     int m_generation;
     int m_run;
+    std::chrono::steady_clock::time_point m_carriesFrom;
 };
 
 } // namespace
@@ -172,7 +199,7 @@ std::unique_ptr<MidiInputPort> InProcessMidiBackend::openInput(const std::string
         return nullptr;
     const int id = m_state->nextConnection++;
     m_state->connections[id] = {rawName, std::move(receiver), m_state->generationOf(rawName),
-                                m_state->run};
+                                m_state->run, m_state->carriesFrom()};
     return std::make_unique<InProcessInput>(m_state, id);
 }
 
@@ -269,15 +296,24 @@ void InProcessMidiBackend::setGonePortsTakeMessages(bool take)
     m_state->gonePortsTakeMessages = take;
 }
 
+void InProcessMidiBackend::setConnectionDelay(std::chrono::milliseconds delay, bool portsTell)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->connectionDelay = delay;
+    m_state->portsTellDelay = portsTell;
+}
+
 void InProcessMidiBackend::play(const std::string &sourceName, const platform::ByteBuffer &message)
 {
     std::vector<MidiInputPort::Receiver> receivers;
     {
         std::lock_guard lock(m_state->mutex);
         const int live = m_state->generationOf(sourceName);
+        const auto now = std::chrono::steady_clock::now();
         for (const auto &[id, connection] : m_state->connections) {
             if (connection.source == sourceName && connection.generation == live &&
-                connection.run == m_state->run && m_state->answering)
+                connection.run == m_state->run && m_state->answering &&
+                now >= connection.carriesFrom)
                 receivers.push_back(connection.receiver);
         }
     }

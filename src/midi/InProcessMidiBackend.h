@@ -55,6 +55,11 @@ public:
     // What a send to a destination that went away returns. ALSA and JACK take such a message
     // and deliver it nowhere (true); by default it is refused (false).
     void setGonePortsTakeMessages(bool take);
+    // Connections made from now on carry messages only this long after they were made, as a
+    // busy JACK server takes a new one into its graph late: what is sent over one before,
+    // either way, is taken and lost. Their ports tell so (isEstablished) unless portsTell is
+    // false, as a port that cannot see it.
+    void setConnectionDelay(std::chrono::milliseconds delay, bool portsTell = true);
 
     // The source plays these messages into every input connected to it.
     void play(const std::string &sourceName, const platform::ByteBuffer &message);

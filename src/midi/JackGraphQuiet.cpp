@@ -18,9 +18,6 @@ namespace {
 using QuietClock = std::chrono::steady_clock;
 
 constexpr auto LongestQuietWait = std::chrono::milliseconds(500);
-// The least time with no change reported that counts as quiet: the server's notifications of one
-// change follow one another within moments, also where its period is short.
-constexpr auto QuietFloor = std::chrono::milliseconds(10);
 
 // Counted from the JACK library's thread that opens a client (the editor's main thread, a test
 // peer's) and read on any.
@@ -106,7 +103,8 @@ void jackServerGone(void *userData)
 
 } // namespace
 
-std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientName)
+std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientName, bool *ended,
+                                                     const std::function<void()> &opened)
 {
     // No client of the editor starts a JACK server where none runs: RtMidi opens its own with
     // JackNoStartServer too. The option is passed, not set in the environment, which the
@@ -119,13 +117,20 @@ std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientNa
     state->client = client;
     state->freedBefore = clientsFreed();
     jack_on_shutdown(client, &jackServerGone, state.get());
+    if (opened)
+        opened();
+    auto quiet = std::unique_ptr<JackGraphQuiet>(new JackGraphQuiet(std::move(state)));
     // Only an active client is told of graph changes.
-    if (jack_set_graph_order_callback(client, &jackGraphChanged, state.get()) != 0 ||
-        jack_activate(client) != 0) {
-        jack_client_close(client);
-        return nullptr;
-    }
-    return std::unique_ptr<JackGraphQuiet>(new JackGraphQuiet(std::move(state)));
+    if (jack_set_graph_order_callback(client, &jackGraphChanged, quiet->m_state.get()) == 0 &&
+        jack_activate(client) == 0)
+        return quiet;
+    // The server answered the opening and failed the activation: where it has ended, its
+    // client is never closed through the library (nor its state freed under the shutdown report).
+    if (ended)
+        *ended = true;
+    if (!quiet->serverAnswers())
+        keepForever(std::move(quiet));
+    return nullptr;
 }
 
 JackGraphQuiet::~JackGraphQuiet()
@@ -146,25 +151,33 @@ void JackGraphQuiet::wait()
         const std::lock_guard lock(state.mutex);
         return state.gone;
     };
-    // A change made before now has switched the server's graph by the second period's start:
-    // the server reports it from then on.
+    // A change waits in the server's next graph until a cycle takes it, later than the next
+    // one on a busy machine. While one waits, the library's look at a port's connections
+    // sleeps over a period before it reads the graph: a look that comes back sooner found none
+    // waiting, so every change made before it has been taken.
+    if (const char **names = jack_get_ports(state.client, nullptr, nullptr, 0)) {
+        jack_port_t *port = names[0] ? jack_port_by_name(state.client, names[0]) : nullptr;
+        jack_free(static_cast<void *>(names));
+        for (;;) {
+            if (!port || gone() || QuietClock::now() >= deadline)
+                break;
+            const QuietClock::time_point lookedAt = QuietClock::now();
+            jack_port_connected(port);
+            if (QuietClock::now() - lookedAt < period)
+                break;
+        }
+    }
+    // The cycle that took the last change hands its report to the server before the next
+    // cycle begins.
     const jack_nframes_t start = jack_last_frame_time(state.client);
-    while (!gone() && jack_last_frame_time(state.client) - start < 2 * frames &&
+    while (!gone() && jack_last_frame_time(state.client) - start < frames &&
            QuietClock::now() < deadline)
         std::this_thread::sleep_for(std::max(period / 4, std::chrono::microseconds(500)));
-    // Then two periods with no change reported: what was reported has reached every client.
-    std::unique_lock lock(state.mutex);
-    for (;;) {
-        const unsigned long seen = state.changes;
-        const QuietClock::time_point until = std::min(
-            QuietClock::now() + std::max<std::chrono::microseconds>(2 * period, QuietFloor),
-            deadline);
-        if (!state.changed.wait_until(lock, until,
-                                      [&] { return state.gone || state.changes != seen; }))
-            return;
-        if (state.gone || QuietClock::now() >= deadline)
-            return;
-    }
+    // The server serves the clients' requests and its own reports in turns, all that are in
+    // at each turn, and tells every client the latencies of a new graph waiting for each one's
+    // answer: by the answer to a second request the report has been served.
+    for (int request = 0; request < 2 && !gone(); ++request)
+        serverAnswers();
 }
 
 unsigned long JackGraphQuiet::changesReported() const
@@ -192,7 +205,8 @@ jack_client_t *JackGraphQuiet::client() const
 
 #else
 
-std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &)
+std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &, bool *,
+                                                     const std::function<void()> &)
 {
     return nullptr;
 }

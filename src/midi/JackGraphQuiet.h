@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,16 +21,21 @@ class JackGraphQuiet final
 {
 public:
     // A client of its own on the server this process reaches, with no ports; null when no
-    // server answers.
-    static std::unique_ptr<JackGraphQuiet> open(const std::string &clientName);
+    // server answers, and also when the server answered but ended (or refused) before the
+    // client was active: then ended is set, and a client its server no longer answers is kept
+    // (see keepForever), never closed through the library. opened runs once the client has
+    // opened, before it is made active (tests end the server there).
+    static std::unique_ptr<JackGraphQuiet> open(const std::string &clientName,
+                                                bool *ended = nullptr,
+                                                const std::function<void()> &opened = {});
     ~JackGraphQuiet();
 
     JackGraphQuiet(const JackGraphQuiet &) = delete;
     JackGraphQuiet &operator=(const JackGraphQuiet &) = delete;
 
-    // Returns once two server periods have begun and then two more have passed with no graph
-    // change reported to the clients: a change made before the call has been told to every
-    // client by then. Half a second at most, and at once when the server has gone.
+    // Returns once the graph changes made before the call have been taken by the server's
+    // cycles and their latencies told to every client (each answers before the server goes
+    // on). Half a second at most, and at once when the server has gone.
     void wait();
 
     // How many graph changes the server has reported to the clients since the opening.

@@ -16,9 +16,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <regex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,11 @@ constexpr int SearchDelayMilliseconds = 1000;
 // How often the link to the synthesizer is looked at: a connection that no longer stands is
 // closed, and a remembered port that is listed again is connected again.
 constexpr int WatchMilliseconds = 1000;
+// How often the watch polls again after a connection it or the search made and polled, while
+// the synthesizer's answer has not come (see pollAgainWhileUnanswered).
+constexpr int PollsAgain = 3;
+// The on-line test's half second: an answer not in by then is not coming.
+constexpr int AnswerMilliseconds = 500;
 
 struct InputConnection
 {
@@ -72,6 +78,10 @@ struct PortState
     // have held a message before then without delivering it.
     std::chrono::steady_clock::time_point lostAt{};
     std::chrono::milliseconds heldAtLoss{};
+    // Polls left for the connection the watch or the search made last, and when it last
+    // polled (platform::Timer's clock); none once an answer came or the output closed.
+    int pollsLeft = 0;
+    std::int64_t polledAt = 0;
 };
 
 enum class Concern : std::size_t { Quitting, System, Output, Input, Keyboard, Sending };
@@ -163,6 +173,21 @@ std::string sendingAtQuitText(int messages)
            std::to_string(messages) + (messages == 1 ? " message left" : " messages left");
 }
 
+// A connection just made carries messages only once it has taken effect, both ways: what
+// leaves before is lost, and so is the answer to it. The first message to a new connection
+// waits until then (a JACK period or two, longer on a busy machine; a port that never shows
+// its connection gives up after a patience of its own).
+void waitUntilEstablished()
+{
+    auto &s = state();
+    const auto established = [&s] {
+        return s.output->isEstablished() &&
+               (!s.synthesizerInput.port || s.synthesizerInput.port->isEstablished());
+    };
+    while (!established())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // True when the message was handed to an open output. A message may have waited behind the
 // pause while the synthesizer went: its connection is looked at as it leaves, not only when
 // it was queued.
@@ -182,6 +207,7 @@ bool handOver(const platform::ByteBuffer &bytes)
                                      " carries at most " + std::to_string(largest) + " bytes");
         return false;
     }
+    waitUntilEstablished();
     midiHooks().traffic(true, bytes);
     if (s.output->send(bytes)) {
         midiHooks().lampOut();
@@ -356,10 +382,43 @@ bool systemAnswers()
     return false;
 }
 
+// The on-line test after the port layer connected the synthesizer by itself.
+void pollNewConnection()
+{
+    auto &s = state();
+    s.pollsLeft = PollsAgain;
+    s.polledAt = platform::Timer::nowMilliseconds();
+    MIDI_Module::Poll();
+}
+
+// Both connections to the synthesizer stand and carry, yet no answer came to the Poll that
+// followed them: the Poll or the answer was lost (a connection that took effect later than its
+// port could tell), so the watch asks again, a few times, and an editor whose synthesizer
+// answers never stays OFF-LINE.
+void pollAgainWhileUnanswered()
+{
+    auto &s = state();
+    if (s.pollsLeft == 0)
+        return;
+    if (TransferLink::isOnLine()) {
+        s.pollsLeft = 0;
+        return;
+    }
+    MidiInputPort *input = s.synthesizerInput.port.get();
+    if (!s.output || !input || !outputReachable() || !input->isConnected() ||
+        !s.output->isEstablished() || !input->isEstablished() ||
+        platform::Timer::nowMilliseconds() - s.polledAt < AnswerMilliseconds)
+        return;
+    --s.pollsLeft;
+    s.polledAt = platform::Timer::nowMilliseconds();
+    MIDI_Module::Poll();
+}
+
 // Once a second: a connection to the synthesizer or the keyboard that no longer stands is
 // closed (for the synthesizer: OFF-LINE, sends count as not sent), and the remembered ports are
 // connected again once they are listed, as at start-up: for the synthesizer's output then Poll,
-// the edit buffer asked for, and what the panel holds unsent goes to the synthesizer first.
+// the edit buffer asked for, and what the panel holds unsent goes to the synthesizer first. A
+// connection it made that its synthesizer left unanswered is polled again.
 void watchLink()
 {
     using namespace MIDI_Module;
@@ -371,6 +430,7 @@ void watchLink()
     closeGoneOutput();
     closeGoneInput();
     closeGoneKeyboard();
+    pollAgainWhileUnanswered();
     const std::vector<std::string> inputs = s.backend->inputPortNames();
     const bool outputBack = !s.output && !MIDI_OUT_STRING.empty() &&
                             listedUnder(MIDI_OUT_STRING, s.backend->outputPortNames());
@@ -406,7 +466,7 @@ void watchLink()
     MIDI_OUT_ACTIVATE();
     if (!s.output)
         return;
-    Poll();
+    pollNewConnection();
     midiHooks().synthesizerFound();
 }
 
@@ -417,6 +477,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     auto &s = state();
     s.problems = {};
     s.sendingAtQuit = false;
+    s.pollsLeft = 0;
     s.searchTimer.reset();
     s.watchTimer.reset();
     if (s.pacer)
@@ -694,6 +755,7 @@ void MIDI_OUT_DEACTIVATE()
     s.sysexJoin.clear();
     if (s.sysexJoinTicket)
         std::exchange(s.sysexJoinTicket, {})->failed = true;
+    s.pollsLeft = 0;
     // What waited for the closed output never goes to the port opened next.
     if (s.pacer)
         s.pacer->drop();
@@ -787,7 +849,7 @@ void Search_Synth_Ports()
         return;
     MIDI_OUT_NUMBER = output;
     activateOutput(std::move(openedOutput));
-    Poll();
+    pollNewConnection();
     // A first run finds the synthesizer only now, after the main window's request for its edit
     // buffer has gone nowhere: ask once more, so the panel shows its program.
     if (isOutputOpen())

@@ -17,4 +17,7 @@ public:
     // Whether the connection from the source still stands, as for an output: false once the
     // source has gone or a port of the same name has taken its place.
     virtual bool isConnected() = 0;
+    // Whether the connection carries messages yet, as for an output: what the source sends
+    // before is lost.
+    virtual bool isEstablished() { return true; }
 };

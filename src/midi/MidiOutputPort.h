@@ -15,4 +15,10 @@ public:
     // since (a synthesizer switched off and on): that is a new port, which nothing sent here
     // reaches, though the system still takes what is sent.
     virtual bool isConnected() = 0;
+    // Whether the connection carries messages yet. JACK takes a new connection into its graph
+    // only at a later period, later still on a busy machine: what is sent before is lost, and
+    // so is what the other end sends. True at once where the system connects at once; also
+    // true once the system has ended, and once a connection that never showed has had its time
+    // (isConnected tells whether it stands).
+    virtual bool isEstablished() { return true; }
 };

@@ -7,6 +7,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <regex>
 #include <utility>
@@ -38,6 +40,11 @@ public:
     virtual bool systemGone() const { return false; }
     // Asks the system itself whether it still answers (a round trip where it has one).
     virtual bool systemAnswers() const { return !systemGone(); }
+    // Where a connection that shows carries only from the next cycle of the system (JACK): the
+    // frame at which the current cycle began, and the frames of a cycle. A system without
+    // cycles carries a connection as soon as it shows (0 frames).
+    virtual std::uint32_t cycleStart() const { return 0; }
+    virtual std::uint32_t cycleFrames() const { return 0; }
 };
 
 namespace {
@@ -47,6 +54,18 @@ bool contains(const std::vector<std::string> &names, const std::string &name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+std::function<void(int)> &openingStepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+void openingStep(int step)
+{
+    if (openingStepHook())
+        openingStepHook()(step);
+}
+
 #if defined(__UNIX_JACK__)
 // A client of its own with no ports: JACK keeps the graph in memory that its clients share, so
 // asking costs no round trip to the server. It is the client that hears the server's graph
@@ -54,23 +73,35 @@ bool contains(const std::vector<std::string> &names, const std::string &name)
 class JackConnectionWatch final : public RtMidiBackend::ConnectionWatch
 {
 public:
-    static std::shared_ptr<ConnectionWatch> open()
+    // Null with ended false where no server answers; with ended true where one answered and
+    // ended while the client opened.
+    static std::shared_ptr<ConnectionWatch> open(bool &ended)
     {
-        std::unique_ptr<JackGraphQuiet> quiet = JackGraphQuiet::open(RtMidiBackend::clientName());
+        std::unique_ptr<JackGraphQuiet> quiet =
+            JackGraphQuiet::open(RtMidiBackend::clientName(), &ended, [] { openingStep(1); });
         if (!quiet)
             return nullptr;
         return std::shared_ptr<ConnectionWatch>(new JackConnectionWatch(std::move(quiet)));
     }
 
+    // Asked of the server itself: its end may not have been reported yet.
     ~JackConnectionWatch() override
     {
-        if (systemGone())
+        if (!m_quiet->serverAnswers())
             JackGraphQuiet::keepForever(std::move(m_quiet));
     }
 
     void beforeClosingAPort() override { m_quiet->wait(); }
     bool systemGone() const override { return m_quiet->serverGone(); }
     bool systemAnswers() const override { return m_quiet->serverAnswers(); }
+    std::uint32_t cycleStart() const override
+    {
+        return systemGone() ? 0 : jack_last_frame_time(m_quiet->client());
+    }
+    std::uint32_t cycleFrames() const override
+    {
+        return systemGone() ? 0 : jack_get_buffer_size(m_quiet->client());
+    }
 
     std::vector<std::string> connections(const std::string &rawName, bool) override
     {
@@ -156,6 +187,10 @@ private:
 class ConnectionEnd
 {
 public:
+    // How long a new connection may take to show before it is taken as it is: a busy JACK
+    // server takes it into its graph many periods late.
+    static constexpr auto EstablishPatience = std::chrono::seconds(2);
+
     // Before the opening: the ends that were there already.
     void before(std::shared_ptr<RtMidiBackend::ConnectionWatch> watch, const std::string &rawName,
                 bool toDestination)
@@ -163,6 +198,7 @@ public:
         m_watch = std::move(watch);
         m_rawName = rawName;
         m_toDestination = toDestination;
+        m_openedAt = std::chrono::steady_clock::now();
         if (m_watch)
             m_before = m_watch->connections(rawName, toDestination);
     }
@@ -177,12 +213,29 @@ public:
                 if (!contains(m_before, end)) {
                     m_ours = end;
                     m_before.clear();
+                    m_shownAt = m_watch->cycleStart();
                     return true;
                 }
             }
             return std::nullopt;
         }
         return contains(ends, m_ours);
+    }
+    // A system without cycles (ALSA) connects at once. JACK's graph, as its clients read it,
+    // is the one the server's current cycle runs (a change waits for the cycle that takes it),
+    // so a connection that shows carries what its client hands over from then on; one cycle
+    // more is left for the ends' clients to run with it.
+    bool established()
+    {
+        if (m_established)
+            return true;
+        const std::uint32_t frames = m_watch && !m_watch->systemGone() ? m_watch->cycleFrames() : 0;
+        if (frames == 0 || std::chrono::steady_clock::now() - m_openedAt >= EstablishPatience)
+            return m_established = true;
+        if (m_ours.empty() && !stands().has_value())
+            return false;
+        m_established = m_watch->cycleStart() - m_shownAt >= frames;
+        return m_established;
     }
     const std::string &rawName() const { return m_rawName; }
     bool systemGone() const { return m_watch && m_watch->systemGone(); }
@@ -198,24 +251,16 @@ private:
     bool m_toDestination = true;
     std::vector<std::string> m_before;
     std::string m_ours;
+    std::chrono::steady_clock::time_point m_openedAt;
+    // The cycle in which our end was first seen.
+    std::uint32_t m_shownAt = 0;
+    bool m_established = false;
 };
 
 std::string &currentClientName()
 {
     static std::string name = RtMidiBackend::ClientName;
     return name;
-}
-
-std::function<void(int)> &openingStepHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
-}
-
-void openingStep(int step)
-{
-    if (openingStepHook())
-        openingStepHook()(step);
 }
 
 void recordError(RtMidiError::Type type, const std::string &text, void *userData)
@@ -358,6 +403,7 @@ public:
     {
         return !m_end.systemGone() && connectionStands(m_end, m_midi.get());
     }
+    bool isEstablished() override { return m_end.established(); }
 
 private:
     static void deliver(double, std::vector<unsigned char> *message, void *userData)
@@ -414,6 +460,7 @@ public:
     {
         return !m_end.systemGone() && connectionStands(m_end, m_midi.get());
     }
+    bool isEstablished() override { return m_end.established(); }
 
     // An ended JACK server's client still takes a message into its queue, which nothing reads.
     bool send(const platform::ByteBuffer &bytes) override
@@ -536,15 +583,17 @@ RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
     if (rtApi == RtMidi::UNIX_JACK) {
         // The watch's client opens first and is the look for a server: its report of the
         // server's end, or the library freeing the clients, tells whether what opens after it
-        // may be called or closed again (see JackGraphQuiet).
-        watch = JackConnectionWatch::open();
+        // may be called or closed again (see JackGraphQuiet). A server that answered it and
+        // ended before it was active has ended as at any later step.
+        bool ended = false;
+        watch = JackConnectionWatch::open(ended);
         if (!watch)
-            return Opening::NoSystem;
+            return ended ? Opening::Ended : Opening::NoSystem;
     }
 #endif
     if (!watch && !systemOpens(rtApi))
         return Opening::NoSystem;
-    openingStep(1);
+    openingStep(2);
     std::unique_ptr<RtMidiIn> inputLister;
     std::unique_ptr<RtMidiOut> outputLister;
     bool opened = false;
@@ -552,15 +601,15 @@ RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
         m_errors = {};
         inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), 100);
         inputLister->setErrorCallback(&recordError, &m_errors);
-        openingStep(2);
+        openingStep(3);
         outputLister = std::make_unique<RtMidiOut>(rtApi, clientName());
         outputLister->setErrorCallback(&recordError, &m_errors);
-        openingStep(3);
+        openingStep(4);
         // A JACK client only reaches its server when it is first used: count once to know.
         inputLister->getPortCount();
-        openingStep(4);
-        outputLister->getPortCount();
         openingStep(5);
+        outputLister->getPortCount();
+        openingStep(6);
         opened = !m_errors.failed;
     } catch (const std::exception &) {
     }

@@ -30,9 +30,10 @@ public:
     ~RtMidiBackend() override;
 
     // Tests end the MIDI system at each step of an opening (at start-up or in a try once a JACK
-    // server has ended): called after each step, numbered from 1 (OpeningSteps in all). An
+    // server has ended): called after each step, numbered from 1 (OpeningSteps in all; on JACK
+    // step 1 comes inside the watch's own opening, its client open and not yet active). An
     // empty function removes it.
-    static constexpr int OpeningSteps = 5;
+    static constexpr int OpeningSteps = 6;
     static void setOpeningStepHook(std::function<void(int step)> hook);
 
     // The ALSA and JACK libraries print their own messages to the terminal (five lines for

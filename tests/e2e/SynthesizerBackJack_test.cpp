@@ -9,12 +9,13 @@
 
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/List_BoxClass.h"
+#include "controls/msCheckClass.h"
 #include "editor/OnLineClass.h"
 #include "midi/RtMidiBackend.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MSButton.h"
 #include "setup/ui/MidiListClass.h"
-#include "controls/msCheckClass.h"
+#include "support/BusyCores.h"
 #include "support/JackEndListener.h"
 #include "support/ManualClock.h"
 #include "support/Pointer.h"
@@ -432,12 +433,15 @@ TEST_P(ServerEndsWhileTheEditorOpensIt, TheEditorSaysSoKeepsTryingAndConnectsOnc
 
 INSTANTIATE_TEST_SUITE_P(
     Opening, ServerEndsWhileTheEditorOpensIt,
-    ::testing::Values(OpeningEnd{"AtStartUpAfterTheWatch", 1, true, false},
-                      OpeningEnd{"AtStartUpBetweenTheListers", 2, true, false},
-                      OpeningEnd{"AtStartUpThenQuit", 3, true, true},
-                      OpeningEnd{"InTriesBetweenTheListers", 2, false, false},
-                      OpeningEnd{"InTriesWhileCounting", 4, false, false},
-                      OpeningEnd{"InTriesThenQuit", 3, false, true}),
+    ::testing::Values(OpeningEnd{"AtStartUpInTheWatchsOwnOpening", 1, true, false},
+                      OpeningEnd{"AtStartUpAfterTheWatch", 2, true, false},
+                      OpeningEnd{"AtStartUpBetweenTheListers", 3, true, false},
+                      OpeningEnd{"AtStartUpThenQuit", 4, true, true},
+                      OpeningEnd{"AtStartUpInTheWatchsOwnOpeningThenQuit", 1, true, true},
+                      OpeningEnd{"InTriesInTheWatchsOwnOpening", 1, false, false},
+                      OpeningEnd{"InTriesBetweenTheListers", 3, false, false},
+                      OpeningEnd{"InTriesWhileCounting", 5, false, false},
+                      OpeningEnd{"InTriesThenQuit", 4, false, true}),
     [](const ::testing::TestParamInfo<OpeningEnd> &end) { return std::string(end.param.name); });
 
 } // namespace
@@ -553,5 +557,72 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyboardReturn> &way) {
         return std::string(way.param.name);
     });
+
+} // namespace
+
+namespace {
+
+// A connection counts as made only once it stands both ways: the stand-in, which answers at once,
+// ends its client and comes back under the same names again and again while every core is busy
+// (a busy server takes a new connection into its graph late). Each time, the watch's next look
+// connects the editor again; its Poll reaches the stand-in, the answer reaches the editor, the
+// edit-buffer request that follows is answered too, and the editor shows ON-LINE, all before
+// the watch looks again.
+class Reconnects : public SynthesizerOnTheSystem
+{
+protected:
+    // Short periods, each carrying a whole dump: on busy cores the server then takes a new
+    // connection into its graph many periods late as often as a long period's server does
+    // one period late.
+    JackServer shortPeriods{192000, 512};
+
+    int received(const platform::ByteBuffer &message) const
+    {
+        const auto &messages = peer->synth.received;
+        return static_cast<int>(std::count(messages.begin(), messages.end(), message));
+    }
+};
+
+TEST_F(Reconnects, OnBusyCoresEveryReconnectPollsTakesTheAnswersAndShowsOnLine)
+{
+    // Generous, since the cores are busy; a message lost never arrives.
+    constexpr int Arrival = 10000;
+    ASSERT_TRUE(shortPeriods.start()) << shortPeriods.error();
+    ASSERT_NO_FATAL_FAILURE(startWithTheSoundOnThePeer());
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    // The watch and the main window's timers run when the test says: nothing looks again
+    // before the answers are in.
+    ManualClock clock;
+    // One thread to a core: more would fill the server's log of late cycles faster than the
+    // test reads it while a JACK call blocks the test's thread.
+    const BusyCores load;
+    for (int round = 1; round <= 60; ++round) {
+        SCOPED_TRACE("reconnect " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(offAndOn());
+        // The watch looks once a second from the clock's start: each round takes two seconds,
+        // and the look that finds the stand-in back comes at the end of its first.
+        clock.advance(1000);
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen())
+            << MIDI_Port_Module::problemText();
+        ASSERT_TRUE(waitUntil([&] { return received(GlobalRequest) == 1; }, Arrival))
+            << "the Poll reached the stand-in";
+        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Arrival))
+            << "the editor took the stand-in's answer to the Poll";
+        // The edit-buffer request that follows the new connection.
+        clock.advance(100);
+        ASSERT_TRUE(waitUntil([&] { return received(EditBufferRequest) == 1; }, Arrival))
+            << "the edit-buffer request reached the stand-in";
+        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Arrival))
+            << "the editor took the stand-in's answer to the edit-buffer request";
+        clock.advance(500);
+        ASSERT_EQ(onLineText(), "ON-LINE") << MIDI_Port_Module::problemText();
+        // The watch's next look finds both connections standing.
+        clock.advance(400);
+        EXPECT_EQ(received(GlobalRequest), 1)
+            << "one Poll for one connection; the editor says: " << MIDI_Port_Module::problemText();
+        EXPECT_EQ(onLineText(), "ON-LINE");
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, sound.Data);
+    }
+}
 
 } // namespace

@@ -4,7 +4,9 @@
 // reported to every client.
 
 #include "midi/JackGraphQuiet.h"
+#include "support/BusyCores.h"
 #include "support/JackSuite.h"
+#include "support/MidiTestPeer.h"
 
 #include <jack/jack.h>
 
@@ -88,7 +90,9 @@ class JackGraphQuietTest : public JackSuite
 };
 
 // After each change another client makes, the wait ends only once the server has reported the
-// new latencies to every client it reports them to.
+// new latencies to every client it reports them to, each of which answers before the server
+// goes on. The report of the new graph order to the waiting client itself comes after, on its
+// own thread: the test waits for it.
 TEST_F(JackGraphQuietTest, TheWaitEndsOnlyOnceTheChangesBeforeWereReportedToEveryClient)
 {
     ASSERT_TRUE(started) << "the JACK test server did not start: " << server->error();
@@ -100,13 +104,16 @@ TEST_F(JackGraphQuietTest, TheWaitEndsOnlyOnceTheChangesBeforeWereReportedToEver
     ASSERT_NE(quiet, nullptr);
     quiet->wait();
 
-    for (int change = 0; change < 6; ++change) {
+    // A busy machine takes a change into the graph and reports it many periods late.
+    const BusyCores load;
+    for (int change = 0; change < 12; ++change) {
         SCOPED_TRACE(change);
         const int before = listener.reports();
         const unsigned long reported = quiet->changesReported();
         ASSERT_TRUE(changing.change());
         quiet->wait();
-        EXPECT_GT(quiet->changesReported(), reported);
         EXPECT_GT(listener.reports(), before) << "the change was not reported to every client yet";
+        EXPECT_TRUE(waitUntil([&] { return quiet->changesReported() > reported; }, 20000))
+            << "the server reported the change";
     }
 }

@@ -6,6 +6,7 @@
 
 #include "midi/JackGraphQuiet.h"
 #include "midi/RtMidiBackend.h"
+#include "support/BusyCores.h"
 #include "support/JackEndListener.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
@@ -26,30 +27,6 @@
 namespace {
 
 constexpr int EndPatience = 20000;
-
-// Threads that keep every core busy while they live.
-class BusyCores
-{
-public:
-    BusyCores()
-    {
-        for (unsigned n = 0; n < std::max(2U, std::thread::hardware_concurrency()); ++n)
-            m_threads.emplace_back([this] {
-                while (m_busy.load(std::memory_order_relaxed)) {
-                }
-            });
-    }
-    ~BusyCores()
-    {
-        m_busy = false;
-        for (std::thread &thread : m_threads)
-            thread.join();
-    }
-
-private:
-    std::atomic<bool> m_busy{true};
-    std::vector<std::thread> m_threads;
-};
 
 enum class When { AtStartUp, InATry, QuitRightAfter };
 
