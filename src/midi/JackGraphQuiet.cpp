@@ -18,6 +18,9 @@ namespace {
 using QuietClock = std::chrono::steady_clock;
 
 constexpr auto LongestQuietWait = std::chrono::milliseconds(500);
+// The least time with no change reported that counts as quiet: the server's notifications of one
+// change follow one another within moments, also where its period is short.
+constexpr auto QuietFloor = std::chrono::milliseconds(10);
 
 // Counted from the JACK library's thread that opens a client (the editor's main thread, a test
 // peer's) and read on any.
@@ -167,17 +170,50 @@ void JackGraphQuiet::wait()
                 break;
         }
     }
-    // The cycle that took the last change hands its report to the server before the next
-    // cycle begins.
-    const jack_nframes_t start = jack_last_frame_time(state.client);
-    while (!gone() && jack_last_frame_time(state.client) - start < frames &&
-           QuietClock::now() < deadline)
-        std::this_thread::sleep_for(std::max(period / 4, std::chrono::microseconds(500)));
+    // Two cycles more, the change has been taken and its report handed to the server, which
+    // tells the clients within moments: then two periods pass with no change reported.
+    waitForCycles(2, deadline);
+    {
+        std::unique_lock lock(state.mutex);
+        for (;;) {
+            const unsigned long seen = state.changes;
+            const QuietClock::time_point until = std::min(
+                QuietClock::now() + std::max<std::chrono::microseconds>(2 * period, QuietFloor),
+                deadline);
+            if (!state.changed.wait_until(lock, until,
+                                          [&] { return state.gone || state.changes != seen; }))
+                break;
+            if (state.gone || QuietClock::now() >= deadline)
+                break;
+        }
+    }
     // The server serves the clients' requests and its own reports in turns, all that are in
     // at each turn, and tells every client the latencies of a new graph waiting for each one's
     // answer: by the answer to a second request the report has been served.
     for (int request = 0; request < 2 && !gone(); ++request)
         serverAnswers();
+}
+
+void JackGraphQuiet::waitForCycles(int cycles)
+{
+    if (!serverGone())
+        waitForCycles(cycles, QuietClock::now() + LongestQuietWait);
+}
+
+void JackGraphQuiet::waitForCycles(int cycles, std::chrono::steady_clock::time_point deadline)
+{
+    State &state = *m_state;
+    const jack_nframes_t frames = std::max<jack_nframes_t>(jack_get_buffer_size(state.client), 1);
+    const jack_nframes_t rate = std::max<jack_nframes_t>(jack_get_sample_rate(state.client), 1);
+    const auto period = std::chrono::microseconds(1'000'000LL * frames / rate);
+    const auto gone = [&] {
+        const std::lock_guard lock(state.mutex);
+        return state.gone;
+    };
+    const jack_nframes_t start = jack_last_frame_time(state.client);
+    while (!gone() && jack_last_frame_time(state.client) - start < frames * cycles &&
+           QuietClock::now() < deadline)
+        std::this_thread::sleep_for(std::max(period / 4, std::chrono::microseconds(500)));
 }
 
 unsigned long JackGraphQuiet::changesReported() const
@@ -214,6 +250,8 @@ std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &, bool *
 JackGraphQuiet::~JackGraphQuiet() = default;
 
 void JackGraphQuiet::wait() {}
+
+void JackGraphQuiet::waitForCycles(int) {}
 
 unsigned long JackGraphQuiet::changesReported() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,8 +36,15 @@ public:
 
     // Returns once the graph changes made before the call have been taken by the server's
     // cycles and their latencies told to every client (each answers before the server goes
-    // on). Half a second at most, and at once when the server has gone.
+    // on), and two periods have passed with no change reported. Half a second at most (and
+    // two round trips to the server), and at once when the server has gone.
     void wait();
+
+    // Returns once that many of the server's cycles have begun after the call: a process
+    // callback that ran at the call has ended by then (a synchronous server begins a cycle only
+    // once every client has run the one before). Half a second at most, and at once when the
+    // server has gone.
+    void waitForCycles(int cycles);
 
     // How many graph changes the server has reported to the clients since the opening.
     unsigned long changesReported() const;
@@ -80,6 +88,7 @@ public:
 
 private:
     static void keep(void *object);
+    void waitForCycles(int cycles, std::chrono::steady_clock::time_point deadline);
     explicit JackGraphQuiet(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
 };

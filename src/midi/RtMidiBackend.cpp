@@ -33,8 +33,9 @@ public:
     // or those that receive from it. Empty when the port is not there.
     virtual std::vector<std::string> connections(const std::string &rawName,
                                                  bool toDestination) = 0;
-    // Called right before a port is closed (see JackGraphQuiet).
+    // Called right before a port is closed (see JackGraphQuiet), and right after.
     virtual void beforeClosingAPort() {}
+    virtual void afterClosingAPort() {}
     // True once the system has ended under the editor (a JACK server): nothing opened on it
     // may be called or closed again.
     virtual bool systemGone() const { return false; }
@@ -92,6 +93,7 @@ public:
     }
 
     void beforeClosingAPort() override { m_quiet->wait(); }
+    void afterClosingAPort() override { m_quiet->waitForCycles(2); }
     bool systemGone() const override { return m_quiet->serverGone(); }
     bool systemAnswers() const override { return m_quiet->serverAnswers(); }
     std::uint32_t cycleStart() const override
@@ -243,6 +245,11 @@ public:
     {
         if (m_watch)
             m_watch->beforeClosingAPort();
+    }
+    void afterClosing()
+    {
+        if (m_watch)
+            m_watch->afterClosingAPort();
     }
 
 private:
@@ -436,6 +443,10 @@ public:
             m_midi->closePort();
         } catch (const std::exception &) {
         }
+        // RtMidi frees the queue that its JACK process callback reads before it closes its
+        // client, and a callback that began before the port closed may still be reading it
+        // (a busy machine holds one up past RtMidi's own wait): two cycles on, none is.
+        m_end.afterClosing();
     }
 
     bool open(RtMidi::Api api, const std::string &rawName,
