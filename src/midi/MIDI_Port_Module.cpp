@@ -10,6 +10,7 @@
 #include "midi/TransferLink.h"
 #include "platform/core/Timer.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
@@ -62,6 +63,8 @@ struct PortState
     std::array<std::string, 6> problems;
     // The quit sends what waits: the status line counts it down.
     bool sendingAtQuit = false;
+    // A quit has begun: transfers hand nothing more (see beginQuit).
+    bool quitBegun = false;
 };
 
 enum class Concern : std::size_t { Quitting, System, Output, Input, Keyboard, Sending };
@@ -184,12 +187,18 @@ bool handOver(const platform::ByteBuffer &bytes)
     return false;
 }
 
-bool sendNow(const platform::ByteBuffer &bytes)
+// While the quit sends what waits, the status line follows the count each time it changes.
+void reportWhatWaits()
 {
-    const bool sent = handOver(bytes);
     auto &s = state();
     if (s.sendingAtQuit && s.pacer)
         report(Concern::Quitting, sendingAtQuitText(s.pacer->waitingMessages()));
+}
+
+bool sendNow(const platform::ByteBuffer &bytes)
+{
+    const bool sent = handOver(bytes);
+    reportWhatWaits();
     return sent;
 }
 
@@ -208,6 +217,7 @@ void send(platform::ByteBuffer bytes)
     if (!state().output || bytes.empty())
         return;
     pacer().send(std::move(bytes));
+    reportWhatWaits();
 }
 
 MidiInputPort::Receiver relayTo(QObject *context, void (*handler)(const platform::ByteBuffer &))
@@ -357,6 +367,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     auto &s = state();
     s.problems = {};
     s.sendingAtQuit = false;
+    s.quitBegun = false;
     s.searchTimer.reset();
     s.watchTimer.reset();
     if (s.pacer)
@@ -385,6 +396,7 @@ void Initialize_MIDI()
     if (!s.backend)
         s.backend = std::make_unique<RtMidiBackend>();
     s.problems = {};
+    s.quitBegun = false;
     if (!s.backend->isWorking()) {
         report(Concern::System, "no MIDI");
         midiHooks().clientFailed(s.backend->startFailure());
@@ -449,31 +461,41 @@ void KillMIDI()
     ClosePorts();
 }
 
-namespace {
+void beginQuit()
+{
+    state().quitBegun = true;
+}
+
+void callOffQuit()
+{
+    state().quitBegun = false;
+}
+
+bool quitBegun()
+{
+    return state().quitBegun;
+}
 
 // What waits behind the pause (dumps of a transfer, the sequencer stop sent at quit) goes out
-// at the pause before the ports close: sent all at once, the MIDI system would take only what
-// fits into its buffer. The status line says so meanwhile; the user's input waits.
+// at the pause: sent all at once, the MIDI system would take only what fits into its buffer.
+// The status line says so meanwhile; the user's input waits.
 void sendWhatWaits()
 {
     auto &s = state();
     if (!s.pacer || !s.output || s.pacer->waiting() == 0)
         return;
     bool done = false;
-    QEventLoop loop;
-    s.pacer->whenSent([&done, &loop](bool) {
-        done = true;
-        loop.quit();
-    });
+    s.pacer->whenSent([&done](bool) { done = true; });
     s.sendingAtQuit = true;
-    report(Concern::Quitting, sendingAtQuitText(s.pacer->waitingMessages()));
+    reportWhatWaits();
+    // The events taken one by one, not in an event loop of its own: once the application has
+    // been told to exit, such a loop returns at once and nothing that waits would leave.
     while (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                        QEventLoop::ExcludeUserInputEvents);
     s.sendingAtQuit = false;
     report(Concern::Quitting, {});
 }
-
-} // namespace
 
 void ClosePorts()
 {

@@ -46,6 +46,11 @@ void whenSent(std::function<void(bool left)> left)
     services().whenSent(std::move(left));
 }
 
+bool quitBegun()
+{
+    return services().quitBegun();
+}
+
 void sendControlChange(int status, int data1, int data2)
 {
     services().sendControlChange(status, data1, data2);
