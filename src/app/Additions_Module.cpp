@@ -25,6 +25,29 @@ namespace Additions_Module {
 
 namespace {
 
+bool running = false;
+
+// A quit from the moment it is sure to be tried (or the desktop session's save) until it
+// returns. Meanwhile no transfer hands another program, and a second request to quit is left
+// to it. Returned without quitting (the user stays, the session goes on), transfers go on.
+class QuitRun final
+{
+public:
+    QuitRun()
+    {
+        running = true;
+        MIDI_Port_Module::beginQuit();
+    }
+    ~QuitRun()
+    {
+        running = false;
+        if (!QUITED)
+            MIDI_Port_Module::callOffQuit();
+    }
+    QuitRun(const QuitRun &) = delete;
+    QuitRun &operator=(const QuitRun &) = delete;
+};
+
 // Runs one shutdown step; a failure is kept for the report instead of ending the sequence.
 void runStep(const char *what, const std::function<void()> &step,
              const std::function<void(const std::string &)> &keep)
@@ -132,15 +155,26 @@ std::string QuitAnywayText(const std::vector<std::string> &unsaved)
     return text;
 }
 
+bool quitRunning()
+{
+    return running;
+}
+
 bool QuitApp()
 {
+    // The quit that runs decides alone, and closes the window itself once it goes through.
+    if (running)
+        return true;
     if (QUITED)
         return false;
     if (!platform::askUserYesNo("Are you sure you want to exit?"))
         return true;
 
-    // The files first, while MIDI is still open: a user who stays after a failed save finds
-    // the editor exactly as it was.
+    const QuitRun run;
+    // What waits for the synthesizer goes first, transfers handing nothing more: every program
+    // that reached it is then in the banks saved. The files next, while MIDI is still open: a
+    // user who stays after a failed save finds the editor and MIDI exactly as they were.
+    MIDI_Port_Module::sendWhatWaits();
     const std::vector<std::string> unsaved = SaveAll();
     if (!unsaved.empty() && !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
         return true;
@@ -154,8 +188,11 @@ bool QuitApp()
 
 void QuitWithoutQuestion()
 {
-    if (QUITED)
+    if (running || QUITED)
         return;
+    const QuitRun run;
+    // As for the user's quit: what waits first, then the files.
+    MIDI_Port_Module::sendWhatWaits();
     std::vector<std::string> unsaved = SaveAll();
     finishQuit([&unsaved](const std::string &text) { unsaved.push_back(text); });
     tellTerminal(unsaved, "ended on a request from outside");
@@ -165,7 +202,12 @@ void CommitForTheSession()
 {
     if (QUITED)
         return;
-    tellTerminal(SaveAll(), "saved for the desktop session's end");
+    // A quit that runs saves anyway.
+    if (!running) {
+        const QuitRun run;
+        MIDI_Port_Module::sendWhatWaits();
+        tellTerminal(SaveAll(), "saved for the desktop session's end");
+    }
     sessionDataCommitted = true;
 }
 

@@ -15,22 +15,30 @@ inline bool QUITED = false;
 // editor nothing: the user's own close and quit requests go on asking as ever.
 inline bool sessionDataCommitted = false;
 // The answer to a close request: true cancels it and the editor keeps running, false lets it
-// proceed. The first request asks "Are you sure you want to exit?" (Yes/No); on Yes it saves
-// every file (SaveAll). When one could not be written it names what was not saved and asks
-// whether to quit anyway, No being the default: No keeps the editor running with everything
-// in memory and MIDI open, and the next close request asks and tries again. Once the quit is
-// sure it stops the synthesizer's sequencer and closes MIDI.
+// proceed. The first request asks "Are you sure you want to exit?" (Yes/No); on Yes no transfer
+// hands another program from then on, what waits for the synthesizer goes out at its pace (the
+// status line counting it down), and then it saves every file (SaveAll), so the banks saved
+// hold every program that reached the synthesizer. When a file could not be written it names
+// what was not saved and asks whether to quit anyway, No being the default: No keeps the editor
+// running with everything in memory, MIDI open and transfers going on, and the next close
+// request asks and tries again. Once the quit is sure it stops the synthesizer's sequencer and
+// closes MIDI. While a quit runs, a close request is cancelled: that quit decides.
 bool QuitApp();
+// True while a quit (or the desktop session's save) runs: from QuitApp's Yes, or the start of
+// QuitWithoutQuestion or CommitForTheSession, until it returns. A request to end from outside
+// meanwhile waits for it.
+bool quitRunning();
 
 // The quit for a request to end from outside (Ctrl+C or kill in a terminal, the desktop
-// session ending), where nobody may be there to answer: it saves what QuitApp saves without a
-// question. A file that could not be written keeps what it held; since nothing can be asked,
-// what was not saved and why goes to standard error. Then it finishes as QuitApp does after
-// Yes. Does nothing once the quit is sure.
+// session ending), where nobody may be there to answer: it sends what waits and saves what
+// QuitApp saves without a question. A file that could not be written keeps what it held; since
+// nothing can be asked, what was not saved and why goes to standard error. Then it finishes as
+// QuitApp does after Yes. Does nothing once the quit is sure or while a quit runs.
 void QuitWithoutQuestion();
-// The desktop session's manager asks for everything to be saved, as before a logout: saves what
-// QuitApp saves without a question (what could not be saved goes to standard error) and leaves
-// the editor running, since the session may yet go on.
+// The desktop session's manager asks for everything to be saved, as before a logout: sends what
+// waits and saves what QuitApp saves without a question (what could not be saved goes to
+// standard error), transfers handing nothing meanwhile, and leaves the editor running with its
+// transfers going on, since the session may yet go on.
 void CommitForTheSession();
 
 // Writes the files kept between runs, in order: the MIDI settings file, the user banks, the

@@ -75,8 +75,20 @@ EndWatch &endWatch()
     return watch;
 }
 
+// How often an end request looks again while a quit runs.
+constexpr int EndWaitsForTheQuitMilliseconds = 50;
+
 void endNow()
 {
+    // A quit that runs (sending what waits, saving, asking) goes on undisturbed: once it went
+    // through nothing is left to do, and where the user stayed the editor ends after all.
+    if (Additions_Module::quitRunning()) {
+        if (QObject *context = endWatch().context.get())
+            QTimer::singleShot(EndWaitsForTheQuitMilliseconds, context, &endNow);
+        return;
+    }
+    if (Additions_Module::QUITED)
+        return;
     if (EditX *window = EditX::existing()) {
         window->EndFromOutside();
         return;

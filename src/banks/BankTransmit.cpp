@@ -106,6 +106,12 @@ void BankTransmit::TimerFire_Action()
         finish();
         return;
     }
+    // Once a quit has begun no further dump goes out: the banks saved must hold every program
+    // that reached the synthesizer. Should the user stay, the run goes on.
+    if (TransferLink::quitBegun()) {
+        armFire(TransferLink::HeldLookAgainMilliseconds);
+        return;
+    }
     Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)]).Transmit_Prog();
 }
 
@@ -118,6 +124,12 @@ void BankTransmit::TimerClose_Action()
         return;
     }
     if (INCR < static_cast<std::int64_t>(bank_Source.size()) - 1) {
+        // The next bank waits while a quit has begun, as the next dump does.
+        if (TransferLink::quitBegun()) {
+            m_close.setPeriod(TransferLink::HeldLookAgainMilliseconds);
+            m_close.setMode(platform::Timer::Mode::Single);
+            return;
+        }
         ++INCR;
         Started = false;
         StartSending();

@@ -451,6 +451,7 @@ void Connect_Services()
     link.runnerStop.set([] { Runner_STOP(); });
     link.setupWindowOpen.set([] { return Win_MIDI_IO == 1; });
     link.outputOpen.set([] { return MIDI_Port_Module::isOutputOpen(); });
+    link.quitBegun.set([] { return MIDI_Port_Module::quitBegun(); });
     modelHooks().stepRunnerRunning.set([] { return running_A; });
 }
 

@@ -10,6 +10,7 @@
 #include "midi/TransferLink.h"
 #include "platform/core/Timer.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
@@ -82,6 +83,8 @@ struct PortState
     // polled (platform::Timer's clock); none once an answer came or the output closed.
     int pollsLeft = 0;
     std::int64_t polledAt = 0;
+    // A quit has begun: transfers hand nothing more (see beginQuit).
+    bool quitBegun = false;
 };
 
 enum class Concern : std::size_t { Quitting, System, Output, Input, Keyboard, Sending };
@@ -223,12 +226,18 @@ bool handOver(const platform::ByteBuffer &bytes)
     return false;
 }
 
-bool sendNow(const platform::ByteBuffer &bytes)
+// While the quit sends what waits, the status line follows the count each time it changes.
+void reportWhatWaits()
 {
-    const bool sent = handOver(bytes);
     auto &s = state();
     if (s.sendingAtQuit && s.pacer)
         report(Concern::Quitting, sendingAtQuitText(s.pacer->waitingMessages()));
+}
+
+bool sendNow(const platform::ByteBuffer &bytes)
+{
+    const bool sent = handOver(bytes);
+    reportWhatWaits();
     return sent;
 }
 
@@ -252,6 +261,7 @@ void send(platform::ByteBuffer bytes, SendTicketPtr ticket = {})
         return;
     }
     pacer().send(std::move(bytes), std::move(ticket));
+    reportWhatWaits();
 }
 
 MidiInputPort::Receiver relayTo(QObject *context, void (*handler)(const platform::ByteBuffer &))
@@ -478,6 +488,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     s.problems = {};
     s.sendingAtQuit = false;
     s.pollsLeft = 0;
+    s.quitBegun = false;
     s.searchTimer.reset();
     s.watchTimer.reset();
     if (s.pacer)
@@ -507,6 +518,7 @@ void Initialize_MIDI()
     if (!s.backend)
         s.backend = std::make_unique<RtMidiBackend>();
     s.problems = {};
+    s.quitBegun = false;
     if (!s.backend->isWorking()) {
         report(Concern::System, "no MIDI");
         midiHooks().clientFailed(s.backend->startFailure());
@@ -571,31 +583,41 @@ void KillMIDI()
     ClosePorts();
 }
 
-namespace {
+void beginQuit()
+{
+    state().quitBegun = true;
+}
+
+void callOffQuit()
+{
+    state().quitBegun = false;
+}
+
+bool quitBegun()
+{
+    return state().quitBegun;
+}
 
 // What waits behind the pause (dumps of a transfer, the sequencer stop sent at quit) goes out
-// at the pause before the ports close: sent all at once, the MIDI system would take only what
-// fits into its buffer. The status line says so meanwhile; the user's input waits.
+// at the pause: sent all at once, the MIDI system would take only what fits into its buffer.
+// The status line says so meanwhile; the user's input waits.
 void sendWhatWaits()
 {
     auto &s = state();
     if (!s.pacer || !s.output || s.pacer->waiting() == 0)
         return;
     bool done = false;
-    QEventLoop loop;
-    s.pacer->whenSent([&done, &loop](bool) {
-        done = true;
-        loop.quit();
-    });
+    s.pacer->whenSent([&done](bool) { done = true; });
     s.sendingAtQuit = true;
-    report(Concern::Quitting, sendingAtQuitText(s.pacer->waitingMessages()));
+    reportWhatWaits();
+    // The events taken one by one, not in an event loop of its own: once the application has
+    // been told to exit, such a loop returns at once and nothing that waits would leave.
     while (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                        QEventLoop::ExcludeUserInputEvents);
     s.sendingAtQuit = false;
     report(Concern::Quitting, {});
 }
-
-} // namespace
 
 void ClosePorts()
 {

@@ -33,6 +33,17 @@ void Initialize_MIDI();
 void KillMIDI();
 // KillMIDI without the settings file: the quit writes that file with the others first.
 void ClosePorts();
+// A quit has begun: from now on no transfer hands another message (quitBegun, read through
+// TransferLink), so that what reached the synthesizer is all in the store when the files are
+// written. It lasts until the quit is called off (the user stays after a failed save, or the
+// desktop session goes on after its save), or MIDI starts again.
+void beginQuit();
+void callOffQuit();
+bool quitBegun();
+// What waits behind the pause goes out at its pace, the status line counting it down, and
+// then this returns (at once when nothing waits, or once the output has gone). The ports and
+// the watch stay as they are.
+void sendWhatWaits();
 // "no MIDI" when the MIDI system could not be started, else the system's name.
 std::string statusText();
 // What the user should know about MIDI now: "no MIDI", a port that could not be opened or went

@@ -56,6 +56,11 @@ void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left)
     services().whenSent(ticket, std::move(left));
 }
 
+bool quitBegun()
+{
+    return services().quitBegun();
+}
+
 void sendControlChange(int status, int data1, int data2)
 {
     services().sendControlChange(status, data1, data2);

@@ -27,6 +27,12 @@ SendTicketPtr newTicket();
 // failure, or one before the ticket's first message, never counts). A transfer counts and
 // stores a program only then. At once, with what the ticket met, while the service is not set.
 void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left);
+// True once a quit has begun (until it is called off): a transfer hands no further message
+// then, so the banks saved hold every program that reached the synthesizer. A transfer's step
+// that falls meanwhile looks again after HeldLookAgainMilliseconds, and goes on should the
+// user stay.
+bool quitBegun();
+inline constexpr int HeldLookAgainMilliseconds = 50;
 void sendControlChange(int status, int data1, int data2);
 void sendProgramChange(int status, int program);
 // Sequencer play (MIDI start/stop), sequencer record (NRPN 106) and arpeggiator (NRPN 102).
@@ -95,6 +101,8 @@ struct Services
     // Whether an output to the synthesizer is open and its connection stands; taken as true
     // while not set.
     platform::Hook<bool()> outputOpen;
+    // Whether a quit has begun; taken as false while not set.
+    platform::Hook<bool()> quitBegun;
 };
 Services &services();
 

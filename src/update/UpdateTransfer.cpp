@@ -2,6 +2,7 @@
 
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
+#include "midi/TransferLink.h"
 
 #include <memory>
 #include <utility>
@@ -61,6 +62,12 @@ void UpdateTransfer::sendNext()
             if (!run.expired())
                 finish(left ? Outcome::Complete : Outcome::OutputLost);
         });
+        return;
+    }
+    // Once a quit has begun nothing more goes out; should the user stay, the update goes on.
+    if (TransferLink::quitBegun()) {
+        m_gap.setPeriod(TransferLink::HeldLookAgainMilliseconds);
+        m_gap.setMode(platform::Timer::Mode::Single);
         return;
     }
     if (MIDI_Port_Module::waitingMessages() > 0) {

@@ -2,6 +2,7 @@
 
 #include "banks/Transmit_Support.h"
 #include "midi/SysexMessage.h"
+#include "midi/TransferLink.h"
 #include "model/ULK_Program.h"
 #include "platform/core/UserNotice.h"
 #include "support/MidiTestPeer.h"
@@ -134,6 +135,61 @@ TEST_F(BankWriterTest, ClosePressedMidRunStopsAfterTheDumpBeingWritten)
         // Bank 3 was never reached: the store keeps what it had.
         EXPECT_EQ(Declaration_Module::X_PROG(3, 0).Data, programOf(9, 9).Data);
         beforeTick = nullptr;
+    }
+}
+
+// A quit begins during the run (as the window system's end comes while the window is open):
+// from then on no dump goes out, neither the bank's next one nor the next bank's first, and
+// the run looks again at a short interval. The user stays after a failed save: the run goes on
+// from where it stood and writes every program.
+TEST_F(BankWriterTest, AQuitHoldsTheNextDumpAndARunWhoseQuitIsCalledOffGoesOn)
+{
+    struct Case
+    {
+        const char *what;
+        std::size_t quitAfterDumps;
+        bool inPause; // the quit begins in the pause after the bank instead
+    };
+    const Case cases[] = {
+        {"in the second bank", 150, false},
+        {"in the pause after the first bank", 100, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        link.synth.received.clear();
+        ticks.clear();
+        bool quitting = false;
+        TransferLink::services().quitBegun.set([&quitting] { return quitting; });
+        int heldTicks = 0;
+        std::size_t dumpsAtTheQuit = 0;
+        beforeTick = [&](BankTransmit &run) {
+            const bool pause = run.TimerClose().mode() != platform::Timer::Mode::Off;
+            if (!quitting && heldTicks == 0 && dumpsReceived().size() == c.quitAfterDumps &&
+                pause == c.inPause) {
+                quitting = true;
+                dumpsAtTheQuit = dumpsReceived().size();
+                return;
+            }
+            if (!quitting)
+                return;
+            // Each tick while the quit runs hands nothing and looks again.
+            EXPECT_EQ(dumpsReceived().size(), dumpsAtTheQuit);
+            const platform::Timer &armed = pause ? run.TimerClose() : run.TimerFire();
+            EXPECT_EQ(armed.period(), TransferLink::HeldLookAgainMilliseconds);
+            if (++heldTicks == 5)
+                quitting = false;
+        };
+        Transmit_Support::New_Bank(0).Write_Banks_USER(false);
+        EXPECT_EQ(heldTicks, 5);
+        EXPECT_TRUE(windowClosed);
+        const auto dumps = dumpsReceived();
+        ASSERT_EQ(dumps.size(), 500U);
+        for (std::size_t i = 0; i < dumps.size(); ++i)
+            EXPECT_EQ(dumps[i],
+                      std::make_pair(static_cast<int>(i / 100), static_cast<int>(i % 100)));
+        EXPECT_EQ(written, (std::set<std::int64_t>{0, 1, 2, 3, 4}));
+        beforeTick = nullptr;
+        TransferLink::services().quitBegun.reset();
     }
 }
 

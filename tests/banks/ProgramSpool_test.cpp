@@ -4,6 +4,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
 #include "support/MidiTestPeer.h"
@@ -176,6 +177,40 @@ TEST_F(ProgramSpoolTest, AFoldedRunSendsOnePerTickAndClosesOneIntervalAfterTheLa
     EXPECT_EQ(Declaration_Module::X_PROG(3, 7).Data, SimulatedSynth::makeProgram(1, 1));
     EXPECT_EQ(Declaration_Module::X_PROG(3, 8).Data, SimulatedSynth::makeProgram(1, 2));
     EXPECT_TRUE(redrawn.count(3));
+}
+
+// A quit begins during the run (as the window system's end comes while the window is open):
+// a tick then sends nothing and looks again at a short interval. The user stays after a failed
+// save: the run goes on and sends and stores every program.
+TEST_F(ProgramSpoolTest, AQuitHoldsTheNextProgramAndARunWhoseQuitIsCalledOffGoesOn)
+{
+    bool quitting = false;
+    TransferLink::services().quitBegun.set([&quitting] { return quitting; });
+    for (int slot = 0; slot < 4; ++slot)
+        ASSERT_TRUE(spool.queue(programOf(4, slot), 3, slot));
+    spool.Transmit_Start_PRG();
+    ASSERT_EQ(dumps().size(), 1u);
+    quitting = true;
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(tick);
+        spool.TimerSpool.setMode(platform::Timer::Mode::Off);
+        spool.Transmit_Continue_PRG();
+        EXPECT_EQ(dumps().size(), 1u);
+        EXPECT_TRUE(spool.timerArmed());
+        EXPECT_EQ(spool.TimerSpool.period(), TransferLink::HeldLookAgainMilliseconds);
+        EXPECT_FALSE(closed);
+    }
+    quitting = false;
+    spool.TimerSpool.setMode(platform::Timer::Mode::Off);
+    spool.Transmit_Continue_PRG();
+    EXPECT_EQ(dumps().size(), 2u);
+    tickToTheEnd();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(told.empty());
+    ASSERT_EQ(dumps().size(), 4u);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(Declaration_Module::X_PROG(3, slot).Data, SimulatedSynth::makeProgram(4, slot));
+    TransferLink::services().quitBegun.reset();
 }
 
 TEST_F(ProgramSpoolTest, ProgramsGoWhereTheirMessagesSayWhateverBankIsCurrentMeanwhile)

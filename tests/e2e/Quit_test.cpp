@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include <cerrno>
@@ -363,6 +364,172 @@ TEST_F(QuitAfterFailedSave, TheQuestionNamesEveryFileInTheOrderTheyAreWritten)
     expectStayed();
     trouble.end();
 }
+
+// How the user quits.
+enum class QuitBy { Menu, CloseBox, CtrlQ };
+
+std::string nameOf(QuitBy way)
+{
+    switch (way) {
+    case QuitBy::Menu:
+        return "Menu";
+    case QuitBy::CloseBox:
+        return "CloseBox";
+    case QuitBy::CtrlQ:
+        break;
+    }
+    return "CtrlQ";
+}
+
+void PrintTo(QuitBy way, std::ostream *out)
+{
+    *out << nameOf(way);
+}
+
+// Dumps still wait for the synthesizer when the user quits, and the banks cannot be written:
+// what waits goes out first, at its pace, the status line counting what is left, and only then
+// are the files written and the failure asked about. No keeps the editor with MIDI open and
+// its watch running; the next quit, once there is space, saves.
+class QuitWhileDumpsWait : public QuitAfterFailedSave, public ::testing::WithParamInterface<QuitBy>
+{
+protected:
+    static constexpr int Dumps = 10;
+
+    void quitAsTheUserDoes()
+    {
+        EditX &window = *EditX::existing();
+        switch (GetParam()) {
+        case QuitBy::Menu:
+            window.menuItem("FileQuit")->trigger();
+            break;
+        case QuitBy::CloseBox:
+            // The window system's close request from the title bar's close button.
+            window.close();
+            break;
+        case QuitBy::CtrlQ:
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+            break;
+        }
+    }
+
+    // The count the status line names, or -1 where it says something else.
+    static int countShown(const std::string &text)
+    {
+        const std::string prefix =
+            "Sending what waits for the synthesizer before the editor quits: ";
+        if (text.rfind(prefix, 0) != 0)
+            return -1;
+        return std::stoi(text.substr(prefix.size()));
+    }
+
+    static std::string statusShown()
+    {
+        return TopFrame::current()->MidiStatus()->toolTip().toStdString();
+    }
+
+    std::size_t dumpsDelivered() const
+    {
+        const auto messages = sentToSynth();
+        return static_cast<std::size_t>(
+            std::count_if(messages.begin(), messages.end(),
+                          [](const Bytes &m) { return m.size() == 1178 && m[3] == 0x02; }));
+    }
+};
+
+TEST_P(QuitWhileDumpsWait, WhatWaitsGoesFirstAndAUserWhoStaysKeepsMidiAndItsWatch)
+{
+    // Whole messages, as JACK takes them: the queue's count is the count of messages.
+    midi->setPartialSysex(false);
+    startEditor();
+    MIDI_Port_Module::setSysexPause(20);
+    for (int slot = 0; slot < Dumps; ++slot)
+        ASSERT_TRUE(TransferLink::sendSysex(
+            ZZZZZ::Format_ULK_Program(Declaration_Module::X_PROG(2, slot), 2, slot)));
+    ASSERT_GT(MIDI_Port_Module::waitingMessages(), 0);
+
+    // What the status line shows against what waits, looked at every millisecond.
+    std::vector<std::string> wrongCounts;
+    int counted = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const int shown = countShown(statusShown());
+        if (shown < 0)
+            return;
+        ++counted;
+        const int waiting = MIDI_Port_Module::waitingMessages();
+        if (shown != waiting)
+            wrongCounts.push_back(statusShown() + " while " + std::to_string(waiting) + " wait");
+    });
+    look.start(1);
+    // Where things stand when the failed save is asked about.
+    std::size_t deliveredAtTheQuestion = 0;
+    int waitingAtTheQuestion = -1;
+    std::string statusAtTheQuestion;
+    platform::userNotice().askYesNoDefaultNo.set([&](const std::string &text) {
+        anyway.push_back(text);
+        deliveredAtTheQuestion = dumpsDelivered();
+        waitingAtTheQuestion = MIDI_Port_Module::waitingMessages();
+        statusAtTheQuestion = statusShown();
+        return false;
+    });
+    DiskTrouble trouble(platform::dataFolder());
+    trouble.inject(ENOSPC);
+    quitAsTheUserDoes();
+    look.stop();
+
+    EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to exit?"}));
+    ASSERT_EQ(anyway.size(), 1U);
+    EXPECT_EQ(deliveredAtTheQuestion, static_cast<std::size_t>(Dumps))
+        << "dumps that had reached the synthesizer when the save was asked about";
+    EXPECT_EQ(waitingAtTheQuestion, 0);
+    EXPECT_EQ(countShown(statusAtTheQuestion), -1) << statusAtTheQuestion;
+    EXPECT_GT(counted, 0) << "the status line never counted what was left";
+    EXPECT_TRUE(wrongCounts.empty()) << wrongCounts.front();
+
+    // Stayed: the editor, MIDI and the change in memory as they were.
+    EditX &window = *EditX::existing();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(Additions_Module::QUITED);
+    EXPECT_EQ(Declaration_Module::X_PROG(4, 99).trimName(), "Unsaved Edit");
+    EXPECT_EQ(contents(PreSave_Module::userFilePath()), banksBefore);
+    EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+    // The watch runs: the synthesizer switched off is noticed, and connected again once back.
+    midi->removeDestination(synthName);
+    EXPECT_TRUE(waitUntil(
+        [] { return MIDI_Port_Module::problemText().find("has gone away") != std::string::npos; },
+        Patience))
+        << MIDI_Port_Module::problemText();
+    offerSynthAgain();
+    EXPECT_TRUE(waitUntil([] { return MIDI_Port_Module::problemText().empty(); }, Patience))
+        << MIDI_Port_Module::problemText();
+    EXPECT_TRUE(MIDI_Port_Module::isOutputOpen());
+
+    // The next quit, with space again, saves and ends; the sequencer's stop is the last sent.
+    trouble.end();
+    asked.clear();
+    anyway.clear();
+    quitAsTheUserDoes();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to exit?"}));
+    EXPECT_TRUE(anyway.empty()) << anyway.front();
+    EXPECT_EQ(quits, 1);
+    const std::vector<Bytes> sent = sentToSynth();
+    ASSERT_GE(sent.size(), 4U);
+    EXPECT_EQ(std::vector<Bytes>(sent.end() - 4, sent.end()),
+              (std::vector<Bytes>{{0xB0, 99, 0}, {0xB0, 98, 105}, {0xB0, 6, 0}, {0xB0, 38, 0}}));
+    resetModules();
+    PreSave_Module::forgetLoadState();
+    PreSave_Module::PreLoad_User();
+    EXPECT_EQ(Declaration_Module::X_PROG(4, 99).trimName(), "Unsaved Edit");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuitWhileDumpsWait,
+                         ::testing::Values(QuitBy::Menu, QuitBy::CloseBox, QuitBy::CtrlQ),
+                         [](const ::testing::TestParamInfo<QuitBy> &way) {
+                             return nameOf(way.param);
+                         });
 
 TEST_F(QuitAfterFailedSave, QuittingAnywayEndsTheEditorAfterTheQuestion)
 {

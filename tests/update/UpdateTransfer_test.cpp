@@ -10,6 +10,7 @@
 #include "midi/MidiHooks.h"
 #include "midi/TransferLink.h"
 #include "platform/core/Folders.h"
+#include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
 #include "support/SynthOutput.h"
 
@@ -109,6 +110,32 @@ TEST_F(UpdateTransferOverThePorts, AnOutputLostWhileAMessageWaitsEndsItAsLost)
     EXPECT_EQ(*outcome, UpdateTransfer::Outcome::OutputLost);
     EXPECT_EQ(midi->received("Synth").size(), 5U);
     EXPECT_EQ(MIDI_Port_Module::waitingMessages(), 0);
+}
+
+// A quit begins while the update goes: nothing more leaves while the quit runs (its save, its
+// question), however much time passes. The user stays after a failed save: the update goes on
+// to its end.
+TEST_F(UpdateTransferOverThePorts, AQuitHoldsItAndOneCalledOffLetsItGoOn)
+{
+    // The update's own gaps on the test's clock; the port keeps no pause of its own.
+    ManualClock clock;
+    MIDI_Port_Module::setSysexPause(0);
+    makeUpdate(12);
+    UpdateTransfer transfer;
+    std::optional<UpdateTransfer::Outcome> outcome;
+    ASSERT_TRUE(
+        transfer.start(bytes, messages, [&](UpdateTransfer::Outcome how) { outcome = how; }));
+    ASSERT_TRUE(clock.runUntil([&] { return midi->received("Synth").size() >= 4; }, 1000));
+    MIDI_Port_Module::beginQuit();
+    const std::size_t atTheQuit = midi->received("Synth").size();
+    clock.runFor(2000);
+    EXPECT_EQ(midi->received("Synth").size(), atTheQuit);
+    EXPECT_FALSE(outcome.has_value());
+    EXPECT_TRUE(transfer.isSending());
+    MIDI_Port_Module::callOffQuit();
+    ASSERT_TRUE(clock.runUntil([&] { return outcome.has_value(); }, 5000));
+    EXPECT_EQ(*outcome, UpdateTransfer::Outcome::Complete);
+    EXPECT_EQ(midi->received("Synth").size(), messages.size());
 }
 
 } // namespace
