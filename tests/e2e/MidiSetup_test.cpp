@@ -76,13 +76,17 @@ protected:
     }
 
     // Start-up finds the synthesizer (the simulated one the test made) and the window, opened
-    // by the button, shows it on line.
+    // by the button, shows it on line, as the main window does. The window may show an answer
+    // to one request while another is still on its way (the main window's edit buffer, the
+    // window's poll), the main window off line meanwhile: both are waited for.
     MIDI_IO &openOnLine()
     {
         start();
         EXPECT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, Patience));
         MIDI_IO &window = openByButton();
-        EXPECT_TRUE(waitUntil([&] { return window.StatC()->text() == OnLine; }, Patience));
+        EXPECT_TRUE(waitUntil(
+            [&] { return window.StatC()->text() == OnLine && mainWindowState() == "ON-LINE"; },
+            Patience));
         return window;
     }
 
@@ -374,9 +378,7 @@ TEST_F(MidiSetup, TheWindowFollowsTheMainWindowWhenTheSynthesizerStopsAnswering)
     SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
     MIDI_IO &window = openOnLine();
     ASSERT_FALSE(HasFailure());
-    // The window may show an answer to one request while another is still on its way (the
-    // main window's edit buffer, the window's poll): the main window is on line once it is in.
-    ASSERT_TRUE(waitUntil([] { return mainWindowState() == "ON-LINE"; }, Patience));
+    ASSERT_EQ(mainWindowState(), "ON-LINE");
     {
         ManualClock clock;
         synth.synth.setRepliesLeft(0);

@@ -898,21 +898,22 @@ TEST_F(MidiPortsTest, TheKeyboardIsTriedEverySecondUntilItOpensWheneverItWent)
 // why until the keyboard is turned off.
 TEST_F(MidiPortsTest, OfTwoInterfacesOfOneNameTheOneNotTheSynthesizersInputServesAsTheKeyboard)
 {
-    const std::string first = "USB MIDI 24:0";
-    const std::string second = "USB MIDI 28:0";
-    const std::string refused = "Keyboard input \"USB MIDI\" is the synthesizer's MIDI input "
-                                "port: choose another port for the keyboard in MIDI Setup";
     const struct
     {
         const char *what;
-        std::string synth;
-        std::string keys;
+        std::string name;
+        bool synthOnTheFirst;
     } cases[] = {
-        {"the synthesizer on the first, the keyboard on the second", first, second},
-        {"the synthesizer on the second, the keyboard on the first", second, first},
+        {"the synthesizer on the first, the keyboard on the second", "USB MIDI", true},
+        {"the synthesizer on the second, the keyboard on the first", "USB MIDI", false},
+        {"a name outside ASCII", "Flügel-Schnittstelle ▲", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string first = c.name + " 24:0";
+        const std::string second = c.name + " 28:0";
+        const std::string synth = c.synthOnTheFirst ? first : second;
+        const std::string keys = c.synthOnTheFirst ? second : first;
         auto backend = std::make_unique<InProcessMidiBackend>();
         midi = backend.get();
         MIDI_Port_Module::setBackend(std::move(backend));
@@ -925,47 +926,51 @@ TEST_F(MidiPortsTest, OfTwoInterfacesOfOneNameTheOneNotTheSynthesizersInputServe
         MIDI_Port_Module::Initialize_MIDI();
         // Numbers of the listing, as MIDI Setup gives them.
         const auto number = [&](const std::string &raw) { return raw == first ? 0 : 1; };
-        MIDI_Module::MIDI_OUT_NUMBER = MIDI_Module::MIDI_IN_NUMBER = number(c.synth);
+        MIDI_Module::MIDI_OUT_NUMBER = MIDI_Module::MIDI_IN_NUMBER = number(synth);
         MIDI_Port_Module::MIDI_OUT_ACTIVATE();
         MIDI_Port_Module::MIDI_IN_ACTIVATE();
         const auto notesReachTheSynthesizer = [&] {
             midi->clearReceived();
-            midi->play(c.keys, {0x90, 60, 100});
+            midi->play(keys, {0x90, 60, 100});
             QCoreApplication::processEvents();
-            return midi->received(c.synth) == std::vector<Bytes>{{0x90, 60, 100}};
+            return midi->received(synth) == std::vector<Bytes>{{0x90, 60, 100}};
         };
 
         // The synthesizer's own input port: refused, and said so.
-        MIDI_Module::MIDI_KBD_NUMBER = number(c.synth);
+        MIDI_Module::MIDI_KBD_NUMBER = number(synth);
         MIDI_Port_Module::MIDI_KBD_ACTIVATE();
         EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
-        EXPECT_EQ(midi->connectionsTo(c.synth), 1) << "open as the synthesizer's input only";
-        EXPECT_EQ(MIDI_Port_Module::problemText(), refused);
+        EXPECT_EQ(midi->connectionsTo(synth), 1) << "open as the synthesizer's input only";
+        EXPECT_EQ(MIDI_Port_Module::problemText(),
+                  "Keyboard input \"" + c.name +
+                      "\" is the synthesizer's MIDI input port: choose another port for the "
+                      "keyboard in MIDI Setup");
         // Turned off, as MIDI Setup turns it off: nothing is left to say.
         MIDI_Port_Module::MIDI_KBD_DEACTIVATE();
         MIDI_Module::MIDI_KBD_STRING.clear();
         EXPECT_EQ(MIDI_Port_Module::problemText(), "");
 
-        MIDI_Module::MIDI_KBD_NUMBER = number(c.keys);
+        MIDI_Module::MIDI_KBD_NUMBER = number(keys);
         MIDI_Port_Module::MIDI_KBD_ACTIVATE();
         EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
-        EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "USB MIDI");
+        EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, c.name);
         EXPECT_EQ(MIDI_Port_Module::problemText(), "");
-        EXPECT_EQ(midi->connectionsTo(c.keys), 1);
-        EXPECT_EQ(midi->connectionsTo(c.synth), 1);
+        EXPECT_EQ(midi->connectionsTo(keys), 1);
+        EXPECT_EQ(midi->connectionsTo(synth), 1);
         EXPECT_TRUE(notesReachTheSynthesizer());
 
         // Unplugged, and plugged in again (listed last, as under a new address).
-        midi->removeSource(c.keys);
+        midi->removeSource(keys);
         clock.advance(1000);
         EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
-        EXPECT_EQ(MIDI_Port_Module::problemText(), "Keyboard input \"USB MIDI\" has gone away");
-        midi->addSource(c.keys);
+        EXPECT_EQ(MIDI_Port_Module::problemText(),
+                  "Keyboard input \"" + c.name + "\" has gone away");
+        midi->addSource(keys);
         clock.advance(1000);
         EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
         EXPECT_EQ(MIDI_Port_Module::problemText(), "");
-        EXPECT_EQ(midi->connectionsTo(c.keys), 1);
-        EXPECT_EQ(midi->connectionsTo(c.synth), 1);
+        EXPECT_EQ(midi->connectionsTo(keys), 1);
+        EXPECT_EQ(midi->connectionsTo(synth), 1);
         EXPECT_TRUE(notesReachTheSynthesizer());
         MIDI_Port_Module::KillMIDI();
     }
