@@ -212,7 +212,9 @@ bool Send_sysex(const platform::ByteBuffer &message, const SendTicketPtr &ticket
             ticket->failed = true;
         return false;
     }
-    const SendTicketPtr own = ticket ? ticket : std::make_shared<SendTicket>();
+    // A transfer's send through the link carries its ticket there.
+    const SendTicketPtr &linked = ticket ? ticket : TransferLink::ticketOfTheSend();
+    const SendTicketPtr own = linked ? linked : std::make_shared<SendTicket>();
     for (std::size_t start = 0; start < message.size(); start += SysexPieceSize) {
         const std::size_t end = std::min(message.size(), start + SysexPieceSize);
         MIDI_Port_Module::MIDIActionOutSYX(
@@ -435,9 +437,6 @@ void Connect_Services()
 {
     auto &link = TransferLink::services();
     link.sendSysex.set([](const platform::ByteBuffer &message) { return Send_sysex(message); });
-    link.sendSysexFor.set([](const platform::ByteBuffer &message, const SendTicketPtr &ticket) {
-        return Send_sysex(message, ticket);
-    });
     link.whenSent.set([](const SendTicketPtr &ticket, std::function<void(bool)> left) {
         MIDI_Port_Module::whenSent(ticket, std::move(left));
     });

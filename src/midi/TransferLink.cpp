@@ -8,6 +8,7 @@
 #include "platform/core/Timer.h"
 
 #include <memory>
+#include <utility>
 
 namespace TransferLink {
 
@@ -32,14 +33,27 @@ Services &services()
     return instance;
 }
 
+namespace {
+
+// The ticket of the send under way: whatever the send service does (a test may wrap it), the
+// port layer tags the messages of this send with it.
+SendTicketPtr sending;
+
+} // namespace
+
 bool sendSysex(const platform::ByteBuffer &message, const SendTicketPtr &ticket)
 {
-    if (ticket && services().sendSysexFor.isSet())
-        return services().sendSysexFor(message, ticket);
+    SendTicketPtr outer = std::exchange(sending, ticket);
     const bool sent = services().sendSysex(message);
+    sending = std::move(outer);
     if (!sent && ticket)
         ticket->failed = true;
     return sent;
+}
+
+const SendTicketPtr &ticketOfTheSend()
+{
+    return sending;
 }
 
 SendTicketPtr newTicket()

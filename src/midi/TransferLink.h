@@ -22,6 +22,8 @@ namespace TransferLink {
 // marks failed should the message be refused as it leaves or dropped while it waits.
 bool sendSysex(const platform::ByteBuffer &message, const SendTicketPtr &ticket = {});
 SendTicketPtr newTicket();
+// The ticket of the sendSysex under way, for the port layer.
+const SendTicketPtr &ticketOfTheSend();
 // Runs left once everything sent so far has left the output's queue: true when none of the
 // ticket's messages was refused or dropped (the transfer's own messages only: another sender's
 // failure, or one before the ticket's first message, never counts). A transfer counts and
@@ -86,9 +88,6 @@ extern std::int64_t Receive_TYPE;
 struct Services
 {
     platform::Hook<bool(const platform::ByteBuffer &)> sendSysex;
-    // The send with a transfer step's ticket; where not set, sendSysex, and the ticket marked
-    // failed when it returns false.
-    platform::Hook<bool(const platform::ByteBuffer &, const SendTicketPtr &)> sendSysexFor;
     platform::Hook<void(const SendTicketPtr &, std::function<void(bool)>)> whenSent;
     platform::Hook<void(int, int, int)> sendControlChange;
     platform::Hook<void(int, int)> sendProgramChange;
