@@ -8,12 +8,13 @@
 #include <jack/jack.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -44,16 +45,20 @@ jack_client_t *openProbe(const std::string &probeName)
 // JACK's machine-wide table of servers: the first server makes it and none removes it.
 constexpr const char *RegistryName = "jack-shm-registry";
 
+// The places are JACK's, one table for the whole machine: their lock files lie in one folder
+// for every test process, whatever temporary folder its run was given (as the peers' lock).
+constexpr const char *LockFolder = "/tmp";
+
 std::string placeLockPath(int place)
 {
-    return QDir::tempPath().toStdString() + "/orvane6-test-jack-" + std::to_string(place) + ".lock";
+    return std::string(LockFolder) + "/orvane6-test-jack-" + std::to_string(place) + ".lock";
 }
 
 // Marks that a test server made the table (it was missing when one started), so that the last
 // test server to stop removes it again and a run leaves the folder as it found it.
 std::string registryMarkPath()
 {
-    return QDir::tempPath().toStdString() + "/orvane6-test-jack-registry.lock";
+    return std::string(LockFolder) + "/orvane6-test-jack-registry.lock";
 }
 
 // A process that still uses JACK's files in the shared-memory folder: a server (any, ours or
@@ -137,8 +142,10 @@ bool JackServer::start()
         return false;
     const JackFilesTurn turn;
     // What a server of this place left when its test was killed before it could stop it.
-    if (!isRunning())
+    if (!isRunning()) {
+        endLeftoverServer();
         removeOwnEntries();
+    }
     const std::filesystem::path registry = std::filesystem::path(SharedMemoryFolder) / RegistryName;
     // This process keeps the table mapped until it ends: it can go only then (see JackFilesTurn).
     if (std::error_code error; !std::filesystem::exists(registry, error)) {
@@ -231,7 +238,7 @@ bool JackServer::takePlace()
     // A place whose lock file this user cannot open at all (another user's, private to it) is
     // taken through a lock file and a server name of this user's own instead, so a test never
     // waits for a lock it could never get.
-    const QByteArray folder = QDir::tempPath().toLocal8Bit();
+    const std::string folder = LockFolder;
     const std::string user = std::to_string(::getuid());
     QElapsedTimer waited;
     waited.start();
@@ -246,7 +253,7 @@ bool JackServer::takePlace()
             if (fd < 0 && errno != EWOULDBLOCK) {
                 const int sharedError = errno;
                 const std::string shared = path;
-                path = folder.toStdString() + "/orvane6-test-jack-u" + user + "-" +
+                path = folder + "/orvane6-test-jack-u" + user + "-" +
                        std::to_string(place) + ".lock";
                 name = "orvane6-test-u" + user + "-" + std::to_string(place);
                 fd = SharedLockFile::take(path.c_str(), false);
@@ -273,7 +280,7 @@ bool JackServer::takePlace()
         }
         // Every place is held by a running test: its turn comes when one of them ends.
         if (waited.elapsed() > MaxWait) {
-            m_error = "every JACK test server place (lock files " + folder.toStdString() +
+            m_error = "every JACK test server place (lock files " + folder +
                       "/orvane6-test-jack-*.lock) stayed held by other processes for " +
                       std::to_string(MaxWait / 60000) + " minutes";
             return false;
@@ -282,7 +289,7 @@ bool JackServer::takePlace()
             std::fprintf(stderr,
                          "Waiting for a JACK test server place: all %d are held by other test "
                          "processes (lock files %s/orvane6-test-jack-*.lock)\n",
-                         Places, folder.constData());
+                         Places, folder.c_str());
             toldWaiting = true;
         }
         QThread::msleep(100);
@@ -317,6 +324,37 @@ std::vector<std::string> JackServer::ownEntries() const
             names.push_back(std::move(name));
     }
     return names;
+}
+
+void JackServer::endLeftoverServer() const
+{
+    if (m_name.empty())
+        return;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        QFile file(QString::fromStdString(entry.path().string() + "/cmdline"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = file.readAll().split('\0');
+        if (arguments.isEmpty() || !arguments.front().endsWith("jackd"))
+            continue;
+        const auto name = std::find(arguments.begin(), arguments.end(), QByteArrayLiteral("-n"));
+        if (name == arguments.end() || std::next(name) == arguments.end() ||
+            std::next(name)->toStdString() != m_name)
+            continue;
+        const pid_t leftover = static_cast<pid_t>(std::stol(pid));
+        std::fprintf(stderr, "Ending JACK test server \"%s\" (process %d), left by a test before\n",
+                     m_name.c_str(), static_cast<int>(leftover));
+        if (::kill(leftover, SIGKILL) != 0)
+            continue;
+        QElapsedTimer clock;
+        clock.start();
+        while (std::filesystem::exists(entry.path(), error) && clock.elapsed() < 10000)
+            QThread::msleep(10);
+    }
 }
 
 void JackServer::removeOwnEntries() const

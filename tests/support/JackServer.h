@@ -96,6 +96,10 @@ private:
     // Removes the entries of the shared-memory folder under this server's name; called only
     // while this place is held and no server of it runs.
     void removeOwnEntries() const;
+    // Ends a server that runs under this place's name while the place is held here: one left
+    // by a test process that died while a client of it hung, which kept the server from
+    // ending with it. Such a server keeps every later server of the place from its name.
+    void endLeftoverServer() const;
 
     QProcess m_process;
     std::string m_suffix;
