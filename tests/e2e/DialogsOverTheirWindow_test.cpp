@@ -177,6 +177,18 @@ TEST_P(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &main; }, Patience));
     ASSERT_TRUE(waitUntil([&] { return framed(main); }, Patience));
 
+    // First where the editor put the window at its start: the quit question.
+    {
+        const QRect started = shownByServer(main);
+        ASSERT_TRUE(SystemInput::type("ctrl+q"));
+        ASSERT_EQ(shown.size(), 1U);
+        SCOPED_TRACE("where the editor put the window");
+        EXPECT_LE((shown.front().place.center() - started.center()).manhattanLength(), 16)
+            << describe(shown.front().place) << " over the window's " << describe(started);
+        shown.clear();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &main; }, Patience));
+    }
+
     // The user makes the window smaller and puts it at the screen's left edge, where the write
     // dialog still has room above and below its centre.
     const QRect area = main.screen()->availableGeometry();
