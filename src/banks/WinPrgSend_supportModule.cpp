@@ -36,8 +36,7 @@ Closed whyClosed()
 {
     if (MIDI_Port_Module::systemHasStopped()) {
         const std::string system = MIDI_Port_Module::systemName();
-        return {system + " has stopped",
-                " The editor connects again once " + system + " answers."};
+        return {system + " has stopped", " The editor connects again once " + system + " answers."};
     }
     // A port chosen that is not there (or cannot be opened) is waited for: the watch connects
     // it once it can.
@@ -85,9 +84,9 @@ std::string Output_Closed_Text(std::int64_t written, const std::vector<std::stri
 std::string Not_Written_Text(std::int64_t bank, std::int64_t slot)
 {
     const Closed closed = whyClosed();
-    return "Program " + Declaration_Module::FormatPrg(bank, slot) + " was not written: " +
-           closed.cause + " before its dump could leave. The slot keeps its program." +
-           closed.advice;
+    return "Program " + Declaration_Module::FormatPrg(bank, slot) +
+           " was not written: " + closed.cause +
+           " before its dump could leave. The slot keeps its program." + closed.advice;
 }
 
 void RecentWrites::left(std::int64_t bank, std::int64_t slot)

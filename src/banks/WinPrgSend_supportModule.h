@@ -31,7 +31,8 @@ int Adopt_Period(int sliderValue);
 // the synthesizer unplugged, the MIDI system stopped), after the given number of programs had
 // gone out; mayBeLost names those of them that left just before the output was found gone and
 // may not have reached the synthesizer.
-std::string Output_Closed_Text(std::int64_t written, const std::vector<std::string> &mayBeLost = {});
+std::string Output_Closed_Text(std::int64_t written,
+                               const std::vector<std::string> &mayBeLost = {});
 // A single write whose dump waited behind the pause and was dropped when the output closed or
 // went: its slot keeps its program.
 std::string Not_Written_Text(std::int64_t bank, std::int64_t slot);

@@ -39,6 +39,23 @@ struct JackGraphQuiet::State
     bool gone = false;
     // clientsFreed() once this client had opened.
     unsigned long freedBefore = 0;
+
+    bool hasGone() const
+    {
+        const std::lock_guard lock(mutex);
+        return gone;
+    }
+#if defined(__UNIX_JACK__)
+    jack_nframes_t periodFrames() const
+    {
+        return std::max<jack_nframes_t>(jack_get_buffer_size(client), 1);
+    }
+    std::chrono::microseconds period() const
+    {
+        const jack_nframes_t rate = std::max<jack_nframes_t>(jack_get_sample_rate(client), 1);
+        return std::chrono::microseconds(1'000'000LL * periodFrames() / rate);
+    }
+#endif
 };
 
 JackGraphQuiet::JackGraphQuiet(std::unique_ptr<State> state)
@@ -57,10 +74,7 @@ void JackGraphQuiet::keep(void *object)
 
 bool JackGraphQuiet::serverGone() const
 {
-    if (clientsFreed() != m_state->freedBefore)
-        return true;
-    const std::lock_guard lock(m_state->mutex);
-    return m_state->gone;
+    return clientsFreed() != m_state->freedBefore || m_state->hasGone();
 }
 
 unsigned long JackGraphQuiet::clientsFreed()
@@ -147,13 +161,8 @@ void JackGraphQuiet::wait()
     if (serverGone())
         return;
     const QuietClock::time_point deadline = QuietClock::now() + LongestQuietWait;
-    const jack_nframes_t frames = std::max<jack_nframes_t>(jack_get_buffer_size(state.client), 1);
-    const jack_nframes_t rate = std::max<jack_nframes_t>(jack_get_sample_rate(state.client), 1);
-    const auto period = std::chrono::microseconds(1'000'000LL * frames / rate);
-    const auto gone = [&] {
-        const std::lock_guard lock(state.mutex);
-        return state.gone;
-    };
+    const auto period = state.period();
+    const auto gone = [&] { return state.hasGone(); };
     // A change waits in the server's next graph until a cycle takes it, later than the next
     // one on a busy machine. While one waits, the library's look at a port's connections
     // sleeps over a period before it reads the graph: a look that comes back sooner found none
@@ -203,13 +212,9 @@ void JackGraphQuiet::waitForCycles(int cycles)
 void JackGraphQuiet::waitForCycles(int cycles, std::chrono::steady_clock::time_point deadline)
 {
     State &state = *m_state;
-    const jack_nframes_t frames = std::max<jack_nframes_t>(jack_get_buffer_size(state.client), 1);
-    const jack_nframes_t rate = std::max<jack_nframes_t>(jack_get_sample_rate(state.client), 1);
-    const auto period = std::chrono::microseconds(1'000'000LL * frames / rate);
-    const auto gone = [&] {
-        const std::lock_guard lock(state.mutex);
-        return state.gone;
-    };
+    const jack_nframes_t frames = state.periodFrames();
+    const auto period = state.period();
+    const auto gone = [&] { return state.hasGone(); };
     const jack_nframes_t start = jack_last_frame_time(state.client);
     while (!gone() && jack_last_frame_time(state.client) - start < frames * cycles &&
            QuietClock::now() < deadline)
@@ -227,7 +232,8 @@ bool JackGraphQuiet::serverAnswers() const
     if (serverGone())
         return false;
     // A request the server answers itself (the library reads the client's name locally).
-    char *uuid = jack_get_uuid_for_client_name(m_state->client, jack_get_client_name(m_state->client));
+    char *uuid =
+        jack_get_uuid_for_client_name(m_state->client, jack_get_client_name(m_state->client));
     if (!uuid)
         return false;
     jack_free(uuid);

@@ -75,9 +75,13 @@ struct PortState
     std::array<std::string, 6> problems;
     // The quit sends what waits: the status line counts it down.
     bool sendingAtQuit = false;
-    // When the output to the synthesizer was last found gone, and how long the system may
-    // have held a message before then without delivering it.
+    // When the output to the synthesizer was last found standing; when it was last found gone,
+    // the last time it had been found standing before, and how long the system may have held
+    // a message then without delivering it. The loss came somewhere between the two looks,
+    // however late a busy machine made the second.
+    std::chrono::steady_clock::time_point stoodAt{};
     std::chrono::steady_clock::time_point lostAt{};
+    std::chrono::steady_clock::time_point stoodBeforeLoss{};
     std::chrono::milliseconds heldAtLoss{};
     // Polls left for the connection the watch or the search made last, and when it last
     // polled (platform::Timer's clock); none once an answer came or the output closed.
@@ -115,15 +119,17 @@ std::string portName(const std::string &name)
 bool outputReachable()
 {
     auto &s = state();
-    if (!s.backend || !s.backend->isWorking() || !s.output)
+    if (!s.backend || !s.backend->isWorking() || !s.output || !s.output->isConnected())
         return false;
-    return s.output->isConnected();
+    s.stoodAt = std::chrono::steady_clock::now();
+    return true;
 }
 
 void outputGone()
 {
     auto &s = state();
     s.lostAt = std::chrono::steady_clock::now();
+    s.stoodBeforeLoss = s.stoodAt;
     s.heldAtLoss = s.backend ? s.backend->deliveryTime() : std::chrono::milliseconds{};
     // The synthesizer was unplugged or its client ended: nothing more can reach it until its
     // port is there again, when the watch connects it again.
@@ -489,6 +495,8 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     s.sendingAtQuit = false;
     s.pollsLeft = 0;
     s.quitBegun = false;
+    // Looks at another system's output say nothing of this one's.
+    s.stoodAt = s.lostAt = s.stoodBeforeLoss = {};
     s.searchTimer.reset();
     s.watchTimer.reset();
     if (s.pacer)
@@ -1003,8 +1011,9 @@ void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left)
 bool mayNotHaveArrived(std::chrono::steady_clock::time_point leftAt)
 {
     const auto &s = state();
-    return s.lostAt != std::chrono::steady_clock::time_point{} && leftAt <= s.lostAt &&
-           s.lostAt - leftAt <= s.heldAtLoss;
+    // A system that delivers at once (held for no time) lost nothing that had left.
+    return s.lostAt != std::chrono::steady_clock::time_point{} && s.heldAtLoss.count() > 0 &&
+           leftAt <= s.lostAt && leftAt + s.heldAtLoss >= s.stoodBeforeLoss;
 }
 
 bool systemHasStopped()

@@ -110,7 +110,8 @@ int waitingMessages();
 void whenSent(std::function<void(bool left)> left);
 void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left);
 // Whether a message that left at leftAt may not have reached the synthesizer: its output was
-// found gone afterwards, within the time the MIDI system may hold a message undelivered.
+// found gone afterwards, and the MIDI system may still have held it undelivered when the
+// output was last found standing before that.
 bool mayNotHaveArrived(std::chrono::steady_clock::time_point leftAt);
 // Whether the MIDI system itself has stopped under the editor (a JACK server ended); looks, as
 // the watch does.

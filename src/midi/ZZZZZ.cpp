@@ -65,16 +65,16 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
     // A write behind another one's pause waits: stored only once it has left.
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
-    TransferLink::whenSent(ticket, [written, bank, slot, refresh,
-                                    stored = std::move(stored)](bool left) {
-        if (!left) {
-            platform::tellUser(WinPrgSend_supportModule::Not_Written_Text(bank, slot));
-            return;
-        }
-        storeWrittenProgram(*written, bank, slot, refresh);
-        if (stored)
-            stored();
-    });
+    TransferLink::whenSent(
+        ticket, [written, bank, slot, refresh, stored = std::move(stored)](bool left) {
+            if (!left) {
+                platform::tellUser(WinPrgSend_supportModule::Not_Written_Text(bank, slot));
+                return;
+            }
+            storeWrittenProgram(*written, bank, slot, refresh);
+            if (stored)
+                stored();
+        });
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
 #include "support/SynthLink.h"
+#include "support/SynthOutput.h"
 #include "support/SynthPort.h"
 
 #include <gtest/gtest.h>
@@ -181,16 +182,7 @@ TEST_F(ProgramExchangeTest, ADumpDroppedBehindThePauseLeavesItsSlotAndSaysWhich)
     TransferLink::services() = TransferLink::Services{};
     MIDI_Module::Reset_State();
     midiHooks() = MidiHooks{};
-    auto backend = std::make_unique<InProcessMidiBackend>();
-    InProcessMidiBackend *midi = backend.get();
-    midi->setPartialSysex(false);
-    midi->addDestination("Synth");
-    MIDI_Port_Module::setBackend(std::move(backend));
-    MIDI_Port_Module::setSysexPause(50);
-    MIDI_Module::Connect_Services();
-    MIDI_Port_Module::GetDeviceNames();
-    MIDI_Module::MIDI_OUT_NUMBER = 0;
-    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    InProcessMidiBackend *midi = &sendToSynth(50);
     ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
 
     const auto a = Declaration_Module::X_PROG(0, 3).GetData();
@@ -200,7 +192,8 @@ TEST_F(ProgramExchangeTest, ADumpDroppedBehindThePauseLeavesItsSlotAndSaysWhich)
     Bank_Module::Exchange_Execute();
     ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1) << "the second dump waits behind the pause";
     midi->removeDestination("Synth");
-    EXPECT_TRUE(waitUntil([&] { return MIDI_Port_Module::waitingMessages() == 0 && !told.empty(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return MIDI_Port_Module::waitingMessages() == 0 && !told.empty(); }));
     ASSERT_EQ(midi->received("Synth").size(), 1U);
     EXPECT_EQ(midi->received("Synth")[0][4], 6);
     EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), a) << "its dump arrived";

@@ -55,6 +55,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -79,6 +81,20 @@ protected:
     // How long a wait on the system clock may take before it counts as failed: generous,
     // since a busy machine may hold the editor up for seconds.
     static constexpr int Patience = 20000;
+
+    // Starts the running test again in a child process of this binary, with the variable set
+    // to value in its environment: the child's part of the test reads it.
+    static void startThisTestAsAChild(QProcess &child, const char *variable, const QString &value)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromUtf8(variable), value);
+        child.setProcessEnvironment(environment);
+        const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=%1.%2")
+                 .arg(QString::fromUtf8(test.test_suite_name()), QString::fromUtf8(test.name()))});
+    }
 
     static inline const Bytes EditBufferRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};
     static inline const Bytes GlobalRequest{0xF0, 0x01, 0x39, 0x0E, 0xF7};

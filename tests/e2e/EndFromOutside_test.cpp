@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QSessionManager>
 #include <QTest>
 #include <QTimer>
@@ -119,14 +118,7 @@ TEST_P(EndFromOutside, SavesWhatTheQuitSavesWithoutAQuestion)
     writeFullPreferences();
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(ChildFolder, m_folder.path());
-    child.setProcessEnvironment(environment);
-    const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=%1.%2")
-             .arg(QString::fromUtf8(test.test_suite_name()), QString::fromUtf8(test.name()))});
+    startThisTestAsAChild(child, ChildFolder, m_folder.path());
     ASSERT_TRUE(child.waitForStarted(Patience));
     QByteArray output;
     QElapsedTimer clock;

@@ -628,6 +628,9 @@ TEST_F(PanelUndo, AWriteEndsTheHistoryOnlyWhenItWentOut)
             EXPECT_EQ(editBytes(), beforePaste) << "Ctrl+Z takes back the paste";
         } else {
             ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+            // What the write sends after its dump may still wait behind the pause.
+            ASSERT_TRUE(
+                waitUntil([] { return MIDI_Port_Module::waitingMessages() == 0; }, Patience));
             EXPECT_EQ(Declaration_Module::X_PROG(1, 5).trimName(), "Pasted");
             expectTexts("Can't Undo ", "Can't Redo ", "after the write that went out");
             expectKeysDoNothing("after the write that went out");

@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSessionManager>
 #include <QSlider>
@@ -569,14 +568,7 @@ TEST_F(QuitDuringTransferOverJack, KillThenCtrlCWhileWhatWaitsGoesOutSavesWhatRe
     PreSave_Module::forgetLoadState();
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(ChildFolder, m_folder.path());
-    child.setProcessEnvironment(environment);
-    const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=%1.%2")
-             .arg(QString::fromUtf8(test.test_suite_name()), QString::fromUtf8(test.name()))});
+    startThisTestAsAChild(child, ChildFolder, m_folder.path());
     ASSERT_TRUE(child.waitForStarted(Patience));
     // A child that does not end is killed; its JACK client, left in the server's graph, would
     // hold the server up for every client after it, so the server goes with it and comes back

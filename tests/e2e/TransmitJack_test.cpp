@@ -153,8 +153,8 @@ TEST_F(TransmitOverJack, AServerKilledDuringTheRunEndsItWithWhatLeft)
     EXPECT_EQ(told[0].find("the MIDI output is closed"), std::string::npos) << told[0];
     for (int slot = received; slot < written; ++slot)
         EXPECT_NE(told[0].find(Declaration_Module::FormatPrg(Bank, slot)), std::string::npos)
-            << "slot " << slot << " left but never arrived, and the notice does not name it: "
-            << told[0];
+            << "slot " << slot
+            << " left but never arrived, and the notice does not name it: " << told[0];
     EXPECT_GE(written, received);
     EXPECT_LE(written, received + 1) << "at most the dump handed over as the server died";
     for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {

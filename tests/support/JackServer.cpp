@@ -106,8 +106,7 @@ JackFilesTurn::JackFilesTurn()
         return;
     // Whichever process that used JACK ends last takes the table of servers away (see
     // removeRegistryWhenNoServerRuns), with the mark of it in the temporary folder.
-    static const bool removedAtExit =
-        std::atexit(&JackServer::removeRegistryWhenNoServerRuns) == 0;
+    static const bool removedAtExit = std::atexit(&JackServer::removeRegistryWhenNoServerRuns) == 0;
     (void)removedAtExit;
     // No lock for this user (-1): go on as before, alone.
     s_file = SharedLockFile::take(MidiTestPeer::ClientLockPath, true);
@@ -253,13 +252,13 @@ bool JackServer::takePlace()
             if (fd < 0 && errno != EWOULDBLOCK) {
                 const int sharedError = errno;
                 const std::string shared = path;
-                path = folder + "/orvane6-test-jack-u" + user + "-" +
-                       std::to_string(place) + ".lock";
+                path =
+                    folder + "/orvane6-test-jack-u" + user + "-" + std::to_string(place) + ".lock";
                 name = "orvane6-test-u" + user + "-" + std::to_string(place);
                 fd = SharedLockFile::take(path.c_str(), false);
                 if (fd < 0 && errno != EWOULDBLOCK) {
-                    refused += "\n  " + shared + ": " + std::strerror(sharedError) + "\n  " +
-                               path + ": " + std::strerror(errno);
+                    refused += "\n  " + shared + ": " + std::strerror(sharedError) + "\n  " + path +
+                               ": " + std::strerror(errno);
                     ++refusedPlaces;
                     continue;
                 }

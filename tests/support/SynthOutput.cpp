@@ -26,9 +26,7 @@ void SynthOutput::open()
     MIDI_Port_Module::setSysexPause(0);
     midi->addSource("Synth");
     midi->addDestination("Synth");
-    MIDI_Port_Module::GetDeviceNames();
-    MIDI_Module::MIDI_OUT_NUMBER = 0;
-    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    openTheOutputToSynth();
     MIDI_Module::Connect_Services();
 }
 
@@ -44,14 +42,32 @@ void SynthOutput::close()
     Declarations::GONOT = false;
 }
 
+void openTheOutputToSynth()
+{
+    MIDI_Port_Module::GetDeviceNames();
+    MIDI_Module::MIDI_OUT_NUMBER = 0;
+    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+}
+
+InProcessMidiBackend &sendToSynth(int sysexPauseMs)
+{
+    auto backend = std::make_unique<InProcessMidiBackend>();
+    InProcessMidiBackend &midi = *backend;
+    midi.setPartialSysex(false);
+    midi.addDestination("Synth");
+    MIDI_Port_Module::setBackend(std::move(backend));
+    MIDI_Port_Module::setSysexPause(sysexPauseMs);
+    MIDI_Module::Connect_Services();
+    openTheOutputToSynth();
+    return midi;
+}
+
 void turnAKnobWhileTheSynthIsUnplugged(InProcessMidiBackend &midi)
 {
     midi.removeDestination("Synth");
     MIDI_Module::Send_NRPN(10, 64);
     midi.addDestination("Synth");
-    MIDI_Port_Module::GetDeviceNames();
-    MIDI_Module::MIDI_OUT_NUMBER = 0;
-    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    openTheOutputToSynth();
     for (int value = 0; value < 5; ++value)
         MIDI_Module::Send_NRPN(10, value);
 }

@@ -29,6 +29,14 @@ public:
     InProcessMidiBackend *midi = nullptr;
 };
 
+// The output to the listed "Synth" destination opened, as MIDI Setup opens a chosen port.
+void openTheOutputToSynth();
+
+// The MIDI module sending whole messages, as JACK takes them, to an in-process "Synth"
+// destination with the given pause after each SysEx message; the module owns the backend
+// returned.
+InProcessMidiBackend &sendToSynth(int sysexPauseMs);
+
 // The "Synth" destination, open as the output, is unplugged and a knob turned meanwhile (its
 // first controller is refused as it leaves, which closes the output); plugged in again, it is
 // opened as the watch opens it, and a few more knob steps go out.

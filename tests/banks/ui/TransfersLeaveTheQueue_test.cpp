@@ -40,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -89,9 +90,7 @@ protected:
         MIDI_Port_Module::setBackend(std::move(backend));
         MIDI_Port_Module::setSysexPause(PauseMs);
         MIDI_Module::Connect_Services();
-        MIDI_Port_Module::GetDeviceNames();
-        MIDI_Module::MIDI_OUT_NUMBER = 0;
-        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+        openTheOutputToSynth();
         ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
         BankWindowHooks::install();
         platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
@@ -230,6 +229,14 @@ protected:
         return all;
     }
 
+    // The synthesizer's port appears and the output to it is opened.
+    void plugInTheSynthesizer()
+    {
+        midi->addDestination("Synth");
+        openTheOutputToSynth();
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+    }
+
     void startAgain()
     {
         told.clear();
@@ -290,11 +297,7 @@ TEST_F(TransfersLeaveTheQueue, AnOutputLostWhileADumpWaitsEndsTheRunWithWhatLeft
     for (const Way &way : ways()) {
         SCOPED_TRACE(way.name);
         startAgain();
-        midi->addDestination("Synth");
-        MIDI_Port_Module::GetDeviceNames();
-        MIDI_Module::MIDI_OUT_NUMBER = 0;
-        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
-        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+        ASSERT_NO_FATAL_FAILURE(plugInTheSynthesizer());
         answerTheWindowAtTheLowestDelay();
         way.run();
         EXPECT_TRUE(closedByItself);
@@ -372,12 +375,12 @@ TEST_F(TransfersLeaveTheQueue, AnotherSendersRefusedMessageNeverEndsTheRun)
                          (when == When::BeforeTheRun ? ", before the run" : ", during the run"));
             startAgain();
             midi->setLargestMessage(0);
+            bool refused = false;
             if (when == When::BeforeTheRun) {
                 turnAKnobWhileTheSynthIsUnplugged(*midi);
                 ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
             } else {
                 midi->setLargestMessage(2000);
-                bool refused = false;
                 whileRunning = [&] {
                     if (refused || dumpsDelivered().size() < 10)
                         return;
@@ -391,6 +394,7 @@ TEST_F(TransfersLeaveTheQueue, AnotherSendersRefusedMessageNeverEndsTheRun)
             }
             answerTheWindowAtTheLowestDelay();
             way.run();
+            whileRunning = nullptr;
             EXPECT_TRUE(closedByItself);
             EXPECT_TRUE(told.empty()) << told.front();
             if (when == When::DuringTheRun) {
@@ -410,17 +414,28 @@ TEST_F(TransfersLeaveTheQueue, AnotherSendersRefusedMessageNeverEndsTheRun)
 namespace {
 
 // The MIDI system holds a message a while before it arrives (here 100 ms): the dumps that left
-// in that time before the loss was seen are still counted and stored (the system took them),
-// and the notice names them as possibly not received, so the user can write them again. Where
-// the whole MIDI system stopped, the notice says so rather than that the port went.
+// in that time before the loss are still counted and stored (the system took them), and the
+// notice names them as possibly not received, so the user can write them again, also where the
+// loss is seen only well after it came. Where the whole MIDI system stopped, the notice says so
+// rather than that the port went.
 TEST_F(TransfersLeaveTheQueue, TheNoticeNamesTheDumpsThatLeftJustBeforeTheLoss)
 {
     constexpr std::size_t LostAfter = 30;
+    constexpr auto DeliveryTime = std::chrono::milliseconds(100);
     enum class Loss { PortGone, SystemStopped };
+    bool lost = false;
+    // A busy machine holds the editor up before it hands the next dump, longer than the system
+    // holds a message: the loss is seen only then.
+    TransferLink::services().sendSysex.set([&lost, DeliveryTime](const Bytes &message) {
+        if (std::exchange(lost, false))
+            std::this_thread::sleep_for(2 * DeliveryTime);
+        return MIDI_Module::Send_sysex(message);
+    });
     for (const Loss loss : {Loss::PortGone, Loss::SystemStopped}) {
-        midiHooks().lampOut.set([this, loss] {
-            if (dumpsDelivered().size() != LostAfter)
+        midiHooks().lampOut.set([this, loss, &lost] {
+            if (dumpsDelivered().size() != LostAfter || lost)
                 return;
+            lost = true;
             if (loss == Loss::PortGone)
                 midi->removeDestination("Synth");
             else
@@ -430,13 +445,10 @@ TEST_F(TransfersLeaveTheQueue, TheNoticeNamesTheDumpsThatLeftJustBeforeTheLoss)
             SCOPED_TRACE(std::string(way.name) +
                          (loss == Loss::PortGone ? ", port gone" : ", system stopped"));
             startAgain();
+            lost = false;
             midi->setAnswering(true);
-            midi->setDeliveryTime(std::chrono::milliseconds(100));
-            midi->addDestination("Synth");
-            MIDI_Port_Module::GetDeviceNames();
-            MIDI_Module::MIDI_OUT_NUMBER = 0;
-            MIDI_Port_Module::MIDI_OUT_ACTIVATE();
-            ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+            midi->setDeliveryTime(DeliveryTime);
+            ASSERT_NO_FATAL_FAILURE(plugInTheSynthesizer());
             answerTheWindowAtTheLowestDelay();
             way.run();
             EXPECT_TRUE(closedByItself);
@@ -464,6 +476,7 @@ TEST_F(TransfersLeaveTheQueue, TheNoticeNamesTheDumpsThatLeftJustBeforeTheLoss)
         }
     }
     midiHooks().lampOut.reset();
+    MIDI_Module::Connect_Services();
 }
 
 } // namespace

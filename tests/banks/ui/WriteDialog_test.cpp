@@ -1006,27 +1006,20 @@ TEST_F(WriteDialog, AWriteThatWaitsIsStoredAndSelectedOnlyOnceItHasLeft)
     MIDI_Module::Reset_State();
     for (const bool goes : {false, true}) {
         SCOPED_TRACE(goes ? "the synthesizer goes" : "it leaves");
-        auto backend = std::make_unique<InProcessMidiBackend>();
-        InProcessMidiBackend *midi = backend.get();
-        midi->setPartialSysex(false);
-        midi->addDestination("Synth");
-        MIDI_Port_Module::setBackend(std::move(backend));
-        MIDI_Port_Module::setSysexPause(300);
-        MIDI_Module::Connect_Services();
-        MIDI_Port_Module::GetDeviceNames();
-        MIDI_Module::MIDI_OUT_NUMBER = 0;
-        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+        InProcessMidiBackend *midi = &sendToSynth(2000);
         ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
         const platform::ByteBuffer before = Declaration_Module::X_PROG(2, 10).Data;
         const platform::ByteBuffer edit = Declaration_Module::EVL_EDIT->Data;
         told.clear();
         selections.clear();
 
-        ASSERT_TRUE(MIDI_Module::Send_sysex({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
         WriteProgContainer &page = *open().WriteProg();
         page.sper()->setText("Written Pad");
         page.Combo_BNK()->selectRow(2);
         page.Combo_PRG()->selectRow(10);
+        // The earlier dump just before the key: the pause after it is far longer than a busy
+        // machine takes between the two.
+        ASSERT_TRUE(MIDI_Module::Send_sysex({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
         QTest::keyClick(page.sper(), Qt::Key_Return);
         ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1) << "the dump waits behind the pause";
         EXPECT_EQ(Declaration_Module::X_PROG(2, 10).Data, before);
@@ -1042,8 +1035,8 @@ TEST_F(WriteDialog, AWriteThatWaitsIsStoredAndSelectedOnlyOnceItHasLeft)
             EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, edit) << "the panel keeps the edit";
             EXPECT_TRUE(selections.empty());
         } else {
-            ASSERT_TRUE(QTest::qWaitFor(
-                [] { return MIDI_Port_Module::waitingMessages() == 0; }, 20000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return MIDI_Port_Module::waitingMessages() == 0; }, 20000));
             QApplication::processEvents();
             EXPECT_TRUE(told.empty()) << told.front();
             EXPECT_EQ(Declaration_Module::X_PROG(2, 10).trimName(), "Written Pad");
