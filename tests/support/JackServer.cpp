@@ -137,6 +137,7 @@ JackServer::~JackServer()
 bool JackServer::start()
 {
     RtMidiBackend::quietSystemLibraries(); // the probes below find no server at first
+    m_ended = false;
     if (m_lockFd < 0 && !takePlace())
         return false;
     const JackFilesTurn turn;
@@ -419,6 +420,7 @@ void JackServer::end(bool kill)
 {
     if (!isRunning())
         return;
+    m_ended = true;
     m_awayTurn = std::make_unique<JackFilesTurn>();
     // The probe closes while the server answers: the JACK library frees a client whose server
     // has gone when the process next opens one, and a close through it afterwards would crash.
@@ -457,6 +459,15 @@ void JackServer::stop()
         EXPECT_TRUE(clients.empty())
             << "the JACK test server " << m_name
             << " is stopped while these clients are still open on it (close them first):" << list;
+    } else if (m_ended && m_lockFd >= 0) {
+        // An ended server's shared memory (some 100 MB) and its place in JACK's table go only
+        // when a server of its name starts: it starts once more, and ends in order below.
+        m_ended = false;
+        if (!start())
+            std::fprintf(stderr,
+                         "The JACK test server %s could not start again to free what "
+                         "the one ended left: %s\n",
+                         m_name.c_str(), m_error.c_str());
     }
     closeKeeper();
     endProcess();

@@ -127,4 +127,7 @@ private:
     void closeKeeper();
     // The turn held from end() until the server answers again.
     std::unique_ptr<JackFilesTurn> m_awayTurn;
+    // Ended by end() and not started since: JACK keeps the ended server's shared memory until
+    // a server of its name starts.
+    bool m_ended = false;
 };
