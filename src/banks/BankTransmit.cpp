@@ -125,11 +125,8 @@ void BankTransmit::TimerClose_Action()
     }
     if (INCR < static_cast<std::int64_t>(bank_Source.size()) - 1) {
         // The next bank waits while a quit has begun, as the next dump does.
-        if (TransferLink::quitBegun()) {
-            m_close.setPeriod(TransferLink::HeldLookAgainMilliseconds);
-            m_close.setMode(platform::Timer::Mode::Single);
+        if (TransferLink::heldByTheQuit(m_close))
             return;
-        }
         ++INCR;
         Started = false;
         StartSending();

@@ -184,11 +184,8 @@ void ProgramSpool::Transmit_Continue_PRG()
     }
     // Once a quit has begun no further program goes out: the banks saved must hold every one
     // that reached the synthesizer. Should the user stay, the run goes on.
-    if (TransferLink::quitBegun()) {
-        TimerSpool.setPeriod(TransferLink::HeldLookAgainMilliseconds);
-        TimerSpool.setMode(platform::Timer::Mode::Single);
+    if (TransferLink::heldByTheQuit(TimerSpool))
         return;
-    }
     sendEntry();
 }
 

@@ -335,13 +335,6 @@ int numberOf(const std::string &name,
     return found;
 }
 
-bool listedUnder(const std::string &name, const std::vector<std::string> &rawNames)
-{
-    return std::any_of(rawNames.begin(), rawNames.end(), [&](const std::string &raw) {
-        return !isOwnPort(raw) && sameName(name, displayName(raw));
-    });
-}
-
 // The backend's name of the port a display name finds, as numberOf finds it: of several, the
 // last; empty where none is listed.
 std::string lastListedUnder(const std::string &name, const std::vector<std::string> &rawNames)
@@ -351,6 +344,11 @@ std::string lastListedUnder(const std::string &name, const std::vector<std::stri
         if (!isOwnPort(raw) && sameName(name, displayName(raw)))
             found = raw;
     return found;
+}
+
+bool listedUnder(const std::string &name, const std::vector<std::string> &rawNames)
+{
+    return !lastListedUnder(name, rawNames).empty();
 }
 
 // The backend's name of the synthesizer's input port: the one open; where none is, the one its
@@ -450,8 +448,8 @@ void watchLink()
     const std::vector<std::string> inputs = s.backend->inputPortNames();
     const bool outputBack = !s.output && !MIDI_OUT_STRING.empty() &&
                             listedUnder(MIDI_OUT_STRING, s.backend->outputPortNames());
-    const bool inputBack = !s.synthesizerInput.port && !MIDI_IN_STRING.empty() &&
-                           listedUnder(MIDI_IN_STRING, inputs);
+    const bool inputBack =
+        !s.synthesizerInput.port && !MIDI_IN_STRING.empty() && listedUnder(MIDI_IN_STRING, inputs);
     // The ports compared, not their names (two interfaces of one model share one), each found
     // as numberOf finds it below; the synthesizer's input is the one open or opened again below.
     const std::string keyboardPort = !s.keyboardInput.port && !MIDI_KBD_STRING.empty()
@@ -678,8 +676,8 @@ bool portCountsChanged()
         std::erase_if(names, [](const std::string &name) { return isOwnPort(name); });
         return std::min(static_cast<int>(names.size()), MIDI_Module::MaxPortNames);
     };
-    return count(s.backend->outputPortNames()) != MIDI_Module::MIDIPORT_OUT_COUNT
-           || count(s.backend->inputPortNames()) != MIDI_Module::MIDIPORT_IN_COUNT;
+    return count(s.backend->outputPortNames()) != MIDI_Module::MIDIPORT_OUT_COUNT ||
+           count(s.backend->inputPortNames()) != MIDI_Module::MIDIPORT_IN_COUNT;
 }
 
 namespace {
@@ -1046,24 +1044,21 @@ bool isOwnPort(const std::string &rawName)
     if (rawName.compare(0, own.size(), own) != 0)
         return false;
     // JACK gives a second client of the same name a "-01" suffix.
-    return rawName.size() == own.size() || rawName[own.size()] == ':'
-           || rawName[own.size()] == '-';
+    return rawName.size() == own.size() || rawName[own.size()] == ':' || rawName[own.size()] == '-';
 }
 
 bool sameName(const std::string &a, const std::string &b)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                  return std::tolower(static_cast<unsigned char>(x))
-                         == std::tolower(static_cast<unsigned char>(y));
-              });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 bool isSynthesizerPort(const std::string &name)
 {
     // The client of that name, or a second JACK client of it that JACK renamed "-01".
-    static const std::regex client(std::string(SynthesizerName) + R"((-\d+)?)",
-                                   std::regex::icase);
+    static const std::regex client(std::string(SynthesizerName) + R"((-\d+)?)", std::regex::icase);
     return !name.empty() && std::regex_match(clientPart(name), client);
 }
 

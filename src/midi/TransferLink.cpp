@@ -75,6 +75,15 @@ bool quitBegun()
     return services().quitBegun();
 }
 
+bool heldByTheQuit(platform::Timer &lookAgain)
+{
+    if (!quitBegun())
+        return false;
+    lookAgain.setPeriod(HeldLookAgainMilliseconds);
+    lookAgain.setMode(platform::Timer::Mode::Single);
+    return true;
+}
+
 void sendControlChange(int status, int data1, int data2)
 {
     services().sendControlChange(status, data1, data2);

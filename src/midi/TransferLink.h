@@ -3,6 +3,7 @@
 #include "midi/SendTicket.h"
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/Hook.h"
+#include "platform/core/Timer.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,9 @@ void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left);
 // user stay.
 bool quitBegun();
 inline constexpr int HeldLookAgainMilliseconds = 50;
+// A transfer's step that falls while a quit has begun: true, the step's timer set to look again
+// once after HeldLookAgainMilliseconds; false (the timer untouched) when no quit has begun.
+bool heldByTheQuit(platform::Timer &lookAgain);
 void sendControlChange(int status, int data1, int data2);
 void sendProgramChange(int status, int program);
 // Sequencer play (MIDI start/stop), sequencer record (NRPN 106) and arpeggiator (NRPN 102).

@@ -65,11 +65,8 @@ void UpdateTransfer::sendNext()
         return;
     }
     // Once a quit has begun nothing more goes out; should the user stay, the update goes on.
-    if (TransferLink::quitBegun()) {
-        m_gap.setPeriod(TransferLink::HeldLookAgainMilliseconds);
-        m_gap.setMode(platform::Timer::Mode::Single);
+    if (TransferLink::heldByTheQuit(m_gap))
         return;
-    }
     if (MIDI_Port_Module::waitingMessages() > 0) {
         m_gap.setPeriod(RetryMilliseconds);
         m_gap.setMode(platform::Timer::Mode::Single);
