@@ -37,8 +37,8 @@ void bringTheEditorForward()
 
 std::string alreadyRunningText(const std::filesystem::path &folder, bool cameForward)
 {
-    std::string text = "The editor is already running with the data folder \"" + folder.string() +
-                       "\"";
+    std::string text =
+        "The editor is already running with the data folder \"" + folder.string() + "\"";
     text += cameForward ? ": it has been brought to the front."
                         : ", but it could not be brought to the front.";
     text += "\nOnly one editor at a time may use a data folder, so this start ends.";

@@ -22,9 +22,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <deque>
-#include <optional>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -62,10 +62,13 @@ protected:
 
     void TearDown() override
     {
-        // Ended as kill ends them; what they save goes with the test's folder.
+        // Ended as kill ends them (one a test stopped goes on first); what they save goes with
+        // the test's folder.
         for (Editor &editor : m_editors)
-            if (editor.runs())
+            if (editor.runs()) {
+                ::kill(static_cast<pid_t>(editor.process->processId()), SIGCONT);
                 ::kill(static_cast<pid_t>(editor.process->processId()), SIGTERM);
+            }
         for (Editor &editor : m_editors)
             if (!editor.process->waitForFinished(Patience)) {
                 editor.process->kill();
@@ -121,13 +124,17 @@ protected:
         return editor;
     }
 
-    static void release(Editor &editor) { editor.process->closeWriteChannel(); }
+    static void release(Editor &editor)
+    {
+        editor.process->closeWriteChannel();
+    }
 
     // The editor started and runs: it tells that it has no MIDI, and its notice stays open.
     static ::testing::AssertionResult runs(Editor &editor)
     {
-        if (!waitUntil([&] { return editor.read().contains("Start a JACK server") || !editor.runs(); },
-                       Patience) ||
+        if (!waitUntil(
+                [&] { return editor.read().contains("Start a JACK server") || !editor.runs(); },
+                Patience) ||
             !editor.runs())
             return ::testing::AssertionFailure()
                    << "the editor does not run; its terminal showed:\n"
@@ -138,9 +145,9 @@ protected:
     // The start ended by itself, with the exit status of a start that found an editor on its
     // folder, its terminal saying so and that the running one came to the front (or, where
     // either may be, whether or not it did).
-    static ::testing::AssertionResult saysAnotherRunsAndEnds(
-        Editor &editor, const std::filesystem::path &folder,
-        std::optional<bool> cameForward = true)
+    static ::testing::AssertionResult saysAnotherRunsAndEnds(Editor &editor,
+                                                             const std::filesystem::path &folder,
+                                                             std::optional<bool> cameForward = true)
     {
         if (!waitUntil([&] { return !editor.runs(); }, Patience))
             return ::testing::AssertionFailure()
@@ -153,9 +160,9 @@ protected:
                    text.substr(0, text.find('\n')) + "\n  " + text.substr(text.find('\n') + 1) +
                    "\n";
         };
-        const bool told = cameForward ? terminal == onTheTerminal(*cameForward)
-                                      : terminal == onTheTerminal(true) ||
-                                            terminal == onTheTerminal(false);
+        const bool told = cameForward
+                              ? terminal == onTheTerminal(*cameForward)
+                              : terminal == onTheTerminal(true) || terminal == onTheTerminal(false);
         if (editor.process->exitStatus() != QProcess::NormalExit ||
             editor.process->exitCode() != SingleEditor::AlreadyRunning || !told)
             return ::testing::AssertionFailure()
@@ -207,6 +214,19 @@ TEST_F(OneEditorPerDataFolder, AnEditorKilledLeavesNothingThatKeepsTheNextStartO
     Editor &second = launch("one");
     EXPECT_TRUE(saysAnotherRunsAndEnds(second, dataFolder("one")));
     EXPECT_TRUE(next.runs());
+}
+
+// A running editor that does not answer (stopped, as a hung one is): the second start waits a
+// bounded time, says it could not bring it to the front, and ends all the same.
+TEST_F(OneEditorPerDataFolder, ASecondStartBesideAStoppedEditorEndsAllTheSame)
+{
+    Editor &first = launch("one");
+    ASSERT_TRUE(runs(first));
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.process->processId()), SIGSTOP), 0);
+    Editor &second = launch("one");
+    EXPECT_TRUE(saysAnotherRunsAndEnds(second, dataFolder("one"), false));
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.process->processId()), SIGCONT), 0);
+    EXPECT_TRUE(first.runs());
 }
 
 TEST_F(OneEditorPerDataFolder, OfTwoStartsAtTheSameInstantOnBusyCoresExactlyOneRuns)

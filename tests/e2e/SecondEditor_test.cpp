@@ -62,7 +62,10 @@ protected:
         ASSERT_TRUE(m_second.waitForStarted(Patience)) << m_second.errorString().toStdString();
     }
 
-    static bool withoutSequencer() { return !QFile::exists("/dev/snd/seq"); }
+    static bool withoutSequencer()
+    {
+        return !QFile::exists("/dev/snd/seq");
+    }
 
     QProcess m_second;
 };
@@ -109,8 +112,8 @@ TEST_F(SecondEditor, EndsSayingSoBringsTheFirstForwardAndNeverSavesOverIt)
         startTheSecond();
         const bool ended =
             waitUntil([&] { return m_second.state() == QProcess::NotRunning; }, Patience);
-        const std::string terminal = QString::fromLocal8Bit(m_second.readAllStandardError())
-                                         .toStdString();
+        const std::string terminal =
+            QString::fromLocal8Bit(m_second.readAllStandardError()).toStdString();
         EXPECT_TRUE(ended) << "the second start runs beside the first; its terminal showed:\n"
                            << terminal;
         if (ended) {

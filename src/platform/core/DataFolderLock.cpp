@@ -44,7 +44,7 @@ std::string folderKey(const std::filesystem::path &folder)
     return pathDigest((error ? folder : absolute).lexically_normal().string());
 }
 
-std::filesystem::path runtimeFolder()
+std::filesystem::path folderLockRuntimeFolder()
 {
     if (const char *named = std::getenv("XDG_RUNTIME_DIR"); named && *named)
         return named;
@@ -63,8 +63,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path &folder)
         return;
     // Every start tries the same two files in the same order, so two starts on one folder meet
     // at the same one.
-    tryFile(runtimeFolder() / ("orvane6-editor-" + std::to_string(::geteuid()) + "-" + m_key +
-                               ".lock"),
+    tryFile(folderLockRuntimeFolder() /
+                ("orvane6-editor-" + std::to_string(::geteuid()) + "-" + m_key + ".lock"),
             false);
 }
 

@@ -35,7 +35,8 @@ socklen_t frontAddress(const std::string &key, sockaddr_un &address)
 }
 
 // Waits for the events on the descriptor until the deadline; false when they did not come.
-bool waitFor(int descriptor, short events, std::chrono::steady_clock::time_point deadline)
+bool waitForEventsUntil(int descriptor, short events,
+                        std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -116,9 +117,9 @@ void FrontRequests::serve()
         // up no other for long.
         if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
             peer.uid == ::geteuid() &&
-            waitFor(connection, POLLIN,
-                    std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(RequestPatienceMilliseconds)) &&
+            waitForEventsUntil(connection, POLLIN,
+                               std::chrono::steady_clock::now() +
+                                   std::chrono::milliseconds(RequestPatienceMilliseconds)) &&
             ::recv(connection, &request, 1, 0) == 1 && request == ComeForwardRequest) {
             m_comeForward();
             ::send(connection, &ComingForward, 1, MSG_NOSIGNAL);
@@ -144,7 +145,7 @@ bool FrontRequests::ask(const std::string &key, std::chrono::milliseconds patien
         if (::connect(connection, reinterpret_cast<const sockaddr *>(&address), length) == 0) {
             char reply = 0;
             const bool answered = ::send(connection, &ComeForwardRequest, 1, MSG_NOSIGNAL) == 1 &&
-                                  waitFor(connection, POLLIN, deadline) &&
+                                  waitForEventsUntil(connection, POLLIN, deadline) &&
                                   ::recv(connection, &reply, 1, 0) == 1 && reply == ComingForward;
             ::close(connection);
             return answered;
