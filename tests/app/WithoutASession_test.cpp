@@ -215,12 +215,15 @@ protected:
 
     // Starts the editor and waits until it has started: it tells on the terminal that it has no
     // MIDI, and its notice stays open. What the terminal showed until then goes to terminal.
+    // withoutJack: the environment keeps the editor off JACK, and JACK's turn is not taken.
     ::testing::AssertionResult startEditor(const QProcessEnvironment &environment,
-                                           QString &terminal)
+                                           QString &terminal, bool withoutJack = false)
     {
         m_child.setProcessEnvironment(environment);
         // The editor tries JACK, where no server runs, until it tells that it has no MIDI.
-        const JackFilesTurn turn;
+        std::optional<JackFilesTurn> turn;
+        if (!withoutJack)
+            turn.emplace();
         m_child.start(program("orvane6-editor"), {});
         if (!m_child.waitForStarted(10000))
             return ::testing::AssertionFailure() << m_child.errorString().toStdString();
@@ -666,4 +669,57 @@ TEST_F(WithoutASession, TheRuntimeFolderIsOnlyEverTheUsersOwnPrivateFolder)
             }
         }
     }
+}
+
+// The editor started again on the folder it runs on, from a launcher or a terminal: the running
+// editor, minimized, comes back to the front with the keyboard, and the second start ends.
+TEST_F(WithoutASession, ASecondStartBringsTheRunningEditorToTheFront)
+{
+    m_screen = std::make_unique<WindowManagerScreen>(1280, 720);
+    if (m_screen->missingProgram())
+        GTEST_SKIP() << m_screen->trouble();
+    ASSERT_EQ(m_screen->trouble(), "");
+    // Where the machine has no ALSA sequencer, the editor looks for it alone and has no MIDI at
+    // once; elsewhere for JACK, where no server runs, while the test holds JACK's turn.
+    const bool withoutSequencer = !QFile::exists("/dev/snd/seq");
+    std::optional<JackFilesTurn> turn;
+    if (!withoutSequencer)
+        turn.emplace();
+    QProcessEnvironment environment = consoleWithoutMidi();
+    environment.insert("ORVANE6_MIDI_API", withoutSequencer ? "alsa" : "jack");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", m_screen->display());
+    QString terminal;
+    ASSERT_TRUE(startEditor(environment, terminal, withoutSequencer));
+    // The notice has the keyboard; Return closes it, and the main window takes it.
+    QString notice;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            notice = activeWindow();
+            return editorWindows().contains(notice);
+        },
+        60000));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    QString main;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            main = activeWindow();
+            const QStringList shown = editorWindows();
+            return !shown.contains(notice) && shown.contains(main);
+        },
+        60000));
+    ASSERT_TRUE(xdotool({"windowminimize", main}));
+    ASSERT_TRUE(waitUntil([&] { return !editorWindows().contains(main); }, 60000))
+        << "the main window was not minimized";
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(program("orvane6-editor"), {});
+    ASSERT_TRUE(second.waitForFinished(60000)) << "the second start runs beside the first";
+    const QString told = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_EQ(second.exitCode(), 3) << told.toStdString();
+    EXPECT_TRUE(told.contains("already running")) << told.toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] { return editorWindows().contains(main) && activeWindow() == main; }, 60000))
+        << "the running editor did not come to the front";
 }
