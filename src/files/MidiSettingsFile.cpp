@@ -43,7 +43,7 @@ void read()
     Declarations::XP_ON = lines[9] == "on";
 }
 
-void write()
+bool write()
 {
     using namespace MIDI_Module;
     auto flag = [](bool on) { return std::string(on ? "on" : "off"); };
@@ -58,7 +58,7 @@ void write()
                                          flag(VsysexOn),
                                          flag(Declarations::XP_ON)};
     static_assert(LineCount == 10);
-    PreferenceLines::writeSettingsFile(path(), lines);
+    return PreferenceLines::writeSettingsFile(path(), lines);
 }
 
 // The places in the order of the settings file's names: input, keyboard, output.
@@ -124,8 +124,10 @@ void ReadWriteMIDI(const std::string &mode)
         read();
         readPlaces();
     } else if (mode == "W") {
-        write();
-        writePlaces();
+        // Where the settings could not be written (told already), the places kept with the
+        // file before stay with it.
+        if (write())
+            writePlaces();
     }
 }
 

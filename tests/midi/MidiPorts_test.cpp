@@ -1073,6 +1073,20 @@ TEST_F(MidiPortsTest, OfTwoSynthesizersOfOnePortNameTheInputIsTheOneThePollsAnsw
         processEvents();
         EXPECT_EQ(dumps, 1);
         midiHooks().traffic.reset();
+
+        // Quit, and started again on the same settings: the same pair from the start on, kept
+        // by the search.
+        MIDI_Port_Module::KillMIDI();
+        MIDI_Module::Reset_State();
+        TransferLink::setOffLine();
+        MIDI_Port_Module::Initialize_MIDI();
+        EXPECT_EQ(midi->connectionsTo(c.polledOut), 1) << "opened at start-up";
+        EXPECT_EQ(midi->openOutputs(c.polledIn), 1) << "opened at start-up";
+        EXPECT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, 20000)) << "ON-LINE";
+        EXPECT_EQ(midi->connectionsTo(c.polledOut), 1);
+        EXPECT_EQ(midi->connectionsTo(c.otherOut), 0);
+        EXPECT_EQ(midi->openOutputs(c.polledIn), 1);
+        EXPECT_EQ(midi->openOutputs(c.otherIn), 0);
         MIDI_Port_Module::KillMIDI();
     }
 }

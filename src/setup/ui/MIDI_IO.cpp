@@ -223,7 +223,7 @@ void MIDI_IO::CreateControls()
     m_cbkLb = makeLabel(QStringLiteral("MIDI IN (Midi Controller) "), QRect(332, 57, 170, 20), 12,
                         Qt::white, Qt::AlignHCenter | Qt::AlignVCenter);
     // Beside the keyboard list, below the two switches, above the channel's line.
-    m_keyboardNote = makeLabel(QString(), QRect(350, 150, 240, 44), 11, offLineColour,
+    m_keyboardNote = makeLabel(QString(), QRect(350, 156, 240, 56), 11, offLineColour,
                                Qt::AlignLeft | Qt::AlignTop);
     m_keyboardNote->setWordWrap(true);
     setTimer(m_volumeMidiTimer, 10, [] { MIDI_Module::VolumeTimer_Action(); });
@@ -474,8 +474,8 @@ void MIDI_IO::sayWhyNoKeyboard(const std::string &inputName)
         inputName.empty()
             ? QString()
             : QString::fromStdString("\"" + inputName +
-                                     "\" is the synthesizer's MIDI input port: it cannot be the "
-                                     "keyboard too. Choose another port for the keyboard."));
+                                     "\" is the synthesizer's MIDI input port: choose another "
+                                     "port for the keyboard."));
 }
 
 void MIDI_IO::chooseKeyboard(int row)
