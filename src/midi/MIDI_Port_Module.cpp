@@ -602,6 +602,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     s.listening.clear();
     s.listenTimer.reset();
     s.places = {};
+    s.outputRawName.clear();
     if (s.pacer)
         s.pacer->drop();
     s.pacer.reset();
