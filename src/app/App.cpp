@@ -11,6 +11,8 @@
 #include "editor/Graph_Module.h"
 #include "files/AppUtilities.h"
 #include "files/KVL_FileL_Module.h"
+#include "files/MidiSettingsFile.h"
+#include "files/MidiSettingsFile.h"
 #include "files/Pref_Module.h"
 #include "files/Preferences_Module.h"
 #include "generators/GeneratParClass.h"
@@ -79,7 +81,7 @@ std::function<void(const std::string &)> &failureReporter()
 std::vector<std::string> settingsFileNames()
 {
     return {Declaration_Module::INI_File_Name(), Declaration_Module::PREF_File_Name(),
-            Declaration_Module::MIDI_File_Name()};
+            Declaration_Module::MIDI_File_Name(), MidiSettingsFile::placesFileName()};
 }
 
 std::vector<std::string> dataFileNames()

@@ -3,6 +3,7 @@
 #include "files/PreferenceLines.h"
 #include "midi/Declarations.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
 #include "platform/core/Folders.h"
 
 #include <string>
@@ -42,7 +43,7 @@ void read()
     Declarations::XP_ON = lines[9] == "on";
 }
 
-void write()
+bool write()
 {
     using namespace MIDI_Module;
     auto flag = [](bool on) { return std::string(on ? "on" : "off"); };
@@ -57,10 +58,55 @@ void write()
                                          flag(VsysexOn),
                                          flag(Declarations::XP_ON)};
     static_assert(LineCount == 10);
-    PreferenceLines::writeSettingsFile(path(), lines);
+    return PreferenceLines::writeSettingsFile(path(), lines);
+}
+
+// The places in the order of the settings file's names: input, keyboard, output.
+constexpr MIDI_Port_Module::Choice PlaceOrder[] = {MIDI_Port_Module::Choice::Input,
+                                                   MIDI_Port_Module::Choice::Keyboard,
+                                                   MIDI_Port_Module::Choice::Output};
+constexpr std::size_t PlaceLines = 3;
+
+void readPlaces()
+{
+    using namespace MIDI_Port_Module;
+    const auto bytes = PreferenceLines::readSettingsFile(placesPath());
+    const auto lines = bytes ? PreferenceLines::readLines(*bytes, std::size(PlaceOrder) * PlaceLines)
+                             : std::vector<std::string>(std::size(PlaceOrder) * PlaceLines);
+    for (std::size_t n = 0; n < std::size(PlaceOrder); ++n) {
+        const std::string &occurrence = lines[n * PlaceLines + 2];
+        setPortPlace(PlaceOrder[n],
+                     {lines[n * PlaceLines], lines[n * PlaceLines + 1],
+                      occurrence.empty() ? -1
+                                         : static_cast<int>(PreferenceLines::integer(
+                                               occurrence, -1, MIDI_Module::MaxPortNames - 1))});
+    }
+}
+
+void writePlaces()
+{
+    using namespace MIDI_Port_Module;
+    std::vector<std::string> lines;
+    for (const Choice choice : PlaceOrder) {
+        const PortPlace place = portPlace(choice);
+        lines.push_back(PreferenceLines::oneLine(place.name));
+        lines.push_back(PreferenceLines::oneLine(place.rawName));
+        lines.push_back(std::to_string(place.occurrence));
+    }
+    PreferenceLines::writeSettingsFile(placesPath(), lines);
 }
 
 } // namespace
+
+std::string placesFileName()
+{
+    return "ulkkvlqvn6-ports.ini";
+}
+
+std::filesystem::path placesPath()
+{
+    return platform::preferencesFolder() / placesFileName();
+}
 
 std::string MIDI_File_Name()
 {
@@ -74,10 +120,15 @@ std::filesystem::path path()
 
 void ReadWriteMIDI(const std::string &mode)
 {
-    if (mode == "R")
+    if (mode == "R") {
         read();
-    else if (mode == "W")
-        write();
+        readPlaces();
+    } else if (mode == "W") {
+        // Where the settings could not be written (told already), the places kept with the
+        // file before stay with it.
+        if (write())
+            writePlaces();
+    }
 }
 
 } // namespace MidiSettingsFile

@@ -13,8 +13,17 @@ namespace MidiSettingsFile {
 std::string MIDI_File_Name();
 std::filesystem::path path();
 
-// "R" reads the file into MIDI_Module and Declarations (a missing file changes nothing),
-// "W" writes it anew from them; any other text does nothing.
+// Beside it, the file that tells which port each chosen name was among ports of one name
+// (MIDI_Port_Module::PortPlace): for the input, keyboard and output, as in the file above, the
+// name, the port's whole name and its place among the ports of its name, one a line. Editors
+// that do not know it read and write the settings file as ever; a place whose name is no
+// longer the one chosen is not used.
+std::string placesFileName();
+std::filesystem::path placesPath();
+
+// "R" reads the file into MIDI_Module and Declarations (a missing file changes nothing), and
+// the places beside it (none where that file is missing); "W" writes both anew from them; any
+// other text does nothing.
 void ReadWriteMIDI(const std::string &mode);
 
 } // namespace MidiSettingsFile

@@ -7,6 +7,7 @@
 #include "midi/MidiHooks.h"
 #include "midi/OutputPacer.h"
 #include "midi/RtMidiBackend.h"
+#include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
 #include "platform/core/Timer.h"
 
@@ -37,6 +38,9 @@ constexpr int WatchMilliseconds = 1000;
 constexpr int PollsAgain = 3;
 // The on-line test's half second: an answer not in by then is not coming.
 constexpr int AnswerMilliseconds = 500;
+// How long the search listens to further inputs of the synthesizer's name for the answer to its
+// Poll: past the watch's Polls again and their answers.
+constexpr int ListenMilliseconds = (PollsAgain + 2) * WatchMilliseconds;
 
 struct InputConnection
 {
@@ -89,6 +93,14 @@ struct PortState
     std::int64_t polledAt = 0;
     // A quit has begun: transfers hand nothing more (see beginQuit).
     bool quitBegun = false;
+    // The backend's name of the port the output is open to.
+    std::string outputRawName;
+    // Which port each choice is among the ports of its name (see PortPlace), by Choice.
+    std::array<PortPlace, 3> places;
+    // Inputs of the synthesizer's name the search listens to besides the synthesizer's input,
+    // until the answer to its Poll arrives on one of them or the listening time is over.
+    std::vector<InputConnection> listening;
+    std::unique_ptr<platform::Timer> listenTimer;
 };
 
 enum class Concern : std::size_t { Quitting, System, Output, Input, Keyboard, Sending };
@@ -97,6 +109,15 @@ PortState &state()
 {
     static PortState portState;
     return portState;
+}
+
+// The search listens to no other input of the synthesizer's name from now on.
+void stopListening()
+{
+    auto &s = state();
+    s.listening.clear();
+    if (s.listenTimer)
+        s.listenTimer->setMode(platform::Timer::Mode::Off);
 }
 
 void report(Concern concern, std::string text)
@@ -290,19 +311,26 @@ void readKeyboard(const platform::ByteBuffer &message)
 }
 
 bool openInput(InputConnection &connection, const std::string &rawName,
-               void (*handler)(const platform::ByteBuffer &))
+               const std::function<MidiInputPort::Receiver(QObject *)> &relay)
 {
     auto *midi = state().backend.get();
     if (!midi)
         return false;
     connection.context = std::make_unique<QObject>();
-    connection.port = midi->openInput(rawName, relayTo(connection.context.get(), handler));
+    connection.port = midi->openInput(rawName, relay(connection.context.get()));
     if (!connection.port) {
         connection.close();
         return false;
     }
     connection.rawName = rawName;
     return true;
+}
+
+bool openInput(InputConnection &connection, const std::string &rawName,
+               void (*handler)(const platform::ByteBuffer &))
+{
+    return openInput(connection, rawName,
+                     [handler](QObject *context) { return relayTo(context, handler); });
 }
 
 void rebuild(std::vector<std::string> names, std::vector<std::string> &raw, int &count,
@@ -324,17 +352,6 @@ std::string clientPart(const std::string &name)
     return name.substr(0, name.find(':'));
 }
 
-// The number of the listed port of this display name, or NoPort; of several, the last.
-int numberOf(const std::string &name,
-             const std::array<std::string, MIDI_Module::MaxPortNames + 1> &table, int count)
-{
-    int found = MIDI_Module::NoPort;
-    for (int n = 0; n < count; ++n)
-        if (sameName(name, table[static_cast<std::size_t>(n + 1)]))
-            found = n;
-    return found;
-}
-
 // The backend's name of the port a display name finds, as numberOf finds it: of several, the
 // last; empty where none is listed.
 std::string lastListedUnder(const std::string &name, const std::vector<std::string> &rawNames)
@@ -349,6 +366,82 @@ std::string lastListedUnder(const std::string &name, const std::vector<std::stri
 bool listedUnder(const std::string &name, const std::vector<std::string> &rawNames)
 {
     return !lastListedUnder(name, rawNames).empty();
+}
+
+std::string &choiceName(Choice choice)
+{
+    using namespace MIDI_Module;
+    switch (choice) {
+    case Choice::Input:
+        return MIDI_IN_STRING;
+    case Choice::Output:
+        return MIDI_OUT_STRING;
+    case Choice::Keyboard:
+        break;
+    }
+    return MIDI_KBD_STRING;
+}
+
+PortPlace &placeOf(Choice choice)
+{
+    return state().places[static_cast<std::size_t>(choice)];
+}
+
+// The backend's names of the ports listed under a display name, in the listing's order.
+std::vector<std::string> portsNamed(const std::string &name,
+                                    const std::vector<std::string> &rawNames)
+{
+    std::vector<std::string> ports;
+    for (const std::string &raw : rawNames)
+        if (!isOwnPort(raw) && sameName(name, displayName(raw)))
+            ports.push_back(raw);
+    return ports;
+}
+
+int indexIn(const std::string &raw, const std::vector<std::string> &rawNames)
+{
+    const auto found = std::find(rawNames.begin(), rawNames.end(), raw);
+    return raw.empty() || found == rawNames.end() ? MIDI_Module::NoPort
+                                                  : static_cast<int>(found - rawNames.begin());
+}
+
+// A port activated for a choice: which of the ports of its name it is, for the next start.
+void notePlace(Choice choice, const std::string &name, const std::string &raw,
+               const std::vector<std::string> &rawNames)
+{
+    const std::vector<std::string> ports = portsNamed(name, rawNames);
+    placeOf(choice) = {name, raw, indexIn(raw, ports)};
+}
+
+// The backend's name of the port a choice finds among these: of several ports of its name the
+// one it was (its whole name, else its place among them), else the last; never the one to avoid
+// (the synthesizer's input, for the keyboard) where another of its name is there. Empty where
+// none is listed.
+std::string placedPort(Choice choice, const std::vector<std::string> &rawNames,
+                       const std::string &avoid = {})
+{
+    const std::string &name = choiceName(choice);
+    if (name.empty())
+        return {};
+    const std::vector<std::string> ports = portsNamed(name, rawNames);
+    if (ports.empty())
+        return {};
+    std::vector<std::string> usable = ports;
+    std::erase(usable, avoid);
+    if (usable.empty())
+        usable = ports;
+    const auto isUsable = [&usable](const std::string &raw) {
+        return std::find(usable.begin(), usable.end(), raw) != usable.end();
+    };
+    const PortPlace &place = placeOf(choice);
+    if (sameName(place.name, name)) {
+        if (isUsable(place.rawName))
+            return place.rawName;
+        if (place.occurrence >= 0 && place.occurrence < static_cast<int>(ports.size()) &&
+            isUsable(ports[static_cast<std::size_t>(place.occurrence)]))
+            return ports[static_cast<std::size_t>(place.occurrence)];
+    }
+    return usable.back();
 }
 
 // The backend's name of the synthesizer's input port: the one open; where none is, the one its
@@ -366,9 +459,18 @@ std::string synthesizerInputPort()
     return sameName(displayName(raw), MIDI_IN_STRING) ? raw : std::string();
 }
 
+// The number, in the last listing, of the port a choice finds there (see placedPort), or NoPort.
+int numberOf(Choice choice)
+{
+    auto &s = state();
+    const auto &rawNames = choice == Choice::Output ? s.rawOutputs : s.rawInputs;
+    const std::string avoid = choice == Choice::Keyboard ? synthesizerInputPort() : std::string();
+    return indexIn(placedPort(choice, rawNames, avoid), rawNames);
+}
+
 // The synthesizer's own input port is never opened as the keyboard (its messages would be sent
-// straight back to it): the keyboard stays chosen, shown on in MIDI Setup, and the user learns
-// why nothing plays.
+// straight back to it): the keyboard stays chosen for when another port of its name is there,
+// MIDI Setup shows it off and says why, and so does the status.
 void refuseAsKeyboard(const std::string &name)
 {
     report(Concern::Keyboard, "Keyboard input " + portName(name) +
@@ -452,29 +554,29 @@ void watchLink()
         !s.synthesizerInput.port && !MIDI_IN_STRING.empty() && listedUnder(MIDI_IN_STRING, inputs);
     // The ports compared, not their names (two interfaces of one model share one), each found
     // as numberOf finds it below; the synthesizer's input is the one open or opened again below.
-    const std::string keyboardPort = !s.keyboardInput.port && !MIDI_KBD_STRING.empty()
-                                         ? lastListedUnder(MIDI_KBD_STRING, inputs)
-                                         : std::string();
     const std::string inputPort =
-        inputBack ? lastListedUnder(MIDI_IN_STRING, inputs) : s.synthesizerInput.rawName;
+        inputBack ? placedPort(Choice::Input, inputs) : s.synthesizerInput.rawName;
+    const std::string keyboardPort = !s.keyboardInput.port && !MIDI_KBD_STRING.empty()
+                                         ? placedPort(Choice::Keyboard, inputs, inputPort)
+                                         : std::string();
     const bool keyboardBack = !keyboardPort.empty() && keyboardPort != inputPort;
     if (!outputBack && !inputBack && !keyboardBack)
         return;
     GetDeviceNames();
     if (inputBack) {
-        MIDI_IN_NUMBER = numberOf(MIDI_IN_STRING, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+        MIDI_IN_NUMBER = numberOf(Choice::Input);
         if (MIDI_IN_NUMBER >= 0)
             MIDI_IN_ACTIVATE();
     }
     if (keyboardBack) {
-        MIDI_KBD_NUMBER = numberOf(MIDI_KBD_STRING, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+        MIDI_KBD_NUMBER = numberOf(Choice::Keyboard);
         if (MIDI_KBD_NUMBER >= 0)
             MIDI_KBD_ACTIVATE();
     }
     midiHooks().chosenPortChanged();
     if (!outputBack)
         return;
-    MIDI_OUT_NUMBER = numberOf(MIDI_OUT_STRING, MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);
+    MIDI_OUT_NUMBER = numberOf(Choice::Output);
     if (MIDI_OUT_NUMBER < 0)
         return;
     MIDI_OUT_ACTIVATE();
@@ -497,6 +599,10 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     s.stoodAt = s.lostAt = s.stoodBeforeLoss = {};
     s.searchTimer.reset();
     s.watchTimer.reset();
+    s.listening.clear();
+    s.listenTimer.reset();
+    s.places = {};
+    s.outputRawName.clear();
     if (s.pacer)
         s.pacer->drop();
     s.pacer.reset();
@@ -533,20 +639,13 @@ void Initialize_MIDI()
 
     GetDeviceNames();
 
-    // The saved numbers are not used: ports are found again by their names. Of several equal
-    // names the last one wins.
+    // The saved numbers are not used: ports are found again by their names, and of several
+    // ports of one name by the place kept for each choice (the keyboard then on another one
+    // than the synthesizer's input).
     MIDI_IN_NUMBER = MIDI_OUT_NUMBER = MIDI_KBD_NUMBER = NoPort;
-    for (int n = 0; n < MIDIPORT_IN_COUNT; ++n) {
-        const std::string &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(n + 1)];
-        if (sameName(MIDI_IN_STRING, name))
-            MIDI_IN_NUMBER = n;
-        if (sameName(MIDI_KBD_STRING, name))
-            MIDI_KBD_NUMBER = n;
-    }
-    for (int n = 0; n < MIDIPORT_OUT_COUNT; ++n) {
-        if (sameName(MIDI_OUT_STRING, MIDIPORT_OUT_NAME[static_cast<std::size_t>(n + 1)]))
-            MIDI_OUT_NUMBER = n;
-    }
+    MIDI_IN_NUMBER = numberOf(Choice::Input);
+    MIDI_KBD_NUMBER = numberOf(Choice::Keyboard);
+    MIDI_OUT_NUMBER = numberOf(Choice::Output);
     if (MIDI_OUT_NUMBER >= 0)
         MIDI_OUT_ACTIVATE();
     if (MIDI_IN_NUMBER >= 0)
@@ -630,6 +729,8 @@ void ClosePorts()
     auto &s = state();
     s.searchTimer.reset();
     s.watchTimer.reset();
+    s.listening.clear();
+    s.listenTimer.reset();
     sendWhatWaits();
     MIDI_OUT_DEACTIVATE();
     s.pacer.reset();
@@ -700,7 +801,9 @@ void activateOutput(std::unique_ptr<MidiOutputPort> opened)
     // The port chosen is kept to whether it opened or not: the watch tries it again, and never
     // the one chosen before, which may be another synthesizer.
     MIDI_OUT_STRING = name;
+    notePlace(Choice::Output, name, raw, s.rawOutputs);
     if (s.output) {
+        s.outputRawName = raw;
         report(Concern::Output, {});
         report(Concern::Sending, {});
         TransferLink::outputConnected();
@@ -725,6 +828,8 @@ void activateInput(InputConnection opened)
     const std::string &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_IN_NUMBER + 1)];
     // As for the output: the choice stands while its port cannot be opened.
     MIDI_IN_STRING = name;
+    notePlace(Choice::Input, name, s.rawInputs[static_cast<std::size_t>(MIDI_IN_NUMBER)],
+              s.rawInputs);
     if (opened.port)
         s.synthesizerInput = std::move(opened);
     if (s.synthesizerInput.port ||
@@ -745,6 +850,8 @@ void MIDI_OUT_ACTIVATE()
 
 void MIDI_IN_ACTIVATE()
 {
+    // A synthesizer input chosen: the search no longer listens for another.
+    stopListening();
     activateInput({});
 }
 
@@ -763,6 +870,7 @@ void MIDI_KBD_ACTIVATE()
     const std::string &raw = s.rawInputs[static_cast<std::size_t>(MIDI_KBD_NUMBER)];
     // The port chosen is kept to whether it opened or not: the watch tries it again.
     MIDI_KBD_STRING = name;
+    notePlace(Choice::Keyboard, name, raw, s.rawInputs);
     // The port itself is compared: another of the same name (a second interface of one model)
     // serves as the keyboard.
     if (raw == synthesizerInputPort()) {
@@ -780,6 +888,7 @@ void MIDI_OUT_DEACTIVATE()
 {
     auto &s = state();
     s.output.reset();
+    s.outputRawName.clear();
     s.sysexJoin.clear();
     if (s.sysexJoinTicket)
         std::exchange(s.sysexJoinTicket, {})->failed = true;
@@ -840,20 +949,80 @@ int keyboardPortNumber()
     return numberInListing(state().keyboardInput);
 }
 
+namespace {
+
+bool answersPoll(const platform::ByteBuffer &message)
+{
+    return SysexMessage::hasHeader(message) &&
+           message[SysexMessage::Header.size()] == SysexMessage::GlobalDump;
+}
+
+// What arrives on an input of the synthesizer's name the search opened: on the synthesizer's
+// input, read as such; on another one it listens to, the answer to the Poll makes that input the
+// synthesizer's (the synthesizer polled answers where it is connected), and the others close.
+void readCandidate(const std::string &rawName, const platform::ByteBuffer &message)
+{
+    using namespace MIDI_Module;
+    auto &s = state();
+    if (rawName == s.synthesizerInput.rawName) {
+        if (answersPoll(message))
+            stopListening();
+        readSynthesizer(message);
+        return;
+    }
+    const auto answered =
+        std::find_if(s.listening.begin(), s.listening.end(),
+                     [&rawName](const InputConnection &input) { return input.rawName == rawName; });
+    const int number = indexIn(rawName, s.rawInputs);
+    if (answered == s.listening.end() || !answersPoll(message) || number < 0)
+        return;
+    InputConnection input = std::move(*answered);
+    stopListening();
+    MIDI_IN_NUMBER = number;
+    activateInput(std::move(input));
+    midiHooks().chosenPortChanged();
+    readSynthesizer(message);
+}
+
+bool openCandidate(InputConnection &connection, const std::string &rawName)
+{
+    return openInput(connection, rawName, [rawName](QObject *context) {
+        return [context, rawName](const platform::ByteBuffer &message) {
+            QMetaObject::invokeMethod(
+                context, [rawName, message] { readCandidate(rawName, message); },
+                Qt::QueuedConnection);
+        };
+    });
+}
+
+} // namespace
+
 void Search_Synth_Ports()
 {
     using namespace MIDI_Module;
     auto &s = state();
-    int input = NoPort;
+    stopListening();
+    // The inputs of the synthesizer's name; of several, the one open already, else the last, is
+    // taken until an answer tells which one the synthesizer polled answers on.
+    std::vector<int> inputs;
     for (int index = 1; index <= MIDIPORT_IN_COUNT; ++index) {
         if (isSynthesizerPort(MIDIPORT_IN_NAME[static_cast<std::size_t>(index)]))
-            input = index - 1;
+            inputs.push_back(index - 1);
     }
+    int input = inputs.empty() ? NoPort : inputs.back();
+    const int openNumber = indexIn(s.synthesizerInput.rawName, s.rawInputs);
+    if (std::find(inputs.begin(), inputs.end(), openNumber) != inputs.end())
+        input = openNumber;
+    // Of several outputs the one open already (the one used before), else the first.
+    const int openOutput = indexIn(s.outputRawName, s.rawOutputs);
     int output = NoPort;
     for (int index = MIDIPORT_OUT_COUNT; index >= 1; --index) {
         if (isSynthesizerPort(MIDIPORT_OUT_NAME[static_cast<std::size_t>(index)]))
             output = index - 1;
     }
+    if (openOutput >= 0 && openOutput < MIDIPORT_OUT_COUNT &&
+        isSynthesizerPort(MIDIPORT_OUT_NAME[static_cast<std::size_t>(openOutput + 1)]))
+        output = openOutput;
     // The search is not the user's choice: where the remembered port of a direction works and
     // the synthesizer's port of it cannot be opened, the editor keeps to both remembered ports
     // (the pair that answers). The synthesizer's port is opened first to find out.
@@ -865,10 +1034,17 @@ void Search_Synth_Ports()
             return;
     }
     InputConnection openedInput;
-    if (input >= 0 && s.synthesizerInput.port && s.synthesizerInput.port->isConnected() &&
-        !sameName(MIDI_IN_STRING, MIDIPORT_IN_NAME[static_cast<std::size_t>(input + 1)]) &&
-        !openInput(openedInput, s.rawInputs[static_cast<std::size_t>(input)], &readSynthesizer))
-        return;
+    const bool several = inputs.size() > 1;
+    const bool otherInputWorks =
+        input >= 0 && s.synthesizerInput.port && s.synthesizerInput.port->isConnected() &&
+        !sameName(MIDI_IN_STRING, MIDIPORT_IN_NAME[static_cast<std::size_t>(input + 1)]);
+    if (input >= 0 && (several || otherInputWorks)) {
+        const std::string &raw = s.rawInputs[static_cast<std::size_t>(input)];
+        const bool opened = several ? openCandidate(openedInput, raw)
+                                    : openInput(openedInput, raw, &readSynthesizer);
+        if (!opened && otherInputWorks)
+            return;
+    }
     if (input >= 0) {
         MIDI_IN_NUMBER = input;
         activateInput(std::move(openedInput));
@@ -877,6 +1053,20 @@ void Search_Synth_Ports()
         return;
     MIDI_OUT_NUMBER = output;
     activateOutput(std::move(openedOutput));
+    if (several && s.output) {
+        for (const int other : inputs) {
+            InputConnection candidate;
+            if (other != input &&
+                openCandidate(candidate, s.rawInputs[static_cast<std::size_t>(other)]))
+                s.listening.push_back(std::move(candidate));
+        }
+        if (!s.listenTimer) {
+            s.listenTimer = std::make_unique<platform::Timer>();
+            s.listenTimer->setPeriod(ListenMilliseconds);
+            s.listenTimer->setAction([] { stopListening(); });
+        }
+        s.listenTimer->setMode(platform::Timer::Mode::Single);
+    }
     pollNewConnection();
     // A first run finds the synthesizer only now, after the main window's request for its edit
     // buffer has gone nowhere: ask once more, so the panel shows its program.
@@ -914,6 +1104,7 @@ void chooseMissingOutput(const std::string &name)
 void chooseMissingInput(const std::string &name)
 {
     using namespace MIDI_Module;
+    stopListening();
     chooseMissing(name, MIDI_IN_STRING, MIDI_IN_NUMBER, state().synthesizerInput.port != nullptr,
                   &MIDI_IN_DEACTIVATE, Concern::Input, "MIDI input");
 }
@@ -1004,6 +1195,20 @@ void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left)
         return;
     }
     state().pacer->whenSent(std::move(left), ticket);
+}
+
+PortPlace portPlace(Choice choice)
+{
+    const std::string &name = choiceName(choice);
+    const PortPlace &place = placeOf(choice);
+    if (name.empty() || !sameName(place.name, name))
+        return {name, {}, -1};
+    return {name, place.rawName, place.occurrence};
+}
+
+void setPortPlace(Choice choice, PortPlace place)
+{
+    placeOf(choice) = std::move(place);
 }
 
 bool mayNotHaveArrived(std::chrono::steady_clock::time_point leftAt)

@@ -80,12 +80,33 @@ void chooseMissingOutput(const std::string &name);
 void chooseMissingInput(const std::string &name);
 void chooseMissingKeyboard(const std::string &name);
 
-// Looks for the synthesizer's ports by name and opens them (of several inputs the last, of
-// several outputs the first); when an output was found, runs the on-line test. Start-up runs
-// it once, one second after the saved ports were opened; the setup window may run it again.
+// Looks for the synthesizer's ports by name and opens them (of several outputs the first);
+// when an output was found, runs the on-line test. Of several inputs (two synthesizers whose
+// ports share a name), the one open already or else the last is taken at first, and every other
+// one is listened to while the on-line test runs: the input on which the answer to the Poll
+// arrives becomes the synthesizer's input, and the others close (they close also once the
+// on-line test has given up, or a synthesizer input is chosen). Start-up runs it once, one
+// second after the saved ports were opened; the setup window may run it again.
 // It is not the user's choice: where one of the synthesizer's ports cannot be opened while the
 // remembered port of that direction works, both remembered ports stay.
 void Search_Synth_Ports();
+
+// Which port a choice is among the ports listed under its display name (two interfaces of one
+// model): the backend's whole name (with ALSA's address) and its place among the ports of that
+// name in the listing, for when it comes back under another address. Kept beside the MIDI
+// settings file, set each time a port of the choice is activated, and used only while the
+// choice keeps the name it was kept for. Where neither finds a port, the last of its name is
+// taken; the keyboard never one that is the synthesizer's input while another of its name is
+// there.
+enum class Choice { Input, Output, Keyboard };
+struct PortPlace
+{
+    std::string name;
+    std::string rawName;
+    int occurrence = -1;
+};
+PortPlace portPlace(Choice choice);
+void setPortPlace(Choice choice, PortPlace place);
 
 // Sends: a piece of SysEx (MIDIActionEndSYX follows the last piece of a string), a control
 // change, a program change, one real-time byte, a keyboard message passed through. Without an

@@ -531,8 +531,8 @@ TEST_F(MidiSetup, TheKeyboardPageShowsTheChosenKeyboardWhileItIsGoneAndWhenItIsB
 }
 
 // Two interfaces of one model, listed under one name. A returning user whose synthesizer and
-// keyboard were both remembered under that name finds the keyboard on in MIDI Setup and the
-// status line saying why it is not open. Then the synthesizer on one interface, the keyboard
+// keyboard were both remembered under that name alone finds the keyboard on in MIDI Setup, open
+// on the interface that is not the synthesizer's input. Then the synthesizer on one interface, the keyboard
 // chosen on the other by a click on its row and on Activate: the keyboard opens, the status line
 // has nothing to say and its notes reach the synthesizer, and the window opened again shows each
 // on its own row. The synthesizer's own input port, chosen as the keyboard, shows Activate off
@@ -541,8 +541,6 @@ TEST_F(MidiSetup, OfTwoInterfacesOfOneNameTheKeyboardOnTheOneTheSynthesizerDoesN
 {
     const std::string first = "USB MIDI 24:0";
     const std::string second = "USB MIDI 28:0";
-    const std::string refused = "Keyboard input \"USB MIDI\" is the synthesizer's MIDI input port: "
-                                "choose another port for the keyboard in MIDI Setup";
     midi->removeSource("Orvane-6");
     midi->removeDestination("Orvane-6");
     for (const std::string &raw : {first, second}) {
@@ -562,12 +560,14 @@ TEST_F(MidiSetup, OfTwoInterfacesOfOneNameTheKeyboardOnTheOneTheSynthesizerDoesN
     MIDI_IO *window = &openByButton();
     Pointer::clickOn(*window->MSButton2());
     EXPECT_TRUE(window->ChKbd()->mValue);
-    EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
-    EXPECT_EQ(statusLine(), refused);
-    EXPECT_EQ(window->CB_KB()->selectedRow(), window->cb_IN()->selectedRow());
-    // Turned off, there is nothing left to say.
+    EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+    EXPECT_EQ(statusLine(), "");
+    EXPECT_NE(window->CB_KB()->selectedRow(), window->cb_IN()->selectedRow());
+    EXPECT_GE(window->CB_KB()->selectedRow(), 0);
+    // Turned off.
     Pointer::clickOn(*window->ChKbd());
     EXPECT_FALSE(window->ChKbd()->mValue);
+    EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
     EXPECT_EQ(statusLine(), "");
 
     const struct
@@ -623,6 +623,86 @@ TEST_F(MidiSetup, OfTwoInterfacesOfOneNameTheKeyboardOnTheOneTheSynthesizerDoesN
         EXPECT_EQ(midi->connectionsTo(c.synth), 1) << "open as the synthesizer's input only";
         EXPECT_EQ(statusLine(), "");
     }
+}
+
+// The synthesizer's own input chosen as the keyboard on the keyboard page, by a click on its
+// row and then on Activate: refused where it was chosen. The window says why, Activate shows
+// off, and the keyboard played before plays no more, as the window shows it, also once the
+// window is opened again. Another keyboard's row and Activate, and it plays, nothing more said.
+TEST_F(MidiSetup, TheSynthesizersInputChosenAsTheKeyboardIsRefusedThereAndWhatPlaysIsWhatItShows)
+{
+    const std::string keyboards[] = {"Keys", "Tastatur Ü ▲"};
+    midi->addSource(keyboards[1]);
+    SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
+    MIDI_IO *window = &openOnLine();
+    ASSERT_FALSE(HasFailure());
+    // What the window says, as the user reads it: its labels shown.
+    const auto said = [&] {
+        QStringList texts;
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            if (label->isVisible() && label->text().contains(QStringLiteral("synthesizer")))
+                texts << label->text();
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    // A note played on the keyboard's port, and a control change sent after it: the note
+    // reaches the synthesizer before the control change, or not at all.
+    std::uint8_t key = 60;
+    const auto plays = [&](const std::string &keys) {
+        const Bytes note{0x90, ++key, 90};
+        const Bytes marker{0xB0, 0x10, key};
+        midi->play(keys, note);
+        ManualClock::handleEvents();
+        MIDI_Port_Module::MIDIActionOutCC(0xB0, 0x10, key);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto sent = midi->received("Orvane-6");
+                return std::find(sent.begin(), sent.end(), marker) != sent.end();
+            },
+            Patience));
+        const auto sent = midi->received("Orvane-6");
+        return std::find(sent.begin(), sent.end(), note) != sent.end();
+    };
+    const std::string refused = "\"Orvane-6\" is the synthesizer's MIDI input port";
+    for (const std::string &keys : keyboards) {
+        SCOPED_TRACE(keys);
+        Pointer::clickOn(*window->MSButton2());
+        choose(*window->CB_KB(), window->CB_KB()->rowOf(keys));
+        if (!window->ChKbd()->mValue)
+            Pointer::clickOn(*window->ChKbd());
+        ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(said(), "");
+        EXPECT_TRUE(plays(keys));
+
+        // The synthesizer's input row on the keyboard page.
+        const int synthRow = window->cb_IN()->selectedRow();
+        ASSERT_EQ(selectedName(*window->cb_IN()), "Orvane-6");
+        choose(*window->CB_KB(), synthRow);
+        EXPECT_NE(said().find(refused), std::string::npos) << said();
+        EXPECT_FALSE(window->ChKbd()->mValue) << "Activate shows off";
+        EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(midi->connectionsTo(keys), 0);
+        EXPECT_FALSE(plays(keys)) << "the keyboard shown off plays no more";
+        // Activate clicked over it: refused again, said again.
+        Pointer::clickOn(*window->ChKbd());
+        EXPECT_FALSE(window->ChKbd()->mValue);
+        EXPECT_NE(said().find(refused), std::string::npos) << said();
+        EXPECT_EQ(midi->connectionsTo("Orvane-6"), 1) << "open as the synthesizer's input only";
+        EXPECT_FALSE(plays(keys));
+
+        // Opened again, the window shows what plays: no keyboard.
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_FALSE(window->isVisible());
+        window = &openByButton();
+        Pointer::clickOn(*window->MSButton2());
+        EXPECT_FALSE(window->ChKbd()->mValue);
+        EXPECT_FALSE(plays(keys));
+    }
+    // Another keyboard chosen: it plays, and the window has nothing more to say.
+    choose(*window->CB_KB(), window->CB_KB()->rowOf("Keys"));
+    Pointer::clickOn(*window->ChKbd());
+    EXPECT_TRUE(window->ChKbd()->mValue);
+    EXPECT_EQ(said(), "");
+    EXPECT_TRUE(plays("Keys"));
 }
 
 // Activate clicked on while no row of the keyboard list is chosen opens nothing: it is shown off

@@ -6,11 +6,13 @@
 #include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
 #include "support/SimulatedSynth.h"
+#include "support/SimulatedSynthPorts.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
+#include <filesystem>
 #include <functional>
 #include <iostream>
 
@@ -134,25 +136,52 @@ TEST_F(MidiPortsTest, StartUpFindsSavedPortsByNameAfterAReplugRenumbered)
     EXPECT_EQ(MIDI_Port_Module::statusText(), "in-process");
 }
 
+// Settings that say nothing more than the names (as an older editor wrote them): of equal names
+// the last is the synthesizer's, and the keyboard of that name lands on another port of it; only
+// where none is there is the synthesizer's own input refused as the keyboard, and the status
+// says why.
 TEST_F(MidiPortsTest, OfEqualNamesTheLastWinsAndTheSynthesizerInputIsNeverTheKeyboard)
 {
-    saveChoice("Twin", "Twin", "Twin");
-    midi->addSource("Twin 20:0");
-    midi->addSource("Twin 21:0");
-    midi->addDestination("Twin 20:0");
-    midi->addDestination("Twin 21:0");
-    MIDI_Port_Module::Initialize_MIDI();
+    const struct
+    {
+        const char *what;
+        std::vector<std::string> ports;
+        bool keyboardOpens;
+    } cases[] = {
+        {"two ports of the name", {"Twin 20:0", "Twin 21:0"}, true},
+        {"one port of the name", {"Twin 21:0"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        saveChoice("Twin", "Twin", "Twin");
+        std::filesystem::remove(MidiSettingsFile::placesPath());
+        for (const std::string &raw : c.ports) {
+            midi->addSource(raw);
+            midi->addDestination(raw);
+        }
+        MIDI_Port_Module::Initialize_MIDI();
 
-    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, 1);
-    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, 1);
-    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, 1);
-    EXPECT_EQ(midi->connectionsTo("Twin 21:0"), 1) << "opened as synthesizer input only";
-    EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
-    EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Twin");
-    // MIDI Setup shows the keyboard on: the status says why it is not open.
-    EXPECT_EQ(MIDI_Port_Module::problemText(),
-              "Keyboard input \"Twin\" is the synthesizer's MIDI input port: choose another port "
-              "for the keyboard in MIDI Setup");
+        const int last = static_cast<int>(c.ports.size()) - 1;
+        EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, last);
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, last);
+        EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, c.keyboardOpens ? 0 : last);
+        EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, "Twin");
+        EXPECT_EQ(MIDI_Port_Module::isKeyboardOpen(), c.keyboardOpens);
+        EXPECT_EQ(midi->connectionsTo("Twin 21:0"), 1) << "opened as synthesizer input only";
+        if (c.keyboardOpens) {
+            EXPECT_EQ(midi->connectionsTo("Twin 20:0"), 1) << "the keyboard";
+            EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        } else {
+            // MIDI Setup shows the keyboard off: the status says why it is not open.
+            EXPECT_EQ(MIDI_Port_Module::problemText(),
+                      "Keyboard input \"Twin\" is the synthesizer's MIDI input port: choose "
+                      "another port for the keyboard in MIDI Setup");
+        }
+        MIDI_Port_Module::KillMIDI();
+    }
 }
 
 TEST_F(MidiPortsTest, AnAbsentSavedPortKeepsItsNameForTheNextStart)
@@ -972,6 +1001,169 @@ TEST_F(MidiPortsTest, OfTwoInterfacesOfOneNameTheOneNotTheSynthesizersInputServe
         EXPECT_EQ(midi->connectionsTo(keys), 1);
         EXPECT_EQ(midi->connectionsTo(synth), 1);
         EXPECT_TRUE(notesReachTheSynthesizer());
+        MIDI_Port_Module::KillMIDI();
+    }
+}
+
+// Two synthesizers whose ports carry one name (two of one model, or two clients JACK told apart
+// by a number): the editor polls on the output it found and takes as the synthesizer's input
+// the port on which the answer arrives, whatever the order of the listing, and listens to the
+// other synthesizer no more. Only the synthesizer polled answers; the other one answers Polls
+// too, or stays silent.
+TEST_F(MidiPortsTest, OfTwoSynthesizersOfOnePortNameTheInputIsTheOneThePollsAnswerArrivesOn)
+{
+    const struct
+    {
+        const char *what;
+        // The polled synthesizer's ports and the other's: its output (the editor's input)
+        // and its input (the editor's output).
+        std::string polledOut, polledIn, otherOut, otherIn;
+        // Listed: the other's output before or after the polled one's.
+        bool otherListedFirst;
+        bool otherAnswers;
+    } cases[] = {
+        {"ALSA, the other listed after", "Orvane-6:Orvane-6 MIDI 1 24:0",
+         "Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1 28:0",
+         "Orvane-6:Orvane-6 MIDI 1 28:0", false, true},
+        {"ALSA, the other listed after and silent", "Orvane-6:Orvane-6 MIDI 1 24:0",
+         "Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1 28:0",
+         "Orvane-6:Orvane-6 MIDI 1 28:0", false, false},
+        {"JACK, the other's output listed first", "Orvane-6-03:out", "Orvane-6:in",
+         "Orvane-6-01:out", "Orvane-6-02:in", true, true},
+        {"JACK, the other listed after", "Orvane-6-01:out", "Orvane-6:in", "Orvane-6-03:out",
+         "Orvane-6-02:in", false, true},
+        {"names outside ASCII", "Orvane-6:Flügel ▲ 24:0", "Orvane-6:Flügel ▲ 24:0",
+         "Orvane-6:Flügel ▲ 28:0", "Orvane-6:Flügel ▲ 28:0", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        midi->addSource("Keys");
+        for (const std::string &out : c.otherListedFirst
+                                          ? std::vector<std::string>{c.otherOut, c.polledOut}
+                                          : std::vector<std::string>{c.polledOut, c.otherOut})
+            midi->addSource(out);
+        // The editor's output: the first synthesizer's port found.
+        midi->addDestination(c.polledIn);
+        midi->addDestination(c.otherIn);
+        SimulatedSynthInProcess polled(*midi, c.polledOut, c.polledIn);
+        SimulatedSynthInProcess other(*midi, c.otherOut, c.otherIn);
+        other.synth.setSilent(!c.otherAnswers);
+        saveChoice("", "", "");
+        TransferLink::setOffLine();
+
+        // A first start: the search finds the synthesizer's ports a second later and polls.
+        MIDI_Port_Module::Initialize_MIDI();
+        EXPECT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, 20000)) << "ON-LINE";
+        EXPECT_EQ(midi->openOutputs(c.polledIn), 1);
+        EXPECT_EQ(midi->connectionsTo(c.polledOut), 1) << "the input the answer arrives on";
+        EXPECT_EQ(midi->connectionsTo(c.otherOut), 0);
+        const int row = MIDI_Port_Module::inputPortNumber();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(MIDI_Module::MIDIPORT_IN_NAME[static_cast<std::size_t>(row + 1)],
+                  MIDI_Port_Module::displayName(c.polledOut));
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        // What the synthesizer polled sends reaches the editor from now on, the other's not.
+        int dumps = 0;
+        midiHooks().traffic.set([&](bool out, const Bytes &) { dumps += out ? 0 : 1; });
+        midi->play(c.otherOut, SimulatedSynth::globalDump());
+        midi->play(c.polledOut, SimulatedSynth::globalDump());
+        processEvents();
+        EXPECT_EQ(dumps, 1);
+        midiHooks().traffic.reset();
+
+        // Quit, and started again on the same settings: the same pair from the start on, kept
+        // by the search.
+        MIDI_Port_Module::KillMIDI();
+        MIDI_Module::Reset_State();
+        TransferLink::setOffLine();
+        MIDI_Port_Module::Initialize_MIDI();
+        EXPECT_EQ(midi->connectionsTo(c.polledOut), 1) << "opened at start-up";
+        EXPECT_EQ(midi->openOutputs(c.polledIn), 1) << "opened at start-up";
+        EXPECT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, 20000)) << "ON-LINE";
+        EXPECT_EQ(midi->connectionsTo(c.polledOut), 1);
+        EXPECT_EQ(midi->connectionsTo(c.otherOut), 0);
+        EXPECT_EQ(midi->openOutputs(c.polledIn), 1);
+        EXPECT_EQ(midi->openOutputs(c.otherIn), 0);
+        MIDI_Port_Module::KillMIDI();
+    }
+}
+
+// Two interfaces of one model, listed under one name once their addresses are left out: the
+// synthesizer on one, the keyboard on the other. The editor quit and started again on the same
+// settings comes back on the interfaces it used (also where they were plugged in again under
+// other addresses), and the keyboard on the other one: a control change reaches the
+// synthesizer's interface only, a note played on the keyboard's reaches the synthesizer.
+TEST_F(MidiPortsTest, OfTwoInterfacesOfOneNameARestartComesBackOnTheInterfacesItUsed)
+{
+    const struct
+    {
+        const char *what;
+        std::string name;
+        bool synthOnTheFirst;
+        // The addresses at the second start (plugged in again), or empty for the same.
+        const char *firstAgain;
+        const char *secondAgain;
+    } cases[] = {
+        {"the synthesizer on the first", "USB MIDI", true, "", ""},
+        {"the synthesizer on the second", "USB MIDI", false, "", ""},
+        {"plugged in again under other addresses", "USB MIDI", true, " 36:0", " 40:0"},
+        {"a name outside ASCII", "Flügel-Schnittstelle ▲", true, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string first = c.name + " 24:0";
+        std::string second = c.name + " 28:0";
+        const auto offer = [&] {
+            auto backend = std::make_unique<InProcessMidiBackend>();
+            midi = backend.get();
+            MIDI_Port_Module::setBackend(std::move(backend));
+            midi->addSource("Keys");
+            for (const std::string &raw : {first, second}) {
+                midi->addSource(raw);
+                midi->addDestination(raw);
+            }
+        };
+        offer();
+        saveChoice("", "", "");
+        MIDI_Port_Module::Initialize_MIDI();
+        // Chosen as MIDI Setup chooses them: by their rows.
+        const auto row = [&](const std::string &raw) { return raw == first ? 1 : 2; };
+        MIDI_Module::MIDI_OUT_NUMBER = row(c.synthOnTheFirst ? first : second) - 1;
+        MIDI_Module::MIDI_IN_NUMBER = row(c.synthOnTheFirst ? first : second);
+        MIDI_Module::MIDI_KBD_NUMBER = row(c.synthOnTheFirst ? second : first);
+        MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+        MIDI_Port_Module::MIDI_IN_ACTIVATE();
+        MIDI_Port_Module::MIDI_KBD_ACTIVATE();
+        ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        MIDI_Port_Module::KillMIDI();
+
+        // Quit, and started again: the same settings, the same interfaces.
+        MIDI_Module::Reset_State();
+        if (*c.firstAgain) {
+            first = c.name + c.firstAgain;
+            second = c.name + c.secondAgain;
+        }
+        offer();
+        MIDI_Port_Module::Initialize_MIDI();
+        const std::string &synth = c.synthOnTheFirst ? first : second;
+        const std::string &keys = c.synthOnTheFirst ? second : first;
+        EXPECT_EQ(midi->openOutputs(synth), 1);
+        EXPECT_EQ(midi->openOutputs(keys), 0);
+        EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, c.name);
+        EXPECT_EQ(midi->connectionsTo(synth), 1) << "the synthesizer's input";
+        EXPECT_EQ(midi->connectionsTo(keys), 1) << "the keyboard";
+        MIDI_Port_Module::MIDIActionOutCC(0xB0, 7, 100);
+        EXPECT_EQ(midi->received(synth), std::vector<Bytes>{Bytes({0xB0, 7, 100})});
+        EXPECT_EQ(midi->received(keys), std::vector<Bytes>{});
+        midi->clearReceived();
+        midi->play(keys, {0x90, 60, 100});
+        processEvents();
+        EXPECT_EQ(midi->received(synth), std::vector<Bytes>{Bytes({0x90, 60, 100})});
         MIDI_Port_Module::KillMIDI();
     }
 }

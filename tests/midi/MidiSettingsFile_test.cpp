@@ -147,3 +147,45 @@ TEST_F(MidiSettingsFileTest, AnUnreadableFileIsKeptAsideValuesAreClampedAndAFail
     EXPECT_NE(told[2].find("The previous file is kept unchanged."), std::string::npos) << told[2];
     platform::userNotice().tell.reset();
 }
+
+// Which port each choice was among ports of one name is kept beside the settings file, whose
+// ten lines stay as older editors read and write them. A place is used only for the name it was
+// kept for: where an editor that does not know it chose another port meanwhile, it is not.
+TEST_F(MidiSettingsFileTest, PlacesAreKeptBesideTheTenLinesAndHoldOnlyForTheirNames)
+{
+    using namespace MIDI_Module;
+    using MIDI_Port_Module::Choice;
+    MIDI_IN_STRING = "USB MIDI";
+    MIDI_KBD_STRING = "USB MIDI";
+    MIDI_OUT_STRING = "Flügel ▲";
+    MIDI_IN_NUMBER = MIDI_OUT_NUMBER = MIDI_KBD_NUMBER = NoPort;
+    ClockOn = VsysexOn = Declarations::XP_ON = false;
+    RealTmCnt = true;
+    MIDI_Port_Module::setPortPlace(Choice::Input, {"USB MIDI", "USB MIDI 24:0", 0});
+    MIDI_Port_Module::setPortPlace(Choice::Keyboard, {"USB MIDI", "USB MIDI 28:0", 1});
+    MIDI_Port_Module::setPortPlace(Choice::Output, {"Chosen Before", "Chosen Before 20:0", 0});
+    MidiSettingsFile::ReadWriteMIDI("W");
+    EXPECT_EQ(readText(), "-1\n-1\n-1\nUSB MIDI\nUSB MIDI\nFlügel ▲\noff\non\noff\noff\n");
+    const auto places = platform::readWholeFile(MidiSettingsFile::placesPath());
+    ASSERT_TRUE(places);
+    EXPECT_EQ(platform::toText(*places), "USB MIDI\nUSB MIDI 24:0\n0\nUSB MIDI\nUSB MIDI 28:0\n1\n"
+                                         "Flügel ▲\n\n-1\n");
+
+    const auto place = [](Choice choice) {
+        const auto kept = MIDI_Port_Module::portPlace(choice);
+        return kept.name + "|" + kept.rawName + "|" + std::to_string(kept.occurrence);
+    };
+    Reset_State();
+    MIDI_Port_Module::setPortPlace(Choice::Input, {});
+    MIDI_Port_Module::setPortPlace(Choice::Keyboard, {});
+    MidiSettingsFile::ReadWriteMIDI("R");
+    EXPECT_EQ(place(Choice::Input), "USB MIDI|USB MIDI 24:0|0");
+    EXPECT_EQ(place(Choice::Keyboard), "USB MIDI|USB MIDI 28:0|1");
+    EXPECT_EQ(place(Choice::Output), "Flügel ▲||-1");
+
+    // An older editor chose another keyboard and wrote its ten lines only.
+    writeText("-1\n-1\n-1\nUSB MIDI\nKeys\nFlügel ▲\non\non\noff\noff\n");
+    MidiSettingsFile::ReadWriteMIDI("R");
+    EXPECT_EQ(place(Choice::Input), "USB MIDI|USB MIDI 24:0|0");
+    EXPECT_EQ(place(Choice::Keyboard), "Keys||-1");
+}

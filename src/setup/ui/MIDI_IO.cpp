@@ -222,6 +222,10 @@ void MIDI_IO::CreateControls()
                         Qt::AlignHCenter | Qt::AlignVCenter);
     m_cbkLb = makeLabel(QStringLiteral("MIDI IN (Midi Controller) "), QRect(332, 57, 170, 20), 12,
                         Qt::white, Qt::AlignHCenter | Qt::AlignVCenter);
+    // Beside the keyboard list, below the two switches, above the channel's line.
+    m_keyboardNote = makeLabel(QString(), QRect(350, 156, 240, 56), 11, offLineColour,
+                               Qt::AlignLeft | Qt::AlignTop);
+    m_keyboardNote->setWordWrap(true);
     setTimer(m_volumeMidiTimer, 10, [] { MIDI_Module::VolumeTimer_Action(); });
 }
 
@@ -336,7 +340,12 @@ void MIDI_IO::listPorts()
                                                MIDI_Port_Module::keyboardPortNumber());
         if (!keyboard)
             m_cbKb->selectRow(-1);
-        m_chKbd->SetValue(keyboard);
+        // A keyboard remembered on the port that is now the synthesizer's input does not play
+        // (see MIDI_KBD_ACTIVATE): shown off, and said why.
+        const bool refused = keyboard && !MIDI_Port_Module::isKeyboardOpen() &&
+                             isSynthesizerInputPort(m_cbKb->selectedRow());
+        m_chKbd->SetValue(keyboard && !refused);
+        sayWhyNoKeyboard(refused ? MIDI_KBD_STRING : std::string());
         select(*m_cbOut, MIDI_OUT_STRING, MIDI_OUT_NUMBER, NoPort);
     }
 }
@@ -363,6 +372,8 @@ void MIDI_IO::cb_IN_Change()
         return;
     }
     MIDI_Module::MIDI_IN_NUMBER = row;
+    // What was said of the keyboard concerned the input chosen before.
+    sayWhyNoKeyboard({});
     // One port is never open twice (no MIDI loop): the keyboard gives way to the synthesizer
     // and is shown off from now on. The port itself, not its name: another interface of the
     // same model stays the keyboard.
@@ -398,8 +409,11 @@ void MIDI_IO::CB_KB_Change()
     const int row = m_cbKb->selectedRow();
     if (Declarations::GONOT || row < 0)
         return;
-    if (isSynthesizerInputPort(row))
+    if (isSynthesizerInputPort(row)) {
+        refuseKeyboard(row);
         return;
+    }
+    sayWhyNoKeyboard({});
     if (m_chKbd->mValue) {
         chooseKeyboard(row);
     } else {
@@ -411,11 +425,17 @@ void MIDI_IO::CB_KB_Change()
 void MIDI_IO::ChKbd_Clicked()
 {
     const int row = m_cbKb->selectedRow();
-    // Activate is never shown on over nothing to open: no row, or the synthesizer's own input.
-    if (m_chKbd->mValue && (row < 0 || isSynthesizerInputPort(row))) {
+    // Activate is never shown on over nothing to open: no row, or the synthesizer's own input
+    // (said why).
+    if (m_chKbd->mValue && row >= 0 && isSynthesizerInputPort(row)) {
+        refuseKeyboard(row);
+        return;
+    }
+    if (m_chKbd->mValue && row < 0) {
         m_chKbd->SetValue(false);
         return;
     }
+    sayWhyNoKeyboard({});
     if (row < 0)
         return;
     if (m_chKbd->mValue) {
@@ -435,6 +455,27 @@ bool MIDI_IO::isSynthesizerInputPort(int keyboardRow) const
     // gone show theirs on the same row).
     const int input = m_cbIn->selectedRow();
     return keyboardRow == input && m_cbKb->isThere(keyboardRow) && m_cbIn->isThere(input);
+}
+
+void MIDI_IO::refuseKeyboard(int row)
+{
+    // What plays is what the window shows: the keyboard chosen before plays no more, and off
+    // stays off at the next opening of the window.
+    MIDI_Port_Module::MIDI_KBD_DEACTIVATE();
+    MIDI_Module::MIDI_KBD_STRING.clear();
+    MIDI_Module::MIDI_KBD_NUMBER = MIDI_Module::NoPort;
+    m_chKbd->SetValue(false);
+    sayWhyNoKeyboard(m_cbKb->PortName[static_cast<std::size_t>(row)]);
+}
+
+void MIDI_IO::sayWhyNoKeyboard(const std::string &inputName)
+{
+    m_keyboardNote->setText(
+        inputName.empty()
+            ? QString()
+            : QString::fromStdString("\"" + inputName +
+                                     "\" is the synthesizer's MIDI input port: choose another "
+                                     "port for the keyboard."));
 }
 
 void MIDI_IO::chooseKeyboard(int row)
@@ -556,6 +597,7 @@ void MIDI_IO::SetViews(std::int64_t mode)
     park(m_clock, m_clock->x(), -1128);
     park(m_chKbdLb, -1350, m_chKbdLb->y());
     park(m_clockLb, m_clockLb->x(), -1128);
+    park(m_keyboardNote, m_keyboardNote->x(), -1128);
     const auto place = [](QWidget *w, int left, int top) {
         w->move(left, top);
         w->setVisible(true);
@@ -572,6 +614,7 @@ void MIDI_IO::SetViews(std::int64_t mode)
         place(m_clock, 350, 128);
         place(m_chKbdLb, 380, 90);
         place(m_clockLb, 380, 128);
+        place(m_keyboardNote, 350, 156);
     }
 }
 

@@ -57,6 +57,8 @@ public:
     QLabel *cbi_LB() const { return m_cbiLb; }
     QLabel *cbo_LB() const { return m_cboLb; }
     QLabel *cbk_LB() const { return m_cbkLb; }
+    // On the keyboard page: why the row chosen does not serve as the keyboard; empty otherwise.
+    QLabel *KeyboardNote() const { return m_keyboardNote; }
 
     void Event_Open();
     void Event_Activate();
@@ -110,6 +112,10 @@ private:
     bool isSynthesizerInputPort(int keyboardRow) const;
     // Activate on over a row: that port becomes the keyboard (a marked one when it is there).
     void chooseKeyboard(int row);
+    // The synthesizer's own input chosen as the keyboard: no keyboard plays, Activate shows off
+    // and the window says why.
+    void refuseKeyboard(int row);
+    void sayWhyNoKeyboard(const std::string &inputName);
     QLabel *makeLabel(const QString &text, QRect place, int size, QColor colour,
                       Qt::Alignment alignment, QWidget *parent = nullptr);
     void setStatus(QColor colour, bool bold);
@@ -136,6 +142,7 @@ private:
     QLabel *m_cbiLb = nullptr;
     QLabel *m_cboLb = nullptr;
     QLabel *m_cbkLb = nullptr;
+    QLabel *m_keyboardNote = nullptr;
     platform::Timer m_winMidiTimer;
     platform::Timer m_parMidiTimer;
     platform::Timer m_timerConn;
