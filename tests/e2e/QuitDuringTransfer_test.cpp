@@ -716,6 +716,15 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
         peer.reset();
         EXPECT_TRUE(server.start()) << server.error();
     };
+    // Whatever ends the test, the server runs again before the stand-in closes.
+    struct Resume
+    {
+        std::function<void()> action;
+        ~Resume() { action(); }
+    } resume{[&] {
+        if (stopped)
+            abandonChild();
+    }};
     QByteArray output;
     const auto read = [&] { output += child.readAllStandardOutput(); };
 
@@ -774,8 +783,10 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     EXPECT_TRUE(endedWhileStopped);
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors;
     EXPECT_EQ(child.exitCode(), 0) << errors;
-    ASSERT_EQ(::kill(serverPid, SIGCONT), 0);
-    stopped = false;
+    // The editor's clients, gone while the server stood still, would hold up its cycles for
+    // every client after them: the server goes, and comes back for the stop.
+    const auto heldBySynth = peer->synth.banks[Bank];
+    abandonChild();
 
     // The saved banks hold every program that reached the synthesizer, and in the slots the
     // transfer did not reach what they held.
@@ -789,7 +800,7 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
         const Bytes &held = Declaration_Module::X_PROG(Bank, slot).Data;
         if (index < received ? held != writtenBy(Transfer::BankTransmit, slot)
                              : index >= static_cast<std::size_t>(handed) &&
-                                   held != peer->synth.banks[Bank][index])
+                                   held != heldBySynth[index])
             differ.append(" ").append(std::to_string(slot));
     }
     EXPECT_EQ(differ, "") << "slots saved otherwise, of " << received << " received and "
