@@ -702,12 +702,16 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     startThisTestAsAChild(child, ChildFolder, m_folder.path());
     ASSERT_TRUE(child.waitForStarted(Patience));
     const auto serverPid = static_cast<pid_t>(server.processId());
-    // The server runs again whatever becomes of the test; a child that did not end is killed,
-    // and the server it may hold up goes with it and comes back for the stop.
+    // Whatever becomes of the test, the stopped server goes, and comes back for the stop; a
+    // child that did not end is killed.
     bool stopped = false;
     const auto abandonChild = [&] {
-        if (std::exchange(stopped, false))
+        // Resumed, a server whose clients vanished while it stood still waits for them in
+        // every cycle and answers no client: it goes at once.
+        if (std::exchange(stopped, false)) {
             ::kill(serverPid, SIGCONT);
+            ::kill(serverPid, SIGKILL);
+        }
         if (child.state() != QProcess::NotRunning) {
             child.kill();
             child.waitForFinished(Patience);
@@ -716,7 +720,7 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
         peer.reset();
         EXPECT_TRUE(server.start()) << server.error();
     };
-    // Whatever ends the test, the server runs again before the stand-in closes.
+    // Whatever ends the test, the stopped server goes before the stand-in closes.
     struct Resume
     {
         std::function<void()> action;
@@ -784,7 +788,7 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors;
     EXPECT_EQ(child.exitCode(), 0) << errors;
     // The editor's clients, gone while the server stood still, would hold up its cycles for
-    // every client after them: the server goes, and comes back for the stop.
+    // every client after them.
     const auto heldBySynth = peer->synth.banks[Bank];
     abandonChild();
 
