@@ -35,14 +35,14 @@ bool quitRunning();
 
 // The quit for a request to end from outside (Ctrl+C or kill in a terminal, the desktop
 // session ending), where nobody may be there to answer: it saves, sends what waits and saves
-// again as QuitApp does, without a question. A file that could not be written keeps what it held; since
-// nothing can be asked, what was not saved and why goes to standard error. Then it finishes as
-// QuitApp does after Yes. Does nothing once the quit is sure or while a quit runs.
+// again as QuitApp does, without a question. A file that could not be written keeps what it
+// held; since nothing can be asked, what was not saved and why goes to standard error. Then it
+// finishes as QuitApp does after Yes. Does nothing once the quit is sure or while a quit runs.
 void QuitWithoutQuestion();
 // The desktop session's manager asks for everything to be saved, as before a logout: saves,
-// sends what waits and saves again as QuitApp does, without a question (what could not be saved goes to
-// standard error), transfers handing nothing meanwhile, and leaves the editor running with its
-// transfers going on, since the session may yet go on.
+// sends what waits and saves again as QuitApp does, without a question (what could not be
+// saved goes to standard error), transfers handing nothing meanwhile, and leaves the editor
+// running with its transfers going on, since the session may yet go on.
 void CommitForTheSession();
 
 // Writes the files kept between runs, in order: the MIDI settings file, the user banks, the

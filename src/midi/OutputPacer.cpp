@@ -4,7 +4,8 @@
 #include <utility>
 
 OutputPacer::OutputPacer(Sender sender, Ready ready)
-    : m_sender(std::move(sender)), m_ready(std::move(ready))
+    : m_sender(std::move(sender))
+    , m_ready(std::move(ready))
 {
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { drain(); });

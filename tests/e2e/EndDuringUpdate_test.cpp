@@ -6,9 +6,9 @@
 #include "AppFixture.h"
 
 #include "editor/TopFrame.h"
+#include "support/Pointer.h"
 #include "update/ui/ADOSUP.h"
 #include "update/ui/M_UP.h"
-#include "support/Pointer.h"
 
 #include <QLabel>
 #include <QPointer>

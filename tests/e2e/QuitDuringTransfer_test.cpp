@@ -802,13 +802,13 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
         const auto index = static_cast<std::size_t>(slot);
         const Bytes &held = Declaration_Module::X_PROG(Bank, slot).Data;
-        if (index < received ? held != writtenBy(Transfer::BankTransmit, slot)
-                             : index >= static_cast<std::size_t>(handed) &&
-                                   held != heldBySynth[index])
+        if (index < received
+                ? held != writtenBy(Transfer::BankTransmit, slot)
+                : index >= static_cast<std::size_t>(handed) && held != heldBySynth[index])
             differ.append(" ").append(std::to_string(slot));
     }
-    EXPECT_EQ(differ, "") << "slots saved otherwise, of " << received << " received and "
-                          << handed << " handed";
+    EXPECT_EQ(differ, "") << "slots saved otherwise, of " << received << " received and " << handed
+                          << " handed";
 }
 
 } // namespace quitDuringTransfer
