@@ -15,6 +15,7 @@
 #include "platform/core/UserNotice.h"
 #include "sequencer/Templates_Module.h"
 
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -61,10 +62,25 @@ void runStep(const char *what, const std::function<void()> &step,
     }
 }
 
+// A MIDI system that took nothing at the quit (a JACK server that has stopped) would hold up
+// every further call into it, the closing of the ports and the end of the process too. The
+// files are saved by then: the editor ends here without waiting for it.
+void endWhereMidiHangs()
+{
+    if (!MIDI_Port_Module::quitGaveUp())
+        return;
+    std::cout.flush();
+    std::cerr << "Orvane6 Editor ended without closing MIDI: the MIDI system took nothing for "
+                 "several seconds (the files were saved)."
+              << std::endl;
+    std::_Exit(0);
+}
+
 // What follows the saving once the quit is sure; failures are kept.
 void finishQuit(const std::function<void(const std::string &)> &keep)
 {
     QUITED = true;
+    endWhereMidiHangs();
     // A patch maker choice still waiting for its send goes out while MIDI is open.
     runStep(
         "Sending the patch maker's last choice",
@@ -78,6 +94,7 @@ void finishQuit(const std::function<void(const std::string &)> &keep)
         "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, keep);
     runStep(
         "Closing MIDI", [] { MIDI_Port_Module::ClosePorts(); }, keep);
+    endWhereMidiHangs();
 }
 
 // Nobody may be there to answer: what could not be saved goes to the terminal.
@@ -155,6 +172,11 @@ std::string QuitAnywayText(const std::vector<std::string> &unsaved)
     return text;
 }
 
+void SaveBeforeTheEnd()
+{
+    tellTerminal(SaveAll(), "is ending once the OS update has finished, and saved meanwhile");
+}
+
 bool quitRunning()
 {
     return running;
@@ -171,13 +193,19 @@ bool QuitApp()
         return true;
 
     const QuitRun run;
-    // What waits for the synthesizer goes first, transfers handing nothing more: every program
-    // that reached it is then in the banks saved. The files next, while MIDI is still open: a
-    // user who stays after a failed save finds the editor and MIDI exactly as they were.
-    MIDI_Port_Module::sendWhatWaits();
-    const std::vector<std::string> unsaved = SaveAll();
+    // The files first, transfers handing nothing more, before anything is sent: a MIDI system
+    // that hangs cannot keep them from being saved. What waits for the synthesizer next, and
+    // the files once more where it left: every program that reached the synthesizer is then
+    // in the banks saved. All while MIDI is still open: a user who stays after a failed save
+    // finds the editor and MIDI exactly as they were.
+    std::vector<std::string> unsaved = SaveAll();
     if (!unsaved.empty() && !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
         return true;
+    if (MIDI_Port_Module::sendWhatWaits()) {
+        unsaved = SaveAll();
+        if (!unsaved.empty() && !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
+            return true;
+    }
 
     std::vector<std::string> failures;
     finishQuit([&failures](const std::string &text) { failures.push_back(text); });
@@ -191,9 +219,10 @@ void QuitWithoutQuestion()
     if (running || QUITED)
         return;
     const QuitRun run;
-    // As for the user's quit: what waits first, then the files.
-    MIDI_Port_Module::sendWhatWaits();
+    // As for the user's quit: the files, what waits, and the files again where it left.
     std::vector<std::string> unsaved = SaveAll();
+    if (MIDI_Port_Module::sendWhatWaits())
+        unsaved = SaveAll();
     finishQuit([&unsaved](const std::string &text) { unsaved.push_back(text); });
     tellTerminal(unsaved, "ended on a request from outside");
 }
@@ -205,8 +234,10 @@ void CommitForTheSession()
     // A quit that runs saves anyway.
     if (!running) {
         const QuitRun run;
-        MIDI_Port_Module::sendWhatWaits();
-        tellTerminal(SaveAll(), "saved for the desktop session's end");
+        std::vector<std::string> unsaved = SaveAll();
+        if (MIDI_Port_Module::sendWhatWaits())
+            unsaved = SaveAll();
+        tellTerminal(unsaved, "saved for the desktop session's end");
     }
     sessionDataCommitted = true;
 }

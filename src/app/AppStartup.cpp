@@ -27,6 +27,7 @@
 #include "files/ui/FileDialogs.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "keyboard/ui/VirtualKeyboard.h"
+#include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
 #include "midi/ModuleNew.h"
 #include "midi/SysexHooks.h"
@@ -44,6 +45,7 @@
 #include "sequencer/ui/SeqGP.h"
 #include "sequencer/ui/TemplateLibWin.h"
 #include "update/ui/ADOSUP.h"
+#include "update/ui/M_UP.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -55,6 +57,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace AppStartup {
 
@@ -65,6 +68,9 @@ struct EndWatch
     // Everything the quit writes has been read: saving cannot write defaults over a file.
     bool startedUp = false;
     bool requested = false;
+    // The end came while an OS update was on its way: the files were saved then, and the
+    // editor ends once the update has finished. Read by endNow until then.
+    bool waitedForTheUpdate = false;
     // The receiver of the application's signals and quit requests while the watch lasts.
     std::unique_ptr<QObject> context;
 };
@@ -78,6 +84,15 @@ EndWatch &endWatch()
 // How often an end request looks again while a quit runs.
 constexpr int EndWaitsForTheQuitMilliseconds = 50;
 
+void endRequested();
+
+std::string updateLeftText()
+{
+    return "The editor ends once the OS update has finished: " +
+           std::to_string(M_UP::messagesLeft()) + " of " + std::to_string(M_UP::messagesInAll()) +
+           " messages left";
+}
+
 void endNow()
 {
     // A quit that runs (sending what waits, saving, asking) goes on undisturbed: once it went
@@ -89,6 +104,24 @@ void endNow()
     }
     if (Additions_Module::QUITED)
         return;
+    // An OS update on its way is not cut, which would leave the synthesizer half updated: the
+    // files are saved at once, and the editor ends once the update has sent its last message
+    // (or its output was lost).
+    EndWatch &watch = endWatch();
+    if (M_UP::updateUnderWay()) {
+        if (!std::exchange(watch.waitedForTheUpdate, true))
+            Additions_Module::SaveBeforeTheEnd();
+        MIDI_Port_Module::showWhileEnding(updateLeftText());
+        if (QObject *context = watch.context.get())
+            QTimer::singleShot(EndWaitsForTheQuitMilliseconds, context, &endNow);
+        return;
+    }
+    if (std::exchange(watch.waitedForTheUpdate, false)) {
+        MIDI_Port_Module::showWhileEnding({});
+        // The update's window, past its sending now, closes as every other.
+        endRequested();
+        return;
+    }
     if (EditX *window = EditX::existing()) {
         window->EndFromOutside();
         return;
@@ -182,6 +215,7 @@ void _StopWatchingEndRequests()
     EndWatch &watch = endWatch();
     watch.context.reset();
     watch.requested = false;
+    watch.waitedForTheUpdate = false;
 }
 
 void _EarlyStartup()

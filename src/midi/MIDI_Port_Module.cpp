@@ -33,6 +33,9 @@ constexpr int SearchDelayMilliseconds = 1000;
 // How often the link to the synthesizer is looked at: a connection that no longer stands is
 // closed, and a remembered port that is listed again is connected again.
 constexpr int WatchMilliseconds = 1000;
+// How long the quit waits for a MIDI system that takes nothing (a JACK server that has
+// stopped) before it goes on without sending what waits.
+constexpr auto QuitWaitsForTheSystem = std::chrono::seconds(5);
 // How often the watch polls again after a connection it or the search made and polled, while
 // the synthesizer's answer has not come (see pollAgainWhileUnanswered).
 constexpr int PollsAgain = 3;
@@ -101,6 +104,11 @@ struct PortState
     // until the answer to its Poll arrives on one of them or the listening time is over.
     std::vector<InputConnection> listening;
     std::unique_ptr<platform::Timer> listenTimer;
+    // When a message waiting at the pause was last handed over (or found undeliverable).
+    std::chrono::steady_clock::time_point handedAt{};
+    // The quit's sending found the MIDI system taking nothing for QuitWaitsForTheSystem: what
+    // waits stays, and nothing more is sent or closed before the quit ends (see quitGaveUp).
+    bool quitGaveUp = false;
 };
 
 enum class Concern : std::size_t { Quitting, System, Output, Input, Keyboard, Sending };
@@ -264,15 +272,22 @@ void reportWhatWaits()
 bool sendNow(const platform::ByteBuffer &bytes)
 {
     const bool sent = handOver(bytes);
+    state().handedAt = std::chrono::steady_clock::now();
     reportWhatWaits();
     return sent;
+}
+
+bool outputCanTake(const platform::ByteBuffer &bytes)
+{
+    auto &s = state();
+    return !s.output || s.output->canTake(bytes.size());
 }
 
 OutputPacer &pacer()
 {
     auto &s = state();
     if (!s.pacer) {
-        s.pacer = std::make_unique<OutputPacer>(&sendNow);
+        s.pacer = std::make_unique<OutputPacer>(&sendNow, &outputCanTake);
         s.pacer->setPause(s.pause);
     }
     return *s.pacer;
@@ -595,6 +610,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     s.sendingAtQuit = false;
     s.pollsLeft = 0;
     s.quitBegun = false;
+    s.quitGaveUp = false;
     // Looks at another system's output say nothing of this one's.
     s.stoodAt = s.lostAt = s.stoodBeforeLoss = {};
     s.searchTimer.reset();
@@ -631,6 +647,7 @@ void Initialize_MIDI()
         s.backend = std::make_unique<RtMidiBackend>();
     s.problems = {};
     s.quitBegun = false;
+    s.quitGaveUp = false;
     if (!s.backend->isWorking()) {
         report(Concern::System, "no MIDI");
         midiHooks().clientFailed(s.backend->startFailure());
@@ -696,6 +713,7 @@ void beginQuit()
 void callOffQuit()
 {
     state().quitBegun = false;
+    state().quitGaveUp = false;
 }
 
 bool quitBegun()
@@ -706,22 +724,43 @@ bool quitBegun()
 // What waits behind the pause (dumps of a transfer, the sequencer stop sent at quit) goes out
 // at the pause: sent all at once, the MIDI system would take only what fits into its buffer.
 // The status line says so meanwhile; the user's input waits.
-void sendWhatWaits()
+bool sendWhatWaits()
 {
     auto &s = state();
-    if (!s.pacer || !s.output || s.pacer->waiting() == 0)
-        return;
-    bool done = false;
-    s.pacer->whenSent([&done](bool) { done = true; });
+    if (s.quitGaveUp || !s.pacer || !s.output || s.pacer->waiting() == 0)
+        return false;
+    const auto done = std::make_shared<bool>(false);
+    s.pacer->whenSent([done](bool) { *done = true; });
     s.sendingAtQuit = true;
     reportWhatWaits();
+    const auto began = std::chrono::steady_clock::now();
+    s.handedAt = began;
+    // Wakes the wait while nothing else happens, to look at how long nothing left.
+    QTimer look;
+    look.start(100);
     // The events taken one by one, not in an event loop of its own: once the application has
     // been told to exit, such a loop returns at once and nothing that waits would leave.
-    while (!done)
+    while (!*done) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
                                         QEventLoop::ExcludeUserInputEvents);
+        if (!*done && std::chrono::steady_clock::now() - s.handedAt >= QuitWaitsForTheSystem) {
+            s.quitGaveUp = true;
+            break;
+        }
+    }
     s.sendingAtQuit = false;
     report(Concern::Quitting, {});
+    return s.handedAt != began;
+}
+
+bool quitGaveUp()
+{
+    return state().quitGaveUp;
+}
+
+void showWhileEnding(const std::string &text)
+{
+    report(Concern::Quitting, text);
 }
 
 void ClosePorts()
@@ -732,6 +771,10 @@ void ClosePorts()
     s.listening.clear();
     s.listenTimer.reset();
     sendWhatWaits();
+    // A system that took nothing would hold up the closing too: the ports stay open, and the
+    // editor ends without them.
+    if (s.quitGaveUp)
+        return;
     MIDI_OUT_DEACTIVATE();
     s.pacer.reset();
     MIDI_IN_DEACTIVATE();

@@ -42,8 +42,15 @@ void callOffQuit();
 bool quitBegun();
 // What waits behind the pause goes out at its pace, the status line counting it down, and
 // then this returns (at once when nothing waits, or once the output has gone). The ports and
-// the watch stay as they are.
-void sendWhatWaits();
+// the watch stay as they are. True when something left meanwhile: what the transfers store
+// once their dumps left may have changed. A system that takes nothing for a few seconds (a
+// JACK server that has stopped) is given up for the rest of the quit (quitGaveUp): what
+// waits stays, and ClosePorts leaves the ports as they are, since closing them would wait
+// for that system too.
+bool sendWhatWaits();
+bool quitGaveUp();
+// A text for the status line while the editor waits before it ends; empty clears it.
+void showWhileEnding(const std::string &text);
 // "no MIDI" when the MIDI system could not be started, else the system's name.
 std::string statusText();
 // What the user should know about MIDI now: "no MIDI", a port that could not be opened or went

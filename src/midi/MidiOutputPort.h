@@ -2,6 +2,8 @@
 
 #include "platform/core/ByteBuffer.h"
 
+#include <cstddef>
+
 // An open connection from the editor to one MIDI destination. Closing happens on destruction.
 class MidiOutputPort
 {
@@ -21,4 +23,12 @@ public:
     // true once the system has ended, and once a connection that never showed has had its time
     // (isConnected tells whether it stands).
     virtual bool isEstablished() { return true; }
+    // Whether a message of this size can be handed over now without waiting for the system:
+    // one whose queue to the destination is full until the system runs again (a JACK server
+    // that has stopped) would hold up whoever sends. True where sending never waits.
+    virtual bool canTake(std::size_t size)
+    {
+        (void)size;
+        return true;
+    }
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-OutputPacer::OutputPacer(Sender sender) : m_sender(std::move(sender))
+OutputPacer::OutputPacer(Sender sender, Ready ready)
+    : m_sender(std::move(sender))
+    , m_ready(std::move(ready))
 {
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { drain(); });
@@ -42,6 +44,10 @@ void OutputPacer::drain()
         if (now < m_readyAt) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_readyAt - now);
             m_timer.start(static_cast<int>(wait.count()));
+            break;
+        }
+        if (m_ready && !m_ready(m_queue.front().bytes)) {
+            m_timer.start(HeldLookAgainMilliseconds);
             break;
         }
         const platform::ByteBuffer bytes = std::move(m_queue.front().bytes);

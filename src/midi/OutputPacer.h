@@ -23,7 +23,12 @@ public:
 
     static constexpr int DefaultPauseMilliseconds = 10;
 
-    explicit OutputPacer(Sender sender);
+    // Whether the output can take the message now; while it cannot, the message waits.
+    using Ready = std::function<bool(const platform::ByteBuffer &bytes)>;
+    // How soon an output that could not take a message is asked again.
+    static constexpr int HeldLookAgainMilliseconds = 2;
+
+    explicit OutputPacer(Sender sender, Ready ready = {});
 
     void setPause(int milliseconds) { m_pause = std::chrono::milliseconds(milliseconds); }
     int pause() const { return static_cast<int>(m_pause.count()); }
@@ -67,6 +72,7 @@ private:
     static void tell(std::vector<Reached> marks);
 
     Sender m_sender;
+    Ready m_ready;
     std::chrono::milliseconds m_pause{DefaultPauseMilliseconds};
     std::chrono::steady_clock::time_point m_readyAt{};
     std::deque<Entry> m_queue;

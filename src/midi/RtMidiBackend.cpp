@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <regex>
 #include <utility>
@@ -241,6 +242,12 @@ public:
     }
     const std::string &rawName() const { return m_rawName; }
     bool systemGone() const { return m_watch && m_watch->systemGone(); }
+    // The system's cycles as the watch reads them (0 frames: a system without cycles).
+    std::uint32_t cycleStart() const { return m_watch ? m_watch->cycleStart() : 0; }
+    std::uint32_t cycleFrames() const
+    {
+        return m_watch && !m_watch->systemGone() ? m_watch->cycleFrames() : 0;
+    }
     void beforeClosing()
     {
         if (m_watch)
@@ -473,6 +480,27 @@ public:
     }
     bool isEstablished() override { return m_end.established(); }
 
+    // RtMidi hands what is sent to its JACK process callback through a ring of 16384 bytes
+    // (each message behind its length), which the callback empties at every cycle. A message
+    // that does not fit makes RtMidi's send loop until a cycle has run: for good where the
+    // server has stopped (a hung audio driver), and the editor with it. What was written
+    // before the last two cycles began has been taken out.
+    bool canTake(std::size_t size) override
+    {
+        const std::uint32_t frames = m_end.cycleFrames();
+        if (frames == 0) {
+            m_written.clear();
+            m_inRing = 0;
+            return true;
+        }
+        const std::uint32_t now = m_end.cycleStart();
+        while (!m_written.empty() && now - m_written.front().cycle >= 2 * frames) {
+            m_inRing -= m_written.front().bytes;
+            m_written.pop_front();
+        }
+        return m_inRing + size + sizeof(int) <= RingBytes - 1;
+    }
+
     // An ended JACK server's client still takes a message into its queue, which nothing reads.
     bool send(const platform::ByteBuffer &bytes) override
     {
@@ -480,7 +508,12 @@ public:
             return false;
         try {
             m_errors.failed = false;
+            const std::uint32_t cycle = m_end.cycleStart();
             m_midi->sendMessage(bytes.data(), bytes.size());
+            if (m_end.cycleFrames() > 0) {
+                m_written.push_back({cycle, bytes.size() + sizeof(int)});
+                m_inRing += bytes.size() + sizeof(int);
+            }
             return !m_errors.failed;
         } catch (const std::exception &) {
             return false;
@@ -488,6 +521,15 @@ public:
     }
 
 private:
+    static constexpr std::size_t RingBytes = 16384;
+    // What went into the ring, by the cycle that had begun when it was written.
+    struct Written
+    {
+        std::uint32_t cycle;
+        std::size_t bytes;
+    };
+    std::deque<Written> m_written;
+    std::size_t m_inRing = 0;
     RtMidiBackend::ErrorSink m_errors;
     ConnectionEnd m_end;
     std::unique_ptr<RtMidiOut> m_midi;

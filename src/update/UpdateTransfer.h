@@ -33,6 +33,7 @@ public:
 
     bool isSending() const { return m_sending; }
     std::size_t sentMessages() const { return m_next; }
+    std::size_t messageCount() const { return m_messages.size(); }
 
 private:
     void sendNext();

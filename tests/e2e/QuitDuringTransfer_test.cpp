@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -537,6 +538,30 @@ protected:
         EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
     }
 
+    // The child's part where the server stops under the transfer: the transfer at the output's
+    // usual pause, and on the terminal each dump it hands over.
+    void runAsTheChildWhoseServerStops(const QString &folder)
+    {
+        platform::setPreferencesFolder(folder.toStdString());
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::setSysexPause(OutputPacer::DefaultPauseMilliseconds);
+        AppStartup::_WatchEndRequests();
+        start();
+        EditX::setQuitAction([] { QCoreApplication::exit(0); });
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
+        endSplash();
+        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
+        TransferLink::services().sendSysex.set([](const Bytes &message) {
+            if (isDumpInto(message, Bank))
+                std::cout << "handed" << std::endl;
+            return MIDI_Module::Send_sysex(message);
+        });
+        platform::ModalRun::setRunner(
+            [](QDialog &dialog) { answerAtTheLowestDelay(dialog, Window::Modal); });
+        QTimer::singleShot(0, [] { startTransfer(Transfer::BankTransmit); });
+        EXPECT_EQ(AppStartup::_Run(), 0);
+    }
+
     // The program dumps into Bank that reached the stand-in.
     static std::size_t dumpsReceived(const MidiTestPeer &peer)
     {
@@ -644,6 +669,146 @@ TEST_F(QuitDuringTransferOverJack, KillThenCtrlCWhileWhatWaitsGoesOutSavesWhatRe
             differ.append(" ").append(std::to_string(slot));
     EXPECT_EQ(differ, "") << "slots the saved banks hold otherwise than the synthesizer, of "
                           << dumpsReceived(*peer) << " written";
+}
+
+// The JACK server stops under a transfer (SIGSTOP, as a hung audio driver leaves it): what
+// the editor hands over stays in the MIDI system's queue, which fills. Killed then, the editor
+// has its files saved within a second, holding every program that reached the synthesizer,
+// and ends a few seconds later without waiting for the stopped server any longer.
+TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAndTheEditorEnds)
+{
+    if (const QString folder = qEnvironmentVariable(ChildFolder); !folder.isEmpty()) {
+        runAsTheChildWhoseServerStops(folder);
+        return;
+    }
+    ASSERT_TRUE(server.start()) << server.error();
+    auto peer = std::make_unique<SimulatedSynthPeer>();
+    ASSERT_TRUE(peer->open()) << peer->error();
+    returningUserOnJack(*peer);
+    PreSave_Module::PreLoad_User();
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
+        ULK_Program program;
+        program.SetData(peer->synth.banks[Bank][static_cast<std::size_t>(slot)]);
+        Declaration_Module::X_PROG.put(Bank, slot, program);
+    }
+    ASSERT_TRUE(PreSave_Module::PreSave_User());
+    resetModules();
+    PreSave_Module::forgetLoadState();
+    const Bytes savedBefore =
+        platform::readWholeFile(PreSave_Module::userFilePath()).value_or(Bytes{});
+    ASSERT_FALSE(savedBefore.empty());
+
+    QProcess child;
+    startThisTestAsAChild(child, ChildFolder, m_folder.path());
+    ASSERT_TRUE(child.waitForStarted(Patience));
+    const auto serverPid = static_cast<pid_t>(server.processId());
+    // Whatever becomes of the test, the stopped server goes, and comes back for the stop; a
+    // child that did not end is killed.
+    bool stopped = false;
+    const auto abandonChild = [&] {
+        // Resumed, a server whose clients vanished while it stood still waits for them in
+        // every cycle and answers no client: it goes at once.
+        if (std::exchange(stopped, false)) {
+            ::kill(serverPid, SIGCONT);
+            ::kill(serverPid, SIGKILL);
+        }
+        if (child.state() != QProcess::NotRunning) {
+            child.kill();
+            child.waitForFinished(Patience);
+        }
+        server.end(true);
+        peer.reset();
+        EXPECT_TRUE(server.start()) << server.error();
+    };
+    // Whatever ends the test, the stopped server goes before the stand-in closes.
+    struct Resume
+    {
+        std::function<void()> action;
+        ~Resume() { action(); }
+    } resume{[&] {
+        if (stopped)
+            abandonChild();
+    }};
+    QByteArray output;
+    const auto read = [&] { output += child.readAllStandardOutput(); };
+
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            read();
+            return dumpsReceived(*peer) >= 3 || child.state() != QProcess::Running;
+        },
+        6 * Patience));
+    if (dumpsReceived(*peer) < 3) {
+        const std::string errors = child.readAllStandardError().toStdString();
+        abandonChild();
+        FAIL() << "the transfer did not run\n" << output.toStdString() << errors;
+    }
+    ASSERT_EQ(::kill(serverPid, SIGSTOP), 0);
+    stopped = true;
+    // The editor hands over what its output takes, and no more: no dump for a second.
+    auto handed = output.count("handed\n");
+    auto handedAt = Clock::now();
+    waitUntil(
+        [&] {
+            read();
+            if (output.count("handed\n") != handed) {
+                handed = output.count("handed\n");
+                handedAt = Clock::now();
+            }
+            return Clock::now() - handedAt >= std::chrono::seconds(1);
+        },
+        Patience);
+    const std::size_t received = dumpsReceived(*peer);
+
+    const auto killedAt = Clock::now();
+    ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGTERM), 0);
+    const bool saved = waitUntil(
+        [&] {
+            return platform::readWholeFile(PreSave_Module::userFilePath()).value_or(savedBefore) !=
+                   savedBefore;
+        },
+        Patience);
+    const auto savedAfter = Clock::now() - killedAt;
+    // The editor ends by itself, the server still stopped.
+    const bool ended = waitUntil([&] { return child.state() == QProcess::NotRunning; }, Patience);
+    read();
+    const std::string errors = child.readAllStandardError().toStdString();
+    const bool endedWhileStopped = ended;
+    if (!ended || !saved) {
+        abandonChild();
+        FAIL() << (saved ? "" : "the files were not saved; ")
+               << (ended ? "" : "the editor did not end") << "\n"
+               << output.toStdString() << errors;
+    }
+    EXPECT_LT(savedAfter, std::chrono::seconds(1))
+        << "the files were saved "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(savedAfter).count()
+        << " ms after the kill";
+    EXPECT_TRUE(endedWhileStopped);
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(child.exitCode(), 0) << errors;
+    // The editor's clients, gone while the server stood still, would hold up its cycles for
+    // every client after them.
+    const auto heldBySynth = peer->synth.banks[Bank];
+    abandonChild();
+
+    // The saved banks hold every program that reached the synthesizer, and in the slots the
+    // transfer did not reach what they held.
+    resetModules();
+    PreSave_Module::forgetLoadState();
+    PreSave_Module::PreLoad_User();
+    ASSERT_GE(received, 3U);
+    std::string differ;
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
+        const auto index = static_cast<std::size_t>(slot);
+        const Bytes &held = Declaration_Module::X_PROG(Bank, slot).Data;
+        if (index < received
+                ? held != writtenBy(Transfer::BankTransmit, slot)
+                : index >= static_cast<std::size_t>(handed) && held != heldBySynth[index])
+            differ.append(" ").append(std::to_string(slot));
+    }
+    EXPECT_EQ(differ, "") << "slots saved otherwise, of " << received << " received and " << handed
+                          << " handed";
 }
 
 } // namespace quitDuringTransfer

@@ -199,6 +199,31 @@ void M_UP::reject()
     QDialog::reject();
 }
 
+void M_UP::done(int result)
+{
+    if (m_phase == Phase::Sending)
+        return;
+    QDialog::done(result);
+}
+
+bool M_UP::updateUnderWay()
+{
+    const M_UP *open = openInstance();
+    return open && open->m_phase == Phase::Sending;
+}
+
+std::size_t M_UP::messagesLeft()
+{
+    const M_UP *open = openInstance();
+    return open ? open->m_transfer.messageCount() - open->m_transfer.sentMessages() : 0;
+}
+
+std::size_t M_UP::messagesInAll()
+{
+    const M_UP *open = openInstance();
+    return open ? open->m_transfer.messageCount() : 0;
+}
+
 void M_UP::keyPressEvent(QKeyEvent *event)
 {
     // Escape presses neither button.

@@ -55,6 +55,12 @@ public:
     platform::Timer &TimerE() { return m_timerE; }
     Phase phase() const { return m_phase; }
 
+    // The update on its way to the synthesizer in the open window, if any: the messages not
+    // yet sent, and all of them. A quit from outside waits for it (see done).
+    static bool updateUnderWay();
+    static std::size_t messagesLeft();
+    static std::size_t messagesInAll();
+
     // True when the window may be shown (something is loaded).
     bool Event_Open();
     void StartCom_Action();
@@ -67,6 +73,9 @@ public:
 public slots:
     // The close box: refused while the update is on its way and during the pause after it.
     void reject() override;
+    // Closed without a user (the editor ending from outside): not while the update is on its
+    // way, which would leave the synthesizer half updated. The ending waits for it.
+    void done(int result) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
