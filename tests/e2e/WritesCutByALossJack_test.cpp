@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -103,11 +104,14 @@ protected:
     }
 
     // The user clicks the row, picks it up and lets it go over a row of the target list.
-    static void dragRowOnto(ProgramListBox &from, int row, ProgramListBox &to, int targetRow)
+    // afterTheClick waits for what the click started.
+    static void dragRowOnto(ProgramListBox &from, int row, ProgramListBox &to, int targetRow,
+                            const std::function<void()> &afterTheClick = [] {})
     {
         Pointer::clickAt(*from.window(),
                          from.viewport()->mapTo(from.window(), rowPoint(from, row)));
         ASSERT_EQ(from.ListIndex(), row);
+        afterTheClick();
         const std::unique_ptr<QMimeData> item = from.dragItemForRow(row);
         ASSERT_NE(item, nullptr);
         const QPoint at = rowPoint(to, targetRow);
@@ -197,7 +201,17 @@ TEST_F(WritesCutByALossOverJack, AnExchangeByDraggingCutAfterItsFirstDumpKeepsBo
     ASSERT_NE(a, b);
     endTheSynthesizerOnceTheDumpFor(bank, 9);
     told.clear();
-    dragRowOnto(*window.PrgGrid(), 3, *window.PrgGrid(), 9);
+    // The click selects slot 3 on the synthesizer, whose answer the editor takes before the
+    // drag, as a user's drag takes longer than the answer.
+    const int replies = peer->synth.repliesSent;
+    dragRowOnto(*window.PrgGrid(), 3, *window.PrgGrid(), 9, [&] {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return peer->synth.repliesSent > replies &&
+                       Declaration_Module::EVL_EDIT->Data == a;
+            },
+            Patience));
+    });
     ASSERT_TRUE(waitUntil([&] { return ended && !peer; }, Patience));
     ASSERT_TRUE(waitUntil([&] { return !told.empty(); }, 5000));
     QTest::qWait(1500);
