@@ -54,8 +54,11 @@ protected:
     void endTheSynthesizerOnceTheDumpFor(int bank, int slot)
     {
         midiHooks().traffic.set([this, bank, slot](bool outgoing, const Bytes &bytes) {
-            if (outgoing && bytes.size() == 1178 && bytes[3] == 0x02 && bytes[4] == bank &&
-                bytes[5] == slot)
+            if (bytes.size() != 1178 || bytes[3] != 0x02)
+                return;
+            if (!outgoing)
+                ++dumpsIn;
+            else if (bytes[4] == bank && bytes[5] == slot)
                 dumpLeaving = true;
         });
         midiHooks().lampOut.set([this] {
@@ -105,8 +108,9 @@ protected:
 
     // The user clicks the row, picks it up and lets it go over a row of the target list.
     // afterTheClick waits for what the click started.
-    static void dragRowOnto(ProgramListBox &from, int row, ProgramListBox &to, int targetRow,
-                            const std::function<void()> &afterTheClick = [] {})
+    static void dragRowOnto(
+        ProgramListBox &from, int row, ProgramListBox &to, int targetRow,
+        const std::function<void()> &afterTheClick = [] {})
     {
         Pointer::clickAt(*from.window(),
                          from.viewport()->mapTo(from.window(), rowPoint(from, row)));
@@ -126,6 +130,8 @@ protected:
 
     std::unique_ptr<SimulatedSynthPeer> peer;
     bool dumpLeaving = false;
+    // Program dumps the editor received.
+    int dumpsIn = 0;
     bool ended = false;
 };
 
@@ -201,17 +207,11 @@ TEST_F(WritesCutByALossOverJack, AnExchangeByDraggingCutAfterItsFirstDumpKeepsBo
     ASSERT_NE(a, b);
     endTheSynthesizerOnceTheDumpFor(bank, 9);
     told.clear();
-    // The click selects slot 3 on the synthesizer, whose answer the editor takes before the
-    // drag, as a user's drag takes longer than the answer.
-    const int replies = peer->synth.repliesSent;
-    dragRowOnto(*window.PrgGrid(), 3, *window.PrgGrid(), 9, [&] {
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return peer->synth.repliesSent > replies &&
-                       Declaration_Module::EVL_EDIT->Data == a;
-            },
-            Patience));
-    });
+    // The click selects slot 3 on the synthesizer and asks for its dump, which the editor takes
+    // before the drag, as a user's drag takes longer than the answer.
+    const int dumpsBefore = dumpsIn;
+    dragRowOnto(*window.PrgGrid(), 3, *window.PrgGrid(), 9,
+                [&] { ASSERT_TRUE(waitUntil([&] { return dumpsIn > dumpsBefore; }, Patience)); });
     ASSERT_TRUE(waitUntil([&] { return ended && !peer; }, Patience));
     ASSERT_TRUE(waitUntil([&] { return !told.empty(); }, 5000));
     QTest::qWait(1500);
