@@ -138,6 +138,7 @@ void BankTransmit::TimerClose_Action()
 void BankTransmit::close()
 {
     m_state = State::Closed;
+    m_recent.ended();
     Started = false;
     m_fire.setMode(platform::Timer::Mode::Off);
     m_close.setMode(platform::Timer::Mode::Off);

@@ -1,7 +1,9 @@
 #include "banks/Bank_Module.h"
 
+#include "banks/ProgramExchange.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/KVL_Zip.h"
+#include "midi/MidiHooks.h"
 #include "midi/SysexHooks.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
@@ -84,17 +86,13 @@ void Exchange_Execute()
     timer.setMode(platform::Timer::Mode::Single);
     EXCH_ENA = true;
     Exch_Bn_A = Exch_Pr_A = Exch_Bn_B = Exch_Pr_B = -1;
-    // Each slot takes its new program as its dump goes out, so the store is swapped once both
-    // went out; with the output closed neither slot changes and the user is told.
-    if (!ZZZZZ::Send_Write_Program(*EXCH_PROG_A, bankB, programB, true)) {
+    // Neither program is lost should the second dump not reach the synthesizer: the store
+    // shows the exchange once a dump has left, and the user is told what to write again.
+    if (!ProgramExchange::Write_Exchange({bankA, programA}, {bankB, programB}, 0)) {
         // Nothing went out, so no dump of the synthesizer is to be discarded.
         EXCH_ENA = false;
         timer.setMode(platform::Timer::Mode::Off);
-        platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(0));
-        return;
     }
-    if (!ZZZZZ::Send_Write_Program(*EXCH_PROG_B, bankA, programA, true))
-        platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(1));
 }
 
 bool takeExchangeMessage(std::span<const std::uint8_t> message)
@@ -118,6 +116,7 @@ bool takeExchangeMessage(std::span<const std::uint8_t> message)
 
 void registerHooks()
 {
+    midiHooks().outputLost.set(&WinPrgSend_supportModule::Output_Lost);
     sysexHooks().takeExchangeFlag.set(
         [](std::span<const std::uint8_t> message) { return takeExchangeMessage(message); });
 }

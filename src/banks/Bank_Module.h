@@ -9,8 +9,9 @@
 
 // The swap of two programs of the store between their bank slots: the two slots are named one
 // after the other (source A, then source B), and Exchange_Execute writes both into the
-// synthesizer at their new places; each slot of the store takes its new program once its dump
-// went out, so with the output closed nothing changes (the user is told).
+// synthesizer at their new places (see ProgramExchange): with the output closed nothing
+// changes, and once a dump went out the store shows the swap whole (the user is told where
+// the synthesizer did not get it all).
 namespace Bank_Module {
 
 extern std::int64_t Exch_Bn_A;

@@ -176,6 +176,7 @@ void ProgramSpool::Transmit_Continue_PRG()
         TimerSpool.setMode(platform::Timer::Mode::Off);
         if (isMore) {
             m_state = State::Finished;
+            m_recent.ended();
             doneVisible(true);
             return;
         }
@@ -210,5 +211,6 @@ void ProgramSpool::refreshTheBank_Prg()
 void ProgramSpool::close()
 {
     m_state = State::Closed;
+    m_recent.ended();
     TimerSpool.setMode(platform::Timer::Mode::Off);
 }

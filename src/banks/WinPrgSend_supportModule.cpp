@@ -3,6 +3,13 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "model/Declaration_Module.h"
+#include "platform/core/UserNotice.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace WinPrgSend_supportModule {
 
@@ -62,6 +69,68 @@ std::string listed(const std::vector<std::string> &names)
 // Long enough for a JACK server killed on a busy machine; older writes are certain.
 constexpr auto KeptFor = std::chrono::seconds(5);
 
+// "Program 210 left ... write it again."
+std::string mayNotHaveReached(const std::vector<std::string> &names)
+{
+    return std::string(names.size() == 1 ? "Program " : "Programs ") + listed(names) +
+           " left the editor just before the output was lost and may not have reached the "
+           "synthesizer: write " +
+           (names.size() == 1 ? "it" : "them") + " again.";
+}
+
+// Every dump that left lately, whoever sent it.
+std::deque<std::shared_ptr<LeftDump>> &leftDumps()
+{
+    static std::deque<std::shared_ptr<LeftDump>> dumps;
+    return dumps;
+}
+
+std::shared_ptr<LeftDump> recordLeftDump(std::int64_t bank, std::int64_t slot,
+                                         std::chrono::steady_clock::time_point at, bool claimed)
+{
+    auto &dumps = leftDumps();
+    const auto now = std::chrono::steady_clock::now();
+    while (!dumps.empty() && now - dumps.front()->at > KeptFor)
+        dumps.pop_front();
+    auto dump = std::make_shared<LeftDump>(LeftDump{bank, slot, at, claimed, false});
+    dumps.push_back(dump);
+    return dump;
+}
+
+void addNameOf(std::vector<std::string> &names, const LeftDump &dump)
+{
+    const std::string name = Declaration_Module::FormatPrg(dump.bank, dump.slot);
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+}
+
+// When the output was last found gone: each dump that left before is weighed against that
+// loss once, the dumps of a run that goes on once the run has ended.
+std::chrono::steady_clock::time_point lastLossAt{};
+
+void tellWhatMayNotHaveArrived()
+{
+    std::vector<std::string> names;
+    for (const auto &dump : leftDumps()) {
+        if (dump->claimed || dump->told || dump->at > lastLossAt)
+            continue;
+        dump->told = true;
+        if (MIDI_Port_Module::mayNotHaveArrived(dump->at))
+            addNameOf(names, *dump);
+    }
+    if (!names.empty())
+        platform::tellUser(mayNotHaveReached(names) + whyClosed().advice);
+}
+
+// From the event loop: the loss may be found deep in a send, and the runs it ends tell first.
+void lookForWhatMayNotHaveArrived()
+{
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, [] { tellWhatMayNotHaveArrived(); });
+    else
+        tellWhatMayNotHaveArrived();
+}
+
 } // namespace
 
 std::string Output_Closed_Text(std::int64_t written, const std::vector<std::string> &mayBeLost)
@@ -73,11 +142,7 @@ std::string Output_Closed_Text(std::int64_t written, const std::vector<std::stri
                        (written == 1 ? " program" : " programs") + ": " + closed.cause +
                        ". The slots not written keep their programs.";
     if (!mayBeLost.empty())
-        text += std::string(mayBeLost.size() == 1 ? " Program " : " Programs ") +
-                listed(mayBeLost) +
-                " left the editor just before the output was lost and may not have reached the "
-                "synthesizer: write " +
-                (mayBeLost.size() == 1 ? "it" : "them") + " again.";
+        text += " " + mayNotHaveReached(mayBeLost);
     return text + closed.advice;
 }
 
@@ -89,21 +154,83 @@ std::string Not_Written_Text(std::int64_t bank, std::int64_t slot)
            " before its dump could leave. The slot keeps its program." + closed.advice;
 }
 
-void RecentWrites::left(std::int64_t bank, std::int64_t slot)
+std::string Exchange_Not_Completed_Text(const std::vector<std::string> &notWritten,
+                                        const std::vector<std::string> &mayBeLost)
 {
-    const auto now = std::chrono::steady_clock::now();
-    while (!m_writes.empty() && now - m_writes.front().at > KeptFor)
-        m_writes.pop_front();
-    m_writes.push_back({bank, slot, now});
+    const Closed closed = whyClosed();
+    const auto slotsNamed = [](const std::vector<std::string> &names) {
+        return (names.size() == 1 ? std::string("slot ") : std::string("slots ")) + listed(names);
+    };
+    std::string text = "The exchange was not completed: " + closed.cause +
+                       ". The bank keeps both programs where the exchange put them, but the "
+                       "synthesizer's ";
+    if (!notWritten.empty()) {
+        text += slotsNamed(notWritten) + (notWritten.size() == 1 ? " does" : " do") +
+                " not hold what the bank shows";
+        if (!mayBeLost.empty())
+            text += ", and its " + slotsNamed(mayBeLost) + " may not";
+    } else {
+        text += slotsNamed(mayBeLost) + " may not hold what the bank shows";
+    }
+    if (!mayBeLost.empty())
+        text += std::string(" (") + (mayBeLost.size() == 1 ? "its dump" : "their dumps") +
+                " left the editor just before the output was lost)";
+    std::vector<std::string> all = notWritten;
+    all.insert(all.end(), mayBeLost.begin(), mayBeLost.end());
+    return text + ": write " + listed(all) + " again to complete the exchange." + closed.advice;
 }
 
-std::vector<std::string> RecentWrites::mayNotHaveArrived() const
+void Dump_Left(std::int64_t bank, std::int64_t slot, std::chrono::steady_clock::time_point at)
+{
+    recordLeftDump(bank, slot, at, false);
+}
+
+void Output_Lost()
+{
+    lastLossAt = std::chrono::steady_clock::now();
+    lookForWhatMayNotHaveArrived();
+}
+
+RecentWrites::~RecentWrites()
+{
+    // Gone with its window or the editor: what it sent is named by the notice of a later loss.
+    for (const auto &write : m_writes)
+        write->claimed = false;
+}
+
+void RecentWrites::left(std::int64_t bank, std::int64_t slot,
+                        std::chrono::steady_clock::time_point at)
+{
+    while (!m_writes.empty() && at - m_writes.front()->at > KeptFor)
+        m_writes.pop_front();
+    m_writes.push_back(recordLeftDump(bank, slot, at, true));
+}
+
+std::vector<std::string> RecentWrites::mayNotHaveArrived()
 {
     std::vector<std::string> names;
-    for (const Write &write : m_writes)
-        if (MIDI_Port_Module::mayNotHaveArrived(write.at))
-            names.push_back(Declaration_Module::FormatPrg(write.bank, write.slot));
+    for (const auto &write : m_writes)
+        if (MIDI_Port_Module::mayNotHaveArrived(write->at)) {
+            write->told = true;
+            names.push_back(Declaration_Module::FormatPrg(write->bank, write->slot));
+        }
     return names;
+}
+
+void RecentWrites::clear()
+{
+    ended();
+    m_writes.clear();
+}
+
+void RecentWrites::ended()
+{
+    bool released = false;
+    for (const auto &write : m_writes)
+        released = std::exchange(write->claimed, false) || released;
+    // A loss found while the run went on, that its notice never told.
+    if (released)
+        lookForWhatMayNotHaveArrived();
 }
 
 } // namespace WinPrgSend_supportModule

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,25 +38,58 @@ std::string Output_Closed_Text(std::int64_t written,
 // went: its slot keeps its program.
 std::string Not_Written_Text(std::int64_t bank, std::int64_t slot);
 
+// What an exchange of two programs tells when one of its dumps did not reach the synthesizer
+// (notWritten: dropped before it could leave) or may not have (mayBeLost: it left just before
+// the output was found gone). The store shows the exchange whole; the slots named are those of
+// the synthesizer that do not hold what it shows.
+std::string Exchange_Not_Completed_Text(const std::vector<std::string> &notWritten,
+                                        const std::vector<std::string> &mayBeLost);
+
+// A program dump that left the editor, and when. Every sender records its dumps (see Dump_Left
+// and RecentWrites) so that any of them that left just before the output was found gone is
+// named to the user once, by the run that sent it while that run goes on, else in a notice of
+// its own.
+struct LeftDump
+{
+    std::int64_t bank;
+    std::int64_t slot;
+    std::chrono::steady_clock::time_point at;
+    // A run that names it in its own notice should the output be lost while it goes on.
+    bool claimed = false;
+    // Weighed against the loss that came after it (named, or found to have arrived).
+    bool told = false;
+};
+
+// A dump written outside a run (a single write): named by the notice of the loss that may
+// have kept it from the synthesizer.
+void Dump_Left(std::int64_t bank, std::int64_t slot, std::chrono::steady_clock::time_point at);
+// The output to the synthesizer was found gone: the dumps that left just before and that no
+// running run names are named in one notice (told from the event loop, after what the loss
+// ended has said its part).
+void Output_Lost();
+
 // The programs a run wrote lately, with the moment each left the editor: the MIDI system may
 // hold a message a while, so those that left just before the output was found gone may never
-// have arrived.
+// have arrived. While the run goes on its notice names them; once it has ended (ended(),
+// clear(), or the run's end) the notice of the loss does.
 class RecentWrites
 {
 public:
-    void left(std::int64_t bank, std::int64_t slot);
-    // Their numbers as the windows show them ("210"), in the order written.
-    std::vector<std::string> mayNotHaveArrived() const;
-    void clear() { m_writes.clear(); }
+    RecentWrites() = default;
+    RecentWrites(const RecentWrites &) = delete;
+    RecentWrites &operator=(const RecentWrites &) = delete;
+    ~RecentWrites();
+
+    void left(std::int64_t bank, std::int64_t slot,
+              std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now());
+    // Their numbers as the windows show them ("210"), in the order written; told from then on.
+    std::vector<std::string> mayNotHaveArrived();
+    void clear();
+    // The run is over: a loss found from now on names its dumps in a notice of its own.
+    void ended();
 
 private:
-    struct Write
-    {
-        std::int64_t bank;
-        std::int64_t slot;
-        std::chrono::steady_clock::time_point at;
-    };
-    std::deque<Write> m_writes;
+    std::deque<std::shared_ptr<LeftDump>> m_writes;
 };
 
 } // namespace WinPrgSend_supportModule

@@ -169,6 +169,7 @@ void outputGone()
     MIDI_OUT_DEACTIVATE();
     // Whatever found it (a send, Poll, the watch), the main window shows it off line at once.
     TransferLink::setOffLine();
+    midiHooks().outputLost();
 }
 
 // The MIDI systems take a message for a port that has gone away and deliver it nowhere, so a

@@ -85,6 +85,9 @@ struct MidiHooks
     // once per run of the parameter timer (the traffic window shows it).
     platform::Hook<void(std::uint64_t total)> receivedDropped;
 
+    // The output to the synthesizer was found gone (its port went away, its client or the MIDI
+    // system ended): what left for it just before may never have arrived.
+    platform::Hook<void()> outputLost;
     // The port search opened the synthesizer's output: the main window asks for its edit
     // buffer once, under the same rule as at every activation.
     platform::Hook<void()> synthesizerFound;

@@ -54,8 +54,12 @@ void OutputPacer::drain()
         const SendTicketPtr ticket = std::move(m_queue.front().ticket);
         m_queue.pop_front();
         // The sender may find the output gone and drop what waits (see drop).
-        if (!m_sender(bytes) && ticket)
-            ticket->failed = true;
+        if (!m_sender(bytes)) {
+            if (ticket)
+                ticket->failed = true;
+        } else if (ticket) {
+            ticket->leftAt = now;
+        }
         // Pieces of one message go out back to back; the pause follows its end.
         if (!bytes.empty() && bytes.back() == 0xF7 && m_pause.count() > 0)
             m_readyAt = Clock::now() + m_pause;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 // What one step of a transfer handed to the output (a program dump, the messages of an update):
@@ -8,6 +9,8 @@
 struct SendTicket
 {
     bool failed = false;
+    // When its last message was handed to the output: what may not have arrived is told by it.
+    std::chrono::steady_clock::time_point leftAt{};
 };
 
 using SendTicketPtr = std::shared_ptr<SendTicket>;

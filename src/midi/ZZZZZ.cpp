@@ -37,6 +37,14 @@ bool namesSlot(std::int64_t bank, std::int64_t slot)
 
 } // namespace
 
+std::chrono::steady_clock::time_point leftAt(const SendTicket &ticket)
+{
+    // Without the port layer's queue a message leaves as it is sent.
+    return ticket.leftAt != std::chrono::steady_clock::time_point{}
+               ? ticket.leftAt
+               : std::chrono::steady_clock::now();
+}
+
 bool handWriteProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                       const SendTicketPtr &ticket)
 {
@@ -66,11 +74,13 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
     TransferLink::whenSent(
-        ticket, [written, bank, slot, refresh, stored = std::move(stored)](bool left) {
+        ticket, [ticket, written, bank, slot, refresh, stored = std::move(stored)](bool left) {
             if (!left) {
                 platform::tellUser(WinPrgSend_supportModule::Not_Written_Text(bank, slot));
                 return;
             }
+            // A loss found just after it left names it.
+            WinPrgSend_supportModule::Dump_Left(bank, slot, leftAt(*ticket));
             storeWrittenProgram(*written, bank, slot, refresh);
             if (stored)
                 stored();

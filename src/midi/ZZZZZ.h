@@ -5,6 +5,7 @@
 #include "platform/core/SafeFile.h"
 #include "platform/core/UserQuestion.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,6 +45,8 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
 // slot is outside the store.
 bool handWriteProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                       const SendTicketPtr &ticket);
+// When the ticket's dump left the editor (now where no queue recorded it).
+std::chrono::steady_clock::time_point leftAt(const SendTicket &ticket);
 void storeWrittenProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                          bool refresh);
 // Send_Write_Program for a write the user asked for: when the output is closed the user is

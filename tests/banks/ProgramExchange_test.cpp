@@ -16,8 +16,12 @@
 #include "support/SynthOutput.h"
 #include "support/SynthPort.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -62,6 +66,12 @@ protected:
         sysexHooks().takeExchangeFlag.reset();
         Bank_Module::EXCH_ENA = false;
         Bank_Module::TimerEX().setMode(platform::Timer::Mode::Off);
+        // The tests over the port layer, also where one stopped half way.
+        if (MIDI_Port_Module::backend()) {
+            MIDI_Port_Module::setBackend(nullptr);
+            midiHooks() = MidiHooks{};
+            MIDI_Module::Reset_State();
+        }
     }
     static platform::ByteBuffer dumpFor(int bank, int slot)
     {
@@ -106,10 +116,10 @@ TEST_F(ProgramExchangeTest, SwapsTwoSlotsAndDiscardsOnlyTheirDumpsForHalfASecond
     EXPECT_FALSE(take(dumpFor(2, 2)));
 }
 
-// The store never shows a program the synthesizer did not get: with the output closed, or open
-// to a port that went away (the synthesizer switched off after its port was chosen), the two
-// slots keep their programs and the user is told; when it closes or goes after the first dump,
-// only the slot that dump went to has its new program.
+// With the output closed, or open to a port that went away (the synthesizer switched off after
+// its port was chosen), the two slots keep their programs and the user is told; when it closes
+// or goes after the first dump, the store shows the swap whole (program B is never lost) and
+// the user is told which slot of the synthesizer to write again.
 TEST_F(ProgramExchangeTest, ASwapThatCannotGoOutLeavesTheStoreAsTheSynthesizerHasIt)
 {
     const auto a = Declaration_Module::X_PROG(0, 3).GetData();
@@ -121,7 +131,7 @@ TEST_F(ProgramExchangeTest, ASwapThatCannotGoOutLeavesTheStoreAsTheSynthesizerHa
         std::string notice;
     } cases[] = {
         {0, a, b, WinPrgSend_supportModule::Output_Closed_Text(0)},
-        {1, a, a, WinPrgSend_supportModule::Output_Closed_Text(1)},
+        {1, b, a, WinPrgSend_supportModule::Exchange_Not_Completed_Text({"003"}, {})},
     };
     for (const SynthLink::Loss loss : SynthLink::Losses)
         for (const auto &c : cases) {
@@ -174,36 +184,122 @@ TEST_F(ProgramExchangeTest, NumbersOutsideTheStoreOrTheSameSlotSwapNothing)
 
 namespace {
 
-// Through the port layer the second write of the swap waits behind the pause after the first;
-// the synthesizer goes within that pause. Only the first dump arrived: only its slot takes the
-// new program, and the user is told which slot was not written.
-TEST_F(ProgramExchangeTest, ADumpDroppedBehindThePauseLeavesItsSlotAndSaysWhich)
+// The MIDI system holds a message a while (here a second): writes that had all left when the
+// synthesizer went, and that no run names in a notice of its own, are named in one notice once
+// the loss is found, so the user can write them again.
+TEST_F(ProgramExchangeTest, WritesThatLeftJustBeforeALossAreNamedOnceItIsFound)
 {
-    TransferLink::services() = TransferLink::Services{};
-    MIDI_Module::Reset_State();
-    midiHooks() = MidiHooks{};
-    InProcessMidiBackend *midi = &sendToSynth(50);
-    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+    const struct
+    {
+        const char *what;
+        std::function<void()> write;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"a single write",
+         [] { ZZZZZ::Send_Write_Program_Told(numbered(9), 2, 5, true); },
+         {"205"}},
+        {"an exchange",
+         [] {
+             Bank_Module::Exchange_SetSource_A(0, 3);
+             Bank_Module::Exchange_SetSource_B(6, 40);
+             Bank_Module::Exchange_Execute();
+         },
+         {"640", "003"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TransferLink::services() = TransferLink::Services{};
+        MIDI_Module::Reset_State();
+        midiHooks() = MidiHooks{};
+        InProcessMidiBackend *midi = &sendToSynth(50);
+        Bank_Module::registerHooks();
+        midi->setDeliveryTime(std::chrono::milliseconds(1000));
+        told.clear();
+        c.write();
+        ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::waitingMessages() == 0; }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(midi->received("Synth").size(), c.named.size());
+        ASSERT_TRUE(told.empty()) << told.front();
+        midi->removeDestination("Synth");
+        // Found as the watch or MIDI Setup finds it.
+        EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+        EXPECT_TRUE(waitUntil([&] { return !told.empty(); }, 3000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(told.size(), 1U);
+        std::string names;
+        for (const std::string &name : c.named)
+            names += (names.empty() ? "" : " and ") + name;
+        EXPECT_NE(told.front().find(names + " left the editor just before the output was lost "
+                                            "and may not have reached the synthesizer"),
+                  std::string::npos)
+            << told.front();
 
+        MIDI_Port_Module::setBackend(nullptr);
+        midiHooks() = MidiHooks{};
+        MIDI_Module::Reset_State();
+    }
+}
+
+// Through the port layer the second write of the swap waits behind the pause after the first;
+// the synthesizer goes within that pause, and the second dump is dropped. Neither program is
+// lost: the store shows the swap whole, and the notice names the slot of the synthesizer that
+// does not hold what the bank shows; where the MIDI system holds a message a while (the
+// synthesizer gone just after the first dump left), also the slot that dump went to.
+TEST_F(ProgramExchangeTest, ACutExchangeKeepsBothProgramsAndNamesWhatToWriteAgain)
+{
     const auto a = Declaration_Module::X_PROG(0, 3).GetData();
     const auto b = Declaration_Module::X_PROG(6, 40).GetData();
-    Bank_Module::Exchange_SetSource_A(0, 3);
-    Bank_Module::Exchange_SetSource_B(6, 40);
-    Bank_Module::Exchange_Execute();
-    ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1) << "the second dump waits behind the pause";
-    midi->removeDestination("Synth");
-    EXPECT_TRUE(
-        waitUntil([&] { return MIDI_Port_Module::waitingMessages() == 0 && !told.empty(); }));
-    ASSERT_EQ(midi->received("Synth").size(), 1U);
-    EXPECT_EQ(midi->received("Synth")[0][4], 6);
-    EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), a) << "its dump arrived";
-    EXPECT_EQ(Declaration_Module::X_PROG(0, 3).GetData(), a) << "its dump never left";
-    EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Not_Written_Text(0, 3)});
-    EXPECT_NE(told.front().find("003"), std::string::npos) << told.front();
+    const struct
+    {
+        int deliveryMs;
+        bool firstNamed;
+    } cases[] = {{0, false}, {1000, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.deliveryMs);
+        TransferLink::services() = TransferLink::Services{};
+        MIDI_Module::Reset_State();
+        midiHooks() = MidiHooks{};
+        InProcessMidiBackend *midi = &sendToSynth(50);
+        Bank_Module::registerHooks();
+        midi->setDeliveryTime(std::chrono::milliseconds(c.deliveryMs));
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
+        Declaration_Module::X_PROG(0, 3).SetData(a);
+        Declaration_Module::X_PROG(6, 40).SetData(b);
+        told.clear();
 
-    MIDI_Port_Module::setBackend(nullptr);
-    midiHooks() = MidiHooks{};
-    MIDI_Module::Reset_State();
+        Bank_Module::Exchange_SetSource_A(0, 3);
+        Bank_Module::Exchange_SetSource_B(6, 40);
+        Bank_Module::Exchange_Execute();
+        ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1)
+            << "the second dump waits behind the pause";
+        midi->removeDestination("Synth");
+        EXPECT_TRUE(
+            waitUntil([&] { return MIDI_Port_Module::waitingMessages() == 0 && !told.empty(); }));
+        // What the loss has still to say is said from the event loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(midi->received("Synth").size(), 1U);
+        EXPECT_EQ(midi->received("Synth")[0][4], 6);
+        EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), a) << "its dump arrived";
+        EXPECT_EQ(Declaration_Module::X_PROG(0, 3).GetData(), b)
+            << "program B is kept where the exchange meant it";
+        ASSERT_EQ(told.size(), 1U) << told.back();
+        const std::string &notice = told.front();
+        EXPECT_NE(notice.find("The exchange was not completed"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("slot 003 does not hold what the bank shows"), std::string::npos)
+            << notice;
+        if (c.firstNamed) {
+            EXPECT_NE(notice.find("slot 640 may not"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("write 003 and 640 again"), std::string::npos) << notice;
+        } else {
+            EXPECT_EQ(notice.find("640"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("write 003 again"), std::string::npos) << notice;
+        }
+
+        MIDI_Port_Module::setBackend(nullptr);
+        midiHooks() = MidiHooks{};
+        MIDI_Module::Reset_State();
+    }
 }
 
 } // namespace

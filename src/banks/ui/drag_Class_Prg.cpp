@@ -5,6 +5,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
+#include "banks/ProgramExchange.h"
 #include "banks/ProgramSpool.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/CatBox_Class.h"
@@ -26,6 +27,10 @@
 #include <QPainter>
 
 namespace {
+
+constexpr const char *DropStillWritingText =
+    "The programs of the last drop are still being written into the synthesizer; nothing was "
+    "written.";
 
 bool isTag(const std::string &text)
 {
@@ -306,8 +311,7 @@ void drag_Class_Prg::writeSlots(const std::vector<Write> &writes)
         return;
     }
     if (m_spool && m_spool->state() == ProgramSpool::State::Writing) {
-        platform::tellUser("The programs of the last drop are still being written into the "
-                           "synthesizer; nothing was written.");
+        platform::tellUser(DropStillWritingText);
         return;
     }
     m_spool = std::make_unique<ProgramSpool>();
@@ -370,11 +374,15 @@ void drag_Class_Prg::Drag_End()
     if (!Declaration_Module::X_PROG.has(exBn_A, exPr_A) ||
         !Declaration_Module::X_PROG.has(exBn_B, exPr_B) || exBn_A > 9 || exBn_B > 9)
         return;
-    ULK_Program a;
-    a.CopyFrom(Declaration_Module::X_PROG(exBn_A, exPr_A));
-    ULK_Program b;
-    b.CopyFrom(Declaration_Module::X_PROG(exBn_B, exPr_B));
-    writeSlots({{a, exBn_B, exPr_B}, {b, exBn_A, exPr_A}});
+    if (m_spool && m_spool->state() == ProgramSpool::State::Writing) {
+        platform::tellUser(DropStillWritingText);
+        reset();
+        return;
+    }
+    // Paced like a bank write; neither program is lost should the second dump not arrive.
+    WinPrgSend_supportModule::Adopt_Period(WinPrgSend_supportModule::DefaultPause);
+    ProgramExchange::Write_Exchange({exBn_A, exPr_A}, {exBn_B, exPr_B},
+                                    WinPrgSend_supportModule::Write_Pause());
     reset();
 }
 

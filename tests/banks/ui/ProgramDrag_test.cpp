@@ -339,6 +339,49 @@ TEST_F(ProgramDragTest, OneProgramDroppedWithTheOutputClosedSaysSoAndKeepsTheSlo
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
+// The synthesizer goes between the two dumps of an exchange by dragging, as soon as the first
+// has left or later in the pause: the second finds no output. Neither program is lost: both
+// slots of the store hold what the exchange meant for them, and the notice names the slot of
+// the synthesizer that does not hold what the bank shows, to write it again.
+TEST_F(ProgramDragTest, AnExchangeCutBetweenItsDumpsKeepsBothProgramsAndNamesTheSlotToWrite)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    WinPrgSend_supportModule::TimerSpoolPeriod = 100;
+    const Bytes slot204 = Declaration_Module::X_PROG(BrowserBank, 4).Data;
+    const Bytes slot620 = Declaration_Module::X_PROG(6, 20).Data;
+    for (const SynthLink::Loss loss : SynthLink::Losses)
+        for (const int lostAfter : {0, 50}) {
+            SCOPED_TRACE(SynthLink::lossName(loss));
+            SCOPED_TRACE(lostAfter);
+            ManualClock clock;
+            Declaration_Module::X_PROG(BrowserBank, 4).SetData(slot204);
+            Declaration_Module::X_PROG(6, 20).SetData(slot620);
+            const std::string from = stored(BrowserBank, 4), to = stored(6, 20);
+            takeSent();
+            told.clear();
+            auto item = dragFromBrowser(BrowserBank, 4);
+            dropOn(browser[6]->viewport(), *item, rowPoint(20));
+            ASSERT_EQ(writtenSlots(), (std::vector<int>{620}));
+            clock.advance(lostAfter);
+            link->loseOutput(loss);
+            clock.advance(100 - lostAfter);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(writtenSlots().empty());
+            EXPECT_EQ(stored(6, 20), from);
+            EXPECT_EQ(stored(BrowserBank, 4), to) << "the program of 620 is in no slot";
+            ASSERT_EQ(told.size(), 1U);
+            EXPECT_NE(told[0].find("synthesizer's slot 204 does not hold what the bank shows"),
+                      std::string::npos)
+                << told[0];
+            EXPECT_NE(told[0].find("write 204 again to complete the exchange"), std::string::npos)
+                << told[0];
+            EXPECT_EQ(told[0].find("620"), std::string::npos) << told[0];
+            link->restoreOutput();
+        }
+    platform::userNotice() = platform::UserNoticeHooks{};
+}
+
 // The question names the slots to be replaced as names are shown: a name holding 0x00, 0x01
 // and 0x7F with blanks in their place; its bytes stay when the answer is No.
 TEST_F(ProgramDragTest, TheQuestionNamesASlotHoldingControlBytesWithBlanks)

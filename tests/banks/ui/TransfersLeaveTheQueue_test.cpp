@@ -284,6 +284,36 @@ TEST_F(TransfersLeaveTheQueue, TheWindowClosesOnlyOnceTheLastDumpHasLeft)
     }
 }
 
+// The MIDI system holds a message a while (here a second) and the synthesizer goes just after a
+// run has ended: its last dumps are named, once, in a notice of their own.
+TEST_F(TransfersLeaveTheQueue, TheLastDumpsOfARunThatHasEndedAreNamedWhenTheOutputIsLostAfter)
+{
+    midiHooks().outputLost.set(&WinPrgSend_supportModule::Output_Lost);
+    bool first = true;
+    for (const Way &way : ways()) {
+        SCOPED_TRACE(way.name);
+        startAgain();
+        if (!std::exchange(first, false)) {
+            ASSERT_NO_FATAL_FAILURE(plugInTheSynthesizer());
+        }
+        midi->setDeliveryTime(std::chrono::milliseconds(1000));
+        answerTheWindowAtTheLowestDelay();
+        way.run();
+        EXPECT_TRUE(closedByItself);
+        ASSERT_TRUE(told.empty()) << told.front();
+        midi->removeDestination("Synth");
+        // Found as the watch finds it.
+        EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+        EXPECT_TRUE(waitUntil([&] { return !told.empty(); }, 3000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(told.size(), 1U);
+        EXPECT_NE(told[0].find("299 left the editor just before the output was lost and may not "
+                               "have reached the synthesizer"),
+                  std::string::npos)
+            << told[0];
+    }
+}
+
 // The synthesizer's port disappears after the 30th dump, while the next one waits behind the
 // pause: the run ends there, says how many programs reached it, and the store holds those
 // only.

@@ -1,15 +1,24 @@
 #include "banks/Bank_Module.h"
 #include "files/AppUtilities.h"
 #include "generators/ui/UlkGridCont.h"
+#include "midi/InProcessMidiBackend.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Port_Module.h"
+#include "midi/MidiHooks.h"
+#include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/core/UserNotice.h"
+#include "support/MidiTestPeer.h"
 #include "support/Pointer.h"
+#include "support/SynthOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QTest>
 #include <QWheelEvent>
@@ -341,6 +350,56 @@ TEST_F(Grid, AModifierPressArmsOneBankDragThatSwapsOnlyBetweenStyleZeroGrids)
     EXPECT_EQ(Declaration_Module::X_PROG(2, 1).GetData()[0], 77);
     EXPECT_FALSE(Bank_Module::EXCH_ENA);
     EXPECT_EQ(dumps, 2);
+}
+
+// The swap dragged between two bank grids goes out over the editor's port layer, its second
+// dump behind the pause after the first; the synthesizer goes within that pause. Neither
+// program is lost: the store shows the swap whole, and the user is told which slot of the
+// synthesizer to write again.
+TEST_F(Grid, ASwapCutWithinThePauseKeepsBothProgramsAndNamesTheSlotToWriteAgain)
+{
+    InProcessMidiBackend &midi = sendToSynth(50);
+    Bank_Module::registerHooks();
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&told](const std::string &text) { told.push_back(text); });
+    Declaration_Module::X_PROG.put(3, 4, program(77, 1, false));
+    const auto a = Declaration_Module::X_PROG(2, 1).GetData();
+    const auto b = Declaration_Module::X_PROG(3, 4).GetData();
+    UlkGridCont from;
+    UlkGridCont to;
+    for (auto [g, index] : {std::pair{&from, 2}, std::pair{&to, 3}}) {
+        g->Style = 0;
+        g->Index = index;
+        g->resize(231, 300);
+        g->show();
+        g->Populate_Bank(index);
+    }
+    from.ListIndex(1);
+    from.Bank_Drag_start(10, 10, 2, 1);
+    to.Event_DragOver(10, 4 * 46 + 10, QString::fromLatin1(UlkGridCont::BankDragText));
+    to.Event_DropObject(QString::fromLatin1(UlkGridCont::BankDragText));
+    ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1) << "the second dump waits behind the pause";
+    midi.removeDestination("Synth");
+    EXPECT_TRUE(
+        waitUntil([&] { return MIDI_Port_Module::waitingMessages() == 0 && !told.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(midi.received("Synth").size(), 1U);
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 4).GetData(), a);
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 1).GetData(), b) << "program B is in no slot";
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_NE(told[0].find("synthesizer's slot 201 does not hold what the bank shows"),
+              std::string::npos)
+        << told[0];
+    EXPECT_NE(told[0].find("write 201 again to complete the exchange"), std::string::npos)
+        << told[0];
+
+    Bank_Module::EXCH_ENA = false;
+    Bank_Module::TimerEX().setMode(platform::Timer::Mode::Off);
+    platform::userNotice() = platform::UserNoticeHooks{};
+    sysexHooks() = SysexHooks{};
+    MIDI_Port_Module::setBackend(nullptr);
+    midiHooks() = MidiHooks{};
+    MIDI_Module::Reset_State();
 }
 
 } // namespace

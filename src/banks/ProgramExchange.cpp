@@ -1,0 +1,144 @@
+#include "banks/ProgramExchange.h"
+
+#include "banks/WinPrgSend_supportModule.h"
+#include "midi/TransferLink.h"
+#include "midi/ZZZZZ.h"
+#include "model/Declaration_Module.h"
+#include "model/ULK_Program.h"
+#include "platform/core/Timer.h"
+#include "platform/core/UserNotice.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ProgramExchange {
+
+namespace {
+
+struct Half
+{
+    ULK_Program program;
+    Slot to;
+    SendTicketPtr ticket;
+    enum class Outcome { Waiting, Left, NotLeft } outcome = Outcome::Waiting;
+};
+
+struct Exchange
+{
+    std::array<Half, 2> halves;
+    int pause = 0;
+    // The second dump's pause after the first has left.
+    platform::Timer next;
+    bool stored = false;
+    // Its dumps, named by its own notice should the output be lost before it ends.
+    WinPrgSend_supportModule::RecentWrites recent;
+};
+
+using ExchangePtr = std::shared_ptr<Exchange>;
+
+// The exchanges under way; each leaves once both its dumps are settled. Never destroyed: a
+// second dump held by a quit may still wait when the editor ends.
+std::vector<ExchangePtr> &underWay()
+{
+    static auto *exchanges = new std::vector<ExchangePtr>;
+    return *exchanges;
+}
+
+bool hand(Exchange &exchange, std::size_t which)
+{
+    Half &half = exchange.halves[which];
+    half.ticket = TransferLink::newTicket();
+    return ZZZZZ::handWriteProgram(half.program, half.to.bank, half.to.slot, half.ticket);
+}
+
+void finish(const ExchangePtr &exchange)
+{
+    std::erase(underWay(), exchange);
+    if (!exchange->stored) {
+        // Neither dump left: the synthesizer and the store are as they were.
+        platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(0));
+        return;
+    }
+    std::vector<std::string> notWritten;
+    for (const Half &half : exchange->halves)
+        if (half.outcome != Half::Outcome::Left)
+            notWritten.push_back(Declaration_Module::FormatPrg(half.to.bank, half.to.slot));
+    const std::vector<std::string> mayBeLost = exchange->recent.mayNotHaveArrived();
+    exchange->recent.ended();
+    if (!notWritten.empty() || !mayBeLost.empty())
+        platform::tellUser(
+            WinPrgSend_supportModule::Exchange_Not_Completed_Text(notWritten, mayBeLost));
+}
+
+void settle(const ExchangePtr &exchange, std::size_t which, bool left)
+{
+    Half &half = exchange->halves[which];
+    half.outcome = left ? Half::Outcome::Left : Half::Outcome::NotLeft;
+    if (left) {
+        exchange->recent.left(half.to.bank, half.to.slot, ZZZZZ::leftAt(*half.ticket));
+        // The store holds both programs from the first dump that left: the synthesizer now
+        // holds one of them twice, and the other must not be lost with its slot.
+        if (!std::exchange(exchange->stored, true))
+            for (const Half &each : exchange->halves)
+                ZZZZZ::storeWrittenProgram(each.program, each.to.bank, each.to.slot, true);
+    }
+    if (which == 0 && exchange->pause > 0) {
+        if (!left) {
+            exchange->halves[1].outcome = Half::Outcome::NotLeft;
+            finish(exchange);
+            return;
+        }
+        exchange->next.setMode(platform::Timer::Mode::Single);
+        return;
+    }
+    if (std::none_of(exchange->halves.begin(), exchange->halves.end(),
+                     [](const Half &each) { return each.outcome == Half::Outcome::Waiting; }))
+        finish(exchange);
+}
+
+void sendSecond(const ExchangePtr &exchange)
+{
+    if (!hand(*exchange, 1)) {
+        settle(exchange, 1, false);
+        return;
+    }
+    TransferLink::whenSent(exchange->halves[1].ticket,
+                           [exchange](bool left) { settle(exchange, 1, left); });
+}
+
+} // namespace
+
+bool Write_Exchange(Slot a, Slot b, int pauseMilliseconds)
+{
+    auto exchange = std::make_shared<Exchange>();
+    exchange->halves[0].program.CopyFrom(Declaration_Module::X_PROG(a.bank, a.slot));
+    exchange->halves[0].to = b;
+    exchange->halves[1].program.CopyFrom(Declaration_Module::X_PROG(b.bank, b.slot));
+    exchange->halves[1].to = a;
+    exchange->pause = std::max(pauseMilliseconds, 0);
+    if (!hand(*exchange, 0)) {
+        platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(0));
+        return false;
+    }
+    underWay().push_back(exchange);
+    if (exchange->pause > 0) {
+        exchange->next.setPeriod(exchange->pause);
+        exchange->next.setAction([weak = std::weak_ptr<Exchange>(exchange)] {
+            const ExchangePtr waiting = weak.lock();
+            // Once a quit has begun the second dump waits: the banks saved hold the exchange.
+            if (waiting && !TransferLink::heldByTheQuit(waiting->next))
+                sendSecond(waiting);
+        });
+    }
+    TransferLink::whenSent(exchange->halves[0].ticket,
+                           [exchange](bool left) { settle(exchange, 0, left); });
+    if (exchange->pause == 0)
+        sendSecond(exchange);
+    return true;
+}
+
+} // namespace ProgramExchange
