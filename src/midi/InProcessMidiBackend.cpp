@@ -23,6 +23,7 @@ struct InProcessMidiBackend::State
     std::vector<std::string> destinations;
     std::set<std::string> refused;
     int nextConnection = 0;
+    int deafInputs = 0;
     struct Connection
     {
         std::string source;
@@ -30,6 +31,7 @@ struct InProcessMidiBackend::State
         int generation;
         int run;
         std::chrono::steady_clock::time_point carriesFrom;
+        bool deaf = false;
     };
     std::map<int, Connection> connections;
     // A port removed and added again is a new port, as when a device is switched off and on:
@@ -198,8 +200,10 @@ std::unique_ptr<MidiInputPort> InProcessMidiBackend::openInput(const std::string
         m_state->refused.count(rawName))
         return nullptr;
     const int id = m_state->nextConnection++;
-    m_state->connections[id] = {rawName, std::move(receiver), m_state->generationOf(rawName),
-                                m_state->run, m_state->carriesFrom()};
+    m_state->connections[id] = {
+        rawName,      std::move(receiver),    m_state->generationOf(rawName),
+        m_state->run, m_state->carriesFrom(), m_state->deafInputs > 0};
+    m_state->deafInputs = std::max(m_state->deafInputs - 1, 0);
     return std::make_unique<InProcessInput>(m_state, id);
 }
 
@@ -303,6 +307,12 @@ void InProcessMidiBackend::setConnectionDelay(std::chrono::milliseconds delay, b
     m_state->portsTellDelay = portsTell;
 }
 
+void InProcessMidiBackend::setDeafInputs(int count)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->deafInputs = count;
+}
+
 void InProcessMidiBackend::play(const std::string &sourceName, const platform::ByteBuffer &message)
 {
     std::vector<MidiInputPort::Receiver> receivers;
@@ -313,7 +323,7 @@ void InProcessMidiBackend::play(const std::string &sourceName, const platform::B
         for (const auto &[id, connection] : m_state->connections) {
             if (connection.source == sourceName && connection.generation == live &&
                 connection.run == m_state->run && m_state->answering &&
-                now >= connection.carriesFrom)
+                now >= connection.carriesFrom && !connection.deaf)
                 receivers.push_back(connection.receiver);
         }
     }

@@ -61,6 +61,9 @@ public:
     // false, as a port that cannot see it.
     void setConnectionDelay(std::chrono::milliseconds delay, bool portsTell = true);
 
+    // The next count inputs opened stand and tell that they carry, yet take nothing, as a JACK
+    // client that its server triggers but never gets to run.
+    void setDeafInputs(int count);
     // The source plays these messages into every input connected to it.
     void play(const std::string &sourceName, const platform::ByteBuffer &message);
     // The same from a thread of its own, as RtMidi delivers; returns when all are handed over.

@@ -54,12 +54,15 @@ struct InputConnection
     std::unique_ptr<MidiInputPort> port;
     // The backend's name of the port open: two interfaces of one model share a display name.
     std::string rawName;
+    // A message has come in through this port since it opened (read on the main thread).
+    bool carried = false;
 
     void close()
     {
         port.reset();
         context.reset();
         rawName.clear();
+        carried = false;
     }
 };
 
@@ -317,6 +320,8 @@ MidiInputPort::Receiver relayTo(QObject *context, void (*handler)(const platform
 
 void readSynthesizer(const platform::ByteBuffer &message)
 {
+    // Only the port open delivers: what the one closed before had queued was dropped with it.
+    state().synthesizerInput.carried = true;
     midiHooks().traffic(false, message);
     MIDIInPortInClass().Event_Read(message);
 }
@@ -333,6 +338,7 @@ bool openInput(InputConnection &connection, const std::string &rawName,
     if (!midi)
         return false;
     connection.context = std::make_unique<QObject>();
+    connection.carried = false;
     connection.port = midi->openInput(rawName, relay(connection.context.get()));
     if (!connection.port) {
         connection.close();
@@ -523,10 +529,28 @@ void pollNewConnection()
     MIDI_Module::Poll();
 }
 
+// The synthesizer's input closed and opened again on the same port. False, the input closed and
+// the user told, where it no longer opens: the watch opens it once it is listed again.
+bool reopenSynthesizerInput()
+{
+    auto &s = state();
+    const std::string raw = s.synthesizerInput.rawName;
+    s.synthesizerInput.close();
+    if (openInput(s.synthesizerInput, raw, &readSynthesizer))
+        return true;
+    report(Concern::Input,
+           "MIDI input " + portName(MIDI_Module::MIDI_IN_STRING) + " has gone away");
+    midiHooks().chosenPortChanged();
+    return false;
+}
+
 // Both connections to the synthesizer stand and carry, yet no answer came to the Poll that
 // followed them: the Poll or the answer was lost (a connection that took effect later than its
 // port could tell), so the watch asks again, a few times, and an editor whose synthesizer
-// answers never stays OFF-LINE.
+// answers never stays OFF-LINE. An input that has carried nothing at all since it opened, also
+// after the first of those, may be one that the MIDI system never hands anything (a JACK client
+// that its server triggers but that never runs): the watch opens it again, a new client, before
+// it asks again.
 void pollAgainWhileUnanswered()
 {
     auto &s = state();
@@ -541,7 +565,12 @@ void pollAgainWhileUnanswered()
         !s.output->isEstablished() || !input->isEstablished() ||
         platform::Timer::nowMilliseconds() - s.polledAt < AnswerMilliseconds)
         return;
+    // The first time, the Poll or its answer may only have come before the connection carried.
     --s.pollsLeft;
+    if (s.pollsLeft < PollsAgain - 1 && !s.synthesizerInput.carried && !reopenSynthesizerInput()) {
+        s.pollsLeft = 0;
+        return;
+    }
     s.polledAt = platform::Timer::nowMilliseconds();
     MIDI_Module::Poll();
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -152,6 +153,41 @@ TEST_F(NewConnection, AnUnansweredPollOnANewConnectionIsSentAgainAtTheWatchsNext
     ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
     clock.advance(500);
     EXPECT_EQ(onLineText(), "ON-LINE");
+}
+
+// An input that stands and tells that it carries, yet takes nothing (a JACK client that its
+// server triggers but never gets to run): the synthesizer answers every Poll into it. The watch
+// polls again, and once more with the input still silent it opens the input again before it
+// polls: the editor is ON-LINE.
+TEST_F(NewConnection, AConnectedInputThatTakesNothingIsOpenedAgainAndTheAnswerIsTaken)
+{
+    ManualClock clock;
+    offAndOn();
+    midi->setDeafInputs(1);
+    synth->synth.received.clear();
+    const int answered = synth->synth.repliesSent;
+    clock.advance(1000);
+    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
+    ASSERT_TRUE(waitUntil([&] { return received(GlobalRequest) == 1; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return synth->synth.repliesSent > answered; }, Patience));
+    ManualClock::handleEvents();
+    clock.advance(500);
+    ASSERT_EQ(onLineText(), "OFF-LINE") << "the answer went into the input that takes nothing";
+    // The watch's looks that follow, time passing for the pause between messages too.
+    const auto passing = [&](const std::function<bool()> &condition) {
+        return waitUntil(
+            [&] {
+                clock.advance(1);
+                return condition();
+            },
+            Patience);
+    };
+    ASSERT_TRUE(passing([&] { return received(GlobalRequest) >= 2; })) << "the watch polled again";
+    ASSERT_TRUE(passing([] { return TransferLink::isOnLine(); }))
+        << "the editor took the answer; it says: " << MIDI_Port_Module::problemText();
+    clock.advance(500);
+    EXPECT_EQ(onLineText(), "ON-LINE");
+    EXPECT_TRUE(MIDI_Port_Module::problemText().empty()) << MIDI_Port_Module::problemText();
 }
 
 // A synthesizer that does not answer (switched off behind its interface) is polled again only a

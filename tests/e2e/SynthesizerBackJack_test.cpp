@@ -12,6 +12,7 @@
 #include "controls/msCheckClass.h"
 #include "editor/OnLineClass.h"
 #include "midi/RtMidiBackend.h"
+#include "midi/SysexMessage.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MSButton.h"
 #include "setup/ui/MidiListClass.h"
@@ -21,12 +22,16 @@
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <random>
 
 #include <unistd.h>
 
@@ -623,6 +628,130 @@ TEST_F(Reconnects, OnBusyCoresEveryReconnectPollsTakesTheAnswersAndShowsOnLine)
         EXPECT_EQ(onLineText(), "ON-LINE");
         EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, sound.Data);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A stand-in that answers as a device does, inside the cycle in which the request arrived: on
+// its input client's own JACK thread, the answer written straight into its output.
+class AnswersInItsCycle final : public MidiTestPeer
+{
+public:
+    using Answers = std::vector<std::pair<platform::ByteBuffer, platform::ByteBuffer>>;
+
+    AnswersInItsCycle(std::string clientName, Answers answers)
+        : MidiTestPeer(std::move(clientName))
+        , m_answers(std::move(answers))
+    {}
+    // Nothing reaches onMessage once the members go.
+    ~AnswersInItsCycle() override { closePorts(); }
+
+    int received(const platform::ByteBuffer &message) const
+    {
+        const auto messages = MidiTestPeer::received();
+        return static_cast<int>(std::count(messages.begin(), messages.end(), message));
+    }
+
+protected:
+    void onMessage(const platform::ByteBuffer &message) override
+    {
+        record(message);
+        for (const auto &[request, answer] : m_answers)
+            if (message == request)
+                send(answer);
+    }
+
+private:
+    const Answers m_answers;
+};
+
+// The stand-in that answers within its cycle ends its client and comes back under the same names
+// a fraction of a second later, a hundred times, while every core is busy; the watch looks at
+// its own pace, once while the stand-in is away in every other round. Each time the editor
+// connects again and shows ON-LINE: an editor whose ports are connected and whose synthesizer
+// answers never stays OFF-LINE.
+TEST_F(Reconnects, OnBusyCoresAStandInAnsweringInItsCycleIsOnLineAfterEveryQuickReturn)
+{
+    constexpr int Returns = 100;
+    // Far beyond what a busy machine takes to connect and answer; a stranded editor never
+    // comes ON-LINE at all.
+    constexpr int OnLineWithin = 10000;
+    ASSERT_TRUE(shortPeriods.start()) << shortPeriods.error();
+    sound.SetData(SimulatedSynth::makeProgram(2, 17));
+    const AnswersInItsCycle::Answers answers{
+        {GlobalRequest, SimulatedSynth::globalDump()},
+        {EditBufferRequest, SysexMessage::editBufferDump(sound.Data)}};
+    auto standIn = std::make_unique<AnswersInItsCycle>(peerName, answers);
+    ASSERT_TRUE(standIn->open()) << standIn->error();
+    returningUserOnJack(*standIn);
+    start();
+    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    if (EditX::existing()->IntroPanel().isVisible()) {
+        ASSERT_NO_FATAL_FAILURE(endSplash());
+    }
+
+    // The watch and the main window's timers follow the wall clock from the test's hand, so
+    // that a return is looked at when it is back rather than up to a second later.
+    ManualClock clock;
+    QElapsedTimer wall;
+    wall.start();
+    qint64 followed = 0;
+    const auto follow = [&] {
+        const qint64 now = wall.elapsed();
+        if (now > followed) {
+            clock.advance(static_cast<int>(now - followed));
+            followed = now;
+        }
+    };
+    const auto passFor = [&](int milliseconds) {
+        const qint64 until = wall.elapsed() + milliseconds;
+        while (wall.elapsed() < until) {
+            follow();
+            QThread::msleep(2);
+        }
+        follow();
+    };
+    const auto followUntil = [&](const std::function<bool()> &condition, int milliseconds) {
+        return waitUntil(
+            [&] {
+                follow();
+                return condition();
+            },
+            milliseconds);
+    };
+    const auto jump = [&](int milliseconds) {
+        clock.advance(milliseconds);
+        followed = wall.elapsed();
+    };
+
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> away(200, 400);
+    const BusyCores load;
+    int stranded = 0;
+    for (int round = 1; round <= Returns; ++round) {
+        SCOPED_TRACE("return " + std::to_string(round));
+        standIn.reset();
+        if (round % 2 == 0)
+            jump(1000); // the watch finds it gone
+        passFor(away(random));
+        standIn = std::make_unique<AnswersInItsCycle>(peerName, answers);
+        ASSERT_TRUE(standIn->open()) << standIn->error();
+        // The watch's next look finds it back.
+        jump(1000);
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen())
+            << MIDI_Port_Module::problemText();
+        if (!followUntil([] { return onLineText() == "ON-LINE"; }, OnLineWithin)) {
+            ++stranded;
+            ADD_FAILURE() << "OFF-LINE " << OnLineWithin << " ms after the return, though the "
+                          << "stand-in had " << standIn->received(GlobalRequest)
+                          << " Polls and answered each; the editor says: "
+                          << MIDI_Port_Module::problemText();
+        }
+    }
+    EXPECT_EQ(stranded, 0) << "of " << Returns << " returns";
 }
 
 } // namespace
