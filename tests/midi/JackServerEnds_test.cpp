@@ -41,6 +41,9 @@ std::string caseName(const ::testing::TestParamInfo<EndCase> &info)
     const char *when = info.param.when == When::AtStartUp ? "AtStartUp"
                        : info.param.when == When::InATry  ? "InATry"
                                                           : "QuitRightAfter";
+    // Step 0: the server reached by the opening's first client ends before it answers.
+    if (info.param.step == 0)
+        return std::string(when) + "WhileTheFirstClientOpens";
     return std::string(when) + "AfterStep" + std::to_string(info.param.step);
 }
 
@@ -157,7 +160,7 @@ std::vector<EndCase> everyStep()
 {
     std::vector<EndCase> cases;
     for (const When when : {When::AtStartUp, When::InATry, When::QuitRightAfter})
-        for (int step = 1; step <= RtMidiBackend::OpeningSteps; ++step)
+        for (int step = 0; step <= RtMidiBackend::OpeningSteps; ++step)
             cases.push_back({step, when});
     return cases;
 }
