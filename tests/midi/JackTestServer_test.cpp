@@ -229,6 +229,8 @@ public:
     // Once it calls itself jackd; false (why() tells) where it could not start.
     bool waitUntilStarted()
     {
+        if (!m_process.waitForStarted(20000))
+            return false;
         const bool started = waitUntil(
             [&] {
                 return m_process.state() != QProcess::Running ||
