@@ -228,6 +228,25 @@ TEST_F(JackServerEnds, AServerDyingAgainAndAgainAtRandomMomentsOfTheTriesNeverCr
     ASSERT_NO_FATAL_FAILURE(expectConnectedOnceAServerStays());
 }
 
+// A server that ended before the editor's first client reached it is no system at all, as one
+// that never ran: the editor runs without MIDI and says so.
+TEST_F(JackServerEnds, OneEndedBeforeTheFirstClientReachedItLeavesTheEditorWithoutMidi)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    bool ended = false;
+    RtMidiBackend::setOpeningStepHook([&](int step) {
+        if (step == 0 && !ended) {
+            ended = true;
+            server.end(true);
+        }
+    });
+    backend = std::make_unique<RtMidiBackend>();
+    RtMidiBackend::setOpeningStepHook({});
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(backend->isWorking());
+    EXPECT_EQ(backend->systemName(), "no MIDI");
+}
+
 // The library's own words that it frees every client are what the editor counts: a client
 // opened before they were said counts as gone, also where its own report of the end never came.
 TEST_F(JackServerEnds, TheLibraryFreeingEveryClientIsHeard)
