@@ -82,9 +82,11 @@ public:
                 const auto pid = static_cast<pid_t>(server.processId());
                 server.hold();
                 m_killer = std::thread([this, opening, pid] {
-                    waitUntilReadingASocket(opening);
+                    // Killed in any case, or the opening would wait for good; heard() then
+                    // says false.
+                    const bool waiting = waitUntilReadingASocket(opening);
                     ::kill(pid, SIGKILL);
-                    m_heard = m_listener.waitUntilHeard(20000);
+                    m_heard = m_listener.waitUntilHeard(20000) && waiting;
                 });
                 return;
             }
@@ -117,11 +119,12 @@ public:
     }
 
 private:
-    // Until the thread blocks reading a socket (the server's answer), 20 s at most.
-    static void waitUntilReadingASocket(pid_t thread)
+    // Until the thread blocks reading a socket (the server's answer): false where it did not
+    // within two minutes (a loaded machine under the sanitizers takes its time to get there).
+    static bool waitUntilReadingASocket(pid_t thread)
     {
         const std::string task = "/proc/self/task/" + std::to_string(thread) + "/syscall";
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (std::chrono::steady_clock::now() < until) {
             long call = -1;
             unsigned long fd = 0;
@@ -135,10 +138,11 @@ private:
                 const std::string link = "/proc/self/fd/" + std::to_string(fd);
                 if (::readlink(link.c_str(), target, sizeof target - 1) > 0 &&
                     std::string(target).rfind("socket:", 0) == 0)
-                    return;
+                    return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        return false;
     }
 
     JackServer &m_server;

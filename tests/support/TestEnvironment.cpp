@@ -107,8 +107,14 @@ void prepareTestEnvironment()
         !error) {
         removeLeftFolders(temporary, "orvane6-test-run-");
         g_temporary = makeOwnFolder(temporary, "orvane6-test-run-");
-        if (!g_temporary.empty())
+        if (!g_temporary.empty()) {
+            // Open to whom the temporary folder is (every user, sticky): tests that act as
+            // another user in turn reach it as they reach the temporary folder.
+            std::filesystem::permissions(g_temporary,
+                                         std::filesystem::status(temporary, error).permissions(),
+                                         std::filesystem::perm_options::replace, error);
             ::setenv("TMPDIR", g_temporary.c_str(), 1);
+        }
     }
     std::filesystem::create_directories(g_home + "/config", error);
     ::setenv("HOME", g_home.c_str(), 1);
