@@ -128,8 +128,14 @@ std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientNa
     // programs the editor starts inherit as the user set it.
     jack_status_t status{};
     jack_client_t *client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
-    if (!client)
+    if (!client) {
+        // JACK says JackServerFailed where it reached no server at all, and JackServerError
+        // where one it reached failed the opening, as one that ends before it answers does:
+        // that server has ended as at any later step.
+        if (ended && (status & JackServerError) != 0)
+            *ended = true;
         return nullptr;
+    }
     auto state = std::make_unique<State>();
     state->client = client;
     state->freedBefore = clientsFreed();

@@ -22,9 +22,9 @@ class JackGraphQuiet final
 {
 public:
     // A client of its own on the server this process reaches, with no ports; null when no
-    // server answers, and also when the server answered but ended (or refused) before the
-    // client was active: then ended is set, and a client its server no longer answers is kept
-    // (see keepForever), never closed through the library. opened runs once the client has
+    // server answers, and also when a server was reached but ended (or refused) before the
+    // client was active, also within the opening itself: then ended is set, and a client its
+    // server no longer answers is kept (see keepForever), never closed through the library. opened runs once the client has
     // opened, before it is made active (tests end the server there).
     static std::unique_ptr<JackGraphQuiet> open(const std::string &clientName,
                                                 bool *ended = nullptr,

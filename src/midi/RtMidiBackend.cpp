@@ -75,8 +75,8 @@ void openingStep(int step)
 class JackConnectionWatch final : public RtMidiBackend::ConnectionWatch
 {
 public:
-    // Null with ended false where no server answers; with ended true where one answered and
-    // ended while the client opened.
+    // Null with ended false where it reached no server; with ended true where it reached one
+    // that ended while the client opened.
     static std::shared_ptr<ConnectionWatch> open(bool &ended)
     {
         std::unique_ptr<JackGraphQuiet> quiet =
@@ -636,9 +636,11 @@ RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
     if (rtApi == RtMidi::UNIX_JACK) {
         // The watch's client opens first and is the look for a server: its report of the
         // server's end, or the library freeing the clients, tells whether what opens after it
-        // may be called or closed again (see JackGraphQuiet). A server that answered it and
-        // ended before it was active has ended as at any later step.
+        // may be called or closed again (see JackGraphQuiet). A server that it reached and
+        // that ended before it was active, also before it answered the opening, has ended as at
+        // any later step; only where it reached none is there no system.
         bool ended = false;
+        openingStep(0);
         watch = JackConnectionWatch::open(ended);
         if (!watch)
             return ended ? Opening::Ended : Opening::NoSystem;

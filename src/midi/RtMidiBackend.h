@@ -31,8 +31,9 @@ public:
 
     // Tests end the MIDI system at each step of an opening (at start-up or in a try once a JACK
     // server has ended): called after each step, numbered from 1 (OpeningSteps in all; on JACK
-    // step 1 comes inside the watch's own opening, its client open and not yet active). An
-    // empty function removes it.
+    // step 1 comes inside the watch's own opening, its client open and not yet active), and
+    // with 0 on JACK right before that client opens (a test ends the server while the opening
+    // waits for its answer). An empty function removes it.
     static constexpr int OpeningSteps = 6;
     static void setOpeningStepHook(std::function<void(int step)> hook);
 

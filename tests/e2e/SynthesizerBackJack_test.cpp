@@ -438,11 +438,13 @@ TEST_P(ServerEndsWhileTheEditorOpensIt, TheEditorSaysSoKeepsTryingAndConnectsOnc
 
 INSTANTIATE_TEST_SUITE_P(
     Opening, ServerEndsWhileTheEditorOpensIt,
-    ::testing::Values(OpeningEnd{"AtStartUpInTheWatchsOwnOpening", 1, true, false},
+    ::testing::Values(OpeningEnd{"AtStartUpWhileTheWatchsClientOpens", 0, true, false},
+                      OpeningEnd{"AtStartUpInTheWatchsOwnOpening", 1, true, false},
                       OpeningEnd{"AtStartUpAfterTheWatch", 2, true, false},
                       OpeningEnd{"AtStartUpBetweenTheListers", 3, true, false},
                       OpeningEnd{"AtStartUpThenQuit", 4, true, true},
                       OpeningEnd{"AtStartUpInTheWatchsOwnOpeningThenQuit", 1, true, true},
+                      OpeningEnd{"InTriesWhileTheWatchsClientOpens", 0, false, false},
                       OpeningEnd{"InTriesInTheWatchsOwnOpening", 1, false, false},
                       OpeningEnd{"InTriesBetweenTheListers", 3, false, false},
                       OpeningEnd{"InTriesWhileCounting", 5, false, false},

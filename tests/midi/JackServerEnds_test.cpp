@@ -41,6 +41,9 @@ std::string caseName(const ::testing::TestParamInfo<EndCase> &info)
     const char *when = info.param.when == When::AtStartUp ? "AtStartUp"
                        : info.param.when == When::InATry  ? "InATry"
                                                           : "QuitRightAfter";
+    // Step 0: the server reached by the opening's first client ends before it answers.
+    if (info.param.step == 0)
+        return std::string(when) + "WhileTheFirstClientOpens";
     return std::string(when) + "AfterStep" + std::to_string(info.param.step);
 }
 
@@ -157,7 +160,7 @@ std::vector<EndCase> everyStep()
 {
     std::vector<EndCase> cases;
     for (const When when : {When::AtStartUp, When::InATry, When::QuitRightAfter})
-        for (int step = 1; step <= RtMidiBackend::OpeningSteps; ++step)
+        for (int step = 0; step <= RtMidiBackend::OpeningSteps; ++step)
             cases.push_back({step, when});
     return cases;
 }
@@ -223,6 +226,25 @@ TEST_F(JackServerEnds, AServerDyingAgainAndAgainAtRandomMomentsOfTheTriesNeverCr
     ASSERT_TRUE(server.start()) << server.error();
     turn.reset();
     ASSERT_NO_FATAL_FAILURE(expectConnectedOnceAServerStays());
+}
+
+// A server that ended before the editor's first client reached it is no system at all, as one
+// that never ran: the editor runs without MIDI and says so.
+TEST_F(JackServerEnds, OneEndedBeforeTheFirstClientReachedItLeavesTheEditorWithoutMidi)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    bool ended = false;
+    RtMidiBackend::setOpeningStepHook([&](int step) {
+        if (step == 0 && !ended) {
+            ended = true;
+            server.end(true);
+        }
+    });
+    backend = std::make_unique<RtMidiBackend>();
+    RtMidiBackend::setOpeningStepHook({});
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(backend->isWorking());
+    EXPECT_EQ(backend->systemName(), "no MIDI");
 }
 
 // The library's own words that it frees every client are what the editor counts: a client

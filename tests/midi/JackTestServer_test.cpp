@@ -22,7 +22,11 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <thread>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,5 +196,112 @@ TEST(JackTestServer, ARunLeavesNoLockFileOfItsTurnsBehind)
     EXPECT_TRUE(waitUntil([&] { return !leftBehind(); }, 20000))
         << "lock files left by the run:" << left;
 }
+
+// A process that calls itself jackd, with a test server place's name: one that a killed test
+// left here, or one of another run in a container or chroot build on the same host (another
+// mount namespace, its own temporary and shared-memory folders), started through unshare.
+class LeftoverServer
+{
+public:
+    LeftoverServer(const std::string &name, bool ownNamespace)
+    {
+        const QString server = QStringLiteral("exec -a jackd bash -c "
+                                              "'printf jackd > /proc/$$/comm; read line' -n ")
+                                   .append(QString::fromStdString(name));
+        if (!ownNamespace) {
+            m_process.start("bash", {"-c", server});
+            return;
+        }
+        QStringList arguments;
+        // Without root, in a user namespace of its own where the system allows one.
+        if (::geteuid() != 0)
+            arguments << "--user" << "--map-root-user";
+        arguments << "--mount" << "--propagation" << "private" << "bash" << "-c"
+                  << "mount -t tmpfs tmpfs /tmp && mount -t tmpfs tmpfs /dev/shm && " + server;
+        m_process.start("unshare", arguments);
+    }
+    ~LeftoverServer()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+    // Once it calls itself jackd; false (why() tells) where it could not start.
+    bool waitUntilStarted()
+    {
+        if (!m_process.waitForStarted(20000))
+            return false;
+        const bool started = waitUntil(
+            [&] {
+                return m_process.state() != QProcess::Running ||
+                       (read("comm") == "jackd\n" && read("cmdline").rfind("jackd", 0) == 0);
+            },
+            20000);
+        return started && m_process.state() == QProcess::Running;
+    }
+    std::string why()
+    {
+        return m_process.readAllStandardError().toStdString();
+    }
+    // Not ended, nor ended and waiting to be reaped.
+    bool alive() const
+    {
+        const std::string stat = read("stat");
+        const auto state = stat.rfind(')');
+        return state != std::string::npos && state + 2 < stat.size() && stat[state + 2] != 'Z';
+    }
+    std::string folder() const { return "/proc/" + std::to_string(m_process.processId()); }
+
+private:
+    std::string read(const char *file) const
+    {
+        std::ifstream in(folder() + "/" + file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    QProcess m_process;
+};
+
+struct Leftover
+{
+    const char *name;
+    bool ownNamespace;
+    bool ended;
+};
+
+class JackTestServerLeftover : public ::testing::TestWithParam<Leftover>
+{
+};
+
+// A test server starting in its place ends a server left there under the place's name by a
+// killed test, and only such a one: a server of that name in another mount namespace has its
+// own lock folder and shared memory, and is another run's.
+TEST_P(JackTestServerLeftover, OnlyOneSharingItsFoldersIsEnded)
+{
+    const Leftover leftover = GetParam();
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    // The server ends and its place stays held: no other test's server ends anything under
+    // its name meanwhile.
+    server.end(true);
+    LeftoverServer other(server.name(), leftover.ownNamespace);
+    if (!other.waitUntilStarted()) {
+        ASSERT_TRUE(leftover.ownNamespace) << other.why();
+        server.stop();
+        GTEST_SKIP() << "no mount namespace of its own can be made here: " << other.why();
+    }
+    EXPECT_EQ(JackServer::usesOurJackFolders(other.folder()),
+              leftover.ownNamespace ? JackServer::Folders::Others : JackServer::Folders::Ours);
+    ASSERT_TRUE(server.start()) << server.error();
+    EXPECT_EQ(other.alive(), !leftover.ended);
+    server.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, JackTestServerLeftover,
+                         ::testing::Values(Leftover{"LeftHere", false, true},
+                                           Leftover{"InAnotherMountNamespace", true, false}),
+                         [](const ::testing::TestParamInfo<Leftover> &leftover) {
+                             return std::string(leftover.param.name);
+                         });
 
 } // namespace

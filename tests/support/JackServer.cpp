@@ -64,7 +64,8 @@ std::string registryMarkPath()
 // A process that still uses JACK's files in the shared-memory folder: a server (any, ours or
 // not), or another process whose JACK library has one of them mapped (the table of servers, the
 // metadata folder's files). That library maps them once and keeps them for the life of the
-// process: one whose table went away no longer finds a server started later.
+// process: one whose table went away no longer finds a server started later. One that sees
+// other such folders than these (of another root or mount namespace) uses other files.
 bool anotherProcessUsesJack()
 {
     const std::string self = std::to_string(::getpid());
@@ -77,7 +78,11 @@ bool anotherProcessUsesJack()
             char comm[32] = {};
             const bool read = std::fgets(comm, sizeof comm, file) != nullptr;
             std::fclose(file);
-            if (read && (std::strcmp(comm, "jackd\n") == 0 || std::strcmp(comm, "jackdbus\n") == 0))
+            // Another user's server cannot be looked into: it counts.
+            if (read &&
+                (std::strcmp(comm, "jackd\n") == 0 || std::strcmp(comm, "jackdbus\n") == 0) &&
+                JackServer::usesOurJackFolders(entry.path().string()) !=
+                    JackServer::Folders::Others)
                 return true;
         }
         // Another user's processes cannot be looked into; their servers are seen above.
@@ -89,7 +94,8 @@ bool anotherProcessUsesJack()
         while (!mapped && std::fgets(line, sizeof line, maps))
             mapped = std::strstr(line, "/dev/shm/jack") != nullptr;
         std::fclose(maps);
-        if (mapped)
+        if (mapped && JackServer::usesOurJackFolders(entry.path().string()) !=
+                    JackServer::Folders::Others)
             return true;
     }
     return false;
@@ -345,6 +351,10 @@ void JackServer::endLeftoverServer() const
         if (name == arguments.end() || std::next(name) == arguments.end() ||
             std::next(name)->toStdString() != m_name)
             continue;
+        // A server of the name in another root or mount namespace (a chroot or container build
+        // on the same host) is another run's, with its own lock folder and shared memory.
+        if (usesOurJackFolders(entry.path().string()) != Folders::Ours)
+            continue;
         const pid_t leftover = static_cast<pid_t>(std::stol(pid));
         std::fprintf(stderr, "Ending JACK test server \"%s\" (process %d), left by a test before\n",
                      m_name.c_str(), static_cast<int>(leftover));
@@ -355,6 +365,28 @@ void JackServer::endLeftoverServer() const
         while (std::filesystem::exists(entry.path(), error) && clock.elapsed() < 10000)
             QThread::msleep(10);
     }
+}
+
+JackServer::Folders JackServer::usesOurJackFolders(const std::string &processFolder)
+{
+    const std::filesystem::path process(processFolder);
+    // Its folders as it sees them, through its root: a process of another root or mount
+    // namespace (a chroot or container build on the same host) has its own.
+    const std::filesystem::path root = process / "root";
+    struct stat rootStatus{};
+    if (::stat(root.c_str(), &rootStatus) != 0)
+        // Another user's process, or one that ended meanwhile: not to be looked into.
+        return errno == ENOENT ? Folders::Others : Folders::Unknown;
+    for (const char *folder : {SharedMemoryFolder, LockFolder}) {
+        struct stat ours{};
+        struct stat theirs{};
+        if (::stat(folder, &ours) != 0)
+            return Folders::Unknown;
+        if (::stat((root / std::filesystem::path(folder).relative_path()).c_str(), &theirs) != 0 ||
+            theirs.st_dev != ours.st_dev || theirs.st_ino != ours.st_ino)
+            return Folders::Others;
+    }
+    return Folders::Ours;
 }
 
 void JackServer::removeOwnEntries() const
@@ -436,6 +468,17 @@ void JackServer::end(bool kill)
     // What the clients left open under it hold in the shared-memory folder (see stop).
     if (!isRunning())
         removeOwnEntries();
+}
+
+void JackServer::hold()
+{
+    if (!isRunning())
+        return;
+    m_ended = true;
+    m_awayTurn = std::make_unique<JackFilesTurn>();
+    // The probe closes while the server answers (see end).
+    closeKeeper();
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
 }
 
 void JackServer::closeKeeper()

@@ -68,6 +68,10 @@ public:
     // does the turn on JACK's files (see JackFilesTurn), since clients that try to reach it
     // meanwhile open and leave JACK's database: no peer may open until start().
     void end(bool kill);
+    // The server stops (SIGSTOP) with the clients open on it, as a hung one does: a client that
+    // opens meanwhile waits for its answer. end() ends it, as does a SIGKILL from another
+    // thread (end() follows it there); meanwhile as after end().
+    void hold();
     const std::string &name() const { return m_name; }
     // The server's process, for a test that kills it from another thread.
     qint64 processId() const { return m_process.processId(); }
@@ -86,6 +90,12 @@ public:
     // that a test server made, and the mark of it, when no test holds a place and no other
     // process uses the table.
     static void removeRegistryWhenNoServerRuns();
+    // Whether the process of that /proc folder (/proc/<pid>) sees the shared-memory folder and
+    // the places' lock folder that this process sees (the same folders, not the same names):
+    // only then are its JACK servers and files those of the test servers here. Unknown where
+    // it may not be looked into (another user's).
+    enum class Folders { Ours, Others, Unknown };
+    static Folders usesOurJackFolders(const std::string &processFolder);
 
 private:
     void endProcess();

@@ -7,12 +7,59 @@
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace orvane::test {
 namespace {
 
 std::string g_home;
+std::string g_temporary;
+
+// A test that ctest's timeout kills (SIGKILL) runs no exit handler, and its home and its
+// temporary folder would stay for good. Each process holds the lock of a file in each folder of
+// its own for its life (children it starts do not inherit it); the next test process removes
+// the folders whose lock is free, those of processes that have ended.
+constexpr const char *OwnerLock = ".owner.lock";
+
+// A folder of this process's own under base, with its lock held; empty when none can be made.
+std::string makeOwnFolder(const std::filesystem::path &base, const std::string &prefix)
+{
+    std::string pattern = (base / (prefix + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    // The lock is taken before it shows under its name: a process cleaning up never finds it
+    // free while its owner lives.
+    const std::filesystem::path taking = std::filesystem::path(pattern) / ".owner.taking";
+    const int fd = ::open(taking.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        if (::flock(fd, LOCK_EX) == 0)
+            ::rename(taking.c_str(), (std::filesystem::path(pattern) / OwnerLock).c_str());
+        // Left open: the lock goes with the process.
+    }
+    return pattern;
+}
+
+// Removes the folders under base that processes which ended left (see makeOwnFolder).
+void removeLeftFolders(const std::filesystem::path &base, const std::string &prefix)
+{
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(base, error)) {
+        if (entry.path().filename().string().rfind(prefix, 0) != 0)
+            continue;
+        // A folder with no lock yet is being made, or is another user's the lock of which this
+        // one may not open: left.
+        const int fd = ::open((entry.path() / OwnerLock).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+        ::close(fd);
+    }
+}
 
 // The JACK library makes its metadata folder in the shared-memory folder whenever a client of
 // this user tries to open, even with no server running, and only a server's end removes it: a
@@ -26,6 +73,8 @@ void removeHome()
     std::error_code error;
     if (!g_home.empty())
         std::filesystem::remove_all(g_home, error);
+    if (!g_temporary.empty())
+        std::filesystem::remove_all(g_temporary, error);
     // Only a folder this process found missing, and only while no other process uses it.
     if (!g_jackMetadataWasThere && std::filesystem::exists(jackMetadata, error))
         JackServer::whenNoJackIsInUse([] {
@@ -48,10 +97,25 @@ void prepareTestEnvironment()
     const auto base = std::filesystem::path(ORVANE_BINARY_DIR) / "test-home";
     std::error_code error;
     std::filesystem::create_directories(base, error);
-    std::string pattern = (base / "run-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    removeLeftFolders(base, "run-");
+    g_home = makeOwnFolder(base, "run-");
+    if (g_home.empty())
         return;
-    g_home = pattern;
+    // The temporary files and folders of the process (QTemporaryDir's among them) in a folder
+    // of its own inside the temporary folder it was given, on that folder's file system.
+    if (const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        !error) {
+        removeLeftFolders(temporary, "orvane6-test-run-");
+        g_temporary = makeOwnFolder(temporary, "orvane6-test-run-");
+        if (!g_temporary.empty()) {
+            // Open to whom the temporary folder is (every user, sticky): tests that act as
+            // another user in turn reach it as they reach the temporary folder.
+            std::filesystem::permissions(g_temporary,
+                                         std::filesystem::status(temporary, error).permissions(),
+                                         std::filesystem::perm_options::replace, error);
+            ::setenv("TMPDIR", g_temporary.c_str(), 1);
+        }
+    }
     std::filesystem::create_directories(g_home + "/config", error);
     ::setenv("HOME", g_home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (g_home + "/config").c_str(), 1);
