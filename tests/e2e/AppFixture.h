@@ -309,7 +309,9 @@ protected:
     static void endSplash()
     {
         IntroCon &intro = EditX::existing()->IntroPanel();
-        ASSERT_TRUE(waitUntil([&] { return intro.isVisible(); }, 3000));
+        // It shows on a 200 ms timer of the main window, which a busy machine holds up for
+        // seconds; once shown it stays for its own timers' 2.75 s, so a poll sees it.
+        ASSERT_TRUE(waitUntil([&] { return intro.isVisible(); }, Patience));
         while (intro.g3 < 6)
             intro.TimerStart_Action();
         intro.TimerClose().setMode(platform::Timer::Mode::Off);

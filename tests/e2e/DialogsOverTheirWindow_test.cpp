@@ -212,6 +212,9 @@ TEST_P(DialogsOverTheirWindow, OpenCentredOverTheMainWindowTheUserMoved)
     // The quit question, the notice a write without a synthesizer gives, and the write dialog;
     // without the initial program also the notice that the bank collection could not be read.
     ASSERT_TRUE(SystemInput::type("ctrl+q"));
+    // As a user waits to see the window back: a key typed while the manager still gives the
+    // keyboard back from the closed question reaches no window.
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &main; }, Patience));
     ASSERT_TRUE(SystemInput::type("ctrl+w"));
     ASSERT_TRUE(
         waitUntil([&] { return writesnd::existing() && framed(*writesnd::existing()); }, Patience));

@@ -3,6 +3,7 @@
 #include "midi/RtMidiBackend.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
+#include "support/SharedLockFile.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -26,6 +31,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -124,6 +130,61 @@ bool heldByAnyProcess(ino_t inode)
                 return true;
     }
     return false;
+}
+
+// A test that never starts the server its fixture holds (the editor's tests without JACK) stops
+// it at once, also while another process's JACK test holds the turn on JACK's files, as one may
+// for minutes: its tear-down waited for that turn, and a test run in a child under a limit
+// (the window manager's screen) failed at the limit though it had passed.
+TEST(JackTestServer, OneNeverStartedStopsAtOnceWhileAnotherProcessHoldsJacksFiles)
+{
+    int held[2];
+    int release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0) << std::strerror(errno);
+    if (other == 0) {
+        // Only system calls here: the other process holds the turn until it is let go.
+        ::close(held[0]);
+        ::close(release[1]);
+        const int turn = SharedLockFile::take(MidiTestPeer::ClientLockPath, true);
+        const char taken = turn >= 0 ? 'y' : 'n';
+        const bool told = ::write(held[1], &taken, 1) == 1;
+        char ignored;
+        while (::read(release[0], &ignored, 1) < 0 && errno == EINTR) {
+        }
+        SharedLockFile::leave(turn, MidiTestPeer::ClientLockPath);
+        ::_exit(told ? 0 : 1);
+    }
+    ::close(held[1]);
+    ::close(release[0]);
+    char taken = 'n';
+    const bool heard = ::read(held[0], &taken, 1) == 1;
+    ::close(held[0]);
+
+    std::future<void> stopped;
+    bool atOnce = false;
+    if (heard && taken == 'y') {
+        stopped = std::async(std::launch::async, [] {
+            JackServer unused;
+            unused.stop();
+        });
+        atOnce = stopped.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    }
+    // Let go: a stop that waited for the turn ends now.
+    ::close(release[1]);
+    if (stopped.valid())
+        stopped.wait();
+    int status = 0;
+    while (::waitpid(other, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(heard && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the other process did not report its turn";
+    if (taken != 'y')
+        GTEST_SKIP() << "this user may not take the turn on JACK's files";
+    EXPECT_TRUE(atOnce) << "the stop of a server never started waited for the turn on JACK's "
+                           "files that another process held";
 }
 
 // A run of the suite's JACK tests in a child process, as a test binary runs them, through

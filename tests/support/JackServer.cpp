@@ -492,6 +492,10 @@ void JackServer::closeKeeper()
 
 void JackServer::stop()
 {
+    // Never started (a test that uses no JACK): nothing to stop, so no turn on JACK's files
+    // either, which another process's JACK test may hold for minutes.
+    if (m_lockFd < 0 && !m_environmentSet && !m_awayTurn && !isRunning())
+        return;
     // The server removes JACK's database when it ends (see JackFilesTurn).
     const JackFilesTurn turn;
     if (isRunning()) {

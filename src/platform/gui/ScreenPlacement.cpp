@@ -105,7 +105,9 @@ QMargins ScreenPlacement::frameMargins(const QWidget &window)
 {
     const QRect frame = window.frameGeometry();
     const QRect inside = window.geometry();
-    if (frame != inside)
+    // Qt's record of a frame can be caught while the manager frames the window (its frame still
+    // a pixel wide): only a frame round the inside is one.
+    if (frame != inside && frame.contains(inside))
         return {inside.left() - frame.left(), inside.top() - frame.top(),
                 frame.right() - inside.right(), frame.bottom() - inside.bottom()};
     if (window.windowFlags().testFlag(Qt::FramelessWindowHint))
@@ -145,8 +147,16 @@ bool ScreenPlacement::placeWindow(QWidget &window, bool ownPlace)
         window.resize(size);
     frame.setSize(window.size().grownBy(margins));
 
-    if (!hasPlace)
-        frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    if (!hasPlace && owner) {
+        // The inside over the owner's inside, which Qt always knows: its record of the owner's
+        // frame may be one caught while the manager framed or moved it, and the manager gives
+        // both the same title bar.
+        QRect over(QPoint(), window.size());
+        over.moveCenter(owner->geometry().center());
+        frame = over.marginsAdded(margins);
+    } else if (!hasPlace) {
+        frame.moveCenter(area.center());
+    }
     // Inside the area; a frame still larger than it keeps its top left corner (and title bar)
     // on the screen.
     frame.moveLeft(std::max(std::min(frame.left(), area.right() + 1 - frame.width()), area.left()));
