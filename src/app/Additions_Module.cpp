@@ -199,11 +199,14 @@ bool QuitApp()
     // in the banks saved. All while MIDI is still open: a user who stays after a failed save
     // finds the editor and MIDI exactly as they were.
     std::vector<std::string> unsaved = SaveAll();
-    if (!unsaved.empty() && !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
+    // A user who already chose to quit with files unsaved is not asked twice.
+    const bool quitAnyway = !unsaved.empty();
+    if (quitAnyway && !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
         return true;
     if (MIDI_Port_Module::sendWhatWaits()) {
         unsaved = SaveAll();
-        if (!unsaved.empty() && !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
+        if (!unsaved.empty() && !quitAnyway &&
+            !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
             return true;
     }
 

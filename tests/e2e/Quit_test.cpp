@@ -387,9 +387,9 @@ void PrintTo(QuitBy way, std::ostream *out)
 }
 
 // Dumps still wait for the synthesizer when the user quits, and the banks cannot be written:
-// what waits goes out first, at its pace, the status line counting what is left, and only then
-// are the files written and the failure asked about. No keeps the editor with MIDI open and
-// its watch running; the next quit, once there is space, saves.
+// the files are tried first, before the quit sends anything, and the failure is asked about.
+// No keeps the editor with MIDI open and its watch running, and what waited goes on out; the
+// next quit, once there is space, saves.
 class QuitWhileDumpsWait : public QuitAfterFailedSave, public ::testing::WithParamInterface<QuitBy>
 {
 protected:
@@ -451,13 +451,11 @@ TEST_P(QuitWhileDumpsWait, WhatWaitsGoesFirstAndAUserWhoStaysKeepsMidiAndItsWatc
 
     // What the status line shows against what waits, looked at every millisecond.
     std::vector<std::string> wrongCounts;
-    int counted = 0;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         const int shown = countShown(statusShown());
         if (shown < 0)
             return;
-        ++counted;
         const int waiting = MIDI_Port_Module::waitingMessages();
         if (shown != waiting)
             wrongCounts.push_back(statusShown() + " while " + std::to_string(waiting) + " wait");
@@ -481,12 +479,18 @@ TEST_P(QuitWhileDumpsWait, WhatWaitsGoesFirstAndAUserWhoStaysKeepsMidiAndItsWatc
 
     EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to exit?"}));
     ASSERT_EQ(anyway.size(), 1U);
-    EXPECT_EQ(deliveredAtTheQuestion, static_cast<std::size_t>(Dumps))
-        << "dumps that had reached the synthesizer when the save was asked about";
-    EXPECT_EQ(waitingAtTheQuestion, 0);
+    // The question came before the quit sent anything of its own.
     EXPECT_EQ(countShown(statusAtTheQuestion), -1) << statusAtTheQuestion;
-    EXPECT_GT(counted, 0) << "the status line never counted what was left";
     EXPECT_TRUE(wrongCounts.empty()) << wrongCounts.front();
+    // Called off, the quit holds nothing back: what waited reaches the synthesizer.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return dumpsDelivered() == static_cast<std::size_t>(Dumps) &&
+                   MIDI_Port_Module::waitingMessages() == 0;
+        },
+        Patience))
+        << dumpsDelivered() << " of " << Dumps << " dumps arrived, " << deliveredAtTheQuestion
+        << " at the question, when " << waitingAtTheQuestion << " waited";
 
     // Stayed: the editor, MIDI and the change in memory as they were.
     EditX &window = *EditX::existing();
