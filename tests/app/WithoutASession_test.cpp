@@ -297,6 +297,29 @@ protected:
         return xdotool({"getactivewindow"}).value_or(QString());
     }
 
+    // Return typed to the start's notice once it has the keyboard; main: the main window,
+    // which has the keyboard once the notice has gone.
+    void closeTheNoticeByReturn(QString &main) const
+    {
+        QString notice;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                notice = activeWindow();
+                return editorWindows().contains(notice);
+            },
+            60000))
+            << "the window manager gave the editor's notice no keyboard";
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                main = activeWindow();
+                const QStringList shown = editorWindows();
+                return !shown.contains(notice) && shown.contains(main);
+            },
+            60000))
+            << "the main window did not take the keyboard after the notice";
+    }
+
     // Writes a stand-in for the desktop's opener of pages into a folder of its own: as a browser
     // does, it puts a file of its own ("opener/running", its process id) in the runtime folder it
     // was given; it writes its process id and that folder into the record, then runs on, as a
@@ -496,24 +519,8 @@ TEST_F(WithoutASession, AProgramTheEditorStartedKeepsItsRuntimeFolderAfterTheEdi
         ASSERT_TRUE(startEditor(environment, terminal));
 
         // The notice has the keyboard; Return closes it, and the main window shows.
-        QString notice;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                notice = activeWindow();
-                return editorWindows().contains(notice);
-            },
-            60000))
-            << "the window manager gave the editor's notice no keyboard";
-        ASSERT_TRUE(xdotool({"key", "Return"}));
         QString main;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                main = activeWindow();
-                const QStringList shown = editorWindows();
-                return !shown.contains(notice) && shown.contains(main);
-            },
-            60000))
-            << "the main window did not take the keyboard after the notice";
+        ASSERT_NO_FATAL_FAILURE(closeTheNoticeByReturn(main));
 
         // Alt reaches the menu bar; Left goes round to Help, its last menu; Down opens it.
         ASSERT_TRUE(xdotool({"key", "alt", "Left", "Down"}));
@@ -692,22 +699,8 @@ TEST_F(WithoutASession, ASecondStartBringsTheRunningEditorToTheFront)
     QString terminal;
     ASSERT_TRUE(startEditor(environment, terminal, withoutSequencer));
     // The notice has the keyboard; Return closes it, and the main window takes it.
-    QString notice;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            notice = activeWindow();
-            return editorWindows().contains(notice);
-        },
-        60000));
-    ASSERT_TRUE(xdotool({"key", "Return"}));
     QString main;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            main = activeWindow();
-            const QStringList shown = editorWindows();
-            return !shown.contains(notice) && shown.contains(main);
-        },
-        60000));
+    ASSERT_NO_FATAL_FAILURE(closeTheNoticeByReturn(main));
     ASSERT_TRUE(xdotool({"windowminimize", main}));
     ASSERT_TRUE(waitUntil([&] { return !editorWindows().contains(main); }, 60000))
         << "the main window was not minimized";

@@ -57,6 +57,7 @@
 #include <QDialog>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -302,6 +303,15 @@ protected:
         endSplash();
         ASSERT_TRUE(waitUntil([&] { return !sendTimes(EditBufferRequest).empty(); }, Patience));
         midi->clearReceived();
+    }
+
+    // The desktop session's manager asks for everything to be saved, as before a logout: Qt
+    // passes its request on to the application.
+    static void sessionSaveRequested()
+    {
+        auto *manager = qApp->findChild<QSessionManager *>();
+        ASSERT_NE(manager, nullptr);
+        emit qApp->commitDataRequest(*manager);
     }
 
     // Runs the shown splash to its end at once (its own timers take 2.75 s): the start timer's

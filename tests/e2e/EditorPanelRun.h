@@ -13,6 +13,7 @@
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
 #include "support/SimulatedSynth.h"
+#include "support/SimulatedSynthPorts.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <memory>
 
 // The started editor with its panel in the main window's editor place, under the top frame.
 class EditorPanelRun : public AppRun
@@ -47,6 +49,18 @@ protected:
     {
         midiHooks().startParameterTimer.set(
             [] { QTimer::singleShot(10, [] { MIDI_Module::ParameterTimer_Action(); }); });
+    }
+
+    // The editor started on the JACK server with the stand-in on line, past the splash, once
+    // the stand-in has answered the editor's first question.
+    void startWithTheStandIn(std::unique_ptr<SimulatedSynthPeer> &peer)
+    {
+        ASSERT_TRUE(server.start()) << server.error();
+        peer = std::make_unique<SimulatedSynthPeer>();
+        ASSERT_TRUE(peer->open()) << peer->error();
+        ASSERT_TRUE(startOnJack(*peer));
+        endSplash();
+        ASSERT_TRUE(waitUntil([&] { return peer->synth.repliesSent > 0; }, Patience));
     }
 
     static UlKVirCont &par(std::int64_t index) { return Q_6_Control_Module::ParV(index); }

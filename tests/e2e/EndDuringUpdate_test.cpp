@@ -114,13 +114,10 @@ protected:
         case End::Hangup:
             std::raise(SIGHUP);
             break;
-        case End::Session: {
-            auto *manager = qApp->findChild<QSessionManager *>();
-            ASSERT_NE(manager, nullptr);
-            emit qApp->commitDataRequest(*manager);
+        case End::Session:
+            ASSERT_NO_FATAL_FAILURE(sessionSaveRequested());
             QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
             break;
-        }
         }
     }
 

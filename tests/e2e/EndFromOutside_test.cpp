@@ -244,15 +244,6 @@ TEST_F(EndDuringStartUp, CtrlCWhileTheNoMidiNoticeWaitsClosesItAndEndsOnceStartU
 class EndOfTheSession : public EndingEditor
 {
 protected:
-    // The desktop session's manager asks for everything to be saved, as before a logout: Qt
-    // passes its request on to the application.
-    static void sessionSaveRequested()
-    {
-        auto *manager = qApp->findChild<QSessionManager *>();
-        ASSERT_NE(manager, nullptr);
-        emit qApp->commitDataRequest(*manager);
-    }
-
     // The logout is called off: the session's manager says nothing more to the application,
     // whose event loop goes on with the user.
     static void sessionEndCalledOff() { QCoreApplication::processEvents(); }

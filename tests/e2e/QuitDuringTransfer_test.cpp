@@ -256,14 +256,6 @@ protected:
         AppRun::TearDown();
     }
 
-    // The desktop session's manager asks for everything to be saved, as before a logout.
-    static void sessionSaveRequested()
-    {
-        auto *manager = qApp->findChild<QSessionManager *>();
-        ASSERT_NE(manager, nullptr);
-        emit qApp->commitDataRequest(*manager);
-    }
-
     // Whether the synthesizer's sequencer stop has reached the stand-in: all sent before it
     // has arrived then.
     bool synthesizerStopped() const
@@ -562,6 +554,22 @@ protected:
         EXPECT_EQ(AppStartup::_Run(), 0);
     }
 
+    // A returning user on JACK whose saved bank is what the synthesizer holds, as after a
+    // receive; the modules are left as before a start.
+    void saveWhatTheSynthesizerHolds(const SimulatedSynthPeer &peer)
+    {
+        returningUserOnJack(peer);
+        PreSave_Module::PreLoad_User();
+        for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
+            ULK_Program program;
+            program.SetData(peer.synth.banks[Bank][static_cast<std::size_t>(slot)]);
+            Declaration_Module::X_PROG.put(Bank, slot, program);
+        }
+        ASSERT_TRUE(PreSave_Module::PreSave_User());
+        resetModules();
+        PreSave_Module::forgetLoadState();
+    }
+
     // The program dumps into Bank that reached the stand-in.
     static std::size_t dumpsReceived(const MidiTestPeer &peer)
     {
@@ -580,17 +588,7 @@ TEST_F(QuitDuringTransferOverJack, KillThenCtrlCWhileWhatWaitsGoesOutSavesWhatRe
     ASSERT_TRUE(server.start()) << server.error();
     auto peer = std::make_unique<SimulatedSynthPeer>();
     ASSERT_TRUE(peer->open()) << peer->error();
-    returningUserOnJack(*peer);
-    // The saved bank is what the synthesizer holds, as after a receive.
-    PreSave_Module::PreLoad_User();
-    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
-        ULK_Program program;
-        program.SetData(peer->synth.banks[Bank][static_cast<std::size_t>(slot)]);
-        Declaration_Module::X_PROG.put(Bank, slot, program);
-    }
-    ASSERT_TRUE(PreSave_Module::PreSave_User());
-    resetModules();
-    PreSave_Module::forgetLoadState();
+    ASSERT_NO_FATAL_FAILURE(saveWhatTheSynthesizerHolds(*peer));
 
     QProcess child;
     startThisTestAsAChild(child, ChildFolder, m_folder.path());
@@ -684,16 +682,7 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     ASSERT_TRUE(server.start()) << server.error();
     auto peer = std::make_unique<SimulatedSynthPeer>();
     ASSERT_TRUE(peer->open()) << peer->error();
-    returningUserOnJack(*peer);
-    PreSave_Module::PreLoad_User();
-    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
-        ULK_Program program;
-        program.SetData(peer->synth.banks[Bank][static_cast<std::size_t>(slot)]);
-        Declaration_Module::X_PROG.put(Bank, slot, program);
-    }
-    ASSERT_TRUE(PreSave_Module::PreSave_User());
-    resetModules();
-    PreSave_Module::forgetLoadState();
+    ASSERT_NO_FATAL_FAILURE(saveWhatTheSynthesizerHolds(*peer));
     const Bytes savedBefore =
         platform::readWholeFile(PreSave_Module::userFilePath()).value_or(Bytes{});
     ASSERT_FALSE(savedBefore.empty());

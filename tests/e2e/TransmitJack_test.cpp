@@ -40,12 +40,7 @@ protected:
     // programs the synthesizer does not have.
     void startWithANewBank()
     {
-        ASSERT_TRUE(server.start()) << server.error();
-        peer = std::make_unique<SimulatedSynthPeer>();
-        ASSERT_TRUE(peer->open()) << peer->error();
-        ASSERT_TRUE(startOnJack(*peer));
-        endSplash();
-        ASSERT_TRUE(waitUntil([&] { return peer->synth.repliesSent > 0; }, Patience));
+        ASSERT_NO_FATAL_FAILURE(startWithTheStandIn(peer));
         for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
             ULK_Program program;
             program.SetData(SimulatedSynth::makeProgram(7, slot));

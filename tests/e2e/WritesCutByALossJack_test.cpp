@@ -40,15 +40,7 @@ protected:
         EditorPanelRun::TearDown();
     }
 
-    void startWithTheSynthesizer()
-    {
-        ASSERT_TRUE(server.start()) << server.error();
-        peer = std::make_unique<SimulatedSynthPeer>();
-        ASSERT_TRUE(peer->open()) << peer->error();
-        ASSERT_TRUE(startOnJack(*peer));
-        endSplash();
-        ASSERT_TRUE(waitUntil([&] { return peer->synth.repliesSent > 0; }, Patience));
-    }
+    void startWithTheSynthesizer() { startWithTheStandIn(peer); }
 
     // The synthesizer's client ends as soon as the dump for the slot has been handed to JACK.
     void endTheSynthesizerOnceTheDumpFor(int bank, int slot)

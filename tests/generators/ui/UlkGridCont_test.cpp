@@ -35,6 +35,16 @@ ULK_Program program(std::uint8_t fill, std::uint8_t category, bool arp)
     return record;
 }
 
+// A style-0 grid shown as the member of its control array that lists the bank.
+void showBank(UlkGridCont &grid, int bank)
+{
+    grid.Style = 0;
+    grid.Index = bank;
+    grid.resize(231, 300);
+    grid.show();
+    grid.Populate_Bank(bank);
+}
+
 class Grid : public ::testing::Test
 {
 protected:
@@ -321,13 +331,8 @@ TEST_F(Grid, AModifierPressArmsOneBankDragThatSwapsOnlyBetweenStyleZeroGrids)
     Declaration_Module::X_PROG.put(3, 4, program(77, 1, false));
     UlkGridCont from;
     UlkGridCont to;
-    for (auto [g, index] : {std::pair{&from, 2}, std::pair{&to, 3}}) {
-        g->Style = 0;
-        g->Index = index;
-        g->resize(231, 300);
-        g->show();
-        g->Populate_Bank(index);
-    }
+    showBank(from, 2);
+    showBank(to, 3);
     EXPECT_TRUE(to.acceptDrops());
     from.ListIndex(1);
     from.Bank_Drag_start(10, 10, 2, 1);
@@ -367,13 +372,8 @@ TEST_F(Grid, ASwapCutWithinThePauseKeepsBothProgramsAndNamesTheSlotToWriteAgain)
     const auto b = Declaration_Module::X_PROG(3, 4).GetData();
     UlkGridCont from;
     UlkGridCont to;
-    for (auto [g, index] : {std::pair{&from, 2}, std::pair{&to, 3}}) {
-        g->Style = 0;
-        g->Index = index;
-        g->resize(231, 300);
-        g->show();
-        g->Populate_Bank(index);
-    }
+    showBank(from, 2);
+    showBank(to, 3);
     from.ListIndex(1);
     from.Bank_Drag_start(10, 10, 2, 1);
     to.Event_DragOver(10, 4 * 46 + 10, QString::fromLatin1(UlkGridCont::BankDragText));
