@@ -331,15 +331,19 @@ void readKeyboard(const platform::ByteBuffer &message)
     MIDIInPortKbdClass().Event_Read(message);
 }
 
+// newClient: through a client of the system that no port used before (see reopenSynthesizerInput).
 bool openInput(InputConnection &connection, const std::string &rawName,
-               const std::function<MidiInputPort::Receiver(QObject *)> &relay)
+               const std::function<MidiInputPort::Receiver(QObject *)> &relay,
+               bool newClient = false)
 {
     auto *midi = state().backend.get();
     if (!midi)
         return false;
     connection.context = std::make_unique<QObject>();
     connection.carried = false;
-    connection.port = midi->openInput(rawName, relay(connection.context.get()));
+    connection.port = newClient
+                          ? midi->openInputOnNewClient(rawName, relay(connection.context.get()))
+                          : midi->openInput(rawName, relay(connection.context.get()));
     if (!connection.port) {
         connection.close();
         return false;
@@ -349,10 +353,11 @@ bool openInput(InputConnection &connection, const std::string &rawName,
 }
 
 bool openInput(InputConnection &connection, const std::string &rawName,
-               void (*handler)(const platform::ByteBuffer &))
+               void (*handler)(const platform::ByteBuffer &), bool newClient = false)
 {
-    return openInput(connection, rawName,
-                     [handler](QObject *context) { return relayTo(context, handler); });
+    return openInput(
+        connection, rawName, [handler](QObject *context) { return relayTo(context, handler); },
+        newClient);
 }
 
 void rebuild(std::vector<std::string> names, std::vector<std::string> &raw, int &count,
@@ -529,14 +534,16 @@ void pollNewConnection()
     MIDI_Module::Poll();
 }
 
-// The synthesizer's input closed and opened again on the same port. False, the input closed and
-// the user told, where it no longer opens: the watch opens it once it is listed again.
+// The synthesizer's input closed and opened again on the same port, through a client of its own
+// that no port used before: the one it had may be a client its system never runs. False, the
+// input closed and the user told, where it no longer opens: the watch opens it once it is
+// listed again.
 bool reopenSynthesizerInput()
 {
     auto &s = state();
     const std::string raw = s.synthesizerInput.rawName;
     s.synthesizerInput.close();
-    if (openInput(s.synthesizerInput, raw, &readSynthesizer))
+    if (openInput(s.synthesizerInput, raw, &readSynthesizer, true))
         return true;
     report(Concern::Input,
            "MIDI input " + portName(MIDI_Module::MIDI_IN_STRING) + " has gone away");

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The seam between the editor's port layer and a MIDI system. Port names are the backend's
@@ -33,6 +34,14 @@ public:
     virtual std::unique_ptr<MidiInputPort> openInput(const std::string &rawName,
                                                      MidiInputPort::Receiver receiver) = 0;
     virtual std::unique_ptr<MidiOutputPort> openOutput(const std::string &rawName) = 0;
+    // As openInput, through a client of the system that nothing used before, where the backend
+    // keeps clients of closed ports for the next ports (JACK): an input that has carried nothing
+    // may be one whose client the system never runs.
+    virtual std::unique_ptr<MidiInputPort> openInputOnNewClient(const std::string &rawName,
+                                                                MidiInputPort::Receiver receiver)
+    {
+        return openInput(rawName, std::move(receiver));
+    }
 
     // Whether a SysEx message may be handed over in consecutive pieces. A JACK port carries
     // whole messages only: there the port layer joins the pieces first.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <utility>
@@ -47,6 +48,38 @@ public:
     // cycles carries a connection as soon as it shows (0 frames).
     virtual std::uint32_t cycleStart() const { return 0; }
     virtual std::uint32_t cycleFrames() const { return 0; }
+};
+
+struct RtMidiBackend::InputClient
+{
+    RtMidiBackend::ErrorSink errors;
+    // The receiver of the port that the client serves, empty while it serves none: RtMidi
+    // calls back on its own thread, also in the moment a port closes.
+    std::mutex mutex;
+    MidiInputPort::Receiver receiver;
+    // Last, so deleted first: its thread stops before what it reaches goes.
+    std::unique_ptr<RtMidiIn> midi;
+};
+
+struct RtMidiBackend::OutputClient
+{
+    RtMidiBackend::ErrorSink errors;
+    std::unique_ptr<RtMidiOut> midi;
+};
+
+// JACK keeps the wait objects of a process's clients in one table by the client's number, and
+// every client of the process updates it on its own thread when a client of the server is
+// added or removed; the server gives a closed client's number to the next one that opens. A
+// client the editor closed and opened again at once could take the number while another of
+// the editor's clients, held up on a busy machine, had not yet taken the closed one out: the
+// new client then waits on what the server never signals, and never runs again. So the editor
+// closes no client at a reconnection: a closed port's client is kept here (its port closed)
+// and opens the next port of its kind on the same server. Dropped, the clients closed, with
+// the system or when its server changes; kept for good where the server has gone.
+struct RtMidiBackend::ParkedClients
+{
+    std::vector<std::unique_ptr<InputClient>> inputs;
+    std::vector<std::unique_ptr<OutputClient>> outputs;
 };
 
 namespace {
@@ -365,57 +398,88 @@ bool connectionStands(ConnectionEnd &end, Port *midi)
 class RtInputPort final : public MidiInputPort
 {
 public:
-    explicit RtInputPort(MidiInputPort::Receiver receiver) : m_receiver(std::move(receiver)) {}
+    using Client = RtMidiBackend::InputClient;
+    using Parked = RtMidiBackend::ParkedClients;
+
     ~RtInputPort() override
     {
-        if (!m_midi)
+        if (!m_client)
             return;
+        // From here on no delivery reaches this port, whatever becomes of the client.
+        {
+            const std::lock_guard lock(m_client->mutex);
+            m_client->receiver = {};
+        }
         if (m_end.systemGone()) {
             // Nothing goes through JACK; the deliveries stop without it (RtMidi only forgets
-            // the callback), so none can reach this port once it has gone.
+            // the callback).
             try {
-                m_midi->cancelCallback();
+                m_client->midi->cancelCallback();
             } catch (const std::exception &) {
             }
-            JackGraphQuiet::keepForever(std::move(m_midi));
+            JackGraphQuiet::keepForever(std::move(m_client));
             return;
         }
         m_end.beforeClosing();
         try {
-            m_midi->cancelCallback();
-            m_midi->closePort();
+            m_client->midi->cancelCallback();
+            m_client->midi->closePort();
         } catch (const std::exception &) {
         }
-        // Deleting the RtMidi object stops its thread before m_receiver goes.
-        m_midi.reset();
+        const std::shared_ptr<Parked> parked = m_parked.lock();
+        if (parked && m_parkable && !m_client->errors.failed && !m_end.systemGone()) {
+            parked->inputs.push_back(std::move(m_client));
+            return;
+        }
+        // Deleting the RtMidi object stops its thread.
+        m_client.reset();
     }
 
-    bool open(RtMidi::Api api, const std::string &rawName,
-              std::shared_ptr<RtMidiBackend::ConnectionWatch> watch)
+    // parked: where closed ports' clients are kept (JACK), one of which it takes unless
+    // newClient.
+    bool open(RtMidi::Api api, const std::string &rawName, MidiInputPort::Receiver receiver,
+              std::shared_ptr<RtMidiBackend::ConnectionWatch> watch,
+              const std::shared_ptr<Parked> &parked, bool newClient)
     {
         try {
-            m_midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::clientName(), 1000);
-            m_midi->setErrorCallback(&recordError, &m_errors);
-            const int index = findPort(*m_midi, rawName);
+            m_parked = parked;
+            if (parked && !newClient && !parked->inputs.empty()) {
+                m_client = std::move(parked->inputs.back());
+                parked->inputs.pop_back();
+            } else {
+                m_client = std::make_unique<Client>();
+                m_client->midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::clientName(), 1000);
+                m_client->midi->setErrorCallback(&recordError, &m_client->errors);
+            }
+            m_client->errors = {};
+            {
+                const std::lock_guard lock(m_client->mutex);
+                m_client->receiver = std::move(receiver);
+            }
+            RtMidiIn &midi = *m_client->midi;
+            const int index = findPort(midi, rawName);
             // The server ended, or the library freed its clients while this one opened (on
             // another server, or none): no port is opened against the watch of the ended one.
-            if (index < 0 || m_errors.failed || (watch && watch->systemGone()))
+            if (index < 0 || m_client->errors.failed || (watch && watch->systemGone()))
                 return false;
+            m_parkable = true;
             // SysEx, timing and active sensing all reach the editor.
-            m_midi->ignoreTypes(false, false, false);
-            m_midi->setCallback(&RtInputPort::deliver, this);
+            midi.ignoreTypes(false, false, false);
+            midi.setCallback(&RtInputPort::deliver, m_client.get());
             m_end.before(std::move(watch), rawName, false);
-            m_midi->openPort(static_cast<unsigned>(index), "in");
+            midi.openPort(static_cast<unsigned>(index), "in");
             m_end.stands();
-            return !m_errors.failed && m_midi->isPortOpen();
+            return !m_client->errors.failed && midi.isPortOpen();
         } catch (const std::exception &) {
+            m_parkable = false;
             return false;
         }
     }
 
     bool isConnected() override
     {
-        return !m_end.systemGone() && connectionStands(m_end, m_midi.get());
+        return !m_end.systemGone() &&
+               connectionStands(m_end, m_client ? m_client->midi.get() : nullptr);
     }
     bool isEstablished() override { return m_end.established(); }
 
@@ -424,59 +488,88 @@ private:
     {
         if (!message || message->empty())
             return;
-        auto *self = static_cast<RtInputPort *>(userData);
-        self->m_receiver(platform::ByteBuffer(message->begin(), message->end()));
+        auto *client = static_cast<Client *>(userData);
+        const std::lock_guard lock(client->mutex);
+        if (client->receiver)
+            client->receiver(platform::ByteBuffer(message->begin(), message->end()));
     }
 
-    MidiInputPort::Receiver m_receiver;
-    RtMidiBackend::ErrorSink m_errors;
     ConnectionEnd m_end;
-    std::unique_ptr<RtMidiIn> m_midi;
+    std::weak_ptr<Parked> m_parked;
+    // The client has listed the ports without a failure: it may serve another port.
+    bool m_parkable = false;
+    std::unique_ptr<Client> m_client;
 };
 
 class RtOutputPort final : public MidiOutputPort
 {
 public:
+    using Client = RtMidiBackend::OutputClient;
+    using Parked = RtMidiBackend::ParkedClients;
+
     ~RtOutputPort() override
     {
-        if (!m_midi)
+        if (!m_client)
             return;
         if (m_end.systemGone()) {
-            JackGraphQuiet::keepForever(std::move(m_midi));
+            JackGraphQuiet::keepForever(std::move(m_client));
             return;
         }
         m_end.beforeClosing();
+        // A client kept for another port must not carry what this one left in its ring there:
+        // emptied by the cycles of that wait unless the server stalled.
+        const bool ringEmpty = canTake(RingBytes - 1 - sizeof(int));
         try {
-            m_midi->closePort();
+            m_client->midi->closePort();
         } catch (const std::exception &) {
         }
         // RtMidi frees the queue that its JACK process callback reads before it closes its
         // client, and a callback that began before the port closed may still be reading it
         // (a busy machine holds one up past RtMidi's own wait): two cycles on, none is.
         m_end.afterClosing();
+        const std::shared_ptr<Parked> parked = m_parked.lock();
+        if (parked && m_parkable && ringEmpty && !m_client->errors.failed &&
+            !m_end.systemGone()) {
+            parked->outputs.push_back(std::move(m_client));
+            return;
+        }
+        m_client.reset();
     }
 
     bool open(RtMidi::Api api, const std::string &rawName,
-              std::shared_ptr<RtMidiBackend::ConnectionWatch> watch)
+              std::shared_ptr<RtMidiBackend::ConnectionWatch> watch,
+              const std::shared_ptr<Parked> &parked)
     {
         try {
-            m_midi = std::make_unique<RtMidiOut>(api, RtMidiBackend::clientName());
-            m_midi->setErrorCallback(&recordError, &m_errors);
-            const int index = findPort(*m_midi, rawName);
-            if (index < 0 || m_errors.failed || (watch && watch->systemGone()))
+            m_parked = parked;
+            if (parked && !parked->outputs.empty()) {
+                m_client = std::move(parked->outputs.back());
+                parked->outputs.pop_back();
+            } else {
+                m_client = std::make_unique<Client>();
+                m_client->midi = std::make_unique<RtMidiOut>(api, RtMidiBackend::clientName());
+                m_client->midi->setErrorCallback(&recordError, &m_client->errors);
+            }
+            m_client->errors = {};
+            RtMidiOut &midi = *m_client->midi;
+            const int index = findPort(midi, rawName);
+            if (index < 0 || m_client->errors.failed || (watch && watch->systemGone()))
                 return false;
+            m_parkable = true;
             m_end.before(std::move(watch), rawName, true);
-            m_midi->openPort(static_cast<unsigned>(index), "out");
+            midi.openPort(static_cast<unsigned>(index), "out");
             m_end.stands();
-            return !m_errors.failed && m_midi->isPortOpen();
+            return !m_client->errors.failed && midi.isPortOpen();
         } catch (const std::exception &) {
+            m_parkable = false;
             return false;
         }
     }
 
     bool isConnected() override
     {
-        return !m_end.systemGone() && connectionStands(m_end, m_midi.get());
+        return !m_end.systemGone() &&
+               connectionStands(m_end, m_client ? m_client->midi.get() : nullptr);
     }
     bool isEstablished() override { return m_end.established(); }
 
@@ -504,17 +597,17 @@ public:
     // An ended JACK server's client still takes a message into its queue, which nothing reads.
     bool send(const platform::ByteBuffer &bytes) override
     {
-        if (!m_midi || bytes.empty() || m_end.systemGone())
+        if (!m_client || bytes.empty() || m_end.systemGone())
             return false;
         try {
-            m_errors.failed = false;
+            m_client->errors.failed = false;
             const std::uint32_t cycle = m_end.cycleStart();
-            m_midi->sendMessage(bytes.data(), bytes.size());
+            m_client->midi->sendMessage(bytes.data(), bytes.size());
             if (m_end.cycleFrames() > 0) {
                 m_written.push_back({cycle, bytes.size() + sizeof(int)});
                 m_inRing += bytes.size() + sizeof(int);
             }
-            return !m_errors.failed;
+            return !m_client->errors.failed;
         } catch (const std::exception &) {
             return false;
         }
@@ -530,9 +623,10 @@ private:
     };
     std::deque<Written> m_written;
     std::size_t m_inRing = 0;
-    RtMidiBackend::ErrorSink m_errors;
     ConnectionEnd m_end;
-    std::unique_ptr<RtMidiOut> m_midi;
+    std::weak_ptr<Parked> m_parked;
+    bool m_parkable = false;
+    std::unique_ptr<Client> m_client;
 };
 
 } // namespace
@@ -561,7 +655,7 @@ RtMidiBackend::RtMidiBackend()
 
 RtMidiBackend::~RtMidiBackend()
 {
-    releaseSystem(m_watch, m_inputLister, m_outputLister);
+    releaseSystem(m_watch, m_inputLister, m_outputLister, m_parked);
 }
 
 void RtMidiBackend::quietSystemLibraries()
@@ -614,14 +708,23 @@ bool RtMidiBackend::start(int api)
 
 void RtMidiBackend::releaseSystem(std::shared_ptr<ConnectionWatch> &watch,
                                   std::unique_ptr<RtMidiIn> &inputLister,
-                                  std::unique_ptr<RtMidiOut> &outputLister)
+                                  std::unique_ptr<RtMidiOut> &outputLister,
+                                  std::shared_ptr<ParkedClients> &parked)
 {
     // Asked of the server itself: a failure halfway through an opening may be its end, which
     // the watch's report need not have told yet.
     if (watch && !watch->systemAnswers()) {
         JackGraphQuiet::keepForever(std::move(inputLister));
         JackGraphQuiet::keepForever(std::move(outputLister));
+        if (parked) {
+            for (auto &client : parked->inputs)
+                JackGraphQuiet::keepForever(std::move(client));
+            for (auto &client : parked->outputs)
+                JackGraphQuiet::keepForever(std::move(client));
+        }
     }
+    // The ports still open keep no client here once it has gone.
+    parked.reset();
     inputLister.reset();
     outputLister.reset();
     // The watch keeps its own client where its server has gone.
@@ -651,6 +754,7 @@ RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
     openingStep(2);
     std::unique_ptr<RtMidiIn> inputLister;
     std::unique_ptr<RtMidiOut> outputLister;
+    std::shared_ptr<ParkedClients> parked;
     bool opened = false;
     try {
         m_errors = {};
@@ -669,12 +773,16 @@ RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
     } catch (const std::exception &) {
     }
     if (!opened || (watch && watch->systemGone())) {
-        releaseSystem(watch, inputLister, outputLister);
+        releaseSystem(watch, inputLister, outputLister, parked);
         return rtApi == RtMidi::UNIX_JACK ? Opening::Ended : Opening::NoSystem;
     }
     m_inputLister = std::move(inputLister);
     m_outputLister = std::move(outputLister);
     m_watch = std::move(watch);
+    // Only JACK's clients are kept for the next ports (see ParkedClients).
+    m_parked.reset();
+    if (rtApi == RtMidi::UNIX_JACK)
+        m_parked = std::make_shared<ParkedClients>();
     // The ALSA watch opens with the first port.
     m_watchTried = rtApi == RtMidi::UNIX_JACK;
     return Opening::Opened;
@@ -692,7 +800,7 @@ bool RtMidiBackend::systemAnswers()
         // Before anything opens a JACK client again: the library frees the ended server's
         // clients then, under the objects that hold them.
         m_ended = true;
-        releaseSystem(m_watch, m_inputLister, m_outputLister);
+        releaseSystem(m_watch, m_inputLister, m_outputLister, m_parked);
         m_lastTry = {};
     }
     // A client that finds no server costs little, but the lists are asked for often.
@@ -725,11 +833,34 @@ std::vector<std::string> RtMidiBackend::outputPortNames()
 std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(const std::string &rawName,
                                                         MidiInputPort::Receiver receiver)
 {
+    return openInput(rawName, std::move(receiver), false);
+}
+
+std::unique_ptr<MidiInputPort>
+RtMidiBackend::openInputOnNewClient(const std::string &rawName, MidiInputPort::Receiver receiver)
+{
+    return openInput(rawName, std::move(receiver), true);
+}
+
+std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(const std::string &rawName,
+                                                        MidiInputPort::Receiver receiver,
+                                                        bool newClient)
+{
     if (!m_working || !systemAnswers())
         return nullptr;
-    auto port = std::make_unique<RtInputPort>(std::move(receiver));
-    if (!port->open(static_cast<RtMidi::Api>(m_api), rawName, connectionWatch()))
-        return nullptr;
+    // The input closed before a new client is asked for is kept among the others: it is not
+    // used again, and it closes only once the new client has its number (see ParkedClients).
+    std::vector<std::unique_ptr<InputClient>> unused;
+    if (newClient && m_parked)
+        unused = std::exchange(m_parked->inputs, {});
+    auto port = std::make_unique<RtInputPort>();
+    if (!port->open(static_cast<RtMidi::Api>(m_api), rawName, std::move(receiver),
+                    connectionWatch(), m_parked, newClient))
+        port.reset();
+    if (!unused.empty() && m_watch && !m_watch->systemAnswers()) {
+        for (auto &client : unused)
+            JackGraphQuiet::keepForever(std::move(client));
+    }
     return port;
 }
 
@@ -738,7 +869,7 @@ std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(const std::string &raw
     if (!m_working || !systemAnswers())
         return nullptr;
     auto port = std::make_unique<RtOutputPort>();
-    if (!port->open(static_cast<RtMidi::Api>(m_api), rawName, connectionWatch()))
+    if (!port->open(static_cast<RtMidi::Api>(m_api), rawName, connectionWatch(), m_parked))
         return nullptr;
     return port;
 }

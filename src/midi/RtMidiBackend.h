@@ -50,6 +50,8 @@ public:
     std::unique_ptr<MidiInputPort> openInput(const std::string &rawName,
                                              MidiInputPort::Receiver receiver) override;
     std::unique_ptr<MidiOutputPort> openOutput(const std::string &rawName) override;
+    std::unique_ptr<MidiInputPort> openInputOnNewClient(const std::string &rawName,
+                                                        MidiInputPort::Receiver receiver) override;
     bool sendsPartialSysex() const override { return m_partialSysex; }
     std::size_t largestMessage() const override;
     std::chrono::milliseconds deliveryTime() const override;
@@ -70,6 +72,13 @@ public:
     // port can tell whether its connection still stands (see ConnectionWatch in the .cpp).
     class ConnectionWatch;
 
+    // The RtMidi object of a port with what it reports to, and on JACK the objects of closed
+    // ports kept for the next ports of their kind on the same server (see ParkedClients in the
+    // .cpp).
+    struct InputClient;
+    struct OutputClient;
+    struct ParkedClients;
+
 private:
     enum class Opening {
         Opened,
@@ -86,7 +95,10 @@ private:
     // opened on an ended server is closed or called through the JACK library.
     static void releaseSystem(std::shared_ptr<ConnectionWatch> &watch,
                               std::unique_ptr<RtMidiIn> &inputLister,
-                              std::unique_ptr<RtMidiOut> &outputLister);
+                              std::unique_ptr<RtMidiOut> &outputLister,
+                              std::shared_ptr<ParkedClients> &parked);
+    std::unique_ptr<MidiInputPort> openInput(const std::string &rawName,
+                                             MidiInputPort::Receiver receiver, bool newClient);
     // On JACK the one opened with the system; on ALSA made when a port is first opened;
     // nothing where the system cannot be looked at.
     std::shared_ptr<ConnectionWatch> connectionWatch();
@@ -99,6 +111,9 @@ private:
     std::unique_ptr<RtMidiIn> m_inputLister;
     std::unique_ptr<RtMidiOut> m_outputLister;
     std::shared_ptr<ConnectionWatch> m_watch;
+    // On JACK, made with the watch and dropped with it: the clients of closed ports, used again
+    // for the next ports instead of opening new ones.
+    std::shared_ptr<ParkedClients> m_parked;
     bool m_watchTried = false;
     // The JACK server ended under the editor: what was opened on it is kept, never called (see
     // JackGraphQuiet::serverGone), and a server is looked for again now and then.

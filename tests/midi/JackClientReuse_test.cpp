@@ -1,0 +1,161 @@
+// The editor's ports opened again and again on a JACK server, as at the synthesizer's returns,
+// while another client of the editor's process takes the server's reports of clients coming and
+// going late (held up on a busy machine): every input opened takes what its source sends, and
+// the editor opens no new JACK client for it. Seen from a separate client, as the synthesizer's
+// side sees the editor.
+
+#include "midi/RtMidiBackend.h"
+#include "support/BusyCores.h"
+#include "support/JackSuite.h"
+#include "support/MidiTestPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = platform::ByteBuffer;
+
+// A client of this process (the editor's) whose notification thread takes each report of a
+// client that left only after a while, as a busy machine holds it up.
+class LateListener
+{
+public:
+    explicit LateListener(const std::string &name)
+    {
+        m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+        if (m_client && (jack_set_client_registration_callback(m_client, &heard, nullptr) != 0 ||
+                         jack_activate(m_client) != 0)) {
+            jack_client_close(m_client);
+            m_client = nullptr;
+        }
+    }
+    ~LateListener()
+    {
+        if (m_client)
+            jack_client_close(m_client);
+    }
+    LateListener(const LateListener &) = delete;
+    LateListener &operator=(const LateListener &) = delete;
+
+    jack_client_t *client() const { return m_client; }
+
+private:
+    static void heard(const char *, int registered, void *)
+    {
+        if (!registered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    jack_client_t *m_client = nullptr;
+};
+
+// The editor's clients that the server holds, by their ids: JACK names a client opened under a
+// name in use "<name>-01", "<name>-02" and so on.
+std::set<std::string> editorClients(jack_client_t *asker)
+{
+    std::set<std::string> ids;
+    const std::string name = RtMidiBackend::clientName();
+    for (int n = 0; n < 40; ++n) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "-%02d", n);
+        const std::string client = n == 0 ? name : name + suffix;
+        if (char *uuid = jack_get_uuid_for_client_name(asker, client.c_str())) {
+            ids.insert(uuid);
+            jack_free(uuid);
+        }
+    }
+    return ids;
+}
+
+// The id of the client at the editor's end of the connection from the peer's output.
+std::string clientAtTheEditorsEnd(jack_client_t *asker, const std::string &peerOutput)
+{
+    jack_port_t *port = jack_port_by_name(asker, peerOutput.c_str());
+    const char **ends = port ? jack_port_get_all_connections(asker, port) : nullptr;
+    if (!ends)
+        return {};
+    std::string id;
+    if (ends[0]) {
+        const std::string end = ends[0];
+        const std::string client = end.substr(0, end.find(':'));
+        if (char *uuid = jack_get_uuid_for_client_name(asker, client.c_str())) {
+            id = uuid;
+            jack_free(uuid);
+        }
+    }
+    jack_free(static_cast<void *>(ends));
+    return id;
+}
+
+std::string rawNameOf(const std::vector<std::string> &names, const std::string &client)
+{
+    const auto found = std::find_if(names.begin(), names.end(), [&](const std::string &name) {
+        return name.rfind(client, 0) == 0;
+    });
+    return found == names.end() ? std::string() : *found;
+}
+
+class JackClientReuse : public JackSuite
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(started) << "the JACK test server did not start: " << server->error();
+    }
+};
+
+TEST_F(JackClientReuse, PortsOpenedAgainAndAgainBesideALateClientTakeMessagesOnTheirOwnClients)
+{
+    constexpr int Returns = 40;
+    auto peer = std::make_unique<MidiTestPeer>("Orvane6 Reuse Peer");
+    ASSERT_TRUE(peer->open()) << peer->error();
+    auto backend = std::make_unique<RtMidiBackend>();
+    ASSERT_TRUE(backend->isWorking());
+    const std::string source = rawNameOf(backend->inputPortNames(), "Orvane6 Reuse Peer");
+    const std::string destination = rawNameOf(backend->outputPortNames(), "Orvane6 Reuse Peer");
+    ASSERT_FALSE(source.empty());
+    ASSERT_FALSE(destination.empty());
+    auto late = std::make_unique<LateListener>(RtMidiBackend::clientName() + " Late");
+    ASSERT_TRUE(late->client());
+    std::set<std::string> inputClients;
+    std::set<std::set<std::string>> clientsAtEachReturn;
+    {
+        const BusyCores busy;
+        for (int round = 0; round < Returns; ++round) {
+            SCOPED_TRACE("return " + std::to_string(round + 1));
+            auto got = std::make_shared<std::atomic<int>>(0);
+            std::unique_ptr<MidiInputPort> input =
+                backend->openInput(source, [got](const Bytes &) { ++*got; });
+            std::unique_ptr<MidiOutputPort> output = backend->openOutput(destination);
+            ASSERT_TRUE(input && output);
+            ASSERT_TRUE(waitUntil([&] { return input->isEstablished(); }, 10000));
+            EXPECT_TRUE(repeatUntil([&] { peer->send({0xFE}); }, [&] { return *got > 0; }, 5000))
+                << "the editor's input took nothing";
+            inputClients.insert(clientAtTheEditorsEnd(late->client(), source));
+            clientsAtEachReturn.insert(editorClients(late->client()));
+            output.reset();
+            input.reset();
+        }
+    }
+    // The stand-in sees the same clients of the editor at every return.
+    EXPECT_EQ(inputClients.size(), 1u);
+    EXPECT_EQ(clientsAtEachReturn.size(), 1u);
+    // Closed ports leave no more clients than open ones held.
+    EXPECT_LE(editorClients(late->client()).size(), clientsAtEachReturn.begin()->size());
+    late.reset();
+    backend.reset();
+    peer.reset();
+}
+
+} // namespace
