@@ -172,6 +172,16 @@ std::string QuitAnywayText(const std::vector<std::string> &unsaved)
     return text;
 }
 
+// As for the user's quit, with nobody to ask: the files, what waits, and the files again
+// where it left. What is still unsaved is returned.
+static std::vector<std::string> saveAroundWhatWaits()
+{
+    std::vector<std::string> unsaved = SaveAll();
+    if (MIDI_Port_Module::sendWhatWaits())
+        unsaved = SaveAll();
+    return unsaved;
+}
+
 void SaveBeforeTheEnd()
 {
     tellTerminal(SaveAll(), "is ending once the OS update has finished, and saved meanwhile");
@@ -222,10 +232,7 @@ void QuitWithoutQuestion()
     if (running || QUITED)
         return;
     const QuitRun run;
-    // As for the user's quit: the files, what waits, and the files again where it left.
-    std::vector<std::string> unsaved = SaveAll();
-    if (MIDI_Port_Module::sendWhatWaits())
-        unsaved = SaveAll();
+    std::vector<std::string> unsaved = saveAroundWhatWaits();
     finishQuit([&unsaved](const std::string &text) { unsaved.push_back(text); });
     tellTerminal(unsaved, "ended on a request from outside");
 }
@@ -237,10 +244,7 @@ void CommitForTheSession()
     // A quit that runs saves anyway.
     if (!running) {
         const QuitRun run;
-        std::vector<std::string> unsaved = SaveAll();
-        if (MIDI_Port_Module::sendWhatWaits())
-            unsaved = SaveAll();
-        tellTerminal(unsaved, "saved for the desktop session's end");
+        tellTerminal(saveAroundWhatWaits(), "saved for the desktop session's end");
     }
     sessionDataCommitted = true;
 }
