@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -67,9 +66,8 @@ std::set<std::string> editorClients(jack_client_t *asker)
     std::set<std::string> ids;
     const std::string name = RtMidiBackend::clientName();
     for (int n = 0; n < 40; ++n) {
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "-%02d", n);
-        const std::string client = n == 0 ? name : name + suffix;
+        const std::string client =
+            n == 0 ? name : name + (n < 10 ? "-0" : "-") + std::to_string(n);
         if (char *uuid = jack_get_uuid_for_client_name(asker, client.c_str())) {
             ids.insert(uuid);
             jack_free(uuid);

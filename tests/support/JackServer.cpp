@@ -211,6 +211,15 @@ bool JackServer::start()
                 stop();
                 return false;
             }
+            // A probe only once the server listens (its socket is there), or after a while
+            // where its socket is not where JACK usually puts it: a probe that finds no
+            // server makes and frees the library's shared state and a thread with it, and a
+            // thread a loaded machine does not start within a second outlives the state the
+            // library frees under it.
+            if (!serverSocketExists() && clock.elapsed() < 5000) {
+                QThread::msleep(20);
+                continue;
+            }
             // A name for each try: a try that timed out on a busy server may still hold its
             // name there, and every later try under that name would be refused as a clash.
             // The probe that answers stays open until stop: the process keeps JACK's database
@@ -311,6 +320,13 @@ void JackServer::endProcess()
         m_process.kill();
         m_process.waitForFinished(2000);
     }
+}
+
+bool JackServer::serverSocketExists() const
+{
+    std::error_code error;
+    const std::string socket = "jack_" + m_name + "_" + std::to_string(::getuid()) + "_0";
+    return std::filesystem::exists(std::filesystem::path(SharedMemoryFolder) / socket, error);
 }
 
 std::vector<std::string> JackServer::ownEntries() const

@@ -82,6 +82,8 @@ public:
     // The entries of the shared-memory folder that belong to this server: its socket and the
     // semaphores of the clients it has open (they carry the server's name).
     std::vector<std::string> ownEntries() const;
+    // The server's socket in JACK's folder: it listens.
+    bool serverSocketExists() const;
     // Runs the action, and says true, only while no process on the machine uses JACK's files in
     // the shared-memory folder and no test holds a server's place (held meanwhile): a process
     // keeps what it mapped of them for its life, so they may be removed only then.

@@ -70,8 +70,12 @@ bool WindowManagerScreen::startServer(int width, int height)
     // that two tests starting at once never pick the same one.
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.setStandardErrorFile(QProcess::nullDevice());
+    // -noreset: by default the server resets when its last client leaves, and a client that
+    // connects meanwhile fails or hangs; the probe for the window manager is such a client, and
+    // the window manager connecting as it leaves found no display on a busy machine.
     m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0",
-                            QString("%1x%2x24").arg(width).arg(height), "-nolisten", "tcp"});
+                            QString("%1x%2x24").arg(width).arg(height), "-nolisten", "tcp",
+                            "-noreset"});
     if (!m_server.waitForStarted(StartLimit)) {
         m_trouble = "Xvfb did not start";
         return false;
