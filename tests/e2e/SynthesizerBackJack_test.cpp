@@ -11,6 +11,7 @@
 #include "controls/List_BoxClass.h"
 #include "controls/msCheckClass.h"
 #include "editor/OnLineClass.h"
+#include "midi/JackGraphQuiet.h"
 #include "midi/RtMidiBackend.h"
 #include "midi/SysexMessage.h"
 #include "setup/ui/MIDI_IO.h"
@@ -24,15 +25,23 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -582,6 +591,9 @@ protected:
     // connection into its graph many periods late as often as a long period's server does
     // one period late.
     JackServer shortPeriods{192000, 512};
+    // Short periods too, on a server whose cycles end on time whether every client has run
+    // them or not, as one started without options has them.
+    JackServer cycling{48000, 512, false, JackServer::Cycles::Asynchronous};
 
     int received(const platform::ByteBuffer &message) const
     {
@@ -753,6 +765,310 @@ TEST_F(Reconnects, OnBusyCoresAStandInAnsweringInItsCycleIsOnLineAfterEveryQuick
                           << MIDI_Port_Module::problemText();
         }
     }
+    EXPECT_EQ(stranded, 0) << "of " << Returns << " returns";
+}
+
+} // namespace
+
+namespace {
+
+// Set in the environment of the stand-in's own process (see StandInProcess): the client name it
+// opens under.
+constexpr const char *StandInVariable = "ORVANE6_TEST_STAND_IN";
+// What the stand-in's process says on its output starts with this; the test framework's own
+// lines do not.
+constexpr const char *StandInSays = "stand-in: ";
+
+// The program the stand-in's edit buffer holds, alike in both processes.
+platform::ByteBuffer standInSound()
+{
+    return SimulatedSynth::makeProgram(2, 17);
+}
+
+// A request to the synthesizer: the Poll (GlobalRequest) or the edit buffer's.
+platform::ByteBuffer request(std::uint8_t type)
+{
+    return {SysexMessage::Header[0], SysexMessage::Header[1], SysexMessage::Header[2], type,
+            SysexMessage::End};
+}
+
+AnswersInItsCycle::Answers standInAnswers()
+{
+    return {
+        {request(SysexMessage::GlobalRequest), SimulatedSynth::globalDump()},
+        {request(SysexMessage::EditBufferRequest), SysexMessage::editBufferDump(standInSound())}};
+}
+
+// A synthesizer's stand-in in a process of its own, as a device's bridge or another program
+// is: this test binary started again on the hidden test below. Started ahead, it waits, ready,
+// until it is told to open (so its start-up is no part of a time away), then answers in its
+// own cycle; its client ends when its input closes, and the process after it. It never
+// outlives the test: a process left is killed and reaped when the object goes, and the death
+// of the test's process kills it.
+class StandInProcess
+{
+public:
+    explicit StandInProcess(const std::string &clientName)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(StandInVariable, QString::fromStdString(clientName));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=StandInOfAnotherProcess.*", "--gtest_also_run_disabled_tests"});
+    }
+    ~StandInProcess()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    StandInProcess(const StandInProcess &) = delete;
+    StandInProcess &operator=(const StandInProcess &) = delete;
+
+    // Waits until the process is ready to open at once; false, with what it said, where it
+    // cannot. Its start-up takes a turn on JACK's files, which may be long in coming while
+    // other test processes start and stop their servers.
+    bool ready(std::string &failure)
+    {
+        const std::string said = nextLine(TurnPatience);
+        if (said == "ready")
+            return true;
+        failure = said.empty() ? "the stand-in's process said nothing" : said;
+        return false;
+    }
+    // Opens its ports; false, with what it said, where they did not open.
+    bool open(std::string &failure)
+    {
+        m_process.write("open\n");
+        const std::string said = nextLine(Patience);
+        if (said.rfind("open\t", 0) == 0) {
+            const auto tab = said.find('\t', 5);
+            inputPortName = said.substr(5, tab - 5);
+            outputPortName = tab == std::string::npos ? std::string() : said.substr(tab + 1);
+            return true;
+        }
+        failure = said.empty() ? "the stand-in's process said nothing" : said;
+        return false;
+    }
+    // The Polls and edit-buffer requests it received (and answered), as it says.
+    std::string counts()
+    {
+        m_process.write("count\n");
+        return nextLine(Patience);
+    }
+    // Its client ends, its input closed; true once it has. The process ends after its turn on
+    // JACK's files (see ended).
+    bool leave()
+    {
+        m_process.closeWriteChannel();
+        return nextLine(Patience) == "closed";
+    }
+    // Its input closes before it opened: the process ends without a client.
+    void dismiss() { m_process.closeWriteChannel(); }
+    bool hasEnded() const { return m_process.state() == QProcess::NotRunning; }
+    // Waits for the process's end; true once it has ended.
+    bool ended()
+    {
+        return waitUntil([&] { return hasEnded(); }, TurnPatience);
+    }
+
+    std::string inputPortName;
+    std::string outputPortName;
+
+private:
+    static constexpr int Patience = 20000;
+    static constexpr int TurnPatience = 120000;
+
+    std::string nextLine(int timeoutMilliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMilliseconds) {
+            if (!waitUntil([&] { return m_process.canReadLine(); },
+                           static_cast<int>(timeoutMilliseconds - clock.elapsed())))
+                break;
+            const std::string line = m_process.readLine().trimmed().toStdString();
+            if (line.rfind(StandInSays, 0) == 0)
+                return line.substr(std::strlen(StandInSays));
+        }
+        return {};
+    }
+
+    QProcess m_process;
+};
+
+// The stand-in's own process, started by StandInProcess; skipped where the test binary runs
+// its tests.
+TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
+{
+    const QByteArray clientName = qgetenv(StandInVariable);
+    if (clientName.isEmpty())
+        GTEST_SKIP() << "the stand-in of a test over JACK: only that test starts it";
+    const auto say = [](const std::string &text) {
+        std::printf("%s%s\n", StandInSays, text.c_str());
+        std::fflush(stdout);
+    };
+    // A client kept open while the process lives: the stand-in's own opening, told when, then
+    // needs no turn on JACK's files (nor on client names: its name is the test process's own),
+    // so that its time away is as long as the test makes it.
+    std::unique_ptr<JackGraphQuiet> keeper;
+    {
+        const JackFilesTurn turn;
+        keeper = JackGraphQuiet::open(clientName.toStdString() + " Keeper");
+    }
+    say(keeper ? "ready" : "failed: the JACK server did not answer");
+    std::unique_ptr<AnswersInItsCycle> standIn;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line == "open" && !standIn) {
+            standIn =
+                std::make_unique<AnswersInItsCycle>(clientName.toStdString(), standInAnswers());
+            if (keeper && standIn->openOutsideTheTurns())
+                say("open\t" + standIn->inputPortName() + "\t" + standIn->outputPortName());
+            else
+                say("failed: " + standIn->error());
+        } else if (line == "count") {
+            say(standIn ? std::to_string(standIn->received(request(SysexMessage::GlobalRequest))) +
+                              " Polls and " +
+                              std::to_string(
+                                  standIn->received(request(SysexMessage::EditBufferRequest))) +
+                              " edit-buffer requests, each answered"
+                        : "not open");
+        }
+    }
+    standIn.reset();
+    say("closed");
+    const JackFilesTurn turn;
+    keeper.reset();
+}
+
+// The stand-in, in a process of its own and answering in its own cycle, ends its client and
+// comes back under the same names a fraction of a second later, a hundred times, while every
+// core is busy, on a server that runs its cycles on time whether its clients have run or not
+// (as a server started without options does); the watch looks at its own pace. Each time the
+// editor connects again and shows ON-LINE: an editor whose ports are connected and whose
+// synthesizer answers never stays OFF-LINE.
+TEST_F(Reconnects, ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEveryQuickReturn)
+{
+    constexpr int Returns = 100;
+    // Far beyond what a busy machine takes to connect and answer; a stranded editor never
+    // comes ON-LINE at all.
+    constexpr int OnLineWithin = 10000;
+    ASSERT_TRUE(cycling.start()) << cycling.error();
+    // A name of this process's own: no other test's client meets it (see StandInProcess).
+    const std::string standInName = "Orvane6 Stand-in " + std::to_string(::getpid());
+    auto standIn = std::make_unique<StandInProcess>(standInName);
+    std::string failure;
+    ASSERT_TRUE(standIn->ready(failure)) << failure;
+    ASSERT_TRUE(standIn->open(failure)) << failure;
+    writeFullPreferences();
+    MIDI_Port_Module::setBackend(nullptr);
+    MIDI_Port_Module::setSysexPause(10);
+    MIDI_Module::MIDI_OUT_STRING = standIn->inputPortName;
+    MIDI_Module::MIDI_IN_STRING = standIn->outputPortName;
+    MidiSettingsFile::ReadWriteMIDI("W");
+    MIDI_Module::Reset_State();
+    start();
+    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    if (EditX::existing()->IntroPanel().isVisible()) {
+        ASSERT_NO_FATAL_FAILURE(endSplash());
+    }
+
+    // A Poll that left since the stand-in last returned, and an answer to it that came in.
+    bool polled = false;
+    bool answered = false;
+    midiHooks().traffic.set([&](bool outgoing, const platform::ByteBuffer &bytes) {
+        if (outgoing && bytes == GlobalRequest)
+            polled = true;
+        if (!outgoing && bytes.size() > SysexMessage::Header.size() &&
+            SysexMessage::hasHeader(bytes) &&
+            bytes[SysexMessage::Header.size()] == SysexMessage::GlobalDump)
+            answered = true;
+    });
+
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> away(200, 400);
+    const BusyCores load;
+    int stranded = 0;
+    std::vector<qint64> toOnLine;
+    std::vector<qint64> awayTimes;
+    // Stand-ins whose clients have ended, until their processes have.
+    std::vector<std::unique_ptr<StandInProcess>> leaving;
+    QElapsedTimer wall;
+    wall.start();
+    // The next stand-in starts while this one is on line, so that it is ready when this one
+    // leaves; its opening, timed at the last return, is counted in its time away.
+    auto next = std::make_unique<StandInProcess>(standInName);
+    qint64 opening = 0;
+    for (int round = 1; round <= Returns; ++round) {
+        SCOPED_TRACE("return " + std::to_string(round));
+        ASSERT_TRUE(next->ready(failure)) << failure;
+        ASSERT_TRUE(standIn->leave()) << "the stand-in's client ended";
+        const qint64 left = wall.elapsed();
+        leaving.push_back(std::move(standIn));
+        std::erase_if(leaving, [](const auto &process) { return process->hasEnded(); });
+        standIn = std::move(next);
+        const qint64 awayFor = away(random);
+        waitUntil([&] { return wall.elapsed() - left >= awayFor - opening; }, awayFor + 1000);
+        polled = answered = false;
+        const qint64 opened = wall.elapsed();
+        ASSERT_TRUE(standIn->open(failure)) << failure;
+        const qint64 back = wall.elapsed();
+        opening = back - opened;
+        awayTimes.push_back(back - left);
+        next = std::make_unique<StandInProcess>(standInName);
+        if (waitUntil([&] { return polled && onLineText() == "ON-LINE"; }, OnLineWithin)) {
+            toOnLine.push_back(wall.elapsed() - back);
+            continue;
+        }
+        ++stranded;
+        ADD_FAILURE() << "OFF-LINE " << OnLineWithin << " ms after the return; the editor "
+                      << (polled ? "polled" : "did not poll") << " and "
+                      << (answered ? "took" : "did not take") << " an answer; the stand-in had "
+                      << standIn->counts()
+                      << "; the editor says: " << MIDI_Port_Module::problemText();
+    }
+    next->dismiss();
+    leaving.push_back(std::move(next));
+    ASSERT_TRUE(standIn->leave());
+    leaving.push_back(std::move(standIn));
+    for (const auto &process : leaving)
+        EXPECT_TRUE(process->ended()) << "a stand-in's process ended";
+    leaving.clear();
+    std::sort(toOnLine.begin(), toOnLine.end());
+    std::sort(awayTimes.begin(), awayTimes.end());
+    if (!awayTimes.empty())
+        std::printf("Away from its client's end to its return: shortest %lld ms, median %lld ms, "
+                    "longest %lld ms\n",
+                    static_cast<long long>(awayTimes.front()),
+                    static_cast<long long>(awayTimes[awayTimes.size() / 2]),
+                    static_cast<long long>(awayTimes.back()));
+    // The server names each client that had not run a cycle by its end.
+    const std::string &log = cycling.log();
+    std::map<std::string, int> notFinished;
+    const std::string client = "client = ";
+    const std::string late = " was not finished";
+    for (auto at = log.find(late); at != std::string::npos; at = log.find(late, at + 1)) {
+        const auto name = log.rfind(client, at);
+        if (name != std::string::npos)
+            ++notFinished[log.substr(name + client.size(), at - name - client.size())];
+    }
+    std::string lateClients;
+    for (const auto &[name, cycles] : notFinished)
+        lateClients += "\n  " + name + ": " + std::to_string(cycles);
+    std::printf(
+        "%d of %d returns stranded; from a return to ON-LINE: median %lld ms, "
+        "90%% within %lld ms, longest %lld ms; the server logged cycles not "
+        "finished by these clients:%s\n",
+        stranded, Returns,
+        toOnLine.empty() ? -1LL : static_cast<long long>(toOnLine[toOnLine.size() / 2]),
+        toOnLine.empty() ? -1LL : static_cast<long long>(toOnLine[toOnLine.size() * 9 / 10]),
+        toOnLine.empty() ? -1LL : static_cast<long long>(toOnLine.back()), lateClients.c_str());
     EXPECT_EQ(stranded, 0) << "of " << Returns << " returns";
 }
 

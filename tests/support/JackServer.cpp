@@ -8,6 +8,7 @@
 #include <jack/jack.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -126,10 +127,11 @@ JackFilesTurn::~JackFilesTurn()
     s_file = -1;
 }
 
-JackServer::JackServer(int sampleRate, int periodFrames, bool realTime)
+JackServer::JackServer(int sampleRate, int periodFrames, bool realTime, Cycles cycles)
     : m_sampleRate(sampleRate)
     , m_periodFrames(periodFrames)
     , m_realTime(realTime)
+    , m_cycles(cycles)
 {
     m_suffix =
         std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(serverCount++);
@@ -177,11 +179,22 @@ bool JackServer::start()
     // drops a client that does not answer would end the test's connection. In synchronous
     // mode a cycle ends only when every client has run it: a receiving client that a busy
     // machine held back would otherwise miss the cycle, and the MIDI its port held with it.
-    m_process.setArguments({"-n", QString::fromStdString(m_name),
-                            m_realTime ? "--realtime" : "--no-realtime", "--sync", "-t", "20000",
-                            "-d", "dummy", "-r", QString::number(m_sampleRate), "-p",
-                            QString::number(m_periodFrames)});
+    // A server whose cycles end on time is left as one started without options has it: it
+    // waits for a client's answer to a report no longer than its own default time.
+    QStringList arguments{"-n", QString::fromStdString(m_name),
+                          m_realTime ? "--realtime" : "--no-realtime"};
+    if (m_cycles == Cycles::Synchronous)
+        arguments.append({"--sync", "-t", "20000"});
+    arguments.append({"-d", "dummy", "-r", QString::number(m_sampleRate), "-p",
+                      QString::number(m_periodFrames)});
+    m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // Its output goes to a file, never a pipe: a server whose cycles end on time logs every
+    // cycle a client did not finish, and a pipe left unread while a JACK call holds the test's
+    // thread would fill and stop the server, and that call with it.
+    if (m_logPath.isEmpty())
+        m_logPath = QDir::temp().filePath(QString::fromStdString("jackd-" + m_suffix + ".log"));
+    m_process.setStandardOutputFile(m_logPath, QIODevice::Append);
     // A test process that dies (a crash, a timeout's kill) takes its server with it: a server
     // left running holds one of the few places JACK has for servers.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -207,7 +220,7 @@ bool JackServer::start()
         clock.start();
         while (clock.elapsed() < 30000) {
             if (m_process.state() != QProcess::Running) {
-                m_error = "jackd stopped at once: " + m_process.readAll().toStdString();
+                m_error = "jackd stopped at once: " + log();
                 stop();
                 return false;
             }
@@ -233,8 +246,8 @@ bool JackServer::start()
             }
             QThread::msleep(100);
         }
-        said += m_process.readAll().toStdString();
         endProcess();
+        said = log();
     }
     m_error = "jackd did not answer in three starts of 30 s: " + said;
     stop();
@@ -544,6 +557,11 @@ void JackServer::stop()
         m_lockFd = -1;
     }
     m_awayTurn.reset();
+    if (!m_logPath.isEmpty() && !isRunning()) {
+        log();
+        QFile::remove(m_logPath);
+        m_logPath.clear();
+    }
     if (!m_environmentSet)
         return;
     m_environmentSet = false;
@@ -556,6 +574,14 @@ void JackServer::stop()
         qunsetenv("ORVANE6_MIDI_API");
     else
         qputenv("ORVANE6_MIDI_API", m_previousApi);
+}
+
+const std::string &JackServer::log()
+{
+    QFile file(m_logPath);
+    if (!m_logPath.isEmpty() && file.open(QIODevice::ReadOnly))
+        m_log = file.readAll().toStdString();
+    return m_log;
 }
 
 bool JackServer::isRunning() const

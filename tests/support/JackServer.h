@@ -47,7 +47,13 @@ public:
     // 13 program dumps, where dumps paced 10 ms apart fill two or three, so a busy machine that
     // holds a period up for as long as a tenth of a second loses none. realTime asks for
     // real-time scheduling of the server's threads (it needs the rights; tests never ask).
-    explicit JackServer(int sampleRate = 192000, int periodFrames = 4096, bool realTime = false);
+    // Synchronous cycles end only when every client has run them (see start), which most
+    // tests need; asynchronous ones end on time as a server started without options has them,
+    // each client running when its turn comes, and one that did not finish in time is logged;
+    // such a server also waits for a client no longer than its own default time.
+    enum class Cycles { Synchronous, Asynchronous };
+    explicit JackServer(int sampleRate = 192000, int periodFrames = 4096, bool realTime = false,
+                        Cycles cycles = Cycles::Synchronous);
     ~JackServer();
 
     JackServer(const JackServer &) = delete;
@@ -76,6 +82,9 @@ public:
     // The server's process, for a test that kills it from another thread.
     qint64 processId() const { return m_process.processId(); }
     const std::string &error() const { return m_error; }
+    // What the server has written on its output and error since it first started (kept once
+    // it has stopped).
+    const std::string &log();
 
     // Where JACK keeps its servers' sockets and its clients' semaphores.
     static constexpr const char *SharedMemoryFolder = "/dev/shm";
@@ -120,6 +129,11 @@ private:
     int m_sampleRate;
     int m_periodFrames;
     bool m_realTime;
+    Cycles m_cycles;
+    // The file the server writes its output to, in the temporary folder, from its first start
+    // to its stop; what it held, read last.
+    QString m_logPath;
+    std::string m_log;
     QByteArray m_previousServer;
     QByteArray m_previousApi;
     bool m_environmentSet = false;

@@ -122,12 +122,17 @@ void MidiTestPeer::closePorts()
 
 bool MidiTestPeer::open()
 {
+    const ClientOpeningLock lock;
+    if (!lock.held()) {
+        m_error = lock.problem();
+        return false;
+    }
+    return openOutsideTheTurns();
+}
+
+bool MidiTestPeer::openOutsideTheTurns()
+{
     try {
-        const ClientOpeningLock lock;
-        if (!lock.held()) {
-            m_error = lock.problem();
-            return false;
-        }
         const RtMidi::Api api = m_system == System::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
         m_in = std::make_unique<RtMidiIn>(api, m_clientName, 1000);
         m_in->setErrorCallback(&quiet, nullptr);

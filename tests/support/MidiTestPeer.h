@@ -37,6 +37,11 @@ public:
 
     // Opens both ports; on failure error() tells why.
     bool open();
+    // Opens them without waiting for the turn open() takes: only under a client name that no
+    // other test process uses, in a process that holds a JACK client open already (see
+    // JackFilesTurn), so that the opening neither meets a client of its name nor opens JACK's
+    // files.
+    bool openOutsideTheTurns();
     const std::string &error() const { return m_error; }
 
     // The editor's display names of the peer's two ports, as found in its port lists.
