@@ -800,11 +800,11 @@ AnswersInItsCycle::Answers standInAnswers()
 }
 
 // A synthesizer's stand-in in a process of its own, as a device's bridge or another program
-// is: this test binary started again on the hidden test below. Started ahead, it waits, ready,
-// until it is told to open (so its start-up is no part of a time away), then answers in its
-// own cycle; its client ends when its input closes, and the process after it. It never
-// outlives the test: a process left is killed and reaped when the object goes, and the death
-// of the test's process kills it.
+// is: this test binary started again on the hidden test below. Once ready, it opens its client
+// when told and answers in its own cycle, ends it when told and opens it again (the process,
+// which keeps a client of its own meanwhile, takes no turn on JACK's files for that); the
+// process ends when its input closes. It never outlives the test: a process left is killed and
+// reaped when the object goes, and the death of the test's process kills it.
 class StandInProcess
 {
 public:
@@ -860,6 +860,12 @@ public:
         m_process.write("count\n");
         return nextLine(Patience);
     }
+    // Its client ends; true once it has. The process stays, to open it again.
+    bool close()
+    {
+        m_process.write("close\n");
+        return nextLine(Patience) == "closed";
+    }
     // Its client ends, its input closed; true once it has. The process ends after its turn on
     // JACK's files (see ended).
     bool leave()
@@ -867,8 +873,6 @@ public:
         m_process.closeWriteChannel();
         return nextLine(Patience) == "closed";
     }
-    // Its input closes before it opened: the process ends without a client.
-    void dismiss() { m_process.closeWriteChannel(); }
     bool hasEnded() const { return m_process.state() == QProcess::NotRunning; }
     // Waits for the process's end; true once it has ended.
     bool ended()
@@ -931,6 +935,9 @@ TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
                 say("open\t" + standIn->inputPortName() + "\t" + standIn->outputPortName());
             else
                 say("failed: " + standIn->error());
+        } else if (line == "close" && standIn) {
+            standIn.reset();
+            say("closed");
         } else if (line == "count") {
             say(standIn ? std::to_string(standIn->received(request(SysexMessage::GlobalRequest))) +
                               " Polls and " +
@@ -946,7 +953,7 @@ TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
     keeper.reset();
 }
 
-// The stand-in, in a process of its own and answering in its own cycle, ends its client and
+// The stand-in, in a process of its own and answering in its own cycle, ends its clients and
 // comes back under the same names a fraction of a second later, a hundred times, while every
 // core is busy, on a server that runs its cycles on time whether its clients have run or not
 // (as a server started without options does); the watch looks at its own pace. Each time the
@@ -997,22 +1004,14 @@ TEST_F(Reconnects, ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEver
     int stranded = 0;
     std::vector<qint64> toOnLine;
     std::vector<qint64> awayTimes;
-    // Stand-ins whose clients have ended, until their processes have.
-    std::vector<std::unique_ptr<StandInProcess>> leaving;
     QElapsedTimer wall;
     wall.start();
-    // The next stand-in starts while this one is on line, so that it is ready when this one
-    // leaves; its opening, timed at the last return, is counted in its time away.
-    auto next = std::make_unique<StandInProcess>(standInName);
+    // Its opening, timed at the last return, is counted in its time away.
     qint64 opening = 0;
     for (int round = 1; round <= Returns; ++round) {
         SCOPED_TRACE("return " + std::to_string(round));
-        ASSERT_TRUE(next->ready(failure)) << failure;
-        ASSERT_TRUE(standIn->leave()) << "the stand-in's client ended";
+        ASSERT_TRUE(standIn->close()) << "the stand-in's client ended";
         const qint64 left = wall.elapsed();
-        leaving.push_back(std::move(standIn));
-        std::erase_if(leaving, [](const auto &process) { return process->hasEnded(); });
-        standIn = std::move(next);
         const qint64 awayFor = away(random);
         waitUntil([&] { return wall.elapsed() - left >= awayFor - opening; }, awayFor + 1000);
         polled = answered = false;
@@ -1021,7 +1020,6 @@ TEST_F(Reconnects, ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEver
         const qint64 back = wall.elapsed();
         opening = back - opened;
         awayTimes.push_back(back - left);
-        next = std::make_unique<StandInProcess>(standInName);
         if (waitUntil([&] { return polled && onLineText() == "ON-LINE"; }, OnLineWithin)) {
             toOnLine.push_back(wall.elapsed() - back);
             continue;
@@ -1033,13 +1031,8 @@ TEST_F(Reconnects, ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEver
                       << standIn->counts()
                       << "; the editor says: " << MIDI_Port_Module::problemText();
     }
-    next->dismiss();
-    leaving.push_back(std::move(next));
     ASSERT_TRUE(standIn->leave());
-    leaving.push_back(std::move(standIn));
-    for (const auto &process : leaving)
-        EXPECT_TRUE(process->ended()) << "a stand-in's process ended";
-    leaving.clear();
+    EXPECT_TRUE(standIn->ended()) << "the stand-in's process ended";
     std::sort(toOnLine.begin(), toOnLine.end());
     std::sort(awayTimes.begin(), awayTimes.end());
     if (!awayTimes.empty())

@@ -4,9 +4,10 @@
 // the editor opens no new JACK client for it. Seen from a separate client, as the synthesizer's
 // side sees the editor.
 
+#include "midi/JackGraphQuiet.h"
 #include "midi/RtMidiBackend.h"
 #include "support/BusyCores.h"
-#include "support/JackSuite.h"
+#include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <set>
 #include <string>
@@ -35,6 +37,8 @@ public:
     {
         m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
         if (m_client && (jack_set_client_registration_callback(m_client, &heard, nullptr) != 0 ||
+                         jack_set_port_registration_callback(m_client, &portHeard, nullptr) != 0 ||
+                         jack_set_port_connect_callback(m_client, &connectionHeard, nullptr) != 0 ||
                          jack_activate(m_client) != 0)) {
             jack_client_close(m_client);
             m_client = nullptr;
@@ -51,13 +55,34 @@ public:
     jack_client_t *client() const { return m_client; }
 
 private:
+    // The library takes a report in for the whole process before it calls back, so a client's
+    // removal is held up only behind the reports that come before it: those of its
+    // connections' and its ports' ends.
     static void heard(const char *, int registered, void *)
     {
         if (!registered)
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
+    static void portHeard(jack_port_id_t, int registered, void *)
+    {
+        if (!registered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    static void connectionHeard(jack_port_id_t, jack_port_id_t, int connected, void *)
+    {
+        if (!connected)
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
     jack_client_t *m_client = nullptr;
 };
+
+std::size_t countOf(const std::string &text, const std::string &part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 // The editor's clients that the server holds, by their ids: JACK names a client opened under a
 // name in use "<name>-01", "<name>-02" and so on.
@@ -104,13 +129,60 @@ std::string rawNameOf(const std::vector<std::string> &names, const std::string &
     return found == names.end() ? std::string() : *found;
 }
 
-class JackClientReuse : public JackSuite
+class JackClientReuse : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(started) << "the JACK test server did not start: " << server->error();
+        ASSERT_TRUE(jack->start()) << "the JACK test server did not start: " << jack->error();
     }
+
+    std::unique_ptr<JackServer> jack = std::make_unique<JackServer>();
+};
+
+// Looks at the server's cycles from a thread of its own. A synchronous server's cycle waits for
+// every client it woke; one woken through a wait object that its process no longer maps never
+// runs, and every cycle then waits the server's whole timeout, and every call into the server
+// with it: the test would hang. A server that has not cycled for a quarter of a minute is
+// killed instead, so that the call returns and the test says what happened.
+class CycleWatch
+{
+public:
+    CycleWatch(jack_client_t *client, qint64 serverProcess)
+        : m_thread([this, client, serverProcess] { watch(client, serverProcess); })
+    {}
+    ~CycleWatch()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    CycleWatch(const CycleWatch &) = delete;
+    CycleWatch &operator=(const CycleWatch &) = delete;
+
+    bool stalled() const { return m_stalled; }
+
+private:
+    void watch(jack_client_t *client, qint64 serverProcess)
+    {
+        jack_nframes_t last = jack_last_frame_time(client);
+        auto movedAt = std::chrono::steady_clock::now();
+        while (!m_done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const jack_nframes_t now = jack_last_frame_time(client);
+            if (now != last) {
+                last = now;
+                movedAt = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - movedAt > std::chrono::seconds(15)) {
+                m_stalled = true;
+                ::kill(static_cast<pid_t>(serverProcess), SIGKILL);
+                return;
+            }
+        }
+    }
+
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_stalled{false};
+    std::thread m_thread;
 };
 
 TEST_F(JackClientReuse, PortsOpenedAgainAndAgainBesideALateClientTakeMessagesOnTheirOwnClients)
@@ -128,6 +200,21 @@ TEST_F(JackClientReuse, PortsOpenedAgainAndAgainBesideALateClientTakeMessagesOnT
     ASSERT_TRUE(late->client());
     std::set<std::string> inputClients;
     std::set<std::set<std::string>> clientsAtEachReturn;
+    auto cycles = std::make_unique<CycleWatch>(late->client(), jack->processId());
+    // Once the server was killed under them, nothing of its clients is closed through the
+    // library, which frees them itself.
+    const auto stalled = [&](std::unique_ptr<MidiInputPort> &input,
+                             std::unique_ptr<MidiOutputPort> &output) {
+        if (!cycles->stalled())
+            return false;
+        JackGraphQuiet::keepForever(std::move(input));
+        JackGraphQuiet::keepForever(std::move(output));
+        JackGraphQuiet::keepForever(std::move(late));
+        JackGraphQuiet::keepForever(std::move(peer));
+        // Its probe too; its place goes to the next test that takes it.
+        JackGraphQuiet::keepForever(std::move(jack));
+        return true;
+    };
     {
         const BusyCores busy;
         for (int round = 0; round < Returns; ++round) {
@@ -136,15 +223,31 @@ TEST_F(JackClientReuse, PortsOpenedAgainAndAgainBesideALateClientTakeMessagesOnT
             std::unique_ptr<MidiInputPort> input =
                 backend->openInput(source, [got](const Bytes &) { ++*got; });
             std::unique_ptr<MidiOutputPort> output = backend->openOutput(destination);
+            if (stalled(input, output)) {
+                ADD_FAILURE() << "the server stopped cycling: a client of the editor's process "
+                                 "did not run the cycle it was woken for";
+                break;
+            }
             ASSERT_TRUE(input && output);
             ASSERT_TRUE(waitUntil([&] { return input->isEstablished(); }, 10000));
             EXPECT_TRUE(repeatUntil([&] { peer->send({0xFE}); }, [&] { return *got > 0; }, 5000))
-                << "the editor's input took nothing";
+                << "the editor's input took nothing; the server found a cycle not finished "
+                << countOf(jack->log(), "was not finished") << " times";
             inputClients.insert(clientAtTheEditorsEnd(late->client(), source));
             clientsAtEachReturn.insert(editorClients(late->client()));
+            if (stalled(input, output)) {
+                ADD_FAILURE() << "the server stopped cycling: a client of the editor's process "
+                                 "did not run the cycle it was woken for";
+                break;
+            }
             output.reset();
             input.reset();
         }
+    }
+    cycles.reset();
+    if (!late) {
+        backend.reset();
+        return;
     }
     // The stand-in sees the same clients of the editor at every return.
     EXPECT_EQ(inputClients.size(), 1u);
