@@ -860,11 +860,13 @@ public:
         m_process.write("count\n");
         return nextLine(Patience);
     }
-    // Its client ends; true once it has. The process stays, to open it again.
+    // Its client ends; true once it has. The process stays, to open it again. Its ports close
+    // only once the server has taken the changes before (see JackGraphQuiet), which a loaded
+    // machine under the sanitizers holds up for long.
     bool close()
     {
         m_process.write("close\n");
-        return nextLine(Patience) == "closed";
+        return nextLine(TurnPatience) == "closed";
     }
     // Its client ends, its input closed; true once it has. The process ends after its turn on
     // JACK's files (see ended).
