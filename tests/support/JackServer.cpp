@@ -35,6 +35,10 @@ namespace {
 
 std::atomic<int> serverCount{0};
 
+// A killed server gives back its locked memory before it has ended, which a loaded machine
+// takes seconds over; started again before, the old process would still stand in its place.
+constexpr int KilledPatience = 30000;
+
 // A client that reached the server (what RtMidi's JACK clients do first), or nothing. The
 // library's own messages about a server not yet up are quieted (see start).
 jack_client_t *openProbe(const std::string &probeName)
@@ -331,7 +335,7 @@ void JackServer::endProcess()
     m_process.terminate();
     if (!m_process.waitForFinished(5000)) {
         m_process.kill();
-        m_process.waitForFinished(2000);
+        m_process.waitForFinished(KilledPatience);
     }
 }
 
@@ -492,7 +496,7 @@ void JackServer::end(bool kill)
         m_process.terminate();
     if (!m_process.waitForFinished(5000)) {
         m_process.kill();
-        m_process.waitForFinished(2000);
+        m_process.waitForFinished(KilledPatience);
     }
     // What the clients left open under it hold in the shared-memory folder (see stop).
     if (!isRunning())
