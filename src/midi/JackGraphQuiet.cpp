@@ -10,7 +10,13 @@
 #include <vector>
 
 #if defined(__UNIX_JACK__)
+#include <cerrno>
+#include <cstdlib>
+
 #include <jack/jack.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -118,6 +124,50 @@ void jackServerGone(void *userData)
     state.changed.notify_all();
 }
 
+// Whether a JACK 1.9 server of the name the library would reach may be listening: false only
+// where its socket is missing or refuses, as after the server stopped or was killed. Every
+// opening of a client in a process that has none starts a thread of the library's, and frees
+// it again where no server answers; a machine loaded far beyond its cores can start that thread
+// later than the library waits for it (a second), and the library then frees it under the
+// running thread, which brings the process down. The editor tries again every half second while
+// no server runs, so it looks first, at the cost of one connection that starts no thread.
+// Another library that stands in for JACK's, and a name too long for a socket's address, are
+// left to the library itself.
+bool serverMayListen()
+{
+    const char *version = jack_get_version_string();
+    if (!version || !std::string_view(version).starts_with("1.9."))
+        return true;
+    // As the library names it: the default server unless the environment names another, with
+    // the characters that would make a path changed.
+    const char *named = std::getenv("JACK_DEFAULT_SERVER");
+    std::string server = named ? named : "default";
+    std::replace(server.begin(), server.end(), '/', '_');
+    std::replace(server.begin(), server.end(), '\\', '_');
+    // The server's first socket, under the user's id, or without it where the server was
+    // started for every user.
+    const std::string folder = "/dev/shm/jack_" + server;
+    for (const std::string &path :
+         {folder + "_" + std::to_string(::geteuid()) + "_0", folder + "_0"}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path)
+            return true;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return true;
+        const int result =
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+        const int error = errno;
+        ::close(fd);
+        // A server whose queue of connections is full is there all the same.
+        if (result == 0 || (error != ENOENT && error != ECONNREFUSED))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientName, bool *ended,
@@ -126,6 +176,8 @@ std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientNa
     // No client of the editor starts a JACK server where none runs: RtMidi opens its own with
     // JackNoStartServer too. The option is passed, not set in the environment, which the
     // programs the editor starts inherit as the user set it.
+    if (!serverMayListen())
+        return nullptr;
     jack_status_t status{};
     jack_client_t *client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
     if (!client) {

@@ -9,6 +9,7 @@
 #include "support/BusyCores.h"
 #include "support/JackEndListener.h"
 #include "support/JackServer.h"
+#include "support/LateThreadStarts.h"
 #include "support/MidiTestPeer.h"
 
 
@@ -226,6 +227,38 @@ TEST_F(JackServerEnds, AServerDyingAgainAndAgainAtRandomMomentsOfTheTriesNeverCr
     ASSERT_TRUE(server.start()) << server.error();
     turn.reset();
     ASSERT_NO_FATAL_FAILURE(expectConnectedOnceAServerStays());
+}
+
+// A machine loaded far beyond its cores starts a thread a second or more after it was asked
+// for. While no server runs, whether it stopped or was killed (its socket left behind), the
+// editor keeps trying to connect, and a try on such a machine never brings the process down;
+// once a server stays, the editor connects.
+TEST_F(JackServerEnds, TriesWhileNoServerRunsNeverCrashTheEditorOnAMachineThatStartsThreadsLate)
+{
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "stopped");
+        if (!backend) {
+            ASSERT_TRUE(server.start()) << server.error();
+            backend = std::make_unique<RtMidiBackend>();
+        }
+        ASSERT_TRUE(backend->systemAnswers());
+        server.end(killed);
+        ASSERT_TRUE(waitUntil([&] { return !backend->systemAnswers(); }, EndPatience));
+        {
+            const LateThreadStarts late(std::chrono::milliseconds(1500));
+            // The editor asks for the lists again and again, and tries every half second.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+            while (std::chrono::steady_clock::now() < until) {
+                EXPECT_FALSE(backend->systemAnswers());
+                EXPECT_TRUE(backend->outputPortNames().empty());
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            EXPECT_EQ(LateThreadStarts::started(), 0) << "a try with no server started a thread";
+        }
+        ASSERT_NO_FATAL_FAILURE(expectConnectedOnceAServerStays());
+        output.reset();
+        peer.reset();
+    }
 }
 
 // A server that ended before the editor's first client reached it is no system at all, as one

@@ -202,13 +202,7 @@ bool JackServer::start()
     // A test process that dies (a crash, a timeout's kill) takes its server with it: a server
     // left running holds one of the few places JACK has for servers.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    // A client tried before the server runs makes JACK's database when it is missing (see
-    // JackFilesTurn): the server and the probes below then open it whole, not while the
-    // starting server makes it.
     int tries = 0;
-    if (jack_client_t *early =
-            openProbe("Orvane6 Probe " + m_suffix + "-" + std::to_string(++tries)))
-        jack_client_close(early);
     // A server that does not answer within half a minute is started again: in one run on a
     // machine loaded far beyond its cores, a server never answered at all.
     std::string said;
@@ -232,7 +226,8 @@ bool JackServer::start()
             // where its socket is not where JACK usually puts it: a probe that finds no
             // server makes and frees the library's shared state and a thread with it, and a
             // thread a loaded machine does not start within a second outlives the state the
-            // library frees under it.
+            // library frees under it. The server has made JACK's database (see JackFilesTurn)
+            // before it listens, so the probes open it whole.
             if (!serverSocketExists() && clock.elapsed() < 5000) {
                 QThread::msleep(20);
                 continue;
