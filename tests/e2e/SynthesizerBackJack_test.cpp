@@ -19,6 +19,7 @@
 #include "setup/ui/MidiListClass.h"
 #include "support/BusyCores.h"
 #include "support/JackEndListener.h"
+#include "support/JackLateListener.h"
 #include "support/ManualClock.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
@@ -600,6 +601,10 @@ protected:
         const auto &messages = peer->synth.received;
         return static_cast<int>(std::count(messages.begin(), messages.end(), message));
     }
+
+    // A hundred quick returns of a stand-in in a process of its own (see below); with a client
+    // of the editor's process beside that takes the server's reports late where asked.
+    void returnsOfAStandInOfAnotherProcess(bool lateClientBeside);
 };
 
 TEST_F(Reconnects, OnBusyCoresEveryReconnectPollsTakesTheAnswersAndShowsOnLine)
@@ -961,7 +966,7 @@ TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
 // (as a server started without options does); the watch looks at its own pace. Each time the
 // editor connects again and shows ON-LINE: an editor whose ports are connected and whose
 // synthesizer answers never stays OFF-LINE.
-TEST_F(Reconnects, ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEveryQuickReturn)
+void Reconnects::returnsOfAStandInOfAnotherProcess(bool lateClientBeside)
 {
     constexpr int Returns = 100;
     // Far beyond what a busy machine takes to connect and answer; a stranded editor never
@@ -986,6 +991,11 @@ TEST_F(Reconnects, ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEver
     ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
     if (EditX::existing()->IntroPanel().isVisible()) {
         ASSERT_NO_FATAL_FAILURE(endSplash());
+    }
+    std::unique_ptr<JackLateListener> lateClient;
+    if (lateClientBeside) {
+        lateClient = std::make_unique<JackLateListener>(RtMidiBackend::clientName() + " Late");
+        ASSERT_TRUE(lateClient->client());
     }
 
     // A Poll that left since the stand-in last returned, and an answer to it that came in.
@@ -1065,6 +1075,19 @@ TEST_F(Reconnects, ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEver
         toOnLine.empty() ? -1LL : static_cast<long long>(toOnLine[toOnLine.size() * 9 / 10]),
         toOnLine.empty() ? -1LL : static_cast<long long>(toOnLine.back()), lateClients.c_str());
     EXPECT_EQ(stranded, 0) << "of " << Returns << " returns";
+}
+
+TEST_F(Reconnects, ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEveryQuickReturn)
+{
+    returnsOfAStandInOfAnotherProcess(false);
+}
+
+// The same beside another client of the editor's process that a busy machine holds up as it
+// takes the server's reports of the stand-in's leaving: the editor's ports, opened again at
+// each return, still take what the stand-in sends.
+TEST_F(Reconnects, ToAStandInOfAnotherProcessItIsOnLineAfterEveryQuickReturnBesideALateClient)
+{
+    returnsOfAStandInOfAnotherProcess(true);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "midi/JackGraphQuiet.h"
 #include "midi/RtMidiBackend.h"
 #include "support/BusyCores.h"
+#include "support/JackLateListener.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
 
@@ -27,54 +28,6 @@
 namespace {
 
 using Bytes = platform::ByteBuffer;
-
-// A client of this process (the editor's) whose notification thread takes each report of a
-// client that left only after a while, as a busy machine holds it up.
-class LateListener
-{
-public:
-    explicit LateListener(const std::string &name)
-    {
-        m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
-        if (m_client && (jack_set_client_registration_callback(m_client, &heard, nullptr) != 0 ||
-                         jack_set_port_registration_callback(m_client, &portHeard, nullptr) != 0 ||
-                         jack_set_port_connect_callback(m_client, &connectionHeard, nullptr) != 0 ||
-                         jack_activate(m_client) != 0)) {
-            jack_client_close(m_client);
-            m_client = nullptr;
-        }
-    }
-    ~LateListener()
-    {
-        if (m_client)
-            jack_client_close(m_client);
-    }
-    LateListener(const LateListener &) = delete;
-    LateListener &operator=(const LateListener &) = delete;
-
-    jack_client_t *client() const { return m_client; }
-
-private:
-    // The library takes a report in for the whole process before it calls back, so a client's
-    // removal is held up only behind the reports that come before it: those of its
-    // connections' and its ports' ends.
-    static void heard(const char *, int registered, void *)
-    {
-        if (!registered)
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    static void portHeard(jack_port_id_t, int registered, void *)
-    {
-        if (!registered)
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    static void connectionHeard(jack_port_id_t, jack_port_id_t, int connected, void *)
-    {
-        if (!connected)
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    jack_client_t *m_client = nullptr;
-};
 
 std::size_t countOf(const std::string &text, const std::string &part)
 {
@@ -196,7 +149,7 @@ TEST_F(JackClientReuse, PortsOpenedAgainAndAgainBesideALateClientTakeMessagesOnT
     const std::string destination = rawNameOf(backend->outputPortNames(), "Orvane6 Reuse Peer");
     ASSERT_FALSE(source.empty());
     ASSERT_FALSE(destination.empty());
-    auto late = std::make_unique<LateListener>(RtMidiBackend::clientName() + " Late");
+    auto late = std::make_unique<JackLateListener>(RtMidiBackend::clientName() + " Late");
     ASSERT_TRUE(late->client());
     std::set<std::string> inputClients;
     std::set<std::set<std::string>> clientsAtEachReturn;
