@@ -1,7 +1,11 @@
 #pragma once
 
+#include "support/SharedLockFile.h"
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -10,15 +14,29 @@
 
 // Threads that keep every core busy while they live, as a loaded machine does: tests of what
 // happens between two steps of another process (a JACK server's) make the gap between them
-// as long as a busy machine makes it.
+// as long as a busy machine makes it. Test processes that run side by side take turns to spin:
+// the cores are busy as long as one of them does, and more spinners would only slow every test
+// of the run further, until their patience ran out. Where the turn's lock file cannot be
+// opened at all, the threads spin without it.
 class BusyCores
 {
 public:
     BusyCores()
     {
         for (unsigned n = 0; n < cores(); ++n)
-            m_threads.emplace_back([this] {
+            m_threads.emplace_back([this, n] {
                 while (m_busy.load(std::memory_order_relaxed)) {
+                    if (m_spinning.load(std::memory_order_relaxed))
+                        continue;
+                    // The first thread asks for the turn; the others wait for it.
+                    if (n == 0) {
+                        m_turn = SharedLockFile::take(TurnPath, false);
+                        if (m_turn >= 0 || errno != EWOULDBLOCK) {
+                            m_spinning = true;
+                            continue;
+                        }
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(n == 0 ? 20 : 5));
                 }
             });
     }
@@ -27,6 +45,8 @@ public:
         m_busy = false;
         for (std::thread &thread : m_threads)
             thread.join();
+        if (m_turn >= 0)
+            SharedLockFile::leave(m_turn, TurnPath);
     }
     BusyCores(const BusyCores &) = delete;
     BusyCores &operator=(const BusyCores &) = delete;
@@ -51,6 +71,11 @@ public:
     }
 
 private:
+    // Beside the JACK test servers' lock files (see JackServer), one folder for every run.
+    static constexpr const char *TurnPath = "/tmp/orvane6-test-busy-cores.lock";
+
     std::atomic<bool> m_busy{true};
+    std::atomic<bool> m_spinning{false};
+    int m_turn = -1;
     std::vector<std::thread> m_threads;
 };

@@ -245,8 +245,14 @@ bool JackServer::start()
             }
             QThread::msleep(100);
         }
-        endProcess();
         said = log();
+        // Started again only once the old one has gone: a process still standing (or not yet
+        // reaped) holds the name in JACK's table of servers.
+        if (!endProcess()) {
+            m_error = "jackd did not answer within 30 s, nor end when killed: " + said;
+            stop();
+            return false;
+        }
     }
     m_error = "jackd did not answer in three starts of 30 s: " + said;
     stop();
@@ -323,15 +329,16 @@ bool JackServer::takePlace()
     }
 }
 
-void JackServer::endProcess()
+bool JackServer::endProcess()
 {
     if (m_process.state() == QProcess::NotRunning)
-        return;
+        return true;
     m_process.terminate();
     if (!m_process.waitForFinished(5000)) {
         m_process.kill();
         m_process.waitForFinished(KilledPatience);
     }
+    return m_process.state() == QProcess::NotRunning;
 }
 
 bool JackServer::serverSocketExists() const
@@ -545,8 +552,15 @@ void JackServer::stop()
                          m_name.c_str(), m_error.c_str());
     }
     closeKeeper();
-    endProcess();
-    if (m_lockFd >= 0) {
+    if (!endProcess()) {
+        // Its name stays taken in JACK's table while it stands: the place stays held until
+        // this process ends, and the server with it, so no other test starts a server under
+        // that name meanwhile.
+        std::fprintf(stderr,
+                     "The JACK test server %s (process %lld) did not end when killed: its place "
+                     "stays held until this test process ends\n",
+                     m_name.c_str(), static_cast<long long>(m_process.processId()));
+    } else if (m_lockFd >= 0) {
         // While the place is held, no other server runs under its name: what is left under
         // that name is this server's. Clients that a test left open, or a server killed under
         // them, leave their semaphores; JACK would never remove them.

@@ -109,7 +109,8 @@ public:
     static Folders usesOurJackFolders(const std::string &processFolder);
 
 private:
-    void endProcess();
+    // True once the server's process has ended (and been reaped).
+    bool endProcess();
     // Clients of ours still open on the server, by name: the server is stopped only after
     // the tests have closed them, since a client's semaphore outlives a server stopped under
     // it.
