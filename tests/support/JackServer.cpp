@@ -397,7 +397,7 @@ void JackServer::endLeftoverServer() const
             continue;
         QElapsedTimer clock;
         clock.start();
-        while (std::filesystem::exists(entry.path(), error) && clock.elapsed() < 10000)
+        while (std::filesystem::exists(entry.path(), error) && clock.elapsed() < KilledPatience)
             QThread::msleep(10);
     }
 }
