@@ -36,8 +36,10 @@ namespace {
 std::atomic<int> serverCount{0};
 
 // A killed server gives back its locked memory before it has ended, which a loaded machine
-// takes seconds over; started again before, the old process would still stand in its place.
-constexpr int KilledPatience = 30000;
+// takes seconds over, and on two cores shared with busy test processes over a minute and more
+// (seen with the kill pending and the process still running in the kernel); started again
+// before, the old process would still stand in its place.
+constexpr int KilledPatience = 120000;
 
 // A client that reached the server (what RtMidi's JACK clients do first), or nothing. The
 // library's own messages about a server not yet up are quieted (see start).
