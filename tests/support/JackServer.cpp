@@ -22,7 +22,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include <fcntl.h>
@@ -106,6 +108,16 @@ bool anotherProcessUsesJack()
             return true;
     }
     return false;
+}
+
+// Gone, or ended and not yet reaped (a zombie: "Z" after the name in its stat file).
+bool hasEnded(const std::filesystem::path &processFolder)
+{
+    std::ifstream stat(processFolder / "stat");
+    const std::string line(std::istreambuf_iterator<char>(stat), {});
+    const auto name = line.rfind(')');
+    return name == std::string::npos || line.size() <= name + 2 || line[name + 2] == 'Z' ||
+           line[name + 2] == 'X';
 }
 
 } // namespace
@@ -397,9 +409,12 @@ void JackServer::endLeftoverServer() const
                      m_name.c_str(), static_cast<int>(leftover));
         if (::kill(leftover, SIGKILL) != 0)
             continue;
+        // Ended once it is gone, or once it has ended and waits only for a parent that still
+        // runs to reap it: that one holds nothing of JACK's any more, and every other test's
+        // start waits for the turn on JACK's files held meanwhile.
         QElapsedTimer clock;
         clock.start();
-        while (std::filesystem::exists(entry.path(), error) && clock.elapsed() < KilledPatience)
+        while (!hasEnded(entry.path()) && clock.elapsed() < KilledPatience)
             QThread::msleep(10);
     }
 }
