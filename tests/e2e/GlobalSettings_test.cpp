@@ -195,10 +195,13 @@ TEST_F(GlobalSettingsView, PageIsFilledFromTheSynthesizerOverJack)
     // them, as the port keeps order.
     wheelDownOn(control(15));
     wheelDownOn(control(9));
+    // Looked at before the wait: the status goes again after a second and a half, which a busy
+    // machine may take to deliver the messages.
+    const bool statusShown = page().Stat()->isVisible();
     MIDI_Module::Send_NRPN(30, 5);
     ASSERT_TRUE(waitUntil([&] { return peer.synth.nrpns.size() >= 2; }, Patience));
     EXPECT_EQ(peer.synth.nrpns, (std::vector<SimulatedSynth::Nrpn>{{1041, 5}, {30, 5}}));
-    EXPECT_TRUE(page().Stat()->isVisible());
+    EXPECT_TRUE(statusShown);
 
     Q6_FunctionsModule::OrganizeEdit(2);
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Global Settings"}));

@@ -845,11 +845,12 @@ public:
         failure = said.empty() ? "the stand-in's process said nothing" : said;
         return false;
     }
-    // Opens its ports; false, with what it said, where they did not open.
+    // Opens its ports; false, with what it said, where they did not open. On two cores shared
+    // with other test processes, an opening has taken longer than half a minute.
     bool open(std::string &failure)
     {
         m_process.write("open\n");
-        const std::string said = nextLine(Patience);
+        const std::string said = nextLine(TurnPatience);
         if (said.rfind("open\t", 0) == 0) {
             const auto tab = said.find('\t', 5);
             inputPortName = said.substr(5, tab - 5);

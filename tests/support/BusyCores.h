@@ -17,7 +17,9 @@
 // as long as a busy machine makes it. Test processes that run side by side take turns to spin:
 // the cores are busy as long as one of them does, and more spinners would only slow every test
 // of the run further, until their patience ran out. Where the turn's lock file cannot be
-// opened at all, the threads spin without it.
+// opened at all, the threads spin without it. They rest while their own process waits for a
+// turn that another test process holds (a JACK test server's files, a peer's opening): that
+// process would otherwise get the cores only between them.
 class BusyCores
 {
 public:
@@ -26,8 +28,11 @@ public:
         for (unsigned n = 0; n < cores(); ++n)
             m_threads.emplace_back([this, n] {
                 while (m_busy.load(std::memory_order_relaxed)) {
-                    if (m_spinning.load(std::memory_order_relaxed))
+                    if (m_spinning.load(std::memory_order_relaxed)) {
+                        if (SharedLockFile::awaited())
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
                         continue;
+                    }
                     // The first thread asks for the turn; the others wait for it.
                     if (n == 0) {
                         m_turn = SharedLockFile::take(TurnPath, false);

@@ -1,5 +1,6 @@
 #include "support/SharedLockFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -101,6 +102,17 @@ bool isAtPath(int fd, const char *path)
 
 } // namespace
 
+namespace {
+
+std::atomic<int> waiters{0};
+
+} // namespace
+
+bool awaited()
+{
+    return waiters.load(std::memory_order_relaxed) > 0;
+}
+
 int take(const char *path, bool wait)
 {
     // The last holder removes the file while it still holds its lock (see leave): a process
@@ -112,9 +124,13 @@ int take(const char *path, bool wait)
         if (fd < 0)
             return -1;
         int taken;
+        if (wait)
+            ++waiters;
         do
             taken = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
         while (taken != 0 && errno == EINTR);
+        if (wait)
+            --waiters;
         if (taken != 0) {
             const int error = errno;
             ::close(fd);

@@ -18,6 +18,11 @@ int open(const char *path);
 // system calls.
 int take(const char *path, bool wait);
 
+// Whether a thread of this process waits in take for a turn another process holds: threads
+// that keep the cores busy (BusyCores) rest meanwhile, or the holder, slowed by them, would keep
+// this process waiting all the longer. A lock-free counter: safe between fork and exec.
+bool awaited();
+
 // Gives the turn taken by take back and removes the lock file, so that the last to leave takes
 // it away; a taker waiting on it meanwhile takes the next one (see take). Only system calls.
 void leave(int fd, const char *path);

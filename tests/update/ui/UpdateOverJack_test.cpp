@@ -112,6 +112,10 @@ protected:
         return bytes;
     }
 
+    // What a machine busy with other tests may take to deliver what left; only a failure waits
+    // it out.
+    static constexpr int Patience = 60000;
+
     QTemporaryDir folder;
     std::unique_ptr<MidiTestPeer> peer;
     M_UP::Waits saved;
@@ -133,7 +137,7 @@ TEST_F(UpdateOverJack, A300KBFileOf256ByteMessagesArrivesByteForByte)
     KVL_FileL_Module::OSUPDATER();
     EXPECT_TRUE(transferOpened);
     EXPECT_TRUE(told.empty());
-    peer->waitForMessages(messages.size(), 10000);
+    peer->waitForMessages(messages.size(), Patience);
     const std::vector<Bytes> received = peer->received();
     EXPECT_EQ(received.size(), messages.size());
     std::size_t same = 0;
@@ -151,7 +155,7 @@ TEST_F(UpdateOverJack, TheLargestMessageAJackPortCarriesArrivesAndALargerOneIsRe
     choose("largest.syx", largest);
     KVL_FileL_Module::OSUPDATER();
     EXPECT_TRUE(transferOpened);
-    ASSERT_TRUE(peer->waitForMessages(1, 10000));
+    ASSERT_TRUE(peer->waitForMessages(1, Patience));
     EXPECT_EQ(peer->received(), std::vector<Bytes>{largest});
     peer->clearReceived();
 
@@ -176,7 +180,7 @@ TEST_F(UpdateOverJack, TheLargestMessageAJackPortCarriesArrivesAndALargerOneIsRe
     // once it is in, whatever came before it is all there is.
     const Bytes fence{0xB0, 0x7B, 0x00};
     MIDI_Module::Send_CC(fence[0], fence[1], fence[2]);
-    ASSERT_TRUE(peer->waitForMessages(1, 10000));
+    ASSERT_TRUE(peer->waitForMessages(1, Patience));
     EXPECT_EQ(peer->received(), std::vector<Bytes>{fence});
 }
 
