@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cwchar>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -173,6 +174,7 @@ bool serverMayListen()
 std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientName, bool *ended,
                                                      const std::function<void()> &opened)
 {
+    loadCharacterConversions();
     // No client of the editor starts a JACK server where none runs: RtMidi opens its own with
     // JackNoStartServer too. The option is passed, not set in the environment, which the
     // programs the editor starts inherit as the user set it.
@@ -328,3 +330,10 @@ bool JackGraphQuiet::serverAnswers() const
 }
 
 #endif
+
+void JackGraphQuiet::loadCharacterConversions()
+{
+    std::mbstate_t state{};
+    wchar_t character = 0;
+    std::mbrtowc(&character, "a", 1, &state);
+}

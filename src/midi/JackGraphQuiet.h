@@ -66,6 +66,15 @@ public:
     // report of the others may have come; the library says so in a message, which
     // libraryMessage counts. An object opened before the count changed has been freed.
     static unsigned long clientsFreed();
+
+    // Loads the C library's character conversions for the locale in use, once it is set and
+    // before any JACK client opens (open does it). The JACK library ends a client's threads
+    // by cancelling them wherever they are, also inside the C library's translation of an
+    // error text (its report that the server has gone), which holds the locale's lock: the
+    // lock then stays taken, and the first loading of the conversions afterwards (the library
+    // matches port types with a regular expression when it lists ports) would wait for it for
+    // ever. Loaded before, they need that lock no more.
+    static void loadCharacterConversions();
     // Every message the JACK library prints (the editor's quiet error and info functions pass
     // them here).
     static void libraryMessage(const char *text);

@@ -15,15 +15,27 @@
 
 #include <gtest/gtest.h>
 
+#include <jack/midiport.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <algorithm>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <regex.h>
 
 namespace {
 
@@ -300,6 +312,73 @@ TEST_F(JackServerEnds, TheLibraryFreeingEveryClientIsHeard)
     EXPECT_EQ(JackGraphQuiet::clientsFreed(), freedBefore + 1);
     EXPECT_TRUE(watch->serverGone());
     JackGraphQuiet::keepForever(std::move(watch));
+}
+
+// Set in the environment of the process of its own that the locale test below starts.
+constexpr const char *LocaleChildVariable = "ORVANE6_TEST_LOCALE_CHILD";
+
+// A thread as the JACK library's client threads are, which the library ends by cancelling them
+// wherever they are: this one is always about to report an error, translating its text.
+void *translatingErrors(void *)
+{
+    ::pthread_setcanceltype(PTHREAD_CANCEL_ASYNCHRONOUS, nullptr);
+    volatile std::size_t length = 0;
+    for (;;)
+        length = length + std::strlen(std::strerror(EIO));
+    return nullptr;
+}
+
+// The JACK library ends a client's threads by cancelling them at any point, also while the C
+// library translates an error text for one (its report that the server has gone), which holds
+// the locale's lock: the lock then stays taken for good. The editor's look for a server loads
+// the character conversions first, so the regular expression of its next port list, which loads
+// them where nothing did, never waits for that lock. In a process of its own, on a locale whose
+// conversions nothing loaded yet.
+TEST(CancelledJackThreads, NeverHangTheNextPortListOnTheLocalesLock)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(LocaleChildVariable, "1");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=CancelledJackThreads.DISABLED_InAProcessOfItsOwn",
+                 "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForStarted(20000));
+    const bool ended = child.waitForFinished(60000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished(10000);
+    }
+    const QByteArray said = child.readAll();
+    ASSERT_TRUE(ended) << "the port list's regular expression waited for the locale's lock: "
+                       << said.constData();
+    EXPECT_EQ(child.exitCode(), 0) << said.constData();
+    if (said.contains("no UTF-8 locale"))
+        GTEST_SKIP() << said.constData();
+}
+
+TEST(CancelledJackThreads, DISABLED_InAProcessOfItsOwn)
+{
+    if (!qEnvironmentVariableIsSet(LocaleChildVariable))
+        GTEST_SKIP() << "started by NeverHangTheNextPortListOnTheLocalesLock only";
+    // A locale set anew has no conversions loaded.
+    if (!std::setlocale(LC_ALL, "C.UTF-8"))
+        GTEST_SKIP() << "no UTF-8 locale";
+    // No server of that name runs: the look opens no client.
+    qputenv("JACK_DEFAULT_SERVER", QByteArray("orvane6-test-none-") +
+                                       QByteArray::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(JackGraphQuiet::open("Orvane6 Locale Look"), nullptr);
+    for (int cancelled = 0; cancelled < 200; ++cancelled) {
+        pthread_t thread{};
+        ASSERT_EQ(::pthread_create(&thread, nullptr, &translatingErrors, nullptr), 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ::pthread_cancel(thread);
+        ::pthread_join(thread, nullptr);
+    }
+    regex_t portType{};
+    ASSERT_EQ(::regcomp(&portType, JACK_DEFAULT_MIDI_TYPE, REG_EXTENDED | REG_NOSUB), 0);
+    ::regfree(&portType);
 }
 
 } // namespace

@@ -47,6 +47,9 @@ constexpr int KilledPatience = 120000;
 // library's own messages about a server not yet up are quieted (see start).
 jack_client_t *openProbe(const std::string &probeName)
 {
+    // As the editor's clients do (see loadCharacterConversions): the probe is often the first
+    // JACK client of a test process.
+    JackGraphQuiet::loadCharacterConversions();
     jack_status_t status{};
     return jack_client_open(probeName.c_str(), JackNoStartServer, &status);
 }

@@ -132,6 +132,8 @@ bool MidiTestPeer::open()
 
 bool MidiTestPeer::openOutsideTheTurns()
 {
+    // As the editor's clients do (see loadCharacterConversions).
+    JackGraphQuiet::loadCharacterConversions();
     try {
         const RtMidi::Api api = m_system == System::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
         m_in = std::make_unique<RtMidiIn>(api, m_clientName, 1000);
