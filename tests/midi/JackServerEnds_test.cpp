@@ -26,6 +26,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <algorithm>
@@ -36,6 +37,7 @@
 
 #include <pthread.h>
 #include <regex.h>
+#include <unistd.h>
 
 namespace {
 
@@ -316,6 +318,8 @@ TEST_F(JackServerEnds, TheLibraryFreeingEveryClientIsHeard)
 
 // Set in the environment of the process of its own that the locale test below starts.
 constexpr const char *LocaleChildVariable = "ORVANE6_TEST_LOCALE_CHILD";
+// What that process says once the port type's expression is compiled.
+constexpr const char *LocaleChildCompiled = "the port type's expression was compiled";
 
 // A thread as the JACK library's client threads are, which the library ends by cancelling them
 // wherever they are: this one is always about to report an error, translating its text.
@@ -353,9 +357,10 @@ TEST(CancelledJackThreads, NeverHangTheNextPortListOnTheLocalesLock)
     const QByteArray said = child.readAll();
     ASSERT_TRUE(ended) << "the port list's regular expression waited for the locale's lock: "
                        << said.constData();
-    EXPECT_EQ(child.exitCode(), 0) << said.constData();
     if (said.contains("no UTF-8 locale"))
         GTEST_SKIP() << said.constData();
+    EXPECT_EQ(child.exitCode(), 0) << said.constData();
+    EXPECT_TRUE(said.contains(LocaleChildCompiled)) << said.constData();
 }
 
 TEST(CancelledJackThreads, DISABLED_InAProcessOfItsOwn)
@@ -379,6 +384,11 @@ TEST(CancelledJackThreads, DISABLED_InAProcessOfItsOwn)
     regex_t portType{};
     ASSERT_EQ(::regcomp(&portType, JACK_DEFAULT_MIDI_TYPE, REG_EXTENDED | REG_NOSUB), 0);
     ::regfree(&portType);
+    // Said, then ended at once: threads cancelled anywhere may also have left the locks of a
+    // sanitizer's run-time taken, which its checks at the process's normal end would wait for.
+    std::printf("%s\n", LocaleChildCompiled);
+    std::fflush(stdout);
+    ::_exit(0);
 }
 
 } // namespace
