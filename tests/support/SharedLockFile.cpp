@@ -100,10 +100,7 @@ bool isAtPath(int fd, const char *path)
            held.st_ino == named.st_ino;
 }
 
-} // namespace
-
-namespace {
-
+// This process's threads waiting in take (see awaited).
 std::atomic<int> waiters{0};
 
 } // namespace
