@@ -39,6 +39,13 @@ constexpr auto QuitWaitsForTheSystem = std::chrono::seconds(5);
 // How often the watch polls again after a connection it or the search made and polled, while
 // the synthesizer's answer has not come (see pollAgainWhileUnanswered).
 constexpr int PollsAgain = 3;
+// After those, while the synthesizer's input has carried nothing at all (a JACK client that a
+// busy machine keeps from running its cycles loses every answer; or the synthesizer is switched
+// off behind its interface), the watch opens the input again and polls after a pause that
+// doubles each time up to a minute: an editor whose synthesizer answers never stays OFF-LINE,
+// and one whose synthesizer is off asks it seldom.
+constexpr int LatePauseFirst = 2000;
+constexpr int LatePauseLongest = 60000;
 // The on-line test's half second: an answer not in by then is not coming.
 constexpr int AnswerMilliseconds = 500;
 // How long the search listens to further inputs of the synthesizer's name for the answer to its
@@ -97,6 +104,10 @@ struct PortState
     // polled (platform::Timer's clock); none once an answer came or the output closed.
     int pollsLeft = 0;
     std::int64_t polledAt = 0;
+    // Once those are used up with the input still silent: the pause before the next Poll
+    // (LatePauseFirst); 0 while none is due. Ends as the polls left do, and once the input
+    // carries something.
+    int latePause = 0;
     // A quit has begun: transfers hand nothing more (see beginQuit).
     bool quitBegun = false;
     // The backend's name of the port the output is open to.
@@ -530,8 +541,16 @@ void pollNewConnection()
 {
     auto &s = state();
     s.pollsLeft = PollsAgain;
+    s.latePause = 0;
     s.polledAt = platform::Timer::nowMilliseconds();
     MIDI_Module::Poll();
+}
+
+void stopPollingAgain()
+{
+    auto &s = state();
+    s.pollsLeft = 0;
+    s.latePause = 0;
 }
 
 // The synthesizer's input closed and opened again on the same port, through a client of its own
@@ -557,27 +576,41 @@ bool reopenSynthesizerInput()
 // answers never stays OFF-LINE. An input that has carried nothing at all since it opened, also
 // after the first of those, may be one that the MIDI system never hands anything (a JACK client
 // that its server triggers but that never runs): the watch opens it again, a new client, before
-// it asks again.
+// it asks again. Where even the last of those found the input silent, it goes on more and more
+// seldom (LatePauseFirst).
 void pollAgainWhileUnanswered()
 {
     auto &s = state();
-    if (s.pollsLeft == 0)
+    if (s.pollsLeft == 0 && s.latePause == 0)
         return;
     if (TransferLink::isOnLine()) {
-        s.pollsLeft = 0;
+        stopPollingAgain();
         return;
     }
     MidiInputPort *input = s.synthesizerInput.port.get();
+    const int pause = s.pollsLeft > 0 ? AnswerMilliseconds : s.latePause;
     if (!s.output || !input || !outputReachable() || !input->isConnected() ||
         !s.output->isEstablished() || !input->isEstablished() ||
-        platform::Timer::nowMilliseconds() - s.polledAt < AnswerMilliseconds)
+        platform::Timer::nowMilliseconds() - s.polledAt < pause)
         return;
-    // The first time, the Poll or its answer may only have come before the connection carried.
-    --s.pollsLeft;
-    if (s.pollsLeft < PollsAgain - 1 && !s.synthesizerInput.carried && !reopenSynthesizerInput()) {
-        s.pollsLeft = 0;
+    const bool silent = !s.synthesizerInput.carried;
+    if (s.pollsLeft > 0) {
+        // The first time, the Poll or its answer may only have come before the connection
+        // carried.
+        --s.pollsLeft;
+    } else if (silent) {
+        s.latePause = std::min(2 * s.latePause, LatePauseLongest);
+    } else {
+        // The input carries: it is not what keeps the answer away.
+        stopPollingAgain();
         return;
     }
+    if (s.pollsLeft < PollsAgain - 1 && silent && !reopenSynthesizerInput()) {
+        stopPollingAgain();
+        return;
+    }
+    if (s.pollsLeft == 0 && s.latePause == 0 && silent)
+        s.latePause = LatePauseFirst;
     s.polledAt = platform::Timer::nowMilliseconds();
     MIDI_Module::Poll();
 }
@@ -645,7 +678,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     auto &s = state();
     s.problems = {};
     s.sendingAtQuit = false;
-    s.pollsLeft = 0;
+    stopPollingAgain();
     s.quitBegun = false;
     s.quitGaveUp = false;
     // Looks at another system's output say nothing of this one's.
@@ -972,7 +1005,7 @@ void MIDI_OUT_DEACTIVATE()
     s.sysexJoin.clear();
     if (s.sysexJoinTicket)
         std::exchange(s.sysexJoinTicket, {})->failed = true;
-    s.pollsLeft = 0;
+    stopPollingAgain();
     // What waited for the closed output never goes to the port opened next.
     if (s.pacer)
         s.pacer->drop();

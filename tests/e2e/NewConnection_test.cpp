@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,41 +159,50 @@ TEST_F(NewConnection, AnUnansweredPollOnANewConnectionIsSentAgainAtTheWatchsNext
 // An input that stands and tells that it carries, yet takes nothing (a JACK client that its
 // server triggers but never gets to run): the synthesizer answers every Poll into it. The watch
 // polls again, and once more with the input still silent it opens the input again before it
-// polls: the editor is ON-LINE.
+// polls; an input that stays deaf through all the quick polls (each opening deaf in turn, as on a
+// machine too busy to run the new client's cycles) is opened again at a later Poll: the editor is
+// ON-LINE.
 TEST_F(NewConnection, AConnectedInputThatTakesNothingIsOpenedAgainAndTheAnswerIsTaken)
 {
     ManualClock clock;
-    offAndOn();
-    midi->setDeafInputs(1);
-    synth->synth.received.clear();
-    const int answered = synth->synth.repliesSent;
-    clock.advance(1000);
-    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
-    ASSERT_TRUE(waitUntil([&] { return received(GlobalRequest) == 1; }, Patience));
-    ASSERT_TRUE(waitUntil([&] { return synth->synth.repliesSent > answered; }, Patience));
-    ManualClock::handleEvents();
-    clock.advance(500);
-    ASSERT_EQ(onLineText(), "OFF-LINE") << "the answer went into the input that takes nothing";
-    // The watch's looks that follow, time passing for the pause between messages too.
     const auto passing = [&](const std::function<bool()> &condition) {
         return waitUntil(
             [&] {
-                clock.advance(1);
+                clock.advance(10);
                 return condition();
             },
             Patience);
     };
-    ASSERT_TRUE(passing([&] { return received(GlobalRequest) >= 2; })) << "the watch polled again";
-    ASSERT_TRUE(passing([] { return TransferLink::isOnLine(); }))
-        << "the editor took the answer; it says: " << MIDI_Port_Module::problemText();
-    clock.advance(500);
-    EXPECT_EQ(onLineText(), "ON-LINE");
-    EXPECT_TRUE(MIDI_Port_Module::problemText().empty()) << MIDI_Port_Module::problemText();
+    for (const int deaf : {1, 3}) {
+        SCOPED_TRACE(std::to_string(deaf) + " openings deaf");
+        offAndOn();
+        midi->setDeafInputs(deaf);
+        synth->synth.received.clear();
+        const int answered = synth->synth.repliesSent;
+        clock.advance(1000);
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
+        ASSERT_TRUE(waitUntil([&] { return received(GlobalRequest) == 1; }, Patience));
+        ASSERT_TRUE(waitUntil([&] { return synth->synth.repliesSent > answered; }, Patience));
+        ManualClock::handleEvents();
+        clock.advance(500);
+        ASSERT_EQ(onLineText(), "OFF-LINE") << "the answer went into the input that takes nothing";
+        // The watch's looks that follow, time passing for the pause between messages too.
+        ASSERT_TRUE(passing([&] { return received(GlobalRequest) >= 2; }))
+            << "the watch polled again";
+        ASSERT_TRUE(passing([] { return TransferLink::isOnLine(); }))
+            << "the editor took the answer after " << received(GlobalRequest)
+            << " Polls; it says: " << MIDI_Port_Module::problemText();
+        clock.advance(500);
+        EXPECT_EQ(onLineText(), "ON-LINE");
+        EXPECT_TRUE(MIDI_Port_Module::problemText().empty()) << MIDI_Port_Module::problemText();
+    }
 }
 
-// A synthesizer that does not answer (switched off behind its interface) is polled again only a
-// few times after the connection, not for ever.
-TEST_F(NewConnection, ASynthesizerThatDoesNotAnswerIsPolledAgainOnlyAFewTimes)
+// A synthesizer that does not answer (switched off behind its interface, its input silent) is
+// polled a few times at once after the connection, then ever more seldom, never less than once a
+// minute: switched on, it is ON-LINE within that minute without the user's word. One whose input
+// carries something while it does not answer is polled again only the few times.
+TEST_F(NewConnection, ASynthesizerThatDoesNotAnswerIsPolledEverMoreSeldomWhileItsInputIsSilent)
 {
     ManualClock clock;
     synth.reset();
@@ -202,15 +212,53 @@ TEST_F(NewConnection, ASynthesizerThatDoesNotAnswerIsPolledAgainOnlyAFewTimes)
     ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
     const auto polls = [&] {
         const auto sent = midi->received(synthName);
-        return std::count(sent.begin(), sent.end(), GlobalRequest);
+        return static_cast<int>(std::count(sent.begin(), sent.end(), GlobalRequest));
     };
-    // The watch's next three looks poll again (MIDI Setup, which the first Poll made, may
-    // poll once more as it finds the ports changed).
-    clock.advance(3000);
-    const auto polled = polls();
-    EXPECT_GE(polled, 4) << "the Poll on connecting and three more";
-    clock.advance(10000);
-    EXPECT_EQ(polls(), polled) << "no more after those";
+    // The clock at each Poll, the watch looking once a second for ten minutes.
+    std::vector<int> polledAt;
+    int seen = polls();
+    for (int at = 0; at < 600000; at += 250) {
+        clock.advance(250);
+        for (const int now = polls(); seen < now; ++seen)
+            polledAt.push_back(at);
+    }
+    // MIDI Setup, which the first Poll made, may poll once more as it finds the ports changed.
+    const auto before = [&](int limit) {
+        return std::count_if(polledAt.begin(), polledAt.end(), [&](int at) { return at < limit; });
+    };
+    const auto quick = before(4000);
+    EXPECT_GE(quick, 3) << "three more Polls at the watch's next looks";
+    ASSERT_GE(polledAt.size(), 8u) << "and more after those";
+    int longest = 0;
+    for (std::size_t n = static_cast<std::size_t>(quick) + 1; n < polledAt.size(); ++n) {
+        const int pause = polledAt[n] - polledAt[n - 1];
+        EXPECT_GE(pause, polledAt[n - 1] - (n >= 2 ? polledAt[n - 2] : 0) - 1000)
+            << "the pauses grow: Poll " << n;
+        longest = std::max(longest, pause);
+    }
+    EXPECT_LE(longest, 61000) << "once a minute at least";
+    EXPECT_LE(std::ssize(polledAt) - before(300000), 6) << "seldom after a while";
+    EXPECT_EQ(onLineText(), "OFF-LINE");
+
+    // Switched on: it answers the next Poll.
+    synth = std::make_unique<SimulatedSynthInProcess>(*midi, synthName, synthName);
+    EXPECT_TRUE(clock.runUntil([] { return TransferLink::isOnLine(); }, 61000))
+        << "ON-LINE by itself within a minute";
+
+    // Off again, and its input carries something while it does not answer.
+    synth.reset();
+    offAndOn();
+    midi->clearReceived();
+    clock.advance(1000);
+    ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
+    midi->play(synthName, {0x90, 60, 0});
+    ManualClock::handleEvents();
+    clock.advance(4000);
+    const int few = polls();
+    EXPECT_GE(few, 4) << "the Poll on connecting and three more";
+    for (int at = 0; at < 120000; at += 1000)
+        clock.advance(1000);
+    EXPECT_EQ(polls(), few) << "no more after those";
     EXPECT_EQ(onLineText(), "OFF-LINE");
 }
 

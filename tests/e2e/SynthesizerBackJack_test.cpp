@@ -694,9 +694,10 @@ private:
 TEST_F(Reconnects, OnBusyCoresAStandInAnsweringInItsCycleIsOnLineAfterEveryQuickReturn)
 {
     constexpr int Returns = 100;
-    // Far beyond what a busy machine takes to connect and answer; a stranded editor never
-    // comes ON-LINE at all.
-    constexpr int OnLineWithin = 10000;
+    // Past the watch's quick Polls and four of its later ones, for a machine so busy that the
+    // clients miss their cycles and lose the answers for seconds; a stranded editor never comes
+    // ON-LINE at all.
+    constexpr int OnLineWithin = 35000;
     ASSERT_TRUE(shortPeriods.start()) << shortPeriods.error();
     sound.SetData(SimulatedSynth::makeProgram(2, 17));
     const AnswersInItsCycle::Answers answers{
@@ -970,9 +971,10 @@ TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
 void Reconnects::returnsOfAStandInOfAnotherProcess(bool lateClientBeside)
 {
     constexpr int Returns = 100;
-    // Far beyond what a busy machine takes to connect and answer; a stranded editor never
-    // comes ON-LINE at all.
-    constexpr int OnLineWithin = 10000;
+    // Past the watch's quick Polls and four of its later ones, for a machine so busy that the
+    // clients miss their cycles and lose the answers for seconds; a stranded editor never comes
+    // ON-LINE at all.
+    constexpr int OnLineWithin = 35000;
     ASSERT_TRUE(cycling.start()) << cycling.error();
     // A name of this process's own: no other test's client meets it (see StandInProcess).
     const std::string standInName = "Orvane6 Stand-in " + std::to_string(::getpid());
