@@ -628,9 +628,16 @@ TEST_F(PanelUndo, AWriteEndsTheHistoryOnlyWhenItWentOut)
             EXPECT_EQ(editBytes(), beforePaste) << "Ctrl+Z takes back the paste";
         } else {
             ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
-            // What the write sends after its dump may still wait behind the pause.
-            ASSERT_TRUE(
-                waitUntil([] { return MIDI_Port_Module::waitingMessages() == 0; }, Patience));
+            // The write selects the slot once the synthesizer had the time to store the dump:
+            // its program change comes a pause after the dump left.
+            const Bytes selects{static_cast<std::uint8_t>(0xC0 + TransferLink::midiChannel()), 5};
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const auto sent = sentToSynth();
+                    return std::find(sent.begin(), sent.end(), selects) != sent.end() &&
+                           MIDI_Port_Module::waitingMessages() == 0;
+                },
+                Patience));
             EXPECT_EQ(Declaration_Module::X_PROG(1, 5).trimName(), "Pasted");
             expectTexts("Can't Undo ", "Can't Redo ", "after the write that went out");
             expectKeysDoNothing("after the write that went out");
