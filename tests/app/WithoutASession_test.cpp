@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -291,6 +292,28 @@ protected:
         return found ? found->split('\n', Qt::SkipEmptyParts) : QStringList();
     }
 
+    // Whether the editor's main thread has handled what it was sent and waits for more, three
+    // looks in a row: a menu takes the keyboard only as the editor handles its appearance on
+    // the screen, which a busy machine puts off, and keys typed before go to the window behind.
+    bool editorWaitsForEvents() const
+    {
+        const std::string pid = std::to_string(m_child.processId());
+        int waiting = 0;
+        return waitUntil(
+            [&] {
+                std::ifstream stat("/proc/" + pid + "/task/" + pid + "/stat");
+                const std::string line(std::istreambuf_iterator<char>(stat), {});
+                const auto name = line.rfind(')');
+                const bool sleeps = name != std::string::npos && line.size() > name + 2 &&
+                                    line[name + 2] == 'S';
+                waiting = sleeps ? waiting + 1 : 0;
+                if (waiting < 3)
+                    ::usleep(50000);
+                return waiting >= 3;
+            },
+            60000);
+    }
+
     // The window that has the keyboard, as the window manager says.
     QString activeWindow() const
     {
@@ -526,7 +549,8 @@ TEST_F(WithoutASession, AProgramTheEditorStartedKeepsItsRuntimeFolderAfterTheEdi
         ASSERT_TRUE(xdotool({"key", "alt", "Left", "Down"}));
         ASSERT_TRUE(waitUntil([&] { return editorWindows().size() > 1; }, 60000))
             << "the Help menu did not open";
-        // Down from About to User Guide, and Return chooses it.
+        // Down from About to User Guide, and Return chooses it, once the menu has the keyboard.
+        ASSERT_TRUE(editorWaitsForEvents()) << "the editor stayed busy";
         ASSERT_TRUE(xdotool({"key", "Down", "Return"}));
         ASSERT_TRUE(waitUntil([&] { return standInRecord().has_value(); }, 60000))
             << "the editor started no opener for the user guide";
