@@ -34,6 +34,7 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -550,6 +551,13 @@ protected:
         });
         platform::ModalRun::setRunner(
             [](QDialog &dialog) { answerAtTheLowestDelay(dialog, Window::Modal); });
+        // And each time it looks, while a message waits in the editor's queue.
+        QTimer waits;
+        QObject::connect(&waits, &QTimer::timeout, [] {
+            if (MIDI_Port_Module::waitingMessages() > 0)
+                std::cout << "waits" << std::endl;
+        });
+        waits.start(200);
         QTimer::singleShot(0, [] { startTransfer(Transfer::BankTransmit); });
         EXPECT_EQ(AppStartup::_Run(), 0);
     }
@@ -734,20 +742,32 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     }
     ASSERT_EQ(::kill(serverPid, SIGSTOP), 0);
     stopped = true;
-    // The editor hands over what its output takes, and no more: no dump for a second.
-    auto handed = output.count("handed\n");
-    auto handedAt = Clock::now();
-    waitUntil(
+    // The editor hands over what its output takes, and no more: a message waits in its queue,
+    // seen there again and again for two seconds with no dump handed meanwhile. A pause in the
+    // dumps alone may be a busy machine's: the quit would then hand the rest to an output that
+    // still takes it, and close the ports on the stopped server.
+    qsizetype looked = output.size();
+    std::optional<Clock::time_point> waitingSince;
+    const bool full = waitUntil(
         [&] {
             read();
-            if (output.count("handed\n") != handed) {
-                handed = output.count("handed\n");
-                handedAt = Clock::now();
+            for (qsizetype end; (end = output.indexOf('\n', looked)) >= 0; looked = end + 1) {
+                const QByteArray line = output.mid(looked, end - looked);
+                if (line == "handed")
+                    waitingSince.reset();
+                else if (line == "waits" && !waitingSince)
+                    waitingSince = Clock::now();
             }
-            return Clock::now() - handedAt >= std::chrono::seconds(1);
+            return waitingSince && Clock::now() - *waitingSince >= std::chrono::seconds(2);
         },
-        Patience);
+        6 * Patience);
+    if (!full) {
+        abandonChild();
+        FAIL() << "the editor's output kept taking dumps from the stopped server's clients\n"
+               << output.toStdString();
+    }
     const std::size_t received = dumpsReceived(*peer);
+    const auto handed = output.count("handed\n");
 
     const auto killedAt = Clock::now();
     ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGTERM), 0);
