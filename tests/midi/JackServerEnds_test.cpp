@@ -27,6 +27,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <algorithm>
@@ -325,8 +326,12 @@ constexpr const char *LocaleChildCompiled = "the port type's expression was comp
 // wherever they are: this one is always about to report an error, translating its text.
 void *translatingErrors(void *)
 {
+    // Its first allocation and first translation before it may be cancelled anywhere: one
+    // cancelled inside the allocator leaves the allocator's lock taken, and every thread that
+    // ends on that arena then waits for it (this test's own hang, not the editor's).
+    std::free(std::malloc(1));
+    volatile std::size_t length = std::strlen(std::strerror(EIO));
     ::pthread_setcanceltype(PTHREAD_CANCEL_ASYNCHRONOUS, nullptr);
-    volatile std::size_t length = 0;
     for (;;)
         length = length + std::strlen(std::strerror(EIO));
     return nullptr;
@@ -379,7 +384,9 @@ TEST(CancelledJackThreads, DISABLED_InAProcessOfItsOwn)
         ASSERT_EQ(::pthread_create(&thread, nullptr, &translatingErrors, nullptr), 0);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         ::pthread_cancel(thread);
-        ::pthread_join(thread, nullptr);
+        // Not waited for: its end frees what it had on its arena, which a thread cancelled
+        // inside the allocator may still hold.
+        ::pthread_detach(thread);
     }
     regex_t portType{};
     ASSERT_EQ(::regcomp(&portType, JACK_DEFAULT_MIDI_TYPE, REG_EXTENDED | REG_NOSUB), 0);
