@@ -8,6 +8,7 @@
 #include "platform/core/RuntimeFolder.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
+#include "support/ProcessState.h"
 #include "support/WindowManagerScreen.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -301,11 +301,7 @@ protected:
         int waiting = 0;
         return waitUntil(
             [&] {
-                std::ifstream stat("/proc/" + pid + "/task/" + pid + "/stat");
-                const std::string line(std::istreambuf_iterator<char>(stat), {});
-                const auto name = line.rfind(')');
-                const bool sleeps = name != std::string::npos && line.size() > name + 2 &&
-                                    line[name + 2] == 'S';
+                const bool sleeps = processState("/proc/" + pid + "/task/" + pid + "/stat") == 'S';
                 waiting = sleeps ? waiting + 1 : 0;
                 if (waiting < 3)
                     ::usleep(50000);
@@ -391,9 +387,8 @@ protected:
     {
         if (::kill(id, 0) != 0)
             return false;
-        std::ifstream status("/proc/" + std::to_string(id) + "/stat");
-        std::string pid, name, state;
-        return status >> pid >> name >> state && state != "Z";
+        const char state = processState("/proc/" + std::to_string(id) + "/stat");
+        return state != '\0' && state != 'Z';
     }
 
     void stopStandIn()

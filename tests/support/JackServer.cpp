@@ -3,6 +3,7 @@
 #include "midi/JackGraphQuiet.h"
 #include "midi/RtMidiBackend.h"
 #include "support/MidiTestPeer.h"
+#include "support/ProcessState.h"
 #include "support/SharedLockFile.h"
 
 #include <jack/jack.h>
@@ -116,11 +117,8 @@ bool anotherProcessUsesJack()
 // Gone, or ended and not yet reaped (a zombie: "Z" after the name in its stat file).
 bool hasEnded(const std::filesystem::path &processFolder)
 {
-    std::ifstream stat(processFolder / "stat");
-    const std::string line(std::istreambuf_iterator<char>(stat), {});
-    const auto name = line.rfind(')');
-    return name == std::string::npos || line.size() <= name + 2 || line[name + 2] == 'Z' ||
-           line[name + 2] == 'X';
+    const char state = processState(processFolder / "stat");
+    return state == '\0' || state == 'Z' || state == 'X';
 }
 
 } // namespace
