@@ -12,3 +12,20 @@ set_tests_properties(
   "Reconnects.ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEveryQuickReturn"
   "Reconnects.ToAStandInOfAnotherProcessItIsOnLineAfterEveryQuickReturnBesideALateClient"
   PROPERTIES RESOURCE_LOCK orvane_reconnects_stand_in_process)
+
+# Under the sanitizers every process of a test computes several times as long. A test that keeps
+# every core busy then starves the JACK servers of the tests beside it (cycles seconds late,
+# a server's requests left unanswered for minutes), and they starve its own: each of these runs
+# with no other test beside it, so that the load it makes is the only one.
+if(ORVANE_TESTS_SANITIZED)
+  set_tests_properties(
+    "Reconnects.OnBusyCoresAStandInAnsweringInItsCycleIsOnLineAfterEveryQuickReturn"
+    "Reconnects.OnBusyCoresEveryReconnectPollsTakesTheAnswersAndShowsOnLine"
+    "Reconnects.ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEveryQuickReturn"
+    "Reconnects.ToAStandInOfAnotherProcessItIsOnLineAfterEveryQuickReturnBesideALateClient"
+    "JackClientReuse.PortsOpenedAgainAndAgainBesideALateClientTakeMessagesOnTheirOwnClients"
+    "JackServerEnds.AServerDyingAgainAndAgainAtRandomMomentsOfTheTriesNeverCrashesTheEditor"
+    "JackGraphQuietTest.TheWaitEndsOnlyOnceTheChangesBeforeWereReportedToEveryClient"
+    "OneEditorPerDataFolder.OfTwoStartsAtTheSameInstantOnBusyCoresExactlyOneRuns"
+    PROPERTIES RUN_SERIAL TRUE)
+endif()

@@ -19,6 +19,7 @@
 #include "midi/OutputPacer.h"
 #include "platform/core/SafeFile.h"
 #include "support/Pointer.h"
+#include "support/ProcessState.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QLabel>
@@ -742,6 +743,7 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     }
     ASSERT_EQ(::kill(serverPid, SIGSTOP), 0);
     stopped = true;
+    const std::size_t receivedAtTheStop = dumpsReceived(*peer);
     // The editor hands over what its output takes, and no more: a message waits in its queue,
     // seen there again and again for two seconds with no dump handed meanwhile. A pause in the
     // dumps alone may be a busy machine's: the quit would then hand the rest to an output that
@@ -762,8 +764,15 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
         },
         6 * Patience);
     if (!full) {
+        // Whether the server stood still meanwhile tells a fault of the editor's count of what
+        // its output holds from a server that went on.
+        const char serverState =
+            processState("/proc/" + std::to_string(serverPid) + "/stat");
+        const std::size_t receivedSince = dumpsReceived(*peer) - receivedAtTheStop;
         abandonChild();
-        FAIL() << "the editor's output kept taking dumps from the stopped server's clients\n"
+        FAIL() << "the editor's output kept taking dumps from the stopped server's clients (the "
+               << "server's state '" << serverState << "', " << receivedSince
+               << " dumps received since it was stopped)\n"
                << output.toStdString();
     }
     const std::size_t received = dumpsReceived(*peer);
