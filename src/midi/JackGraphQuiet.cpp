@@ -1,14 +1,19 @@
 #include "midi/JackGraphQuiet.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cwchar>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #if defined(__UNIX_JACK__)
 #include <cerrno>
@@ -17,7 +22,6 @@
 #include <jack/jack.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -32,6 +36,21 @@ constexpr auto QuietFloor = std::chrono::milliseconds(10);
 // Counted from the JACK library's thread that opens a client (the editor's main thread, a test
 // peer's) and read on any.
 std::atomic<unsigned long> freedEveryClient{0};
+
+// The threads other than the process's first that printed a message of the JACK library, by
+// their ids (0: a free place); filled by those threads, emptied as they are found ended.
+std::array<std::atomic<long>, 64> speakingThreads{};
+
+long threadId()
+{
+    return ::syscall(SYS_gettid);
+}
+
+bool threadRuns(long thread)
+{
+    const std::string task = "/proc/self/task/" + std::to_string(thread);
+    return ::access(task.c_str(), F_OK) == 0;
+}
 
 } // namespace
 
@@ -96,6 +115,34 @@ void JackGraphQuiet::libraryMessage(const char *text)
         "Jack server was closed but clients are still allocated";
     if (text && std::string_view(text).starts_with(FreesEveryClient))
         ++freedEveryClient;
+    // Each client's own thread prints that its server's connection failed, then reports the
+    // end and finishes. Nothing here allocates: the thread may be cancelled at any point.
+    const long thread = threadId();
+    if (thread == ::getpid())
+        return;
+    for (std::atomic<long> &place : speakingThreads)
+        if (place.load() == thread)
+            return;
+    for (std::atomic<long> &place : speakingThreads) {
+        long free = 0;
+        if (place.compare_exchange_strong(free, thread))
+            return;
+    }
+}
+
+bool JackGraphQuiet::endReportsRunning()
+{
+    bool running = false;
+    for (std::atomic<long> &place : speakingThreads) {
+        long thread = place.load();
+        if (thread == 0)
+            continue;
+        if (threadRuns(thread))
+            running = true;
+        else
+            place.compare_exchange_strong(thread, 0);
+    }
+    return running;
 }
 
 #if defined(__UNIX_JACK__)
@@ -106,23 +153,27 @@ namespace {
 // new graph: the server reports those first, and waits for each client's answer.
 int jackGraphChanged(void *userData)
 {
+    NoCancellation held;
     auto &state = *static_cast<JackGraphQuiet::State *>(userData);
     {
         const std::lock_guard lock(state.mutex);
         ++state.changes;
     }
     state.changed.notify_all();
+    held.end();
     return 0;
 }
 
 void jackServerGone(void *userData)
 {
+    NoCancellation held;
     auto &state = *static_cast<JackGraphQuiet::State *>(userData);
     {
         const std::lock_guard lock(state.mutex);
         state.gone = true;
     }
     state.changed.notify_all();
+    held.end();
 }
 
 // Whether a JACK 1.9 server of the name the library would reach may be listening: false only

@@ -9,6 +9,25 @@
 #include <jack/types.h>
 #endif
 
+#include <pthread.h>
+
+// Held by the editor's callbacks on the JACK library's threads, which the library ends by
+// cancelling them wherever they are (see JackGraphQuiet::endReportsRunning): a callback that
+// takes a lock or allocates is not cancelled halfway. A cancellation asked for meanwhile comes
+// at end(), with nothing held.
+class NoCancellation
+{
+public:
+    NoCancellation() { ::pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &m_before); }
+    NoCancellation(const NoCancellation &) = delete;
+    NoCancellation &operator=(const NoCancellation &) = delete;
+    // Not the destructor's work: the cancellation that may follow unwinds through this call.
+    void end() { ::pthread_setcancelstate(m_before, nullptr); }
+
+private:
+    int m_before = PTHREAD_CANCEL_ENABLE;
+};
+
 // Closing a port of a JACK client is made to wait until the server has told its clients about
 // the graph changes made before. After every change of the graph (a port or client opened or
 // closed, a connection made or broken) the server asks each active client, on the client's own
@@ -78,6 +97,13 @@ public:
     // Every message the JACK library prints (the editor's quiet error and info functions pass
     // them here).
     static void libraryMessage(const char *text);
+    // Whether a thread of the JACK library that printed a message still runs, as each client's
+    // notification thread does from the moment it finds its server ended until it has reported
+    // the end and finished. The next client opened in the process then frees every client of
+    // the ended server and ends their threads by cancelling them wherever they are: one
+    // cancelled while it finishes, freeing its memory, would leave the allocator's lock taken
+    // and the process frozen at its next allocation. An opening after an end waits for them.
+    static bool endReportsRunning();
 
     // Keeps an object of an ended server for the life of the process, never called again nor
     // deleted (its destructor would close it through the JACK library).

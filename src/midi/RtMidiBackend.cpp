@@ -447,6 +447,10 @@ public:
                 m_client = std::move(parked->inputs.back());
                 parked->inputs.pop_back();
             } else {
+                // A new client on a server just ended would have the library free the others
+                // under their reports of the end (see JackGraphQuiet::endReportsRunning).
+                if (watch && !watch->systemAnswers())
+                    return false;
                 m_client = std::make_unique<Client>();
                 m_client->midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::clientName(), 1000);
                 m_client->midi->setErrorCallback(&recordError, &m_client->errors);
@@ -488,10 +492,14 @@ private:
     {
         if (!message || message->empty())
             return;
-        auto *client = static_cast<Client *>(userData);
-        const std::lock_guard lock(client->mutex);
-        if (client->receiver)
-            client->receiver(platform::ByteBuffer(message->begin(), message->end()));
+        NoCancellation held;
+        {
+            auto *client = static_cast<Client *>(userData);
+            const std::lock_guard lock(client->mutex);
+            if (client->receiver)
+                client->receiver(platform::ByteBuffer(message->begin(), message->end()));
+        }
+        held.end();
     }
 
     ConnectionEnd m_end;
@@ -546,6 +554,9 @@ public:
                 m_client = std::move(parked->outputs.back());
                 parked->outputs.pop_back();
             } else {
+                // As for an input (see RtInputPort::open).
+                if (watch && !watch->systemAnswers())
+                    return false;
                 m_client = std::make_unique<Client>();
                 m_client->midi = std::make_unique<RtMidiOut>(api, RtMidiBackend::clientName());
                 m_client->midi->setErrorCallback(&recordError, &m_client->errors);
@@ -695,6 +706,7 @@ bool RtMidiBackend::start(int api)
     // A JACK server that answered the first look but ended while the editor opened it: the
     // editor runs on JACK as after any end of its server, and connects once one answers.
     m_ended = opening == Opening::Ended;
+    m_endFoundAt = std::chrono::steady_clock::now();
     // RtMidi refuses an unfinished SysEx message on ALSA and JACK alike ("incomplete
     // message"): the port layer hands it whole messages only.
     m_partialSysex = false;
@@ -758,18 +770,27 @@ RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
     bool opened = false;
     try {
         m_errors = {};
-        inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), 100);
-        inputLister->setErrorCallback(&recordError, &m_errors);
-        openingStep(3);
-        outputLister = std::make_unique<RtMidiOut>(rtApi, clientName());
-        outputLister->setErrorCallback(&recordError, &m_errors);
-        openingStep(4);
-        // A JACK client only reaches its server when it is first used: count once to know.
-        inputLister->getPortCount();
-        openingStep(5);
-        outputLister->getPortCount();
-        openingStep(6);
-        opened = !m_errors.failed;
+        // Asked of the server itself before each new client: one opened just after the server
+        // ended would have the library free the others under their reports (see
+        // JackGraphQuiet::endReportsRunning); the tries come once those have finished.
+        const auto serverStands = [&] { return !watch || watch->systemAnswers(); };
+        if (serverStands()) {
+            inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), 100);
+            inputLister->setErrorCallback(&recordError, &m_errors);
+            openingStep(3);
+            if (serverStands()) {
+                outputLister = std::make_unique<RtMidiOut>(rtApi, clientName());
+                outputLister->setErrorCallback(&recordError, &m_errors);
+                openingStep(4);
+                // A JACK client only reaches its server when it is first used: count once to
+                // know.
+                inputLister->getPortCount();
+                openingStep(5);
+                outputLister->getPortCount();
+                openingStep(6);
+                opened = !m_errors.failed;
+            }
+        }
     } catch (const std::exception &) {
     }
     if (!opened || (watch && watch->systemGone())) {
@@ -802,11 +823,18 @@ bool RtMidiBackend::systemAnswers()
         m_ended = true;
         releaseSystem(m_watch, m_inputLister, m_outputLister, m_parked);
         m_lastTry = {};
+        m_endFoundAt = std::chrono::steady_clock::now();
     }
     // A client that finds no server costs little, but the lists are asked for often.
     constexpr auto TryEvery = std::chrono::milliseconds(500);
     const auto now = std::chrono::steady_clock::now();
     if (m_lastTry != std::chrono::steady_clock::time_point{} && now - m_lastTry < TryEvery)
+        return false;
+    // Not while the ended server's clients still report its end on their own threads (see
+    // JackGraphQuiet::endReportsRunning): they finish within moments, and a thread that a busy
+    // machine holds up does not keep the tries away for long.
+    constexpr auto ReportsPatience = std::chrono::seconds(2);
+    if (now - m_endFoundAt < ReportsPatience && JackGraphQuiet::endReportsRunning())
         return false;
     m_lastTry = now;
     // A try that finds the server ending again is followed by the next one.

@@ -119,4 +119,5 @@ private:
     // JackGraphQuiet::serverGone), and a server is looked for again now and then.
     bool m_ended = false;
     std::chrono::steady_clock::time_point m_lastTry;
+    std::chrono::steady_clock::time_point m_endFoundAt;
 };

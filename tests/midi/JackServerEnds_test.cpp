@@ -317,6 +317,66 @@ TEST_F(JackServerEnds, TheLibraryFreeingEveryClientIsHeard)
     JackGraphQuiet::keepForever(std::move(watch));
 }
 
+// Each client's thread that finds its server ended prints so, reports the end and finishes;
+// the next client opened in the process has the library free the clients of the ended server,
+// ending their threads by cancelling them wherever they are. One cancelled while it finishes
+// (freeing its memory) leaves the allocator's lock taken and the process frozen at its next
+// allocation. An opening that meets the end opens no client meanwhile: here the server ends
+// between its two lists while a client's report of the end is held up, as a busy machine holds
+// a thread; the report comes to its end.
+TEST_F(JackServerEnds, AnOpeningThatMeetsAnEndLetsTheReportsOfItFinish)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    listener = std::make_unique<JackEndListener>(std::chrono::milliseconds(300));
+    ASSERT_TRUE(listener->open());
+    bool ended = false;
+    RtMidiBackend::setOpeningStepHook([&](int step) {
+        if (step != 3 || ended)
+            return;
+        ended = true;
+        server.end(true);
+        listener->waitUntilHeard(EndPatience);
+    });
+    backend = std::make_unique<RtMidiBackend>();
+    RtMidiBackend::setOpeningStepHook({});
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(listener->heard());
+    EXPECT_TRUE(waitUntil([&] { return listener->finished(); }, EndPatience))
+        << "a client opened while the end was reported: the library ended the reporting thread";
+    ASSERT_NO_FATAL_FAILURE(expectAway());
+}
+
+// The tries that follow an end wait while a thread that reported it still runs (two seconds
+// at most, counted from the end), also where a server is there again.
+TEST_F(JackServerEnds, TheTriesAfterAnEndWaitForTheThreadsThatReportedIt)
+{
+    using Clock = std::chrono::steady_clock;
+    ASSERT_TRUE(server.start()) << server.error();
+    backend = std::make_unique<RtMidiBackend>();
+    ASSERT_TRUE(backend->systemAnswers());
+    server.end(true);
+    ASSERT_TRUE(waitUntil([&] { return !backend->systemAnswers(); }, EndPatience));
+    const Clock::time_point found = Clock::now();
+    // A thread held up in its report: the library's threads print that the server has gone.
+    std::atomic<bool> release{false};
+    std::thread reporting([&] {
+        JackGraphQuiet::libraryMessage("JackSocketClientChannel read fail");
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    ASSERT_TRUE(server.start()) << server.error();
+    bool triedMeanwhile = false;
+    while (Clock::now() - found < std::chrono::milliseconds(1500) && !triedMeanwhile) {
+        triedMeanwhile = backend->systemAnswers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    release = true;
+    reporting.join();
+    EXPECT_FALSE(triedMeanwhile) << "a try opened a client while the end's report ran";
+    EXPECT_TRUE(waitUntil([&] { return backend->systemAnswers(); }, EndPatience))
+        << "the editor connects once the report has finished";
+}
+
 // Set in the environment of the process of its own that the locale test below starts.
 constexpr const char *LocaleChildVariable = "ORVANE6_TEST_LOCALE_CHILD";
 // What that process says once the port type's expression is compiled.

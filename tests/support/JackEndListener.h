@@ -22,6 +22,13 @@
 class JackEndListener
 {
 public:
+    JackEndListener() = default;
+    // Its thread held that long once it has heard the end, before it finishes its report, as a
+    // busy machine holds a thread up.
+    explicit JackEndListener(std::chrono::milliseconds hold)
+        : m_hold(hold)
+    {}
+
     bool open()
     {
         jack_status_t status{};
@@ -38,11 +45,12 @@ public:
         if (m_client && !heard())
             jack_client_close(m_client);
     }
-    JackEndListener() = default;
     JackEndListener(const JackEndListener &) = delete;
     JackEndListener &operator=(const JackEndListener &) = delete;
 
     bool heard() const { return m_heard.load(); }
+    // Its thread came to the end of its report: the library did not end it meanwhile.
+    bool finished() const { return m_finished.load(); }
     // Without the event loop: it may be called from inside the editor's own timers.
     bool waitUntilHeard(int milliseconds) const
     {
@@ -53,10 +61,18 @@ public:
     }
 
 private:
-    static void ended(void *self) { static_cast<JackEndListener *>(self)->m_heard = true; }
+    static void ended(void *self)
+    {
+        auto *listener = static_cast<JackEndListener *>(self);
+        listener->m_heard = true;
+        std::this_thread::sleep_for(listener->m_hold);
+        listener->m_finished = true;
+    }
 
     jack_client_t *m_client = nullptr;
+    std::chrono::milliseconds m_hold{0};
     std::atomic<bool> m_heard{false};
+    std::atomic<bool> m_finished{false};
 };
 
 // The server ended (killed) at that step of the editor's next opening of JACK (see
