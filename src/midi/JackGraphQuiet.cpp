@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <cwchar>
 #include <mutex>
@@ -384,6 +385,10 @@ bool JackGraphQuiet::serverAnswers() const
 
 void JackGraphQuiet::loadCharacterConversions()
 {
+    // Once, before the process's first client: setting a locale waits for the lock that a
+    // cancelled thread may have left taken.
+    static std::once_flag messages;
+    std::call_once(messages, [] { std::setlocale(LC_MESSAGES, "C"); });
     std::mbstate_t state{};
     wchar_t character = 0;
     std::mbrtowc(&character, "a", 1, &state);

@@ -92,7 +92,11 @@ public:
     // error text (its report that the server has gone), which holds the locale's lock: the
     // lock then stays taken, and the first loading of the conversions afterwards (the library
     // matches port types with a regular expression when it lists ports) would wait for it for
-    // ever. Loaded before, they need that lock no more.
+    // ever. Loaded before, they need that lock no more. The first call also leaves the C
+    // library's messages untranslated (the editor's own texts are English): the library's
+    // threads translate an error text before they print it, and a translation looks for its
+    // catalog with an allocation, under the allocator's lock, which a thread cancelled there
+    // would leave taken; an untranslated text is returned as it stands.
     static void loadCharacterConversions();
     // Every message the JACK library prints (the editor's quiet error and info functions pass
     // them here).

@@ -377,6 +377,18 @@ TEST_F(JackServerEnds, TheTriesAfterAnEndWaitForTheThreadsThatReportedIt)
         << "the editor connects once the report has finished";
 }
 
+// The JACK library's threads translate an error text before they print it (its report that
+// the server has gone), and a translation looks for its catalog with an allocation, under the
+// allocator's lock, which a thread the library cancels there leaves taken. Once the editor's
+// first client has opened, the C library's messages are its own words: nothing is looked for.
+TEST(CancelledJackThreads, TranslateNoErrorTextOnceTheEditorsFirstClientOpens)
+{
+    // What JackGraphQuiet::open does first.
+    JackGraphQuiet::loadCharacterConversions();
+    EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C");
+    EXPECT_STREQ(std::strerror(ENOENT), "No such file or directory");
+}
+
 // Set in the environment of the process of its own that the locale test below starts.
 constexpr const char *LocaleChildVariable = "ORVANE6_TEST_LOCALE_CHILD";
 // What that process says once the port type's expression is compiled.
