@@ -204,11 +204,17 @@ void MidiTestPeer::record(const platform::ByteBuffer &message)
     m_received.push_back(message);
 }
 
+// On the JACK library's thread, which the library ends by cancelling it wherever it is (a
+// client's close): not while a message is recorded or answered, under a lock and allocating, as
+// the editor's own input does (see NoCancellation).
 void MidiTestPeer::deliver(double, std::vector<unsigned char> *message, void *userData)
 {
-    if (message && !message->empty())
-        static_cast<MidiTestPeer *>(userData)->onMessage(
-            platform::ByteBuffer(message->begin(), message->end()));
+    if (!message || message->empty())
+        return;
+    NoCancellation held;
+    static_cast<MidiTestPeer *>(userData)->onMessage(
+        platform::ByteBuffer(message->begin(), message->end()));
+    held.end();
 }
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds)
