@@ -1,5 +1,9 @@
 #include "EditorPanelRun.h"
 
+#include "app/EditX.h"
+#include "midi/MidiHooks.h"
+#include "midi/SysexMessage.h"
+#include "model/ULK_Program.h"
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MidiListClass.h"
 #include "support/JackServer.h"
@@ -57,10 +61,17 @@ TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
     // Showing the window polled again; the synthesizer answers once more.
     ASSERT_TRUE(waitUntil([&] { return window->StatC()->text() == OnLine; }, Patience));
 
-    // NRPN 29 from the synthesizer: the panel's control follows.
+    // A knob turned on the synthesizer: its edit buffer takes the value and NRPN 29 goes out;
+    // the panel's control follows. The start-up's edit-buffer requests may be answered only
+    // after it (on a busy machine in the same turn of the event loop), as a synthesizer does:
+    // with the knob where it was turned.
     const UlKVirCont &control = par(29);
     const std::int64_t target = control.xValue == control.Max ? control.Min : control.Max;
     const int value = static_cast<int>(target);
+    ULK_Program turned;
+    turned.SetData(peer.synth.editBuffer);
+    turned.set_PARM(29, target);
+    peer.synth.editBuffer = turned.GetData();
     peer.send({0xB0, 99, 0});
     peer.send({0xB0, 98, 29});
     peer.send({0xB0, 6, static_cast<std::uint8_t>(value >> 7)});
@@ -68,6 +79,19 @@ TEST_F(MidiSetupOverJack, FindsTheSynthesizerShowsItOnLineAndFollowsItsNrpn)
     ASSERT_TRUE(waitUntil([&] { return par(29).xValue == target; }, Patience))
         << par(29).xValue << " != " << target;
     EXPECT_EQ(Declaration_Module::EVL_EDIT->get_PARM(29), target);
+
+    // Back on the main window the editor asks for the edit buffer again; the reply shows the
+    // knob where it was turned.
+    int editBuffersTaken = 0;
+    midiHooks().traffic.set([&](bool outgoing, const platform::ByteBuffer &bytes) {
+        if (!outgoing && bytes.size() > 3 && bytes[3] == SysexMessage::EditBufferDump)
+            ++editBuffersTaken;
+    });
+    EditX::existing()->activateWindow();
+    const bool taken = waitUntil([&] { return editBuffersTaken > 0; }, Patience);
+    midiHooks().traffic.reset();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(par(29).xValue, target);
     MIDI_Port_Module::KillMIDI();
 }
 
