@@ -4,6 +4,8 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
+#include "banks/SlotsToWriteAgain.h"
+#include "banks/WinPrgSend_supportModule.h"
 #include "files/Preferences_Module.h"
 #include "generators/morpher/ui/MorpherCont.h"
 #include "generators/patchmaker/ui/PatchMaker.h"
@@ -12,9 +14,11 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "model/PreSave_Module.h"
+#include "platform/core/EndDeadline.h"
 #include "platform/core/UserNotice.h"
 #include "sequencer/Templates_Module.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -62,39 +66,99 @@ void runStep(const char *what, const std::function<void()> &step,
     }
 }
 
-// A MIDI system that took nothing at the quit (a JACK server that has stopped) would hold up
-// every further call into it, the closing of the ports and the end of the process too. The
-// files are saved by then: the editor ends here without waiting for it.
-void endWhereMidiHangs()
+// The status a quit ends the process with: not 0 where anything could not be saved.
+int endStatus = 0;
+
+// How long the steps that may wait on MIDI get once the files are saved (the closing of a port
+// waits a few periods of a running JACK server): past that, the editor ends without them.
+constexpr auto MidiStepsEndWithin = std::chrono::seconds(5);
+
+// "  what\n" for each sentence.
+std::string indented(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += "  " + line + "\n";
+    return text;
+}
+
+// The slots the editor writes again once the synthesizer answers, for the terminal; empty for
+// none.
+std::string slotsToWriteAgainText()
+{
+    const std::vector<SlotsToWriteAgain::Slot> listed = SlotsToWriteAgain::all();
+    if (listed.empty())
+        return {};
+    const bool one = listed.size() == 1;
+    return std::string("Orvane6 Editor: the synthesizer's ") + (one ? "slot " : "slots ") +
+           SlotsToWriteAgain::listedText() + " may not hold" +
+           " what the banks show; the editor writes " + (one ? "it" : "them") +
+           " again as soon as the synthesizer answers after its next start.\n";
+}
+
+// What the terminal is told where the editor ends without closing MIDI.
+std::string endedWithoutMidiText(const std::vector<std::string> &unsaved, const char *why)
+{
+    std::string text = std::string("Orvane6 Editor ended without closing MIDI: ") + why;
+    if (unsaved.empty())
+        text += " (the files were saved).\n";
+    else
+        text += "; not everything could be saved (each file not written keeps what it held):\n" +
+                indented(unsaved);
+    return text + slotsToWriteAgainText();
+}
+
+// A MIDI system that took nothing at the quit, or stood still (a JACK server that has stopped),
+// would hold up every further call into it, the closing of the ports and the end of the process
+// too. The files are saved by then: the editor ends here without waiting for it, and says what
+// it could not save.
+void endWhereMidiHangs(const std::vector<std::string> &unsaved)
 {
     if (!MIDI_Port_Module::quitGaveUp())
         return;
     std::cout.flush();
-    std::cerr << "Orvane6 Editor ended without closing MIDI: the MIDI system took nothing for "
-                 "several seconds (the files were saved)."
-              << std::endl;
-    std::_Exit(0);
+    std::cerr << endedWithoutMidiText(unsaved, "the MIDI system took nothing for several seconds")
+              << std::flush;
+    std::_Exit(unsaved.empty() ? 0 : 1);
 }
 
-// What follows the saving once the quit is sure; failures are kept.
-void finishQuit(const std::function<void(const std::string &)> &keep)
+// What follows the saving once the quit is sure: the steps' failures join what was not saved,
+// which the terminal is told should MIDI keep the editor from ending as usual.
+void finishQuit(std::vector<std::string> &unsaved)
 {
     QUITED = true;
-    endWhereMidiHangs();
-    // A patch maker choice still waiting for its send goes out while MIDI is open.
-    runStep(
-        "Sending the patch maker's last choice",
-        [] {
-            if (PatchMaker *maker = PatchMaker::existing())
-                maker->sendPending();
-        },
-        keep);
-    // The synthesizer's sequencer would otherwise keep playing after the editor is gone.
-    runStep(
-        "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, keep);
-    runStep(
-        "Closing MIDI", [] { MIDI_Port_Module::ClosePorts(); }, keep);
-    endWhereMidiHangs();
+    endStatus = unsaved.empty() ? 0 : 1;
+    endWhereMidiHangs(unsaved);
+    const auto keep = [&unsaved](const std::string &text) { unsaved.push_back(text); };
+    {
+        // Whatever MIDI does, the editor ends within seconds of its files being saved.
+        platform::EndDeadline deadline(
+            MidiStepsEndWithin,
+            endedWithoutMidiText(unsaved, "the MIDI system did not answer for several seconds"),
+            endStatus);
+        // A patch maker choice still waiting for its send goes out while MIDI is open.
+        runStep(
+            "Sending the patch maker's last choice",
+            [] {
+                if (PatchMaker *maker = PatchMaker::existing())
+                    maker->sendPending();
+            },
+            keep);
+        // The synthesizer's sequencer would otherwise keep playing after the editor is gone.
+        runStep(
+            "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, keep);
+        deadline.update(
+            endedWithoutMidiText(unsaved, "the MIDI system did not answer for several seconds"),
+            unsaved.empty() ? 0 : 1);
+        runStep(
+            "Closing MIDI", [] { MIDI_Port_Module::ClosePorts(); }, keep);
+    }
+    endStatus = unsaved.empty() ? 0 : 1;
+    endWhereMidiHangs(unsaved);
+    if (const std::string listed = slotsToWriteAgainText(); !listed.empty()) {
+        std::cout.flush();
+        std::cerr << listed << std::flush;
+    }
 }
 
 // Nobody may be there to answer: what could not be saved goes to the terminal.
@@ -104,10 +168,22 @@ void tellTerminal(const std::vector<std::string> &unsaved, const char *occasion)
         return;
     std::cerr << "Orvane6 Editor " << occasion
               << ", without asking; not everything could be saved (each file not written keeps "
-                 "what it held):\n";
-    for (const std::string &what : unsaved)
-        std::cerr << "  " << what << '\n';
+                 "what it held):\n"
+              << indented(unsaved);
     std::cerr.flush();
+}
+
+// Once what waited has gone out (or the MIDI system was given up): a system that stands still
+// is given up too, before anything closes a port on it, and what it may never deliver goes on
+// the list of slots to write again. True where the files must be saved again: something left,
+// and the transfers stored it, or the list changed.
+bool sendWhatWaitsAndLook()
+{
+    const bool left = MIDI_Port_Module::sendWhatWaits();
+    MIDI_Port_Module::giveUpWhereTheSystemStandsStill();
+    if (MIDI_Port_Module::quitGaveUp())
+        WinPrgSend_supportModule::Quit_Gave_Up();
+    return left || SlotsToWriteAgain::changedSinceSaved();
 }
 
 } // namespace
@@ -123,7 +199,15 @@ std::vector<std::string> SaveAll()
     runStep(
         "Saving the MIDI settings", [] { Preferences_Module::ReadWriteMIDI("W"); }, keep);
     runStep(
-        "Saving the user banks", [] { PreSave_Module::PreSave_User(); }, keep);
+        "Saving the user banks",
+        [&keep] {
+            // The list of slots to write again goes with the banks it speaks of, or not at all.
+            if (!PreSave_Module::PreSave_User())
+                return;
+            if (const std::string failure = SlotsToWriteAgain::save(); !failure.empty())
+                keep(failure);
+        },
+        keep);
     runStep(
         "Saving the settings", [] { Preferences_Module::ReadWriteIni("W"); }, keep);
     runStep(
@@ -177,7 +261,7 @@ std::string QuitAnywayText(const std::vector<std::string> &unsaved)
 static std::vector<std::string> saveAroundWhatWaits()
 {
     std::vector<std::string> unsaved = SaveAll();
-    if (MIDI_Port_Module::sendWhatWaits())
+    if (sendWhatWaitsAndLook())
         unsaved = SaveAll();
     return unsaved;
 }
@@ -213,17 +297,19 @@ bool QuitApp()
     const bool quitAnyway = !unsaved.empty();
     if (quitAnyway && !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
         return true;
-    if (MIDI_Port_Module::sendWhatWaits()) {
+    if (sendWhatWaitsAndLook()) {
         unsaved = SaveAll();
         if (!unsaved.empty() && !quitAnyway &&
             !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
             return true;
     }
 
-    std::vector<std::string> failures;
-    finishQuit([&failures](const std::string &text) { failures.push_back(text); });
-    for (const std::string &failure : failures)
-        platform::tellUser(failure);
+    // The user chose to quit with what is still unsaved: should MIDI keep the editor from
+    // ending as usual, the terminal names it with the steps' failures.
+    const std::size_t notSaved = unsaved.size();
+    finishQuit(unsaved);
+    for (std::size_t n = notSaved; n < unsaved.size(); ++n)
+        platform::tellUser(unsaved[n]);
     return false;
 }
 
@@ -233,8 +319,13 @@ void QuitWithoutQuestion()
         return;
     const QuitRun run;
     std::vector<std::string> unsaved = saveAroundWhatWaits();
-    finishQuit([&unsaved](const std::string &text) { unsaved.push_back(text); });
+    finishQuit(unsaved);
     tellTerminal(unsaved, "ended on a request from outside");
+}
+
+int exitStatus()
+{
+    return endStatus;
 }
 
 void CommitForTheSession()

@@ -39,6 +39,11 @@ bool quitRunning();
 // held; since nothing can be asked, what was not saved and why goes to standard error. Then it
 // finishes as QuitApp does after Yes. Does nothing once the quit is sure or while a quit runs.
 void QuitWithoutQuestion();
+// The status the process ends with after a quit: 1 where anything could not be saved (the
+// terminal names it), else 0. Where the MIDI system keeps the quit from ending as usual (a JACK
+// server stopped), the editor ends within seconds of its files being saved with this status,
+// and the terminal names what was not saved and the synthesizer's slots to write again.
+int exitStatus();
 // The desktop session's manager asks for everything to be saved, as before a logout: saves,
 // sends what waits and saves again as QuitApp does, without a question (what could not be
 // saved goes to standard error), transfers handing nothing meanwhile, and leaves the editor

@@ -6,6 +6,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/PhantomClass.h"
+#include "banks/SlotsToWriteAgain.h"
 #include "banks/ui/PhanSnd.h"
 #include "banks/ui/drag_Class_Prg.h"
 #include "editor/Graph_Module.h"
@@ -87,6 +88,7 @@ std::vector<std::string> settingsFileNames()
 std::vector<std::string> dataFileNames()
 {
     return {Declaration_Module::Data_User_File_Name(),
+            SlotsToWriteAgain::FileName,
             Library_Class::AutoFileName,
             PhantomClass::DefaultFileName,
             Templates_Module::SequencerLibraryFile,
@@ -203,7 +205,11 @@ void App::Event_Open()
                                " Until then the editor starts from a basic program of its own.");
     });
     step("Start-up: sequencer edit model", [] { SeqX_Module::createEditModel(); });
-    step("Start-up: user banks", [] { PreSave_Module::PreLoad_User(); });
+    step("Start-up: user banks", [] {
+        PreSave_Module::PreLoad_User();
+        // The slots the last run had still to write back into the synthesizer, of these banks.
+        SlotsToWriteAgain::load();
+    });
     step("Start-up: SysEx header", [] { Declarations::setHeader(); });
     step("Start-up: MIDI", [] { MIDI_Port_Module::Initialize_MIDI(); });
 }

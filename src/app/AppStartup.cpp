@@ -127,7 +127,7 @@ void endNow()
         return;
     }
     Additions_Module::QuitWithoutQuestion();
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(Additions_Module::exitStatus());
 }
 
 void endRequested()
@@ -251,7 +251,7 @@ void _ApplicationAddMenuHandlers()
     // The default bar's quit goes through the same confirmation as the main window's close.
     MenuDispatch::setQuitAction([] {
         if (App::exists() && !App::instance().Event_CancelClose())
-            QApplication::quit();
+            QCoreApplication::exit(Additions_Module::exitStatus());
     });
 }
 

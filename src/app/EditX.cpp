@@ -56,7 +56,9 @@ QPointer<EditX> &theWindow()
 
 std::function<void()> &quitAction()
 {
-    static std::function<void()> action = [] { QCoreApplication::exit(0); };
+    static std::function<void()> action = [] {
+        QCoreApplication::exit(Additions_Module::exitStatus());
+    };
     return action;
 }
 

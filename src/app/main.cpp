@@ -1,8 +1,11 @@
 #include "app/AppStartup.h"
 #include "app/OrvaneApplication.h"
 #include "app/SingleEditor.h"
+#include "platform/core/EndDeadline.h"
 #include "platform/core/Folders.h"
 #include "platform/core/RuntimeFolder.h"
+
+#include <chrono>
 
 int main(int argc, char **argv)
 {
@@ -17,5 +20,11 @@ int main(int argc, char **argv)
     AppStartup::_WatchEndRequests();
     if (!AppStartup::_Main())
         return 1;
-    return AppStartup::_Run();
+    const int status = AppStartup::_Run();
+    // What is left of the end (closing the MIDI system) waits on nothing that matters any more:
+    // a MIDI system that stopped answering meanwhile does not keep the editor from ending.
+    platform::EndDeadline::armForGood(
+        std::chrono::seconds(5),
+        "Orvane6 Editor ended without waiting any longer for the MIDI system to close.\n", status);
+    return status;
 }

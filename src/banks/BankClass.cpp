@@ -3,6 +3,7 @@
 #include "banks/BankTransmit.h"
 #include "banks/BankWriterHooks.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/ProgramExchange.h"
 #include "banks/Transmit_Support.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/TransferLink.h"
@@ -27,6 +28,12 @@ int BankClass::programsToWrite() const
 {
     return static_cast<int>(
         std::count_if(PRG.begin(), PRG.end(), [](const ULK_Program &p) { return p.OK(); }));
+}
+
+bool BankClass::nextSlotExchanged() const
+{
+    const std::int64_t slot = nextToWrite(INCR);
+    return slot < Programs && ProgramExchange::Slot_Busy(send_To_Bank, slot);
 }
 
 void BankClass::Transmit_Prog()

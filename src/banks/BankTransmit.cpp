@@ -108,11 +108,13 @@ void BankTransmit::TimerFire_Action()
     }
     // Once a quit has begun no further dump goes out: the banks saved must hold every program
     // that reached the synthesizer. Should the user stay, the run goes on.
-    if (TransferLink::quitBegun()) {
+    BankClass &bank = Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)]);
+    // A slot of an exchange under way is written once the exchange is over.
+    if (TransferLink::quitBegun() || bank.nextSlotExchanged()) {
         armFire(TransferLink::HeldLookAgainMilliseconds);
         return;
     }
-    Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)]).Transmit_Prog();
+    bank.Transmit_Prog();
 }
 
 void BankTransmit::TimerClose_Action()

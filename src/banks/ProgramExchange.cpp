@@ -1,5 +1,6 @@
 #include "banks/ProgramExchange.h"
 
+#include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
@@ -63,6 +64,7 @@ void finish(const ExchangePtr &exchange)
         platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(0));
         return;
     }
+    // The slots it did not write stay on the list of slots to write again (see settle).
     std::vector<std::string> notWritten;
     for (const Half &half : exchange->halves)
         if (half.outcome != Half::Outcome::Left)
@@ -81,10 +83,15 @@ void settle(const ExchangePtr &exchange, std::size_t which, bool left)
     if (left) {
         exchange->recent.left(half.to.bank, half.to.slot, ZZZZZ::leftAt(*half.ticket));
         // The store holds both programs from the first dump that left: the synthesizer now
-        // holds one of them twice, and the other must not be lost with its slot.
+        // holds one of them twice, and the other must not be lost with its slot. Until the
+        // other dump has left, its slot is one to write again: should it never leave (dropped,
+        // held by a quit), the editor writes it once the synthesizer answers.
         if (!std::exchange(exchange->stored, true))
-            for (const Half &each : exchange->halves)
+            for (const Half &each : exchange->halves) {
                 ZZZZZ::storeWrittenProgram(each.program, each.to.bank, each.to.slot, true);
+                if (each.outcome != Half::Outcome::Left)
+                    SlotsToWriteAgain::add(each.to.bank, each.to.slot);
+            }
     }
     if (which == 0 && exchange->pause > 0) {
         if (!left) {
@@ -112,8 +119,40 @@ void sendSecond(const ExchangePtr &exchange)
 
 } // namespace
 
+bool Slot_Busy(std::int64_t bank, std::int64_t slot)
+{
+    return std::any_of(underWay().begin(), underWay().end(), [bank, slot](const ExchangePtr &each) {
+        return std::any_of(each->halves.begin(), each->halves.end(),
+                           [bank, slot](const Half &half) {
+                               return half.to.bank == bank && half.to.slot == slot;
+                           });
+    });
+}
+
+std::string Busy_Text(std::int64_t bank, std::int64_t slot)
+{
+    for (const ExchangePtr &each : underWay())
+        for (const Half &half : each->halves)
+            if (half.to.bank == bank && half.to.slot == slot)
+                return "The exchange of " +
+                       Declaration_Module::FormatPrg(each->halves[1].to.bank,
+                                                     each->halves[1].to.slot) +
+                       " and " +
+                       Declaration_Module::FormatPrg(each->halves[0].to.bank,
+                                                     each->halves[0].to.slot) +
+                       " is still being written into the synthesizer; nothing was written.";
+    return {};
+}
+
 bool Write_Exchange(Slot a, Slot b, int pauseMilliseconds)
 {
+    // One of its slots still being exchanged: the other exchange's second dump would follow
+    // this one's and overwrite it in the synthesizer.
+    for (const Slot &slot : {a, b})
+        if (Slot_Busy(slot.bank, slot.slot)) {
+            platform::tellUser(Busy_Text(slot.bank, slot.slot));
+            return false;
+        }
     auto exchange = std::make_shared<Exchange>();
     exchange->halves[0].program.CopyFrom(Declaration_Module::X_PROG(a.bank, a.slot));
     exchange->halves[0].to = b;

@@ -1,6 +1,7 @@
 #include "banks/ProgramSpool.h"
 
 #include "banks/NewLibrary_Module.h"
+#include "banks/ProgramExchange.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
@@ -85,6 +86,12 @@ void ProgramSpool::queueInitialize(std::int64_t bank, const std::vector<std::int
         queue(initial, bank, slot);
 }
 
+bool ProgramSpool::entryExchanged() const
+{
+    const platform::ByteBuffer &message = DATA_DAT[static_cast<std::size_t>(DATA_INCR)];
+    return ProgramExchange::Slot_Busy(message[4], message[5]);
+}
+
 bool ProgramSpool::sendEntry()
 {
     const auto entry = static_cast<std::size_t>(DATA_INCR);
@@ -165,7 +172,17 @@ void ProgramSpool::Transmit_Start_PRG()
         return;
     listCleared();
     m_state = State::Writing;
+    if (entryExchanged()) {
+        lookAgainSoon();
+        return;
+    }
     sendEntry();
+}
+
+void ProgramSpool::lookAgainSoon()
+{
+    TimerSpool.setPeriod(TransferLink::HeldLookAgainMilliseconds);
+    TimerSpool.setMode(platform::Timer::Mode::Single);
 }
 
 void ProgramSpool::Transmit_Continue_PRG()
@@ -187,6 +204,12 @@ void ProgramSpool::Transmit_Continue_PRG()
     // that reached the synthesizer. Should the user stay, the run goes on.
     if (TransferLink::heldByTheQuit(TimerSpool))
         return;
+    // A slot of an exchange under way is written once the exchange is over: its second dump
+    // would otherwise overwrite this one in the synthesizer.
+    if (entryExchanged()) {
+        lookAgainSoon();
+        return;
+    }
     sendEntry();
 }
 

@@ -97,6 +97,9 @@ public:
 private:
     // False when the output was closed: nothing was sent or stored, and the run has ended.
     bool sendEntry();
+    // The entry due goes to a slot of an exchange under way: it waits, looked at again soon.
+    bool entryExchanged() const;
+    void lookAgainSoon();
     // The entry's message has left the output's queue (or was dropped there, left false).
     void entryLeft(std::size_t entry, bool left);
     void stopOutputClosed();

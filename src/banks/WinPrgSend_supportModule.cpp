@@ -1,5 +1,7 @@
 #include "banks/WinPrgSend_supportModule.h"
 
+#include "banks/SlotsToWriteAgain.h"
+
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "model/Declaration_Module.h"
@@ -55,7 +57,9 @@ Closed whyClosed()
                                  "port in MIDI Setup."};
 }
 
-std::string listed(const std::vector<std::string> &names)
+} // namespace
+
+std::string Listed_Names(const std::vector<std::string> &names)
 {
     std::string text;
     for (std::size_t n = 0; n < names.size(); ++n) {
@@ -66,16 +70,22 @@ std::string listed(const std::vector<std::string> &names)
     return text;
 }
 
+namespace {
+
 // Long enough for a JACK server killed on a busy machine; older writes are certain.
 constexpr auto KeptFor = std::chrono::seconds(5);
 
-// "Program 210 left ... write it again."
+// What the user need not do: the editor writes those slots again itself (SlotsToWriteAgain).
+constexpr const char *NothingToDo =
+    " as soon as the synthesizer answers (there is nothing you need to do).";
+
+// "Program 210 left ... the editor writes it again ..."
 std::string mayNotHaveReached(const std::vector<std::string> &names)
 {
-    return std::string(names.size() == 1 ? "Program " : "Programs ") + listed(names) +
+    return std::string(names.size() == 1 ? "Program " : "Programs ") + Listed_Names(names) +
            " left the editor just before the output was lost and may not have reached the "
-           "synthesizer: write " +
-           (names.size() == 1 ? "it" : "them") + " again.";
+           "synthesizer: the editor writes " +
+           (names.size() == 1 ? "it" : "them") + " again" + NothingToDo;
 }
 
 // Every dump that left lately, whoever sent it.
@@ -90,10 +100,15 @@ std::shared_ptr<LeftDump> recordLeftDump(std::int64_t bank, std::int64_t slot,
 {
     auto &dumps = leftDumps();
     const auto now = std::chrono::steady_clock::now();
-    while (!dumps.empty() && now - dumps.front()->at > KeptFor)
+    // A dump the MIDI system still holds undelivered (a JACK server that stopped) is kept
+    // however old: a quit that gives that system up lists it (Quit_Gave_Up).
+    while (!dumps.empty() && now - dumps.front()->at > KeptFor &&
+           !MIDI_Port_Module::mayStillBeHeld(dumps.front()->at))
         dumps.pop_front();
     auto dump = std::make_shared<LeftDump>(LeftDump{bank, slot, at, claimed, false});
     dumps.push_back(dump);
+    // The synthesizer has been sent the store's program for it.
+    SlotsToWriteAgain::written(bank, slot);
     return dump;
 }
 
@@ -115,8 +130,10 @@ void tellWhatMayNotHaveArrived()
         if (dump->claimed || dump->told || dump->at > lastLossAt)
             continue;
         dump->told = true;
-        if (MIDI_Port_Module::mayNotHaveArrived(dump->at))
+        if (MIDI_Port_Module::mayNotHaveArrived(dump->at)) {
             addNameOf(names, *dump);
+            SlotsToWriteAgain::add(dump->bank, dump->slot);
+        }
     }
     if (!names.empty())
         platform::tellUser(mayNotHaveReached(names) + whyClosed().advice);
@@ -159,7 +176,8 @@ std::string Exchange_Not_Completed_Text(const std::vector<std::string> &notWritt
 {
     const Closed closed = whyClosed();
     const auto slotsNamed = [](const std::vector<std::string> &names) {
-        return (names.size() == 1 ? std::string("slot ") : std::string("slots ")) + listed(names);
+        return (names.size() == 1 ? std::string("slot ") : std::string("slots ")) +
+               Listed_Names(names);
     };
     std::string text = "The exchange was not completed: " + closed.cause +
                        ". The bank keeps both programs where the exchange put them, but the "
@@ -177,12 +195,27 @@ std::string Exchange_Not_Completed_Text(const std::vector<std::string> &notWritt
                 " left the editor just before the output was lost)";
     std::vector<std::string> all = notWritten;
     all.insert(all.end(), mayBeLost.begin(), mayBeLost.end());
-    return text + ": write " + listed(all) + " again to complete the exchange." + closed.advice;
+    return text + ": the editor writes " + Listed_Names(all) + " again to complete the exchange" +
+           NothingToDo + closed.advice;
 }
 
 void Dump_Left(std::int64_t bank, std::int64_t slot, std::chrono::steady_clock::time_point at)
 {
     recordLeftDump(bank, slot, at, false);
+}
+
+void Quit_Gave_Up()
+{
+    // Claimed or told, by a run or a notice: nobody will write them again in this run.
+    for (const auto &dump : leftDumps())
+        if (MIDI_Port_Module::mayNotHaveArrived(dump->at))
+            SlotsToWriteAgain::add(dump->bank, dump->slot);
+}
+
+void Forget_Left_Dumps()
+{
+    leftDumps().clear();
+    lastLossAt = {};
 }
 
 void Output_Lost()
@@ -213,6 +246,7 @@ std::vector<std::string> RecentWrites::mayNotHaveArrived()
         if (MIDI_Port_Module::mayNotHaveArrived(write->at)) {
             write->told = true;
             names.push_back(Declaration_Module::FormatPrg(write->bank, write->slot));
+            SlotsToWriteAgain::add(write->bank, write->slot);
         }
     return names;
 }

@@ -38,6 +38,9 @@ std::string Output_Closed_Text(std::int64_t written,
 // went: its slot keeps its program.
 std::string Not_Written_Text(std::int64_t bank, std::int64_t slot);
 
+// "210", "210 and 212", "210, 211 and 212".
+std::string Listed_Names(const std::vector<std::string> &names);
+
 // What an exchange of two programs tells when one of its dumps did not reach the synthesizer
 // (notWritten: dropped before it could leave) or may not have (mayBeLost: it left just before
 // the output was found gone). The store shows the exchange whole; the slots named are those of
@@ -63,6 +66,13 @@ struct LeftDump
 // A dump written outside a run (a single write): named by the notice of the loss that may
 // have kept it from the synthesizer.
 void Dump_Left(std::int64_t bank, std::int64_t slot, std::chrono::steady_clock::time_point at);
+// A quit gave the MIDI system up (it took nothing for seconds, a JACK server stopped): every
+// dump it may still hold undelivered, or that left just before, goes on the list of slots to
+// write again (SlotsToWriteAgain), whoever sent it.
+void Quit_Gave_Up();
+// Forgets every dump recorded, as a new run of the editor starts without them (tests run many
+// in one process).
+void Forget_Left_Dumps();
 // The output to the synthesizer was found gone: the dumps that left just before and that no
 // running run names are named in one notice (told from the event loop, after what the loss
 // ended has said its part).

@@ -1,8 +1,10 @@
 #include "midi/InProcessMidiBackend.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -45,6 +47,27 @@ struct InProcessMidiBackend::State
     }
     std::map<std::string, int> openOutputs;
     std::map<std::string, std::vector<Delivery>> delivered;
+    // The system stands still (a JACK server stopped): what is sent meanwhile is held, up to
+    // holds bytes, and delivered once it runs again.
+    bool standingStill = false;
+    std::size_t holds = 0;
+    struct Held
+    {
+        std::string destination;
+        int generation;
+        platform::ByteBuffer bytes;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<Held> held;
+    std::uint64_t runningCount = 0;
+
+    std::size_t heldBytes() const
+    {
+        std::size_t bytes = 0;
+        for (const Held &each : held)
+            bytes += each.bytes.size();
+        return bytes;
+    }
 
     std::chrono::steady_clock::time_point carriesFrom() const
     {
@@ -121,9 +144,28 @@ public:
             m_state->generationOf(m_name) != m_generation)
             return m_state->gonePortsTakeMessages;
         const auto now = std::chrono::steady_clock::now();
+        if (m_state->standingStill) {
+            m_state->held.push_back({m_name, m_generation, bytes, now});
+            return true;
+        }
         if (now >= m_carriesFrom)
             m_state->delivered[m_name].push_back({bytes, now});
         return true;
+    }
+
+    bool canTake(std::size_t size) override
+    {
+        std::lock_guard lock(m_state->mutex);
+        return !m_state->standingStill || m_state->heldBytes() + size <= m_state->holds;
+    }
+
+    std::optional<std::chrono::steady_clock::time_point> heldSince() override
+    {
+        std::lock_guard lock(m_state->mutex);
+        for (const auto &each : m_state->held)
+            if (each.destination == m_name)
+                return each.at;
+        return std::nullopt;
     }
 
     bool isConnected() override
@@ -227,6 +269,29 @@ void InProcessMidiBackend::setLargestMessage(std::size_t bytes)
 {
     const std::lock_guard lock(m_state->mutex);
     m_state->largestMessage = bytes;
+}
+
+std::optional<std::uint64_t> InProcessMidiBackend::runningCount()
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!m_state->working || !m_state->answering)
+        return std::nullopt;
+    return m_state->standingStill ? m_state->runningCount : ++m_state->runningCount;
+}
+
+void InProcessMidiBackend::setStandingStill(bool still, std::size_t holds)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->standingStill = still;
+    m_state->holds = holds;
+    if (still)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto &each : m_state->held)
+        if (contains(m_state->destinations, each.destination) &&
+            m_state->generationOf(each.destination) == each.generation)
+            m_state->delivered[each.destination].push_back({std::move(each.bytes), now});
+    m_state->held.clear();
 }
 
 std::chrono::milliseconds InProcessMidiBackend::deliveryTime() const

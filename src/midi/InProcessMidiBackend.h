@@ -34,6 +34,7 @@ public:
     bool sendsPartialSysex() const override;
     std::size_t largestMessage() const override;
     std::chrono::milliseconds deliveryTime() const override;
+    std::optional<std::uint64_t> runningCount() override;
 
     void setWorking(bool working);
     // The system ends under the editor (false), as a JACK server stopped, or answers again
@@ -64,6 +65,10 @@ public:
     // The next count inputs opened stand and tell that they carry, yet take nothing, as a JACK
     // client that its server triggers but never gets to run.
     void setDeafInputs(int count);
+    // The system stands still, as a JACK server stopped with SIGSTOP: its count no longer goes
+    // on, and what is sent is held undelivered up to holds bytes (RtMidi's JACK ring), the
+    // outputs taking nothing more; set running again, it delivers what it held.
+    void setStandingStill(bool still, std::size_t holds = 16384);
     // The source plays these messages into every input connected to it.
     void play(const std::string &sourceName, const platform::ByteBuffer &message);
     // The same from a thread of its own, as RtMidi delivers; returns when all are handed over.

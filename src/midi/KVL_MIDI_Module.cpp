@@ -1,5 +1,6 @@
 #include "midi/KVL_MIDI_Module.h"
 
+#include "banks/SlotsToWriteAgain.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SendGuard.h"
@@ -93,6 +94,10 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program)
             return;
         TransferLink::onLineTest();
     }
+    // A slot that may not hold what the store shows is written first: the answer then brings
+    // back the store's program, never the one it would replace.
+    if (type == static_cast<int>(SysexMessage::Request::Program))
+        SlotsToWriteAgain::beforeRequest(bank, program);
     Declaration_Module::MIDIOutXBuffer = std::move(*request);
     TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
 }

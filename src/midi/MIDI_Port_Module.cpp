@@ -20,6 +20,7 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <regex>
 #include <thread>
 #include <utility>
@@ -36,6 +37,10 @@ constexpr int WatchMilliseconds = 1000;
 // How long the quit waits for a MIDI system that takes nothing (a JACK server that has
 // stopped) before it goes on without sending what waits.
 constexpr auto QuitWaitsForTheSystem = std::chrono::seconds(5);
+// How long the quit watches a MIDI system's running count for a sign that it runs: a JACK
+// server's count goes on every period (a few milliseconds), so one that stands still this long
+// has stopped.
+constexpr auto QuitLooksForARunningSystem = std::chrono::milliseconds(1000);
 // How often the watch polls again after a connection it or the search made and polled, while
 // the synthesizer's answer has not come (see pollAgainWhileUnanswered).
 constexpr int PollsAgain = 3;
@@ -791,6 +796,26 @@ bool quitBegun()
     return state().quitBegun;
 }
 
+namespace {
+
+// The quit gives up a system that takes nothing: what it still holds undelivered, and what left
+// just before that, may never arrive, as at a loss of the output found now (mayNotHaveArrived).
+void giveUp()
+{
+    auto &s = state();
+    if (std::exchange(s.quitGaveUp, true))
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const auto held = s.output ? s.output->heldSince() : std::nullopt;
+    s.lostAt = now;
+    s.stoodBeforeLoss = held.value_or(now);
+    s.heldAtLoss = std::max<std::chrono::milliseconds>(s.backend ? s.backend->deliveryTime()
+                                                                 : std::chrono::milliseconds{},
+                                                       std::chrono::milliseconds(1));
+}
+
+} // namespace
+
 // What waits behind the pause (dumps of a transfer, the sequencer stop sent at quit) goes out
 // at the pause: sent all at once, the MIDI system would take only what fits into its buffer.
 // The status line says so meanwhile; the user's input waits.
@@ -814,7 +839,7 @@ bool sendWhatWaits()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
                                         QEventLoop::ExcludeUserInputEvents);
         if (!*done && std::chrono::steady_clock::now() - s.handedAt >= QuitWaitsForTheSystem) {
-            s.quitGaveUp = true;
+            giveUp();
             break;
         }
     }
@@ -826,6 +851,27 @@ bool sendWhatWaits()
 bool quitGaveUp()
 {
     return state().quitGaveUp;
+}
+
+void giveUpWhereTheSystemStandsStill()
+{
+    auto &s = state();
+    if (s.quitGaveUp || !s.backend)
+        return;
+    const std::optional<std::uint64_t> first = s.backend->runningCount();
+    if (!first)
+        return;
+    const auto began = std::chrono::steady_clock::now();
+    QTimer look;
+    look.start(5);
+    while (s.backend && s.backend->runningCount() == first) {
+        if (std::chrono::steady_clock::now() - began >= QuitLooksForARunningSystem) {
+            giveUp();
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                        QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 void showWhileEnding(const std::string &text)
@@ -841,8 +887,9 @@ void ClosePorts()
     s.listening.clear();
     s.listenTimer.reset();
     sendWhatWaits();
-    // A system that took nothing would hold up the closing too: the ports stay open, and the
-    // editor ends without them.
+    // A system that took nothing, or stands still, would hold up the closing too: the ports
+    // stay open, and the editor ends without them.
+    giveUpWhereTheSystemStandsStill();
     if (s.quitGaveUp)
         return;
     MIDI_OUT_DEACTIVATE();
@@ -1330,6 +1377,16 @@ bool mayNotHaveArrived(std::chrono::steady_clock::time_point leftAt)
     // A system that delivers at once (held for no time) lost nothing that had left.
     return s.lostAt != std::chrono::steady_clock::time_point{} && s.heldAtLoss.count() > 0 &&
            leftAt <= s.lostAt && leftAt + s.heldAtLoss >= s.stoodBeforeLoss;
+}
+
+bool mayStillBeHeld(std::chrono::steady_clock::time_point leftAt)
+{
+    const auto &s = state();
+    if (!s.output)
+        return false;
+    const auto held = s.output->heldSince();
+    return held &&
+           leftAt + (s.backend ? s.backend->deliveryTime() : std::chrono::milliseconds{}) >= *held;
 }
 
 bool systemHasStopped()

@@ -49,6 +49,12 @@ bool quitBegun();
 // for that system too.
 bool sendWhatWaits();
 bool quitGaveUp();
+// A quit's look at the MIDI system before it closes the ports, once its files are saved: a
+// system whose running count (MidiBackend::runningCount) stands still for a second (a JACK
+// server stopped with SIGSTOP, as a hung audio driver leaves it) answers no call, so closing a
+// port on it would wait for good. It is given up as the sending gives up a system that takes
+// nothing: quitGaveUp, and what it holds undelivered may not have arrived (mayNotHaveArrived).
+void giveUpWhereTheSystemStandsStill();
 // A text for the status line while the editor waits before it ends; empty clears it.
 void showWhileEnding(const std::string &text);
 // "no MIDI" when the MIDI system could not be started, else the system's name.
@@ -141,6 +147,9 @@ void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left);
 // found gone afterwards, and the MIDI system may still have held it undelivered when the
 // output was last found standing before that.
 bool mayNotHaveArrived(std::chrono::steady_clock::time_point leftAt);
+// Whether the MIDI system may still hold undelivered a message that left at leftAt (a JACK
+// server that stopped no longer empties RtMidi's ring), however long ago.
+bool mayStillBeHeld(std::chrono::steady_clock::time_point leftAt);
 // Whether the MIDI system itself has stopped under the editor (a JACK server ended); looks, as
 // the watch does.
 bool systemHasStopped();

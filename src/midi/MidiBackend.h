@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +56,11 @@ public:
     // destination (RtMidi's JACK ring waits for the server's next periods): a message that left
     // within that time before the destination was found gone may never have arrived.
     virtual std::chrono::milliseconds deliveryTime() const { return {}; }
+    // A count that goes on while the system runs (a JACK server's frames), read without asking
+    // the system anything; nothing where the system cannot tell. One that stands still stands
+    // still for every call into it too (a JACK server stopped, as a hung audio driver leaves
+    // it): a quit that finds it so leaves its ports as they are.
+    virtual std::optional<std::uint64_t> runningCount() { return std::nullopt; }
     // Why the system could not start and what the user can do, for a message box.
     virtual std::string startFailure() const { return "Couldn't create a MIDI Client..."; }
 };

@@ -2,7 +2,9 @@
 
 #include "platform/core/ByteBuffer.h"
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 
 // An open connection from the editor to one MIDI destination. Closing happens on destruction.
 class MidiOutputPort
@@ -30,5 +32,12 @@ public:
     {
         (void)size;
         return true;
+    }
+    // When the oldest message that the system still holds undelivered was handed over (RtMidi's
+    // JACK ring, which a stopped server no longer empties); nothing where it holds none, or
+    // cannot tell.
+    virtual std::optional<std::chrono::steady_clock::time_point> heldSince()
+    {
+        return std::nullopt;
     }
 };

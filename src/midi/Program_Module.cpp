@@ -2,6 +2,7 @@
 
 #include "banks/LibraryHooks.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/SlotsToWriteAgain.h"
 #include "files/File_Manager.h"
 #include "midi/BankReceive.h"
 #include "midi/KVL_MIDI_Module.h"
@@ -36,6 +37,10 @@ void showDiagnostic(const platform::ByteBuffer &message)
 
 void storeInSlot(std::int64_t bank, std::int64_t program, const platform::ByteBuffer &data)
 {
+    // The synthesizer may not hold what the store shows there (the user was told so): the
+    // store's program is the one kept, and the editor writes it back.
+    if (SlotsToWriteAgain::listed(bank, program))
+        return;
     auto &store = Declaration_Module::X_PROG;
     if (store.has(bank, program)) {
         store(bank, program).SetData(data);

@@ -1,5 +1,6 @@
 #include "midi/Q6_Select_Module.h"
 
+#include "banks/SlotsToWriteAgain.h"
 #include "midi/Declarations.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
@@ -149,6 +150,9 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     }
     Program_Module::Show_Current_Slot();
     if (send && !Declarations::GONOT) {
+        // A slot that may not hold what the store shows is written before the synthesizer
+        // selects it: its edit buffer and its answer then hold the store's program.
+        SlotsToWriteAgain::beforeRequest(bank, program);
         Send_Bank_Program(bank, program);
         KVL_MIDI_Module::Dump_Request(5, bank, program);
     }

@@ -597,12 +597,19 @@ public:
             m_inRing = 0;
             return true;
         }
-        const std::uint32_t now = m_end.cycleStart();
-        while (!m_written.empty() && now - m_written.front().cycle >= 2 * frames) {
-            m_inRing -= m_written.front().bytes;
-            m_written.pop_front();
-        }
+        dropTakenOut(frames);
         return m_inRing + size + sizeof(int) <= RingBytes - 1;
+    }
+
+    std::optional<std::chrono::steady_clock::time_point> heldSince() override
+    {
+        const std::uint32_t frames = m_end.cycleFrames();
+        if (frames == 0)
+            return std::nullopt;
+        dropTakenOut(frames);
+        if (m_written.empty())
+            return std::nullopt;
+        return m_written.front().at;
     }
 
     // An ended JACK server's client still takes a message into its queue, which nothing reads.
@@ -615,7 +622,8 @@ public:
             const std::uint32_t cycle = m_end.cycleStart();
             m_client->midi->sendMessage(bytes.data(), bytes.size());
             if (m_end.cycleFrames() > 0) {
-                m_written.push_back({cycle, bytes.size() + sizeof(int)});
+                m_written.push_back(
+                    {cycle, bytes.size() + sizeof(int), std::chrono::steady_clock::now()});
                 m_inRing += bytes.size() + sizeof(int);
             }
             return !m_client->errors.failed;
@@ -631,7 +639,18 @@ private:
     {
         std::uint32_t cycle;
         std::size_t bytes;
+        std::chrono::steady_clock::time_point at;
     };
+
+    // What was written before the last two cycles began has been taken out of the ring.
+    void dropTakenOut(std::uint32_t frames)
+    {
+        const std::uint32_t now = m_end.cycleStart();
+        while (!m_written.empty() && now - m_written.front().cycle >= 2 * frames) {
+            m_inRing -= m_written.front().bytes;
+            m_written.pop_front();
+        }
+    }
     std::deque<Written> m_written;
     std::size_t m_inRing = 0;
     ConnectionEnd m_end;
@@ -918,6 +937,14 @@ std::size_t RtMidiBackend::largestMessage() const
 {
     return static_cast<RtMidi::Api>(m_api) == RtMidi::UNIX_JACK && m_working ? JackLargestMessage
                                                                              : 0;
+}
+
+std::optional<std::uint64_t> RtMidiBackend::runningCount()
+{
+    // JACK's frame count is read from the memory its clients share with the server.
+    if (!m_working || m_ended || !m_watch || m_watch->systemGone() || m_watch->cycleFrames() == 0)
+        return std::nullopt;
+    return m_watch->cycleStart();
 }
 
 std::chrono::milliseconds RtMidiBackend::deliveryTime() const

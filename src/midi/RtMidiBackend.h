@@ -55,6 +55,7 @@ public:
     bool sendsPartialSysex() const override { return m_partialSysex; }
     std::size_t largestMessage() const override;
     std::chrono::milliseconds deliveryTime() const override;
+    std::optional<std::uint64_t> runningCount() override;
     std::string startFailure() const override;
 
     // RtMidi queues what it sends to JACK in a ring of 16384 bytes, each message behind its

@@ -1,5 +1,6 @@
 #include "midi/TransferLink.h"
 
+#include "banks/SlotsToWriteAgain.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "midi/MidiHooks.h"
 #include "midi/ZZZZZ.h"
@@ -189,6 +190,8 @@ void synthesizerAnswered()
 {
     if (unsentEdits)
         ZZZZZ::Send_Panel_Program();
+    // Slots the user was told may differ from the store are written back now.
+    SlotsToWriteAgain::synthesizerAnswered();
 }
 
 void outputConnected()

@@ -1,5 +1,6 @@
 #include "midi/ZZZZZ.h"
 
+#include "banks/ProgramExchange.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
@@ -91,6 +92,11 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
 bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                              bool refresh, std::function<void()> stored)
 {
+    // The second dump of an exchange under way would follow this one and overwrite it.
+    if (ProgramExchange::Slot_Busy(bank, slot)) {
+        platform::tellUser(ProgramExchange::Busy_Text(bank, slot));
+        return false;
+    }
     if (Send_Write_Program(program, bank, slot, refresh, std::move(stored)))
         return true;
     if (namesSlot(bank, slot))

@@ -1,4 +1,5 @@
 #include "banks/Bank_Module.h"
+#include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/InProcessMidiBackend.h"
 #include "midi/KVL_MIDI_Module.h"
@@ -186,7 +187,7 @@ namespace {
 
 // The MIDI system holds a message a while (here a second): writes that had all left when the
 // synthesizer went, and that no run names in a notice of its own, are named in one notice once
-// the loss is found, so the user can write them again.
+// the loss is found; the editor writes them again once the synthesizer answers.
 TEST_F(ProgramExchangeTest, WritesThatLeftJustBeforeALossAreNamedOnceItIsFound)
 {
     const struct
@@ -240,6 +241,39 @@ TEST_F(ProgramExchangeTest, WritesThatLeftJustBeforeALossAreNamedOnceItIsFound)
     }
 }
 
+// A quit finds the MIDI system standing still (a JACK server stopped), which still took two
+// dumps into its queue and delivers neither, while a third waits in the editor's: it gives the
+// system up, and the slots of the two it holds go on the list of slots to write again, whoever
+// sent them; the one that never left (whose slot the store never took) does not.
+TEST_F(ProgramExchangeTest, AQuitThatGivesUpAStillSystemListsTheDumpsItHolds)
+{
+    TransferLink::services() = TransferLink::Services{};
+    MIDI_Module::Reset_State();
+    midiHooks() = MidiHooks{};
+    InProcessMidiBackend &midi = sendToSynth(0);
+    midi.setDeliveryTime(std::chrono::milliseconds(100));
+    midi.setStandingStill(true, 2 * 1178 + 10);
+    for (const int slot : {0, 1, 2})
+        ASSERT_TRUE(ZZZZZ::Send_Write_Program_Told(numbered(30 + slot), 1, slot, true));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1) << "the third waits for room";
+    // The quit's look: the system's count stands still for a second.
+    MIDI_Port_Module::beginQuit();
+    MIDI_Port_Module::giveUpWhereTheSystemStandsStill();
+    EXPECT_TRUE(MIDI_Port_Module::quitGaveUp());
+    WinPrgSend_supportModule::Quit_Gave_Up();
+    EXPECT_EQ(SlotsToWriteAgain::listedText(), "100 and 101");
+    EXPECT_TRUE(midi.received("Synth").empty()) << "the system delivered nothing";
+    EXPECT_TRUE(told.empty()) << told.front();
+    MIDI_Port_Module::callOffQuit();
+    EXPECT_FALSE(MIDI_Port_Module::quitGaveUp());
+    // The editor ends without it: the write that never left keeps its slot as it was.
+    MIDI_Port_Module::setBackend(nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector<std::string>{WinPrgSend_supportModule::Not_Written_Text(1, 2)});
+    EXPECT_FALSE(SlotsToWriteAgain::listed(1, 2));
+}
+
 // Through the port layer the second write of the swap waits behind the pause after the first;
 // the synthesizer goes within that pause, and the second dump is dropped. Neither program is
 // lost: the store shows the swap whole, and the notice names the slot of the synthesizer that
@@ -290,10 +324,11 @@ TEST_F(ProgramExchangeTest, ACutExchangeKeepsBothProgramsAndNamesWhatToWriteAgai
             << notice;
         if (c.firstNamed) {
             EXPECT_NE(notice.find("slot 640 may not"), std::string::npos) << notice;
-            EXPECT_NE(notice.find("write 003 and 640 again"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("the editor writes 003 and 640 again"), std::string::npos)
+                << notice;
         } else {
             EXPECT_EQ(notice.find("640"), std::string::npos) << notice;
-            EXPECT_NE(notice.find("write 003 again"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("the editor writes 003 again"), std::string::npos) << notice;
         }
 
         MIDI_Port_Module::setBackend(nullptr);

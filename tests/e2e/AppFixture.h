@@ -9,6 +9,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/QSnapShots.h"
+#include "banks/SlotsToWriteAgain.h"
 #include "banks/ui/P_BANK.h"
 #include "banks/ui/PhanSnd.h"
 #include "banks/ui/SNAP.h"
@@ -52,6 +53,7 @@
 #include "sequencer/ui/Seq_Lib_Win.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
+#include "support/SimulatedSynthPorts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -195,6 +197,7 @@ protected:
         KVL_MIDI_Module::WRITE_ADD_toLIB = KVL_MIDI_Module::WRITE_ADD_toPHAN = false;
         KVL_MIDI_Module::WRITE_ADD_toSAVE = KVL_MIDI_Module::WRITE_ADD_toWRITE = false;
         Additions_Module::QUITED = false;
+        SlotsToWriteAgain::forget();
         Q6_FunctionsModule::Display_Type = 0;
     }
 
@@ -261,6 +264,23 @@ protected:
         MIDI_Port_Module::setBackend(nullptr);
         MIDI_Port_Module::setSysexPause(10);
         saveAsSynthesizerPorts(peer);
+    }
+
+    // A returning user on JACK whose saved bank is what the synthesizer holds, as after a
+    // receive; the modules are left as before a start.
+    void saveWhatTheSynthesizerHolds(const SimulatedSynthPeer &peer, int bank)
+    {
+        returningUserOnJack(peer);
+        PreSave_Module::PreLoad_User();
+        for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
+            ULK_Program program;
+            program.SetData(
+                peer.synth.banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]);
+            Declaration_Module::X_PROG.put(bank, slot, program);
+        }
+        ASSERT_TRUE(PreSave_Module::PreSave_User());
+        resetModules();
+        PreSave_Module::forgetLoadState();
     }
 
     // Starts the editor as that returning user; true when both of its ports opened.

@@ -2,6 +2,10 @@
 
 #include "AppFixture.h"
 
+#include "banks/SlotsToWriteAgain.h"
+#include "banks/ui/ListBox_Prog_Class.h"
+#include "controls/ProgramListBox.h"
+#include "controls/UlKBut.h"
 #include "editor/EditA_Con.h"
 #include "editor/EditorPanelHooks.h"
 #include "editor/OLEDClass.h"
@@ -9,17 +13,23 @@
 #include "editor/TopFrame.h"
 #include "editor/VoicesCont.h"
 #include "midi/Q6_Select_Module.h"
+#include "midi/SysexMessage.h"
 #include "model/ProgramDisplayHooks.h"
 #include "model/Q_6_Control_Module.h"
 #include "model/UlKVirCont.h"
+#include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SimulatedSynthPorts.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -107,6 +117,111 @@ protected:
                           QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&section, &event);
+    }
+
+    // The bank manager, opened from the main window's bar.
+    static P_BANK &bankManager()
+    {
+        EXPECT_TRUE(
+            MenuDispatch::choose(EditX::existing(), "FilePyx208BankManagerLibrarian", -1, false));
+        P_BANK *window = P_BANK::existing();
+        EXPECT_NE(window, nullptr);
+        QApplication::processEvents();
+        return *window;
+    }
+
+    // The editor started again, as a returning user on JACK with the stand-in on line: it writes
+    // the slot it had still to write back into the synthesizer by itself, and the user's click
+    // on the slot in the bank manager shows the program the store holds there, which the
+    // stand-in then holds too.
+    void startAgainAndClick(SimulatedSynthPeer &peer, int bank, int slot)
+    {
+        ASSERT_TRUE(startOnJack(peer));
+        endSplash();
+        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
+        const Bytes kept = Declaration_Module::X_PROG(bank, slot).Data;
+        const Bytes &held =
+            peer.synth.banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+        ASSERT_TRUE(waitUntil([&] { return held == kept; }, Patience))
+            << "the editor wrote the slot back once the synthesizer answered";
+        P_BANK &window = bankManagerOn(bank);
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, slot == 1 ? 0 : 1));
+        const Bytes request = *SysexMessage::request(5, bank, slot);
+        peer.clearReceived();
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, slot));
+        const auto asked = [&] {
+            const auto received = peer.received();
+            return std::find(received.begin(), received.end(), request) != received.end();
+        };
+        ASSERT_TRUE(waitUntil([&] { return asked() && Declaration_Module::EVL_EDIT->Data == kept; },
+                              Patience))
+            << "the click's answer came: asked " << asked() << ", the panel shows it "
+            << (Declaration_Module::EVL_EDIT->Data == kept) << ", the synthesizer holds it "
+            << (held == kept) << ", the bank shows it "
+            << (Declaration_Module::X_PROG(bank, slot).Data == kept) << " [" << nameOf(kept)
+            << "] [" << nameOf(Declaration_Module::X_PROG(bank, slot).Data) << "] ["
+            << nameOf(Declaration_Module::EVL_EDIT->Data) << "] slot " << slot << " cur "
+            << Program_Module::Cur_SBn << ":" << Program_Module::Cur_SPr;
+        QTest::qWait(200);
+        EXPECT_EQ(held, kept) << "the synthesizer holds the program the store kept";
+        EXPECT_EQ(Declaration_Module::X_PROG(bank, slot).Data, kept);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, kept) << "the panel shows it";
+        EXPECT_FALSE(SlotsToWriteAgain::listed(bank, slot));
+    }
+
+    static std::string nameOf(const Bytes &data)
+    {
+        ULK_Program program;
+        program.SetData(data);
+        return program.Name();
+    }
+
+    // The bank manager showing the bank, chosen by its bank button.
+    static P_BANK &bankManagerOn(int bank)
+    {
+        P_BANK &window = bankManager();
+        Pointer::clickOn(*window.ButB(bank));
+        EXPECT_EQ(Program_Module::Cur_SBn, bank);
+        return window;
+    }
+
+    // The user clicks the row of the bank manager's list of programs.
+    static void clickRow(P_BANK &window, int row)
+    {
+        ProgramListBox &list = *window.PrgGrid();
+        QWidget *hit = Pointer::clickAt(*list.window(),
+                                        list.viewport()->mapTo(list.window(), rowPoint(list, row)));
+        ASSERT_EQ(hit, list.viewport()) << "the row is in sight";
+        ASSERT_EQ(list.ListIndex(), row);
+    }
+
+    // The point of a list's viewport where it draws the row.
+    static QPoint rowPoint(ProgramListBox &list, int row)
+    {
+        const int pitch = list.defaultRowHeight();
+        return {20, (row - list.scrollPosition()) * pitch + pitch / 2};
+    }
+
+    // The user clicks the row, picks it up and lets it go over a row of the target list.
+    // afterTheClick waits for what the click started.
+    static void dragRowOnto(
+        ProgramListBox &from, int row, ProgramListBox &to, int targetRow,
+        const std::function<void()> &afterTheClick = [] {})
+    {
+        Pointer::clickAt(*from.window(),
+                         from.viewport()->mapTo(from.window(), rowPoint(from, row)));
+        ASSERT_EQ(from.ListIndex(), row);
+        afterTheClick();
+        const std::unique_ptr<QMimeData> item = from.dragItemForRow(row);
+        ASSERT_NE(item, nullptr);
+        const QPoint at = rowPoint(to, targetRow);
+        QWidget *target = to.viewport();
+        QDragEnterEvent enter(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
     }
 
     VoicesCont *view = nullptr;

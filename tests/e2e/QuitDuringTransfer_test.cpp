@@ -7,10 +7,11 @@
 // manager's save alone (a logout called off) leaves the run going on. Last, the same over a real
 // JACK server with the editor as a process of its own.
 
-#include "AppFixture.h"
+#include "EditorPanelRun.h"
 
 #include "banks/BankClass.h"
 #include "banks/BankWriterHooks.h"
+#include "banks/SlotsToWriteAgain.h"
 #include "banks/Transmit_Support.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/M_TRN.h"
@@ -184,8 +185,11 @@ void answerAtTheLowestDelay(QDialog &dialog, Window window)
 // The program the transfer writes into the slot.
 Bytes writtenBy(Transfer transfer, int slot)
 {
-    if (transfer == Transfer::BankTransmit)
-        return SimulatedSynth::makeProgram(7, slot);
+    if (transfer == Transfer::BankTransmit) {
+        Bytes data = SimulatedSynth::makeProgram(7, slot);
+        data[115] = 5; // a category the lists need not mend when they show it
+        return data;
+    }
     ULK_Program initial;
     initial.INITIALIZE();
     return initial.Data;
@@ -476,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
 // stand-in for the synthesizer: the bank transmit window at its lowest delay, the output's
 // pause long enough that the quit's sending can be seen from outside. Kill while a dump waits,
 // then Ctrl+C while the quit sends what waits.
-class QuitDuringTransferOverJack : public AppRun
+class QuitDuringTransferOverJack : public EditorPanelRun
 {
 protected:
     // Set for the child: the folder of the parent's returning user.
@@ -563,22 +567,6 @@ protected:
         EXPECT_EQ(AppStartup::_Run(), 0);
     }
 
-    // A returning user on JACK whose saved bank is what the synthesizer holds, as after a
-    // receive; the modules are left as before a start.
-    void saveWhatTheSynthesizerHolds(const SimulatedSynthPeer &peer)
-    {
-        returningUserOnJack(peer);
-        PreSave_Module::PreLoad_User();
-        for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
-            ULK_Program program;
-            program.SetData(peer.synth.banks[Bank][static_cast<std::size_t>(slot)]);
-            Declaration_Module::X_PROG.put(Bank, slot, program);
-        }
-        ASSERT_TRUE(PreSave_Module::PreSave_User());
-        resetModules();
-        PreSave_Module::forgetLoadState();
-    }
-
     // The program dumps into Bank that reached the stand-in.
     static std::size_t dumpsReceived(const MidiTestPeer &peer)
     {
@@ -597,7 +585,7 @@ TEST_F(QuitDuringTransferOverJack, KillThenCtrlCWhileWhatWaitsGoesOutSavesWhatRe
     ASSERT_TRUE(server.start()) << server.error();
     auto peer = std::make_unique<SimulatedSynthPeer>();
     ASSERT_TRUE(peer->open()) << peer->error();
-    ASSERT_NO_FATAL_FAILURE(saveWhatTheSynthesizerHolds(*peer));
+    ASSERT_NO_FATAL_FAILURE(saveWhatTheSynthesizerHolds(*peer, Bank));
 
     QProcess child;
     startThisTestAsAChild(child, ChildFolder, m_folder.path());
@@ -691,7 +679,7 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     ASSERT_TRUE(server.start()) << server.error();
     auto peer = std::make_unique<SimulatedSynthPeer>();
     ASSERT_TRUE(peer->open()) << peer->error();
-    ASSERT_NO_FATAL_FAILURE(saveWhatTheSynthesizerHolds(*peer));
+    ASSERT_NO_FATAL_FAILURE(saveWhatTheSynthesizerHolds(*peer, Bank));
     const Bytes savedBefore =
         platform::readWholeFile(PreSave_Module::userFilePath()).value_or(Bytes{});
     ASSERT_FALSE(savedBefore.empty());
@@ -827,6 +815,49 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     }
     EXPECT_EQ(differ, "") << "slots saved otherwise, of " << received << " received and " << handed
                           << " handed";
+
+    // The slots whose dumps the stopped server took and never delivered are those the banks
+    // show otherwise than the synthesizer holds: the terminal names them, and the editor keeps
+    // them to write again at its next start.
+    SlotsToWriteAgain::load();
+    std::string notListed;
+    int firstDiffering = -1;
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
+        if (Declaration_Module::X_PROG(Bank, slot).Data !=
+            heldBySynth[static_cast<std::size_t>(slot)]) {
+            if (firstDiffering < 0)
+                firstDiffering = slot;
+            if (!SlotsToWriteAgain::listed(Bank, slot))
+                notListed.append(" ").append(std::to_string(slot));
+        }
+    ASSERT_GE(firstDiffering, 0) << "no dump was held by the stopped server";
+    EXPECT_EQ(notListed, "") << "slots the synthesizer did not get, not kept to write again";
+    EXPECT_NE(errors.find(Declaration_Module::FormatPrg(Bank, firstDiffering)), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("may not hold what the banks show"), std::string::npos) << errors;
+
+    // Started again with the synthesizer back as the stopped server left it, the editor writes
+    // them all back; the user's click on the first shows the program the banks hold.
+    resetModules();
+    PreSave_Module::forgetLoadState();
+    peer = std::make_unique<SimulatedSynthPeer>();
+    ASSERT_TRUE(peer->open()) << peer->error();
+    peer->synth.banks[Bank] = heldBySynth;
+    ASSERT_NO_FATAL_FAILURE(startAgainAndClick(*peer, Bank, firstDiffering));
+    std::string stillDiffering;
+    const bool allWritten = waitUntil(
+        [&] {
+            stillDiffering.clear();
+            for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
+                if (Declaration_Module::X_PROG(Bank, slot).Data !=
+                    peer->synth.banks[Bank][static_cast<std::size_t>(slot)])
+                    stillDiffering.append(" ").append(std::to_string(slot));
+            return stillDiffering.empty();
+        },
+        Patience);
+    EXPECT_TRUE(allWritten) << "slots the synthesizer holds otherwise than the banks:"
+                            << stillDiffering;
+    EXPECT_TRUE(SlotsToWriteAgain::all().empty()) << SlotsToWriteAgain::listedText();
 }
 
 } // namespace quitDuringTransfer

@@ -80,46 +80,6 @@ protected:
         return all;
     }
 
-    // The bank manager, opened from the main window's bar.
-    static P_BANK &bankManager()
-    {
-        EXPECT_TRUE(
-            MenuDispatch::choose(EditX::existing(), "FilePyx208BankManagerLibrarian", -1, false));
-        P_BANK *window = P_BANK::existing();
-        EXPECT_NE(window, nullptr);
-        QApplication::processEvents();
-        return *window;
-    }
-
-    // The point of a list's viewport where it draws the row.
-    static QPoint rowPoint(ProgramListBox &list, int row)
-    {
-        const int pitch = list.defaultRowHeight();
-        return {20, (row - list.scrollPosition()) * pitch + pitch / 2};
-    }
-
-    // The user clicks the row, picks it up and lets it go over a row of the target list.
-    // afterTheClick waits for what the click started.
-    static void dragRowOnto(
-        ProgramListBox &from, int row, ProgramListBox &to, int targetRow,
-        const std::function<void()> &afterTheClick = [] {})
-    {
-        Pointer::clickAt(*from.window(),
-                         from.viewport()->mapTo(from.window(), rowPoint(from, row)));
-        ASSERT_EQ(from.ListIndex(), row);
-        afterTheClick();
-        const std::unique_ptr<QMimeData> item = from.dragItemForRow(row);
-        ASSERT_NE(item, nullptr);
-        const QPoint at = rowPoint(to, targetRow);
-        QWidget *target = to.viewport();
-        QDragEnterEvent enter(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &drop);
-    }
-
     std::unique_ptr<SimulatedSynthPeer> peer;
     bool dumpLeaving = false;
     // Program dumps the editor received.

@@ -1,6 +1,10 @@
 #include "support/TestEnvironment.h"
 
+#include "banks/SlotsToWriteAgain.h"
+#include "banks/WinPrgSend_supportModule.h"
 #include "support/JackServer.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,10 +87,24 @@ void removeHome()
         });
 }
 
+// The editor's list of the synthesizer's slots to write again, and its record of the dumps that
+// left lately, are module-wide: a slot a test's cut exchange or lost write left on the list would
+// keep the synthesizer's answers for that slot out of the store in every later test of the
+// process, and a dump of one test would be named at the next one's loss.
+class ForgetSlotsToWriteAgain final : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo &) override
+    {
+        SlotsToWriteAgain::forget();
+        WinPrgSend_supportModule::Forget_Left_Dumps();
+    }
+};
+
 } // namespace
 
 void prepareTestEnvironment()
 {
+    testing::UnitTest::GetInstance()->listeners().Append(new ForgetSlotsToWriteAgain);
     ::setenv("ORVANE6_RESOURCES_DIR", ORVANE_RESOURCE_DIR, 0);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::error_code missing;

@@ -342,7 +342,7 @@ TEST_F(ProgramDragTest, OneProgramDroppedWithTheOutputClosedSaysSoAndKeepsTheSlo
 // The synthesizer goes between the two dumps of an exchange by dragging, as soon as the first
 // has left or later in the pause: the second finds no output. Neither program is lost: both
 // slots of the store hold what the exchange meant for them, and the notice names the slot of
-// the synthesizer that does not hold what the bank shows, to write it again.
+// the synthesizer that does not hold what the bank shows, which the editor writes again.
 TEST_F(ProgramDragTest, AnExchangeCutBetweenItsDumpsKeepsBothProgramsAndNamesTheSlotToWrite)
 {
     std::vector<std::string> told;
@@ -374,11 +374,76 @@ TEST_F(ProgramDragTest, AnExchangeCutBetweenItsDumpsKeepsBothProgramsAndNamesThe
             EXPECT_NE(told[0].find("synthesizer's slot 204 does not hold what the bank shows"),
                       std::string::npos)
                 << told[0];
-            EXPECT_NE(told[0].find("write 204 again to complete the exchange"), std::string::npos)
+            EXPECT_NE(told[0].find("the editor writes 204 again to complete the exchange"),
+                      std::string::npos)
                 << told[0];
             EXPECT_EQ(told[0].find("620"), std::string::npos) << told[0];
             link->restoreOutput();
         }
+    platform::userNotice() = platform::UserNoticeHooks{};
+}
+
+// While an exchange by dragging is under way (its second dump waits behind the pause), its
+// two slots are busy: one program dropped on either is refused with the notice a running drop
+// gives, several dropped over them wait for the exchange and are written after it. Either way
+// the bank and the synthesizer hold the same programs in every slot once it is over.
+TEST_F(ProgramDragTest, DropsOntoTheSlotsOfAnExchangeUnderWayNeverGoBeforeItsSecondDump)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    WinPrgSend_supportModule::TimerSpoolPeriod = 100;
+    const struct
+    {
+        const char *what;
+        std::vector<int> libraryRows;
+        int targetBank, targetRow;
+        bool refused;
+    } cases[] = {
+        {"one program onto the slot of the second dump", {2}, BrowserBank, 4, true},
+        {"one program onto the slot of the first dump", {2}, 6, 20, true},
+        {"several over the slot of the second dump", {1, 2}, BrowserBank, 4, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualClock clock;
+        told.clear();
+        takeSent();
+        auto exchanged = dragFromBrowser(BrowserBank, 4);
+        dropOn(browser[6]->viewport(), *exchanged, rowPoint(20));
+        ASSERT_EQ(writtenSlots(), (std::vector<int>{620})) << "the second dump waits";
+        Declarations::GONOT = true;
+        library->setListIndex(-1);
+        for (const int row : c.libraryRows)
+            library->setSelected(row, true);
+        Declarations::GONOT = false;
+        auto item = library->dragItemForRow(c.libraryRows.front());
+        dropOn(browser[c.targetBank]->viewport(), *item, rowPoint(c.targetRow));
+        const std::vector<int> duringThePause = writtenSlots();
+        EXPECT_TRUE(duringThePause.empty()) << "a dump of the drop went out before the exchange's";
+        clock.advance(100);
+        for (int step = 0; step < 5; ++step)
+            clock.advance(WinPrgSend_supportModule::Write_Pause());
+        QCoreApplication::processEvents();
+        if (c.refused) {
+            ASSERT_EQ(told.size(), 1U);
+            EXPECT_NE(told[0].find("The exchange of 204 and 620 is still being written"),
+                      std::string::npos)
+                << told[0];
+        } else {
+            EXPECT_TRUE(told.empty()) << told.front();
+            EXPECT_EQ(stored(BrowserBank, 4), "Lib1");
+            EXPECT_EQ(stored(BrowserBank, 5), "Lib2");
+        }
+        // The slots the exchange and the drop wrote.
+        std::vector<int> compared = {204, 620};
+        if (!c.refused)
+            compared.push_back(205);
+        for (const int number : compared)
+            EXPECT_EQ(Declaration_Module::X_PROG(number / 100, number % 100).Data,
+                      link->synth.banks[static_cast<std::size_t>(number / 100)]
+                                       [static_cast<std::size_t>(number % 100)])
+                << "slot " << number << " of the synthesizer differs from the bank";
+    }
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 

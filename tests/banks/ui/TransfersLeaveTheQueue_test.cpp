@@ -445,7 +445,7 @@ namespace {
 
 // The MIDI system holds a message a while before it arrives (here 100 ms): the dumps that left
 // in that time before the loss are still counted and stored (the system took them), and the
-// notice names them as possibly not received, so the user can write them again, also where the
+// notice names them as possibly not received (the editor writes them again), also where the
 // loss is seen only well after it came. Where the whole MIDI system stopped, the notice says so
 // rather than that the port went.
 TEST_F(TransfersLeaveTheQueue, TheNoticeNamesTheDumpsThatLeftJustBeforeTheLoss)

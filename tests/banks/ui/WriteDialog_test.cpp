@@ -1,5 +1,6 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/ProgramExchange.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/WritePhantomContainer.h"
 #include "banks/ui/WriteProgContainer.h"
@@ -336,6 +337,40 @@ TEST_F(WriteDialog, OkWritesTheNamedProgramIntoTheChosenSlotAndMakesItCurrent)
     EXPECT_GE(displayed, 1);
     ASSERT_TRUE(QTest::qWaitFor([] { return writesnd::existing() == nullptr; }, 2000))
         << "the dialog closes and is discarded";
+}
+
+// OK while an exchange by dragging waits between its two dumps, the slot chosen being one of
+// the exchange's: the dump would go out before the exchange's second and be overwritten by it in
+// the synthesizer. Nothing is written, the user is told why, and once the exchange is over the
+// bank and the synthesizer hold the same programs in both slots.
+TEST_F(WriteDialog, AWriteIntoASlotOfAnExchangeUnderWayIsRefused)
+{
+    for (const auto &[bank, slot] : {std::pair{2, 10}, std::pair{5, 7}}) {
+        SCOPED_TRACE(bank * 100 + slot);
+        ManualClock clock;
+        told.clear();
+        ASSERT_TRUE(ProgramExchange::Write_Exchange({2, 10}, {5, 7}, 150));
+        const platform::ByteBuffer before = Declaration_Module::X_PROG(bank, slot).Data;
+        writesnd &dialog = open();
+        WriteProgContainer &page = *dialog.WriteProg();
+        page.Combo_BNK()->selectRow(bank);
+        page.Combo_PRG()->selectRow(slot);
+        link->sent.clear();
+        Pointer::clickOn(*dialog.oks());
+        EXPECT_TRUE(dumpsSent().empty()) << "nothing went out before the exchange's second dump";
+        ASSERT_EQ(told.size(), 1U);
+        EXPECT_EQ(told[0], "The exchange of 210 and 507 is still being written into the "
+                           "synthesizer; nothing was written.");
+        EXPECT_EQ(Declaration_Module::X_PROG(bank, slot).Data, before);
+        clock.advance(150 + WinPrgSend_supportModule::Write_Pause());
+        QApplication::processEvents();
+        EXPECT_FALSE(ProgramExchange::Slot_Busy(bank, slot));
+        for (const auto &[b, p] : {std::pair{2, 10}, std::pair{5, 7}})
+            EXPECT_EQ(Declaration_Module::X_PROG(b, p).Data,
+                      link->synth.banks[static_cast<std::size_t>(b)][static_cast<std::size_t>(p)])
+                << b * 100 + p;
+        delete writesnd::existing();
+    }
 }
 
 // The synthesizer needs a pause to store a written program, the one a bank write leaves between

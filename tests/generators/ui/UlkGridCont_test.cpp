@@ -390,7 +390,8 @@ TEST_F(Grid, ASwapCutWithinThePauseKeepsBothProgramsAndNamesTheSlotToWriteAgain)
     EXPECT_NE(told[0].find("synthesizer's slot 201 does not hold what the bank shows"),
               std::string::npos)
         << told[0];
-    EXPECT_NE(told[0].find("write 201 again to complete the exchange"), std::string::npos)
+    EXPECT_NE(told[0].find("the editor writes 201 again to complete the exchange"),
+              std::string::npos)
         << told[0];
 
     Bank_Module::EXCH_ENA = false;

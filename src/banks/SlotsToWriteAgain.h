@@ -1,0 +1,59 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The slots of the synthesizer that may not hold what the store shows there: the user was told
+// so (a dump dropped, or lost on its way with the output, an exchange cut halfway), or a quit
+// could not tell (a dump it held, or one a stopped MIDI system never delivered). The editor
+// writes each again from the store as soon as the synthesizer answers, and before anything asks
+// the synthesizer for it; until that write has left, the synthesizer's copy of such a slot never
+// replaces the store's. A slot leaves the list once a write of it has left the editor (one then
+// named at a loss comes back). The list is kept beside the user banks, each slot with a mark of
+// the program the store held there, so that a restart goes on with it and a banks file that no
+// longer holds that program drops the slot instead of writing another program over it.
+namespace SlotsToWriteAgain {
+
+inline constexpr const char *FileName = "qv6_user_unwritten.txt";
+
+struct Slot
+{
+    std::int64_t bank = 0;
+    std::int64_t slot = 0;
+    auto operator<=>(const Slot &) const = default;
+};
+
+// Slots outside the synthesizer's banks are ignored.
+void add(std::int64_t bank, std::int64_t slot);
+// A write of the slot left the editor: it is off the list.
+void written(std::int64_t bank, std::int64_t slot);
+bool listed(std::int64_t bank, std::int64_t slot);
+// In the order of their numbers.
+std::vector<Slot> all();
+// "003", "003 and 640", "003, 120 and 640"; empty for none.
+std::string listedText();
+
+// The synthesizer answered: the listed slots are written from the store, one after another with
+// the write pause after each, while the output takes them. Nothing starts while a quit runs.
+void synthesizerAnswered();
+// A request for the slot is about to go: a listed slot is written first, so that the answer
+// brings back the store's program.
+void beforeRequest(std::int64_t bank, std::int64_t slot);
+
+// Beside the user banks in the data folder.
+std::filesystem::path filePath();
+// Writes the list (through a temporary file); a list that is empty and has no file yet writes
+// nothing. Empty on success, else a sentence for the user; the old file then stays.
+std::string save();
+// Whether the list changed since it was last saved or read.
+bool changedSinceSaved();
+// Reads the list, once the user banks are in the store. A slot whose program the store no
+// longer holds is dropped. A file that cannot be read is kept aside and the user is told.
+void load();
+// An empty list, nothing being written (a start, tests).
+void forget();
+
+} // namespace SlotsToWriteAgain

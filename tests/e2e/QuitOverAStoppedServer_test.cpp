@@ -1,0 +1,326 @@
+// The editor as a process of its own over a JACK test server, the simulated synthesizer in the
+// test's process. A quit that begins between the two dumps of an exchange holds the second: the
+// editor names the slot on the terminal and, at its next start, writes it back into the
+// synthesizer by itself, so the user's click on it shows the program the exchange kept. A quit
+// over a server that stopped (SIGSTOP, as a hung audio driver leaves it) with nothing waiting
+// ends within seconds of saving, whichever way the user or the system asks, and never calls a
+// failed save saved: the terminal names what was not saved and the exit status is not 0.
+
+#include "EditorPanelRun.h"
+
+#include "banks/SlotsToWriteAgain.h"
+#include "banks/WinPrgSend_supportModule.h"
+#include "midi/SysexMessage.h"
+#include "support/JackServer.h"
+#include "support/SimulatedSynthPorts.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace quitOverAStoppedServer {
+
+using Bytes = platform::ByteBuffer;
+
+constexpr int Bank = 2;
+constexpr int SlotA = 3;
+constexpr int SlotB = 9;
+
+enum class Way { Kill, CtrlQ, CloseBox };
+
+const char *nameOf(Way way)
+{
+    switch (way) {
+    case Way::Kill:
+        return "Kill";
+    case Way::CtrlQ:
+        return "CtrlQ";
+    case Way::CloseBox:
+        break;
+    }
+    return "CloseBox";
+}
+
+// Set by SIGUSR1 in the child: the parent asks it to quit as the user does.
+std::atomic<bool> quitAsked{false};
+
+class EditorOfItsOwnOverJack : public EditorPanelRun
+{
+protected:
+    static constexpr char ChildFolder[] = "ORVANE_QUIT_OVER_A_STOPPED_SERVER_FOLDER";
+
+    void TearDown() override
+    {
+        resumeTheServer();
+        if (child.state() != QProcess::NotRunning) {
+            child.kill();
+            child.waitForFinished(Patience);
+        }
+        WinPrgSend_supportModule::TimerSpoolPeriod = 0;
+        AppStartup::_StopWatchingEndRequests();
+        MIDI_Port_Module::KillMIDI();
+        peer.reset();
+        EditorPanelRun::TearDown();
+    }
+
+    // The stand-in holds two programs in Bank at SlotA and SlotB, and the user's banks as it
+    // holds them.
+    void prepare()
+    {
+        ASSERT_TRUE(server.start()) << server.error();
+        peer = std::make_unique<SimulatedSynthPeer>();
+        ASSERT_TRUE(peer->open()) << peer->error();
+        for (const int slot : {SlotA, SlotB}) {
+            Bytes data = SimulatedSynth::makeProgram(7, slot);
+            data[115] = 5; // a category the lists need not mend
+            slotOf(slot) = data;
+        }
+        a = slotOf(SlotA);
+        b = slotOf(SlotB);
+        ASSERT_NO_FATAL_FAILURE(saveWhatTheSynthesizerHolds(*peer, Bank));
+    }
+
+    Bytes &slotOf(int slot) { return peer->synth.banks[Bank][static_cast<std::size_t>(slot)]; }
+
+    // The child's start: the editor on the parent's server, on line with the stand-in.
+    void startAsTheChild(const QString &folder)
+    {
+        platform::setPreferencesFolder(folder.toStdString());
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::setSysexPause(OutputPacer::DefaultPauseMilliseconds);
+        AppStartup::_WatchEndRequests();
+        start();
+        EditX::setQuitAction([] { QCoreApplication::exit(Additions_Module::exitStatus()); });
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
+        endSplash();
+        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
+    }
+
+    // Quits the way a user or the system does.
+    static void quit(Way way)
+    {
+        EditX &window = *EditX::existing();
+        switch (way) {
+        case Way::Kill:
+            ::kill(::getpid(), SIGTERM);
+            break;
+        case Way::CtrlQ:
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+            break;
+        case Way::CloseBox:
+            // The window system's close request from the title bar's close button.
+            window.close();
+            break;
+        }
+    }
+
+    // Reads what the child writes until the condition holds or it ends.
+    bool readUntil(const std::function<bool()> &condition, int limit = 6 * Patience)
+    {
+        waitUntil(
+            [&] {
+                output += child.readAllStandardOutput();
+                errors += child.readAllStandardError();
+                return condition() || child.state() != QProcess::Running;
+            },
+            limit);
+        output += child.readAllStandardOutput();
+        errors += child.readAllStandardError();
+        return condition();
+    }
+
+    void stopTheServer()
+    {
+        ASSERT_EQ(::kill(static_cast<pid_t>(server.processId()), SIGSTOP), 0);
+        stopped = true;
+    }
+
+    // Resumed, a server whose clients vanished while it stood still waits for them in every
+    // cycle and answers no client: it goes at once, and comes back for what follows.
+    void resumeTheServer()
+    {
+        if (!std::exchange(stopped, false))
+            return;
+        const auto pid = static_cast<pid_t>(server.processId());
+        ::kill(pid, SIGCONT);
+        ::kill(pid, SIGKILL);
+        server.end(true);
+        peer.reset();
+        EXPECT_TRUE(server.start()) << server.error();
+    }
+
+    std::unique_ptr<SimulatedSynthPeer> peer;
+    QProcess child;
+    QByteArray output;
+    QByteArray errors;
+    bool stopped = false;
+    Bytes a;
+    Bytes b;
+};
+
+class ExchangeCutByAQuit : public EditorOfItsOwnOverJack, public ::testing::WithParamInterface<Way>
+{
+protected:
+    // The child drags SlotA onto SlotB in the bank manager and quits as soon as the first dump
+    // has left, within the exchange's pause.
+    void runAsTheChild(const QString &folder)
+    {
+        ASSERT_NO_FATAL_FAILURE(startAsTheChild(folder));
+        WinPrgSend_supportModule::TimerSpoolPeriod = 1000;
+        P_BANK &window = bankManagerOn(Bank);
+        bool leaving = false;
+        midiHooks().traffic.set([&leaving](bool outgoing, const Bytes &bytes) {
+            leaving = outgoing && bytes.size() == 1178 && bytes[3] == 0x02 && bytes[4] == Bank &&
+                      bytes[5] == SlotB;
+        });
+        midiHooks().lampOut.set([&leaving] {
+            if (std::exchange(leaving, false))
+                QTimer::singleShot(0, [] { quit(GetParam()); });
+        });
+        // The click selects SlotA and asks the synthesizer for it, whose answer the editor takes
+        // before the drag goes on, as a user's drag takes longer than the answer.
+        const Bytes a = Declaration_Module::X_PROG(Bank, SlotA).Data;
+        dragRowOnto(*window.PrgGrid(), SlotA, *window.PrgGrid(), SlotB, [&a] {
+            EXPECT_TRUE(
+                waitUntil([&a] { return Declaration_Module::EVL_EDIT->Data == a; }, Patience));
+        });
+        EXPECT_EQ(AppStartup::_Run(), 0);
+    }
+};
+
+// The quit begins in the exchange's pause: the synthesizer holds program A twice, the banks
+// saved hold the exchange whole, and the terminal names the slot the editor writes back at its
+// next start. Started again, it does so before anything asks for the slot; the user's click on
+// the slot shows program B, which the bank and the synthesizer both hold.
+TEST_P(ExchangeCutByAQuit, TheSlotIsNamedAndWrittenBackAtTheNextStart)
+{
+    if (const QString folder = qEnvironmentVariable(ChildFolder); !folder.isEmpty()) {
+        runAsTheChild(folder);
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    startThisTestAsAChild(child, ChildFolder, m_folder.path());
+    ASSERT_TRUE(child.waitForStarted(Patience));
+    const bool ended = readUntil([&] { return child.state() == QProcess::NotRunning; });
+    ASSERT_TRUE(ended) << "the editor did not end\n"
+                       << output.toStdString() << errors.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << errors.toStdString();
+    ASSERT_EQ(slotOf(SlotB), a) << "the first dump arrived\n" << errors.toStdString();
+    ASSERT_EQ(slotOf(SlotA), a) << "the second never left\n" << errors.toStdString();
+    const std::string named =
+        "slot " + Declaration_Module::FormatPrg(Bank, SlotA) + " may not hold what the banks show";
+    EXPECT_NE(errors.toStdString().find(named), std::string::npos) << errors.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(startAgainAndClick(*peer, Bank, SlotA));
+    EXPECT_EQ(Declaration_Module::X_PROG(Bank, SlotA).Data, b);
+    EXPECT_EQ(slotOf(SlotB), a);
+    EXPECT_EQ(Declaration_Module::X_PROG(Bank, SlotB).Data, a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ExchangeCutByAQuit, ::testing::Values(Way::Kill, Way::CtrlQ),
+                         [](const ::testing::TestParamInfo<Way> &each) {
+                             return std::string(nameOf(each.param));
+                         });
+
+struct StoppedServerQuit
+{
+    Way way;
+    // The user banks' file is blocked by a folder in its place: it cannot be saved.
+    bool banksBlocked;
+};
+
+class QuitOverAStoppedServer : public EditorOfItsOwnOverJack,
+                               public ::testing::WithParamInterface<StoppedServerQuit>
+{
+protected:
+    // The child says it is ready, then quits the way asked once the parent asks (SIGUSR1).
+    void runAsTheChild(const QString &folder)
+    {
+        std::signal(SIGUSR1, [](int) { quitAsked = true; });
+        ASSERT_NO_FATAL_FAILURE(startAsTheChild(folder));
+        QTimer asked;
+        QObject::connect(&asked, &QTimer::timeout, [] {
+            if (quitAsked.exchange(false))
+                quit(GetParam().way);
+        });
+        asked.start(20);
+        std::cout << "ready" << std::endl;
+        AppStartup::_Run();
+        // The quit ends the process without closing MIDI on the stopped server.
+        ADD_FAILURE() << "the quit returned";
+    }
+};
+
+// Nothing waits for the synthesizer; the server is stopped, then the user quits (or the system
+// ends the editor). The files are saved and the editor ends within seconds, without closing MIDI
+// on the stopped server. Where the banks could not be saved, the terminal names their file and
+// the exit status is not 0; it never says the files were saved.
+TEST_P(QuitOverAStoppedServer, TheEditorEndsWithinSecondsAndNamesWhatItCouldNotSave)
+{
+    if (const QString folder = qEnvironmentVariable(ChildFolder); !folder.isEmpty()) {
+        runAsTheChild(folder);
+        return;
+    }
+    const StoppedServerQuit quitting = GetParam();
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    startThisTestAsAChild(child, ChildFolder, m_folder.path());
+    ASSERT_TRUE(child.waitForStarted(Patience));
+    ASSERT_TRUE(readUntil([&] { return output.contains("ready\n"); }))
+        << output.toStdString() << errors.toStdString();
+    if (quitting.banksBlocked) {
+        const auto banks = PreSave_Module::userFilePath();
+        std::filesystem::remove(banks);
+        std::filesystem::create_directory(banks);
+    }
+    // Nothing waits: the editor's queue is empty, and the server then stands still.
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(stopTheServer());
+    const auto askedAt = std::chrono::steady_clock::now();
+    const auto pid = static_cast<pid_t>(child.processId());
+    ASSERT_EQ(::kill(pid, quitting.way == Way::Kill ? SIGTERM : SIGUSR1), 0);
+    const bool ended = readUntil([&] { return child.state() == QProcess::NotRunning; }, 30000);
+    const auto took = std::chrono::steady_clock::now() - askedAt;
+    const std::string terminal = errors.toStdString();
+    ASSERT_TRUE(ended) << "the editor did not end 30 s after the quit\n"
+                       << output.toStdString() << terminal;
+    EXPECT_LT(took, std::chrono::seconds(10))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n"
+        << terminal;
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << terminal;
+    if (quitting.banksBlocked) {
+        EXPECT_NE(child.exitCode(), 0) << terminal;
+        EXPECT_NE(terminal.find("qv6_user.dat"), std::string::npos) << terminal;
+        EXPECT_EQ(terminal.find("the files were saved"), std::string::npos) << terminal;
+    } else {
+        EXPECT_EQ(child.exitCode(), 0) << terminal;
+        EXPECT_NE(terminal.find("the files were saved"), std::string::npos) << terminal;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QuitOverAStoppedServer,
+    ::testing::Values(StoppedServerQuit{Way::Kill, false}, StoppedServerQuit{Way::CtrlQ, false},
+                      StoppedServerQuit{Way::CloseBox, false}, StoppedServerQuit{Way::Kill, true},
+                      StoppedServerQuit{Way::CtrlQ, true}, StoppedServerQuit{Way::CloseBox, true}),
+    [](const ::testing::TestParamInfo<StoppedServerQuit> &each) {
+        return std::string(nameOf(each.param.way)) +
+               (each.param.banksBlocked ? "BanksBlocked" : "Saved");
+    });
+
+} // namespace quitOverAStoppedServer
