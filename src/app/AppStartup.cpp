@@ -111,13 +111,19 @@ void endNow()
     if (M_UP::updateUnderWay()) {
         if (!std::exchange(watch.waitedForTheUpdate, true))
             Additions_Module::SaveBeforeTheEnd();
-        MIDI_Port_Module::showWhileEnding(updateLeftText());
+        const std::string left = updateLeftText();
+        MIDI_Port_Module::showWhileEnding(left);
+        // The update's window is in front, over the main window or the bank manager.
+        if (M_UP *update = M_UP::openInstance())
+            update->showEnding(QString::fromStdString(left));
         if (QObject *context = watch.context.get())
             QTimer::singleShot(EndWaitsForTheQuitMilliseconds, context, &endNow);
         return;
     }
     if (std::exchange(watch.waitedForTheUpdate, false)) {
         MIDI_Port_Module::showWhileEnding({});
+        if (M_UP *update = M_UP::openInstance())
+            update->showEnding({});
         // The update's window, past its sending now, closes as every other.
         endRequested();
         return;

@@ -45,10 +45,20 @@ std::string alreadyRunningText(const std::filesystem::path &folder, bool cameFor
     return text;
 }
 
+std::string cannotAnswerText(const std::filesystem::path &folder, const std::string &failure)
+{
+    return "A later start on the data folder \"" + folder.string() +
+           "\" cannot bring this editor to the front: its request could not be set up (" + failure +
+           ").\nSuch a start still ends, saying the editor runs.";
+}
+
 int handOverToTheRunningEditor(const platform::DataFolderLock &folder)
 {
-    const bool cameForward = platform::FrontRequests::ask(
-        folder.key(), std::chrono::milliseconds(FrontPatienceMilliseconds));
+    // Asked under the lock file found held: only its holder answers.
+    const bool cameForward =
+        !folder.lockKey().empty() &&
+        platform::FrontRequests::ask(folder.lockKey(),
+                                     std::chrono::milliseconds(FrontPatienceMilliseconds));
     platform::writeToTerminal(QString::fromUtf8(ApplicationTexts::MainWindowTitle),
                               alreadyRunningText(folder.folder(), cameForward));
     return AlreadyRunning;
@@ -59,9 +69,13 @@ std::unique_ptr<platform::FrontRequests> answerLaterStarts(const platform::DataF
     if (!folder.held())
         return nullptr;
     // Runs on the requests' own thread: the main thread does the work when it comes to it.
-    return std::make_unique<platform::FrontRequests>(folder.key(), [] {
+    auto requests = std::make_unique<platform::FrontRequests>(folder.lockKey(), [] {
         QMetaObject::invokeMethod(qApp, &bringTheEditorForward, Qt::QueuedConnection);
     });
+    if (!requests->listening() && !requests->failure().empty())
+        platform::writeToTerminal(QString::fromUtf8(ApplicationTexts::MainWindowTitle),
+                                  cannotAnswerText(folder.folder(), requests->failure()));
+    return requests;
 }
 
 } // namespace SingleEditor

@@ -9,6 +9,7 @@ OutputPacer::OutputPacer(Sender sender, Ready ready)
 {
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { drain(); });
+    m_lookAgain.setAction([this] { drain(); });
 }
 
 void OutputPacer::send(platform::ByteBuffer bytes, SendTicketPtr ticket)
@@ -47,9 +48,12 @@ void OutputPacer::drain()
             break;
         }
         if (m_ready && !m_ready(m_queue.front().bytes)) {
-            m_timer.start(HeldLookAgainMilliseconds);
+            m_lookAgain.setPeriod(m_heldWait);
+            m_lookAgain.setMode(platform::Timer::Mode::Single);
+            m_heldWait = std::min(2 * m_heldWait, HeldLookAgainLongest);
             break;
         }
+        m_heldWait = HeldLookAgainMilliseconds;
         const platform::ByteBuffer bytes = std::move(m_queue.front().bytes);
         const SendTicketPtr ticket = std::move(m_queue.front().ticket);
         m_queue.pop_front();
@@ -71,6 +75,8 @@ void OutputPacer::drain()
 void OutputPacer::drop()
 {
     m_timer.stop();
+    m_lookAgain.setMode(platform::Timer::Mode::Off);
+    m_heldWait = HeldLookAgainMilliseconds;
     std::vector<Reached> marks;
     for (Entry &entry : m_queue) {
         if (!entry.sent) {

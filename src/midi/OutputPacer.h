@@ -2,6 +2,7 @@
 
 #include "midi/SendTicket.h"
 #include "platform/core/ByteBuffer.h"
+#include "platform/core/Timer.h"
 
 #include <QTimer>
 
@@ -25,8 +26,12 @@ public:
 
     // Whether the output can take the message now; while it cannot, the message waits.
     using Ready = std::function<bool(const platform::ByteBuffer &bytes)>;
-    // How soon an output that could not take a message is asked again.
+    // How soon an output that could not take a message is asked again: soon at first (a queue
+    // that the next cycle empties), then each time twice as late up to the longest, since a
+    // JACK server that stopped may stay so for good and each look wakes the editor; back to the
+    // shortest once a message was taken. Counted on platform::Timer's clock.
     static constexpr int HeldLookAgainMilliseconds = 2;
+    static constexpr int HeldLookAgainLongest = 32;
 
     explicit OutputPacer(Sender sender, Ready ready = {});
 
@@ -77,5 +82,9 @@ private:
     std::chrono::steady_clock::time_point m_readyAt{};
     std::deque<Entry> m_queue;
     bool m_draining = false;
+    // The pause after a message.
     QTimer m_timer;
+    // The next look at an output that could not take a message, and the wait after it.
+    platform::Timer m_lookAgain;
+    int m_heldWait = HeldLookAgainMilliseconds;
 };

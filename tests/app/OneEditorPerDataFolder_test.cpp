@@ -6,6 +6,7 @@
 #include "app/ApplicationTexts.h"
 #include "app/SingleEditor.h"
 #include "platform/core/DataFolderLock.h"
+#include "platform/core/FrontRequests.h"
 #include "support/BusyCores.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
@@ -23,8 +24,10 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -229,6 +232,53 @@ TEST_F(OneEditorPerDataFolder, ASecondStartBesideAStoppedEditorEndsAllTheSame)
     EXPECT_TRUE(first.runs());
 }
 
+// A later start on a folder is answered by the editor that holds the folder's lock, and by no
+// other: here an editor whose lock file went with the folder's content still runs, on the
+// folder's device and inode (as one whose folder was removed and made again on its inode
+// would), and an editor started on the folder since holds it. With that one stopped, a later
+// start must say that it could not bring it to the front; once it goes on, that it did.
+TEST_F(OneEditorPerDataFolder, OnlyTheEditorHoldingTheFolderAnswersALaterStart)
+{
+    const std::filesystem::path folder = dataFolder("one");
+    Editor &first = launch("one");
+    ASSERT_TRUE(runs(first));
+    ASSERT_TRUE(std::filesystem::remove(folder / platform::DataFolderLock::FileName));
+
+    Editor &holder = launch("one");
+    ASSERT_TRUE(runs(holder));
+    const auto holderPid = static_cast<pid_t>(holder.process->processId());
+    ASSERT_EQ(::kill(holderPid, SIGSTOP), 0);
+    Editor &whileStopped = launch("one");
+    EXPECT_TRUE(saysAnotherRunsAndEnds(whileStopped, folder, false));
+    ASSERT_EQ(::kill(holderPid, SIGCONT), 0);
+    Editor &later = launch("one");
+    EXPECT_TRUE(saysAnotherRunsAndEnds(later, folder, true));
+    EXPECT_TRUE(first.runs());
+    EXPECT_TRUE(holder.runs());
+}
+
+// A folder that takes no lock (here its lock file is a link, which is never followed) is held
+// by a file named after the folder's device and inode in the runtime folder. Removed while its
+// editor runs and made again, the folder must not come back on that inode and be taken for the
+// one the editor holds: a start on it runs. (Where the file system hands out new inodes, as
+// tmpfs does, it never comes back on it anyway.)
+TEST_F(OneEditorPerDataFolder, AFolderMadeAgainWhileItsEditorRunsIsNotTakenForTheOld)
+{
+    const std::filesystem::path folder = dataFolder("one");
+    const auto makeWithoutLock = [&] {
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_symlink("elsewhere", folder / platform::DataFolderLock::FileName);
+    };
+    makeWithoutLock();
+    Editor &first = launch("one");
+    ASSERT_TRUE(runs(first));
+    std::filesystem::remove_all(folder);
+    makeWithoutLock();
+    Editor &next = launch("one");
+    EXPECT_TRUE(runs(next));
+    EXPECT_TRUE(first.runs());
+}
+
 TEST_F(OneEditorPerDataFolder, OfTwoStartsAtTheSameInstantOnBusyCoresExactlyOneRuns)
 {
     for (int round = 1; round <= 3; ++round) {
@@ -256,6 +306,26 @@ TEST_F(OneEditorPerDataFolder, OfTwoStartsAtTheSameInstantOnBusyCoresExactlyOneR
         ASSERT_TRUE(running.process->waitForFinished(Patience));
         EXPECT_EQ(running.process->exitCode(), 0);
     }
+}
+
+// An editor that cannot take the name of its request (here another listener has it) does not
+// claim it: it listens to nothing, and says so on its terminal.
+TEST(SingleEditor, AnEditorThatCannotTakeItsRequestNameSaysSo)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const platform::DataFolderLock folder(temporary.path().toStdString());
+    ASSERT_TRUE(folder.held());
+    const platform::FrontRequests taken(folder.lockKey(), [] {});
+    ASSERT_TRUE(taken.listening());
+
+    std::ostringstream terminal;
+    std::streambuf *const before = std::cerr.rdbuf(terminal.rdbuf());
+    const auto requests = SingleEditor::answerLaterStarts(folder);
+    std::cerr.rdbuf(before);
+    EXPECT_FALSE(requests && requests->listening());
+    EXPECT_NE(terminal.str().find("cannot bring this editor to the front"), std::string::npos)
+        << terminal.str();
 }
 
 // The lock taken where the folder cannot take one: a read-only folder without a lock file (where

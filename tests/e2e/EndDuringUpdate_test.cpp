@@ -1,7 +1,8 @@
 // An OS update is on its way to the synthesizer when the editor is ended from outside (kill,
 // Ctrl+C, the terminal closing, the desktop session's end): the files are saved at once, the
-// status line says that the editor ends once the update has finished and how much is left,
-// the update goes on to its last message, and only then does the editor end.
+// status line and the update's own window (in front of the bank manager it was started from)
+// say that the editor ends once the update has finished and how much is left, the update goes
+// on to its last message, and only then does the editor end.
 
 #include "AppFixture.h"
 
@@ -16,6 +17,7 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +158,9 @@ TEST_P(EndDuringUpdate, TheUpdateCompletesThenTheEditorEndsWithItsFilesSaved)
     bool ended = false;
     std::size_t arrivedWhenSaved = Messages;
     std::vector<std::string> shown;
+    // What the update's window said of the end while it sent, and after.
+    std::vector<std::string> shownOnTheUpdate;
+    std::string shownPastTheSending;
     QTimer looking;
     QObject::connect(&looking, &QTimer::timeout, [&] {
         const std::size_t arrived = updateArrived();
@@ -169,6 +174,18 @@ TEST_P(EndDuringUpdate, TheUpdateCompletesThenTheEditorEndsWithItsFilesSaved)
             const std::string text = frame->MidiStatus()->toolTip().toStdString();
             if (shown.empty() || shown.back() != text)
                 shown.push_back(text);
+        }
+        if (const M_UP *update = M_UP::openInstance(); update && update->isVisible()) {
+            std::string text;
+            for (const QLabel *label : update->findChildren<QLabel *>())
+                if (label->isVisible() && label->text().startsWith(QString::fromStdString(Waiting)))
+                    text = label->text().toStdString();
+            if (update->phase() == M_UP::Phase::Sending) {
+                if (shownOnTheUpdate.empty() || shownOnTheUpdate.back() != text)
+                    shownOnTheUpdate.push_back(text);
+            } else if (!text.empty()) {
+                shownPastTheSending = text;
+            }
         }
     });
     looking.start(1);
@@ -211,6 +228,20 @@ TEST_P(EndDuringUpdate, TheUpdateCompletesThenTheEditorEndsWithItsFilesSaved)
     EXPECT_GT(std::stoul(waiting.front().substr(Waiting.size())), 0U) << waiting.front();
     const std::string last = TopFrame::current()->MidiStatus()->toolTip().toStdString();
     EXPECT_EQ(last.rfind(Waiting, 0), std::string::npos) << last;
+    // So did the update's window, counting down, and it said nothing of it once it had sent all.
+    std::vector<std::size_t> left;
+    for (const std::string &text : shownOnTheUpdate)
+        if (!text.empty()) {
+            EXPECT_EQ(text.substr(text.find(" of ")),
+                      " of " + std::to_string(Messages) + " messages left")
+                << text;
+            left.push_back(std::stoul(text.substr(Waiting.size())));
+        }
+    ASSERT_FALSE(left.empty()) << "the update's window said nothing of the end";
+    EXPECT_GT(left.front(), 0U);
+    EXPECT_TRUE(std::is_sorted(left.rbegin(), left.rend())) << "the count went up";
+    EXPECT_LT(left.back(), left.front()) << "the count stood still";
+    EXPECT_EQ(shownPastTheSending, "");
 
     // The next start finds the user's change.
     resetModules();

@@ -2,10 +2,14 @@
 // have left, and what becomes of messages that wait when their output goes.
 
 #include "midi/MidiFixture.h"
+#include "midi/OutputPacer.h"
+#include "platform/core/Timer.h"
+#include "support/ManualClock.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -154,6 +158,62 @@ TEST_F(OutputQueueTest, WhatWaitsForAnOutputThatGoesIsDroppedAndItsMarkToldSo)
         EXPECT_EQ(dumpsAt("Synth"), std::vector<int>{1});
         EXPECT_TRUE(dumpsAt("Other").empty()) << "a dump for the old port reached the new one";
     }
+}
+
+// An output that cannot take what waits (the queue of a JACK server that stopped, which no
+// cycle empties) is asked again at once, then less and less often, never less than once in
+// HeldLookAgainLongest: a second of it costs a few dozen looks, not hundreds. Once the output
+// takes again, the message leaves within that time; the next it cannot take is looked at again
+// as soon as the first was. The pacer's timer counts on the test's clock, and no event loop runs.
+TEST(HeldOutput, IsAskedLessAndLessOftenAndTakenPromptlyOnceItTakesAgain)
+{
+    using Bytes = platform::ByteBuffer;
+    const ManualClock clock;
+    bool takes = false;
+    std::vector<std::int64_t> looks;
+    std::vector<Bytes> sent;
+    OutputPacer pacer(
+        [&](const Bytes &bytes) {
+            sent.push_back(bytes);
+            return true;
+        },
+        [&](const Bytes &) {
+            looks.push_back(platform::Timer::nowMilliseconds());
+            return takes;
+        });
+    pacer.setPause(0);
+    const Bytes first{0x90, 60, 100};
+    const Bytes second{0x80, 60, 0};
+    const auto gaps = [&](std::size_t from) {
+        std::vector<std::int64_t> between;
+        for (std::size_t i = from + 1; i < looks.size(); ++i)
+            between.push_back(looks[i] - looks[i - 1]);
+        return between;
+    };
+
+    pacer.send(first);
+    platform::Timer::advanceManualClock(1000);
+    ASSERT_GE(looks.size(), 2U) << "the output was not asked again";
+    const std::vector<std::int64_t> held = gaps(0);
+    EXPECT_EQ(held.front(), OutputPacer::HeldLookAgainMilliseconds);
+    EXPECT_TRUE(std::is_sorted(held.begin(), held.end()));
+    EXPECT_LE(held.back(), OutputPacer::HeldLookAgainLongest);
+    EXPECT_LE(looks.size(), 1000U / OutputPacer::HeldLookAgainLongest + 8) << "looks in a second";
+    EXPECT_TRUE(sent.empty());
+
+    takes = true;
+    platform::Timer::advanceManualClock(OutputPacer::HeldLookAgainLongest);
+    EXPECT_EQ(sent, std::vector<Bytes>{first});
+
+    takes = false;
+    const std::size_t before = looks.size();
+    pacer.send(second);
+    platform::Timer::advanceManualClock(OutputPacer::HeldLookAgainMilliseconds);
+    ASSERT_EQ(looks.size(), before + 2) << "the output was not asked again at once";
+    EXPECT_EQ(gaps(before).front(), OutputPacer::HeldLookAgainMilliseconds);
+    takes = true;
+    platform::Timer::advanceManualClock(OutputPacer::HeldLookAgainLongest);
+    EXPECT_EQ(sent, (std::vector<Bytes>{first, second}));
 }
 
 } // namespace

@@ -31,18 +31,31 @@ std::string pathDigest(const std::string &text)
     return std::string("p") + digits;
 }
 
-std::string folderKey(const std::filesystem::path &folder)
+std::string identity(const struct stat &status)
+{
+    return std::to_string(static_cast<unsigned long long>(status.st_dev)) + "-" +
+           std::to_string(static_cast<unsigned long long>(status.st_ino));
+}
+
+// The key of the folder open under the handle, or of the path where it could not be opened.
+std::string folderKey(int handle, const std::filesystem::path &folder)
 {
     struct stat status
     {
     };
-    if (::stat(folder.c_str(), &status) == 0)
-        return std::to_string(static_cast<unsigned long long>(status.st_dev)) + "-" +
-               std::to_string(static_cast<unsigned long long>(status.st_ino));
+    if (handle >= 0 ? ::fstat(handle, &status) == 0 : ::stat(folder.c_str(), &status) == 0)
+        return identity(status);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
     return pathDigest((error ? folder : absolute).lexically_normal().string());
 }
+
+// The folder is opened only to be kept (see DataFolderLock::key): no right to read it is needed.
+#if defined(O_PATH)
+constexpr int FolderHandleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int FolderHandleFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
 
 std::filesystem::path folderLockRuntimeFolder()
 {
@@ -57,21 +70,27 @@ std::filesystem::path folderLockRuntimeFolder()
 
 DataFolderLock::DataFolderLock(const std::filesystem::path &folder)
     : m_folder(folder)
-    , m_key(folderKey(folder))
+    // The key is read from the folder held open, so the two never differ.
+    , m_folderHandle(::open(folder.c_str(), FolderHandleFlags))
+    , m_key(folderKey(m_folderHandle, folder))
 {
-    if (tryFile(folder / FileName, true) || m_heldByAnother)
-        return;
     // Every start tries the same two files in the same order, so two starts on one folder meet
     // at the same one.
-    tryFile(folderLockRuntimeFolder() /
-                ("orvane6-editor-" + std::to_string(::geteuid()) + "-" + m_key + ".lock"),
-            false);
+    if (!tryFile(folder / FileName, true) && !m_heldByAnother)
+        tryFile(folderLockRuntimeFolder() /
+                    ("orvane6-editor-" + std::to_string(::geteuid()) + "-" + m_key + ".lock"),
+                false);
+    if (m_file < 0 && m_folderHandle >= 0) {
+        ::close(m_folderHandle);
+        m_folderHandle = -1;
+    }
 }
 
 DataFolderLock::~DataFolderLock()
 {
-    if (m_file >= 0)
-        ::close(m_file);
+    for (const int descriptor : {m_file, m_folderHandle})
+        if (descriptor >= 0)
+            ::close(descriptor);
 }
 
 bool DataFolderLock::tryFile(const std::filesystem::path &path, bool readOnlyWillDo)
@@ -87,13 +106,21 @@ bool DataFolderLock::tryFile(const std::filesystem::path &path, bool readOnlyWil
     do
         locked = ::flock(file, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
+    const int lockError = errno;
+    struct stat status
+    {
+    };
+    const std::string lockKey = ::fstat(file, &status) == 0 ? identity(status) : std::string();
     if (locked == 0) {
         m_file = file;
+        m_lockKey = lockKey;
         return true;
     }
     // Anything but another holder (ENOLCK, EOPNOTSUPP, ENOSYS on file systems without locks)
     // says nothing of another editor.
-    m_heldByAnother = errno == EWOULDBLOCK;
+    m_heldByAnother = lockError == EWOULDBLOCK;
+    if (m_heldByAnother)
+        m_lockKey = lockKey;
     ::close(file);
     return false;
 }

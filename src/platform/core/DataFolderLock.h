@@ -26,8 +26,14 @@ public:
     bool held() const { return m_file >= 0; }
     const std::filesystem::path &folder() const { return m_folder; }
     // The same for every path that leads to the folder (its device and inode); for what must
-    // name the folder in a flat name space.
+    // name the folder in a flat name space. No other folder takes it while the lock lives: the
+    // folder is kept open, so a folder removed and made again never comes back on its inode.
     const std::string &key() const { return m_key; }
+    // The device and inode of the lock file, held here or by another; empty when there is none.
+    // It names the one holder of the folder: a lock file removed with the folder's content
+    // leaves its editor holding a file that the folder no longer has, and an inode that no
+    // other file takes while that editor keeps it open.
+    const std::string &lockKey() const { return m_lockKey; }
 
     static constexpr const char *FileName = ".orvane6-editor.lock";
 
@@ -36,7 +42,10 @@ private:
     bool tryFile(const std::filesystem::path &path, bool readOnlyWillDo);
 
     std::filesystem::path m_folder;
+    // Kept open while the lock is held (see key).
+    int m_folderHandle = -1;
     std::string m_key;
+    std::string m_lockKey;
     int m_file = -1;
     bool m_heldByAnother = false;
 };

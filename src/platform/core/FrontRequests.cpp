@@ -23,10 +23,11 @@ constexpr char ComingForward = 'Y';
 constexpr int RequestPatienceMilliseconds = 1000;
 
 #if defined(__linux__)
-// The abstract name: a leading zero byte, then the name, without a terminating zero.
-socklen_t frontAddress(const std::string &key, sockaddr_un &address)
+// The abstract name: a leading zero byte, then the name, without a terminating zero. Earlier
+// editors named theirs after the folder: "lock" keeps the two apart.
+socklen_t frontAddress(const std::string &lockKey, sockaddr_un &address)
 {
-    const std::string name = "orvane6-editor-" + std::to_string(::geteuid()) + "-" + key;
+    const std::string name = "orvane6-editor-lock-" + std::to_string(::geteuid()) + "-" + lockKey;
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
     const std::size_t length = std::min(name.size(), sizeof address.sun_path - 1);
@@ -55,24 +56,26 @@ bool waitForEventsUntil(int descriptor, short events,
 
 } // namespace
 
-FrontRequests::FrontRequests(const std::string &key, std::function<void()> comeForward)
+FrontRequests::FrontRequests(const std::string &lockKey, std::function<void()> comeForward)
     : m_comeForward(std::move(comeForward))
 {
 #if defined(__linux__)
     sockaddr_un address{};
-    const socklen_t length = frontAddress(key, address);
+    const socklen_t length = frontAddress(lockKey, address);
     m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_socket < 0)
-        return;
-    if (::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), length) != 0 ||
+    // A name that is taken stays the other's: whoever asks under it reaches that one.
+    if (m_socket < 0 ||
+        ::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), length) != 0 ||
         ::listen(m_socket, 8) != 0 || ::pipe2(m_stop, O_CLOEXEC) != 0) {
-        ::close(m_socket);
+        m_failure = std::strerror(errno);
+        if (m_socket >= 0)
+            ::close(m_socket);
         m_socket = -1;
         return;
     }
     m_thread = std::thread([this] { serve(); });
 #else
-    (void)key;
+    (void)lockKey;
 #endif
 }
 
@@ -129,12 +132,12 @@ void FrontRequests::serve()
 #endif
 }
 
-bool FrontRequests::ask(const std::string &key, std::chrono::milliseconds patience)
+bool FrontRequests::ask(const std::string &lockKey, std::chrono::milliseconds patience)
 {
 #if defined(__linux__)
     const auto deadline = std::chrono::steady_clock::now() + patience;
     sockaddr_un address{};
-    const socklen_t length = frontAddress(key, address);
+    const socklen_t length = frontAddress(lockKey, address);
     // The running editor may not listen yet: it takes the folder first, then opens its socket.
     while (std::chrono::steady_clock::now() < deadline) {
         const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -158,7 +161,7 @@ bool FrontRequests::ask(const std::string &key, std::chrono::milliseconds patien
     }
     return false;
 #else
-    (void)key;
+    (void)lockKey;
     (void)patience;
     return false;
 #endif

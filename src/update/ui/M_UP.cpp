@@ -83,6 +83,12 @@ void M_UP::CreateControls()
     m_start->setDefault(true);
     connect(m_start, &QPushButton::clicked, this, [this] { StartCom_Action(); });
 
+    // Where the buttons are, which are hidden or locked while the update is sent.
+    m_endingNote = textLine(this, "", QRect(43, 31, 309, 34));
+    m_endingNote->setObjectName("EndingNote");
+    m_endingNote->setWordWrap(true);
+    m_endingNote->hide();
+
     m_displayNote = textLine(this, "Monitor Orvane-6 LED display. It should count from 999 to 0.",
                              QRect(18, 70, 443, 20));
     m_usbNote = textLine(
@@ -161,6 +167,7 @@ void M_UP::SendOS()
 
 void M_UP::sendFinished(UpdateTransfer::Outcome outcome)
 {
+    showEnding({});
     if (outcome == UpdateTransfer::Outcome::OutputLost) {
         // Nothing more can reach the synthesizer: say so and let the user close the window.
         m_status->setText(QString::fromUtf8(OutputLost));
@@ -222,6 +229,14 @@ std::size_t M_UP::messagesInAll()
 {
     const M_UP *open = openInstance();
     return open ? open->m_transfer.messageCount() : 0;
+}
+
+void M_UP::showEnding(const QString &text)
+{
+    if (m_phase != Phase::Sending && !text.isEmpty())
+        return;
+    m_endingNote->setText(text);
+    m_endingNote->setVisible(!text.isEmpty());
 }
 
 void M_UP::keyPressEvent(QKeyEvent *event)

@@ -60,6 +60,10 @@ public:
     static bool updateUnderWay();
     static std::size_t messagesLeft();
     static std::size_t messagesInAll();
+    // The editor is ending once the update has been sent: said here too, where the user looks
+    // while it goes (in front of the window it was started from). Shown while the update is
+    // sent, and no longer once it has been; empty hides it.
+    void showEnding(const QString &text);
 
     // True when the window may be shown (something is loaded).
     bool Event_Open();
@@ -90,6 +94,7 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_displayNote = nullptr;
     QLabel *m_usbNote = nullptr;
+    QLabel *m_endingNote = nullptr;
     platform::Timer m_timer1;
     platform::Timer m_timerPause;
     platform::Timer m_timerE;
