@@ -158,8 +158,12 @@ std::string Output_Closed_Text(std::int64_t written, const std::vector<std::stri
     std::string text = "Writing stopped after " + std::to_string(written) +
                        (written == 1 ? " program" : " programs") + ": " + closed.cause +
                        ". The slots not written keep their programs.";
-    if (!mayBeLost.empty())
-        text += " " + mayNotHaveReached(mayBeLost);
+    if (!mayBeLost.empty()) {
+        // Appended piece by piece: GCC 12 takes a literal put before a temporary string for a
+        // copy of unbounded size (-Wstringop-overflow) at -O2 and above.
+        text += ' ';
+        text += mayNotHaveReached(mayBeLost);
+    }
     return text + closed.advice;
 }
 

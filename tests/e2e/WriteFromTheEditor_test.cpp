@@ -582,7 +582,10 @@ TEST_F(WriteFromTheEditor, OkWritesTheProgramTheDialogWasOpenedForWhenAnotherRep
             renamed.SetCat(category);
             return renamed.Data == data;
         };
-        return "\"" + program.trimName() + "\", category " + std::to_string(category) +
+        // Begun with a string, not a literal: GCC 12 takes a literal put before a temporary
+        // string for a copy of unbounded size (-Wstringop-overflow) at -O2 and above.
+        std::string quoted(1, '"');
+        return quoted + program.trimName() + "\", category " + std::to_string(category) +
                ", the sound of " +
                (soundOf(basic)          ? "Basic Program"
                 : soundOf(bells)        ? "Bells 009"

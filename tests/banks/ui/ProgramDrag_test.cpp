@@ -425,10 +425,11 @@ TEST_F(ProgramDragTest, DropsOntoTheSlotsOfAnExchangeUnderWayNeverGoBeforeItsSec
             clock.advance(WinPrgSend_supportModule::Write_Pause());
         QCoreApplication::processEvents();
         if (c.refused) {
-            ASSERT_EQ(told.size(), 1U);
-            EXPECT_NE(told[0].find("The exchange of 204 and 620 is still being written"),
-                      std::string::npos)
-                << told[0];
+            EXPECT_EQ(told.size(), 1U);
+            for (const std::string &text : told)
+                EXPECT_NE(text.find("The exchange of 204 and 620 is still being written"),
+                          std::string::npos)
+                    << text;
         } else {
             EXPECT_TRUE(told.empty()) << told.front();
             EXPECT_EQ(stored(BrowserBank, 4), "Lib1");
