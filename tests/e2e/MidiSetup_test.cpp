@@ -892,6 +892,42 @@ TEST_F(MidiSetup, EscapeClosesTheWindowKeepingWhatWasChosen)
     }
 }
 
+// Two units of the synthesizer's model, their JACK clients told apart by a number, the one
+// listed first silent: a first start finds both, polls each in turn and is ON-LINE with the one
+// that answers. MIDI Setup shows it on line with that unit's ports chosen, and the panel asks
+// that unit for its edit buffer.
+TEST_F(MidiSetup, OfTwoUnitsOfTheSynthesizersNameTheFirstStartIsOnLineWithTheOneThatAnswers)
+{
+    midi->removeSource("Orvane-6");
+    midi->removeDestination("Orvane-6");
+    for (const char *client : {"Orvane-6", "Orvane-6-01"}) {
+        midi->addSource(std::string(client) + ":out");
+        midi->addDestination(std::string(client) + ":in");
+    }
+    SimulatedSynthInProcess silent(*midi, "Orvane-6:out", "Orvane-6:in");
+    silent.synth.setSilent(true);
+    SimulatedSynthInProcess answering(*midi, "Orvane-6-01:out", "Orvane-6-01:in");
+    start();
+    ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience))
+        << "Polls to the silent unit: " << silent.synth.requests.size()
+        << ", to the answering one: " << answering.synth.requests.size();
+    MIDI_IO &window = openByButton();
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.StatC()->text() == OnLine && mainWindowState() == "ON-LINE"; },
+        Patience));
+    EXPECT_EQ(selectedName(*window.CB_OUT()), "Orvane-6-01:in");
+    EXPECT_EQ(selectedName(*window.cb_IN()), "Orvane-6-01:out");
+    EXPECT_EQ(midi->openOutputs("Orvane-6:in"), 0);
+    EXPECT_EQ(midi->connectionsTo("Orvane-6:out"), 0);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto &asked = answering.synth.requests;
+            return std::find(asked.begin(), asked.end(), EditBufferRequest) != asked.end();
+        },
+        Patience))
+        << "the panel asks the unit that answers for its edit buffer";
+}
+
 TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)
 {
     start();
