@@ -577,6 +577,26 @@ void refuseAsKeyboard(const std::string &name)
                                   "for the keyboard in MIDI Setup");
 }
 
+// The synthesizer's input is now the port the keyboard is open on, whoever chose it (the search
+// on an answer, the watch, a start): the keyboard is placed again as a start places it, on
+// another port of its name where there is one, else refused there as MIDI_KBD_ACTIVATE refuses
+// it (it stays chosen and closed, and the user is told why).
+void keyboardGivesWay()
+{
+    using namespace MIDI_Module;
+    auto &s = state();
+    if (!s.keyboardInput.port || s.keyboardInput.rawName != s.synthesizerInput.rawName)
+        return;
+    MIDI_KBD_NUMBER = numberOf(Choice::Keyboard);
+    if (MIDI_KBD_NUMBER < 0) {
+        // Not in the listing the numbers come from: closed, the choice kept for the watch.
+        s.keyboardInput.close();
+        refuseAsKeyboard(MIDI_KBD_STRING);
+        return;
+    }
+    MIDI_KBD_ACTIVATE();
+}
+
 // Whether the MIDI system answers. Where it ended under the editor (a JACK server stopped), the
 // synthesizer is gone for every port at once: each port is closed (what the backend keeps of
 // it is never closed through the ended system), the main window goes OFF-LINE, and the status
@@ -1132,6 +1152,7 @@ void activateInput(InputConnection opened)
         std::erase_if(s.listening.inputs, [&s](const InputConnection &input) {
             return input.rawName == s.synthesizerInput.rawName;
         });
+        keyboardGivesWay();
     } else {
         report(Concern::Input, "MIDI input " + portName(name) + " could not be opened");
     }

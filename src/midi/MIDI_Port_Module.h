@@ -113,7 +113,10 @@ void Search_Synth_Ports();
 // settings file, set each time a port of the choice is activated, and used only while the
 // choice keeps the name it was kept for. Where neither finds a port, the last of its name is
 // taken; the keyboard never one that is the synthesizer's input while another of its name is
-// there.
+// there. Where the port the keyboard is open on becomes the synthesizer's input (the search's
+// answer arrived there, the watch or a start chose it), the keyboard is placed again so: on
+// another port of its name, else refused there as MIDI_KBD_ACTIVATE refuses it (closed, still
+// chosen, the status and MIDI Setup's keyboard page saying why).
 enum class Choice { Input, Output, Keyboard };
 struct PortPlace
 {

@@ -1489,3 +1489,95 @@ TEST_F(MidiPortsTest, PortsChosenWhileTheSearchGoesOnStayChosen)
     EXPECT_FALSE(TransferLink::isOnLine());
     MIDI_Port_Module::KillMIDI();
 }
+
+// Two units of the synthesizer's name, the keyboard remembered on the first one's output and
+// the synthesizer on the other, and the answer to the search's Poll arrives on the keyboard's
+// port: that port becomes the synthesizer's input, and the keyboard is no longer open on it
+// (the synthesizer's own notes would go back to it). It lands on another port of its name where
+// there is one; where there is none it stays chosen and closed, and the status says why.
+TEST_F(MidiPortsTest, TheKeyboardOnThePortTheSearchsAnswerArrivesOnGivesWay)
+{
+    const struct
+    {
+        const char *what;
+        std::string answeringOut, answeringIn, silentOut, silentIn;
+        // The keyboard's port at the end, or empty where it is refused.
+        std::string keyboardLandsOn;
+    } cases[] = {
+        {"ALSA: the keyboard goes to the other port of its name", "Orvane-6:Orvane-6 MIDI 1 24:0",
+         "Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1 28:0",
+         "Orvane-6:Orvane-6 MIDI 1 28:0", "Orvane-6:Orvane-6 MIDI 1 28:0"},
+        {"JACK: no other port of its name, the keyboard is refused", "Orvane-6-01:out",
+         "Orvane-6-01:in", "Orvane-6:out", "Orvane-6:in", ""},
+    };
+    const Bytes note{0x90, 60, 100};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        for (const std::string &out : {c.answeringOut, c.silentOut})
+            midi->addSource(out);
+        for (const std::string &in : {c.answeringIn, c.silentIn})
+            midi->addDestination(in);
+        SynthesizerUnits units(*midi);
+        SynthesizerUnits::Unit &answering = units.add(c.answeringOut, c.answeringIn, true);
+        units.add(c.silentOut, c.silentIn, false);
+        // As the last run left them: the output to the answering unit, the synthesizer's input
+        // on the silent one, the keyboard on the answering one's output.
+        using MIDI_Port_Module::Choice;
+        using MIDI_Port_Module::displayName;
+        const bool sameNames = displayName(c.answeringOut) == displayName(c.silentOut);
+        MIDI_Port_Module::setPortPlace(Choice::Input,
+                                       {displayName(c.silentOut), c.silentOut, sameNames ? 1 : 0});
+        MIDI_Port_Module::setPortPlace(Choice::Keyboard,
+                                       {displayName(c.answeringOut), c.answeringOut, 0});
+        MIDI_Port_Module::setPortPlace(Choice::Output,
+                                       {displayName(c.answeringIn), c.answeringIn, 0});
+        saveChoice(displayName(c.silentOut), displayName(c.answeringIn),
+                   displayName(c.answeringOut));
+        TransferLink::setOffLine();
+        ManualClock clock;
+        MIDI_Port_Module::Initialize_MIDI();
+        ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        ASSERT_EQ(midi->connectionsTo(c.answeringOut), 1) << "the keyboard";
+
+        // The search, a second later.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                units.look();
+                return TransferLink::isOnLine();
+            },
+            20000))
+            << "ON-LINE";
+        units.runFor(clock, 3000);
+        EXPECT_EQ(
+            MIDI_Port_Module::displayName(MIDI_Module::MIDIPORT_IN_NAME[static_cast<std::size_t>(
+                MIDI_Port_Module::inputPortNumber() + 1)]),
+            displayName(c.answeringOut));
+        EXPECT_EQ(midi->connectionsTo(c.answeringOut), 1) << "the synthesizer's input alone";
+        EXPECT_EQ(midi->openOutputs(c.answeringIn), 1);
+        midi->clearReceived();
+        midi->play(c.answeringOut, note);
+        ManualClock::handleEvents();
+        EXPECT_TRUE(midi->received(answering.in).empty())
+            << "the synthesizer's note came back to it";
+        EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, displayName(c.answeringOut)) << "still chosen";
+        if (c.keyboardLandsOn.empty()) {
+            EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+            EXPECT_EQ(MIDI_Port_Module::problemText(),
+                      "Keyboard input \"" + c.answeringOut +
+                          "\" is the synthesizer's MIDI input port: choose another port for the "
+                          "keyboard in MIDI Setup");
+        } else {
+            EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+            EXPECT_EQ(midi->connectionsTo(c.keyboardLandsOn), 1);
+            EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+            midi->play(c.keyboardLandsOn, note);
+            ManualClock::handleEvents();
+            EXPECT_EQ(midi->received(answering.in), std::vector<Bytes>{note})
+                << "the keyboard's note reaches the synthesizer";
+        }
+        MIDI_Port_Module::KillMIDI();
+    }
+}
