@@ -53,9 +53,10 @@ constexpr int LatePauseFirst = 2000;
 constexpr int LatePauseLongest = 60000;
 // The on-line test's half second: an answer not in by then is not coming.
 constexpr int AnswerMilliseconds = 500;
-// How long the search listens to further inputs of the synthesizer's name for the answer to its
-// Poll: past the watch's Polls again and their answers.
-constexpr int ListenMilliseconds = (PollsAgain + 2) * WatchMilliseconds;
+// How long the search waits for the answer to its Poll on one of several outputs before it polls
+// the next: twice the on-line test's half second, so that an answer a busy machine held up is
+// still taken as the answer to the Poll it follows.
+constexpr int WindowMilliseconds = 2 * AnswerMilliseconds;
 
 struct InputConnection
 {
@@ -75,6 +76,34 @@ struct InputConnection
         context.reset();
         rawName.clear();
         carried = false;
+    }
+};
+
+// What the search polls and listens to while several units carry the synthesizer's name and no
+// answer has told which of them is connected both ways. It goes on through the watch's Polls
+// again, so that a unit that first answers late is still found, and ends once an answer comes
+// (on the synthesizer's input or one listened to), the user chooses a port for the synthesizer
+// in MIDI Setup, the MIDI system stops, or the editor's MIDI closes.
+struct Listening
+{
+    // Inputs of the synthesizer's name listened to besides the synthesizer's input.
+    std::vector<InputConnection> inputs;
+    // Where there are several, the synthesizer's outputs (backend names), polled in turn, one
+    // window each (a round; see pollNextInRound). The one polled last is the output open, at
+    // turn: an answer belongs to it.
+    std::vector<std::string> outputs;
+    std::size_t turn = 0;
+    // An output other than the first was polled: the main window's request for the edit buffer
+    // went to another unit than the one that answers.
+    bool switched = false;
+
+    bool goesOn() const { return !inputs.empty() || outputs.size() > 1; }
+    void clear()
+    {
+        inputs.clear();
+        outputs.clear();
+        turn = 0;
+        switched = false;
     }
 };
 
@@ -119,9 +148,9 @@ struct PortState
     std::string outputRawName;
     // Which port each choice is among the ports of its name (see PortPlace), by Choice.
     std::array<PortPlace, 3> places;
-    // Inputs of the synthesizer's name the search listens to besides the synthesizer's input,
-    // until the answer to its Poll arrives on one of them or the listening time is over.
-    std::vector<InputConnection> listening;
+    // The search's units while it goes on (see Listening), and the window of the output it
+    // polled last while a round goes on; the watch polls again only once it is over.
+    Listening listening;
     std::unique_ptr<platform::Timer> listenTimer;
     // When a message waiting at the pause was last handed over (or found undeliverable).
     std::chrono::steady_clock::time_point handedAt{};
@@ -138,14 +167,24 @@ PortState &state()
     return portState;
 }
 
-// The search listens to no other input of the synthesizer's name from now on.
-void stopListening()
+// The search is over: no other input of the synthesizer's name is listened to, no other output
+// polled.
+void endSearch()
 {
     auto &s = state();
     s.listening.clear();
     if (s.listenTimer)
         s.listenTimer->setMode(platform::Timer::Mode::Off);
 }
+
+bool windowOpen()
+{
+    const auto &timer = state().listenTimer;
+    return timer && timer->mode() != platform::Timer::Mode::Off;
+}
+
+void activateOutput(std::unique_ptr<MidiOutputPort> opened, bool sendsUnsent = true);
+void activateInput(InputConnection opened);
 
 void report(Concern concern, std::string text)
 {
@@ -334,10 +373,32 @@ MidiInputPort::Receiver relayTo(QObject *context, void (*handler)(const platform
     };
 }
 
+bool answersPoll(const platform::ByteBuffer &message)
+{
+    return SysexMessage::hasHeader(message) &&
+           message[SysexMessage::Header.size()] == SysexMessage::GlobalDump;
+}
+
+// An answer came while the search went on: the output polled last and the input the answer
+// arrived on are the synthesizer's, and the search is over. Where it had polled another unit
+// first, the main window asks this one for its edit buffer.
+void searchAnswered()
+{
+    auto &s = state();
+    if (!s.listening.goesOn())
+        return;
+    const bool switched = s.listening.switched;
+    endSearch();
+    if (switched)
+        midiHooks().synthesizerFound();
+}
+
 void readSynthesizer(const platform::ByteBuffer &message)
 {
     // Only the port open delivers: what the one closed before had queued was dropped with it.
     state().synthesizerInput.carried = true;
+    if (answersPoll(message))
+        searchAnswered();
     midiHooks().traffic(false, message);
     MIDIInPortInClass().Event_Read(message);
 }
@@ -521,6 +582,26 @@ void refuseAsKeyboard(const std::string &name)
                                   "for the keyboard in MIDI Setup");
 }
 
+// The synthesizer's input is now the port the keyboard is open on, whoever chose it (the search
+// on an answer, the watch, a start): the keyboard is placed again as a start places it, on
+// another port of its name where there is one, else refused there as MIDI_KBD_ACTIVATE refuses
+// it (it stays chosen and closed, and the user is told why).
+void keyboardGivesWay()
+{
+    using namespace MIDI_Module;
+    auto &s = state();
+    if (!s.keyboardInput.port || s.keyboardInput.rawName != s.synthesizerInput.rawName)
+        return;
+    MIDI_KBD_NUMBER = numberOf(Choice::Keyboard);
+    if (MIDI_KBD_NUMBER < 0) {
+        // Not in the listing the numbers come from: closed, the choice kept for the watch.
+        s.keyboardInput.close();
+        refuseAsKeyboard(MIDI_KBD_STRING);
+        return;
+    }
+    MIDI_KBD_ACTIVATE();
+}
+
 // Whether the MIDI system answers. Where it ended under the editor (a JACK server stopped), the
 // synthesizer is gone for every port at once: each port is closed (what the backend keeps of
 // it is never closed through the ended system), the main window goes OFF-LINE, and the status
@@ -535,10 +616,100 @@ bool systemAnswers()
     }
     report(Concern::System,
            s.backend->systemName() + " has stopped: the editor connects again when it answers");
+    // Every port the search polled or listened to has gone with the system.
+    endSearch();
     closeGoneOutput();
     closeGoneInput();
     closeGoneKeyboard();
     return false;
+}
+
+void stopPollingAgain()
+{
+    auto &s = state();
+    s.pollsLeft = 0;
+    s.latePause = 0;
+}
+
+// The search's output at index from is opened in place of the output open, else the first one
+// after it that is listed and opens; true where one is open then (the output open before stays
+// where none opens). The Polls again and their pause go on: the search's outputs take turns at
+// one connection.
+bool switchSearchOutput(std::size_t from)
+{
+    using namespace MIDI_Module;
+    auto &s = state();
+    auto &listening = s.listening;
+    for (std::size_t turn = from; turn < listening.outputs.size(); ++turn) {
+        const std::string &raw = listening.outputs[turn];
+        if (s.output && raw == s.outputRawName) {
+            listening.turn = turn;
+            return true;
+        }
+        std::unique_ptr<MidiOutputPort> port = s.backend->openOutput(raw);
+        if (!port)
+            continue;
+        GetDeviceNames();
+        const int number = indexIn(raw, s.rawOutputs);
+        if (number < 0)
+            continue;
+        const int pollsLeft = s.pollsLeft;
+        const int latePause = s.latePause;
+        MIDI_OUT_NUMBER = number;
+        // What the panel holds unsent waits for the unit that answers (see synthesizerAnswered).
+        activateOutput(std::move(port), false);
+        s.pollsLeft = pollsLeft;
+        s.latePause = latePause;
+        listening.turn = turn;
+        listening.switched = listening.switched || turn > 0;
+        midiHooks().chosenPortChanged();
+        return true;
+    }
+    return false;
+}
+
+void pollNextInRound();
+
+void openWindow()
+{
+    auto &s = state();
+    if (!s.listenTimer) {
+        s.listenTimer = std::make_unique<platform::Timer>();
+        s.listenTimer->setPeriod(WindowMilliseconds);
+        s.listenTimer->setAction([] { pollNextInRound(); });
+    }
+    s.listenTimer->setMode(platform::Timer::Mode::Single);
+}
+
+// A Poll, and the on-line test with it. While the search has several outputs, it begins a round:
+// the first of them is polled, and each of the others once the window of the one before is over
+// (pollNextInRound). An answer belongs to the output polled last, since each waits for the
+// answer to its Poll before the next is polled.
+void poll()
+{
+    auto &s = state();
+    if (s.listening.outputs.size() > 1 && switchSearchOutput(0))
+        openWindow();
+    s.polledAt = platform::Timer::nowMilliseconds();
+    MIDI_Module::Poll();
+}
+
+// The window of the output the search polled last is over, and no answer came: the next of its
+// outputs is polled, until each has had its turn in this round.
+void pollNextInRound()
+{
+    auto &s = state();
+    auto &listening = s.listening;
+    if (TransferLink::isOnLine()) {
+        searchAnswered();
+        return;
+    }
+    if (!s.backend || !s.backend->isWorking() || listening.outputs.size() < 2 ||
+        listening.turn + 1 >= listening.outputs.size() || !switchSearchOutput(listening.turn + 1))
+        return;
+    openWindow();
+    s.polledAt = platform::Timer::nowMilliseconds();
+    MIDI_Module::Poll();
 }
 
 // The on-line test after the port layer connected the synthesizer by itself.
@@ -547,15 +718,7 @@ void pollNewConnection()
     auto &s = state();
     s.pollsLeft = PollsAgain;
     s.latePause = 0;
-    s.polledAt = platform::Timer::nowMilliseconds();
-    MIDI_Module::Poll();
-}
-
-void stopPollingAgain()
-{
-    auto &s = state();
-    s.pollsLeft = 0;
-    s.latePause = 0;
+    poll();
 }
 
 // The synthesizer's input closed and opened again on the same port, through a client of its own
@@ -582,7 +745,8 @@ bool reopenSynthesizerInput()
 // after the first of those, may be one that the MIDI system never hands anything (a JACK client
 // that its server triggers but that never runs): the watch opens it again, a new client, before
 // it asks again. Where even the last of those found the input silent, it goes on more and more
-// seldom (LatePauseFirst).
+// seldom (LatePauseFirst); so does it while the search goes on, whatever its input carries, since
+// the unit that answers may be another. Each of those Polls is a round of the search's outputs.
 void pollAgainWhileUnanswered()
 {
     auto &s = state();
@@ -590,20 +754,22 @@ void pollAgainWhileUnanswered()
         return;
     if (TransferLink::isOnLine()) {
         stopPollingAgain();
+        searchAnswered();
         return;
     }
     MidiInputPort *input = s.synthesizerInput.port.get();
     const int pause = s.pollsLeft > 0 ? AnswerMilliseconds : s.latePause;
-    if (!s.output || !input || !outputReachable() || !input->isConnected() ||
+    if (!s.output || !input || windowOpen() || !outputReachable() || !input->isConnected() ||
         !s.output->isEstablished() || !input->isEstablished() ||
         platform::Timer::nowMilliseconds() - s.polledAt < pause)
         return;
     const bool silent = !s.synthesizerInput.carried;
+    const bool searching = s.listening.goesOn();
     if (s.pollsLeft > 0) {
         // The first time, the Poll or its answer may only have come before the connection
         // carried.
         --s.pollsLeft;
-    } else if (silent) {
+    } else if (silent || searching) {
         s.latePause = std::min(2 * s.latePause, LatePauseLongest);
     } else {
         // The input carries: it is not what keeps the answer away.
@@ -614,10 +780,38 @@ void pollAgainWhileUnanswered()
         stopPollingAgain();
         return;
     }
-    if (s.pollsLeft == 0 && s.latePause == 0 && silent)
+    if (s.pollsLeft == 0 && s.latePause == 0 && (silent || searching))
         s.latePause = LatePauseFirst;
-    s.polledAt = platform::Timer::nowMilliseconds();
-    MIDI_Module::Poll();
+    poll();
+}
+
+// While the search goes on, units come and go (unplugged while polled): an input it listens to
+// that went is closed; where the synthesizer's input it took went, the last input it still
+// listens to takes its place; where the output it polled went, it goes on with its other
+// outputs. Where the Polls stopped with a connection that went, they start again on the new one.
+void searchFollowsTheUnits()
+{
+    using namespace MIDI_Module;
+    auto &s = state();
+    auto &listening = s.listening;
+    if (!listening.goesOn())
+        return;
+    std::erase_if(listening.inputs,
+                  [](const InputConnection &input) { return !input.port->isConnected(); });
+    if (!s.synthesizerInput.port && !listening.inputs.empty()) {
+        InputConnection input = std::move(listening.inputs.back());
+        listening.inputs.pop_back();
+        GetDeviceNames();
+        if (const int number = indexIn(input.rawName, s.rawInputs); number >= 0) {
+            MIDI_IN_NUMBER = number;
+            activateInput(std::move(input));
+        }
+        midiHooks().chosenPortChanged();
+    }
+    if (!s.output && listening.outputs.size() > 1)
+        switchSearchOutput(0);
+    if (s.output && s.synthesizerInput.port && s.pollsLeft == 0 && s.latePause == 0)
+        pollNewConnection();
 }
 
 // Once a second: a connection to the synthesizer or the keyboard that no longer stands is
@@ -636,6 +830,7 @@ void watchLink()
     closeGoneOutput();
     closeGoneInput();
     closeGoneKeyboard();
+    searchFollowsTheUnits();
     pollAgainWhileUnanswered();
     const std::vector<std::string> inputs = s.backend->inputPortNames();
     const bool outputBack = !s.output && !MIDI_OUT_STRING.empty() &&
@@ -653,10 +848,11 @@ void watchLink()
     if (!outputBack && !inputBack && !keyboardBack)
         return;
     GetDeviceNames();
+    // Not the user's word: the search, where it goes on, goes on.
     if (inputBack) {
         MIDI_IN_NUMBER = numberOf(Choice::Input);
         if (MIDI_IN_NUMBER >= 0)
-            MIDI_IN_ACTIVATE();
+            activateInput({});
     }
     if (keyboardBack) {
         MIDI_KBD_NUMBER = numberOf(Choice::Keyboard);
@@ -669,7 +865,7 @@ void watchLink()
     MIDI_OUT_NUMBER = numberOf(Choice::Output);
     if (MIDI_OUT_NUMBER < 0)
         return;
-    MIDI_OUT_ACTIVATE();
+    activateOutput(nullptr);
     if (!s.output)
         return;
     pollNewConnection();
@@ -720,6 +916,7 @@ void Initialize_MIDI()
     auto &s = state();
     if (!s.backend)
         s.backend = std::make_unique<RtMidiBackend>();
+    endSearch();
     s.problems = {};
     s.quitBegun = false;
     s.quitGaveUp = false;
@@ -739,9 +936,9 @@ void Initialize_MIDI()
     MIDI_KBD_NUMBER = numberOf(Choice::Keyboard);
     MIDI_OUT_NUMBER = numberOf(Choice::Output);
     if (MIDI_OUT_NUMBER >= 0)
-        MIDI_OUT_ACTIVATE();
+        activateOutput(nullptr);
     if (MIDI_IN_NUMBER >= 0)
-        MIDI_IN_ACTIVATE();
+        activateInput({});
     if (MIDI_KBD_NUMBER >= 0)
         MIDI_KBD_ACTIVATE();
     // A port chosen in an earlier run that is not there now (unplugged, its program not
@@ -943,8 +1140,9 @@ bool portCountsChanged()
 
 namespace {
 
-// Where the search opened the port already (opened), it is taken as it is.
-void activateOutput(std::unique_ptr<MidiOutputPort> opened)
+// Where the search opened the port already (opened), it is taken as it is. sendsUnsent: what the
+// panel holds unsent goes to the port (not to each output the search polls in turn).
+void activateOutput(std::unique_ptr<MidiOutputPort> opened, bool sendsUnsent)
 {
     using namespace MIDI_Module;
     auto &s = state();
@@ -966,7 +1164,8 @@ void activateOutput(std::unique_ptr<MidiOutputPort> opened)
         s.outputRawName = raw;
         report(Concern::Output, {});
         report(Concern::Sending, {});
-        TransferLink::outputConnected();
+        if (sendsUnsent)
+            TransferLink::outputConnected();
     } else {
         report(Concern::Output, "MIDI output " + portName(name) + " could not be opened");
         if (TransferLink::isOnLine())
@@ -996,6 +1195,11 @@ void activateInput(InputConnection opened)
         openInput(s.synthesizerInput, s.rawInputs[static_cast<std::size_t>(MIDI_IN_NUMBER)],
                   &readSynthesizer)) {
         report(Concern::Input, {});
+        // One connection to the port: the search listens to it as the synthesizer's input now.
+        std::erase_if(s.listening.inputs, [&s](const InputConnection &input) {
+            return input.rawName == s.synthesizerInput.rawName;
+        });
+        keyboardGivesWay();
     } else {
         report(Concern::Input, "MIDI input " + portName(name) + " could not be opened");
     }
@@ -1003,15 +1207,29 @@ void activateInput(InputConnection opened)
 
 } // namespace
 
+namespace {
+
+// The user chose a port of the synthesizer's in MIDI Setup: the search, also one still to come,
+// changes nothing of that choice.
+void userChose()
+{
+    auto &s = state();
+    if (s.searchTimer)
+        s.searchTimer->stop();
+    endSearch();
+}
+
+} // namespace
+
 void MIDI_OUT_ACTIVATE()
 {
+    userChose();
     activateOutput(nullptr);
 }
 
 void MIDI_IN_ACTIVATE()
 {
-    // A synthesizer input chosen: the search no longer listens for another.
-    stopListening();
+    userChose();
     activateInput({});
 }
 
@@ -1111,36 +1329,37 @@ int keyboardPortNumber()
 
 namespace {
 
-bool answersPoll(const platform::ByteBuffer &message)
-{
-    return SysexMessage::hasHeader(message) &&
-           message[SysexMessage::Header.size()] == SysexMessage::GlobalDump;
-}
-
 // What arrives on an input of the synthesizer's name the search opened: on the synthesizer's
 // input, read as such; on another one it listens to, the answer to the Poll makes that input the
-// synthesizer's (the synthesizer polled answers where it is connected), and the others close.
+// synthesizer's (the unit polled answers where it is connected), and the search is over.
 void readCandidate(const std::string &rawName, const platform::ByteBuffer &message)
 {
     using namespace MIDI_Module;
     auto &s = state();
     if (rawName == s.synthesizerInput.rawName) {
-        if (answersPoll(message))
-            stopListening();
         readSynthesizer(message);
         return;
     }
+    auto &inputs = s.listening.inputs;
     const auto answered =
-        std::find_if(s.listening.begin(), s.listening.end(),
+        std::find_if(inputs.begin(), inputs.end(),
                      [&rawName](const InputConnection &input) { return input.rawName == rawName; });
-    const int number = indexIn(rawName, s.rawInputs);
-    if (answered == s.listening.end() || !answersPoll(message) || number < 0)
+    if (answered == inputs.end() || !answersPoll(message))
         return;
+    int number = indexIn(rawName, s.rawInputs);
+    if (number < 0) {
+        // Listed since the listing the numbers come from.
+        GetDeviceNames();
+        number = indexIn(rawName, s.rawInputs);
+        if (number < 0)
+            return;
+    }
     InputConnection input = std::move(*answered);
-    stopListening();
+    inputs.erase(answered);
     MIDI_IN_NUMBER = number;
     activateInput(std::move(input));
     midiHooks().chosenPortChanged();
+    // The search ends here, the output polled last kept.
     readSynthesizer(message);
 }
 
@@ -1161,9 +1380,9 @@ void Search_Synth_Ports()
 {
     using namespace MIDI_Module;
     auto &s = state();
-    stopListening();
+    endSearch();
     // The inputs of the synthesizer's name; of several, the one open already, else the last, is
-    // taken until an answer tells which one the synthesizer polled answers on.
+    // taken until an answer tells which one the unit polled answers on.
     std::vector<int> inputs;
     for (int index = 1; index <= MIDIPORT_IN_COUNT; ++index) {
         if (isSynthesizerPort(MIDIPORT_IN_NAME[static_cast<std::size_t>(index)]))
@@ -1173,25 +1392,36 @@ void Search_Synth_Ports()
     const int openNumber = indexIn(s.synthesizerInput.rawName, s.rawInputs);
     if (std::find(inputs.begin(), inputs.end(), openNumber) != inputs.end())
         input = openNumber;
-    // Of several outputs the one open already (the one used before), else the first.
-    const int openOutput = indexIn(s.outputRawName, s.rawOutputs);
-    int output = NoPort;
-    for (int index = MIDIPORT_OUT_COUNT; index >= 1; --index) {
+    // The outputs of the synthesizer's name: the one open already (the one used before) first,
+    // then the others as listed. Of several, each is polled in turn until an answer comes.
+    std::vector<int> outputs;
+    for (int index = 1; index <= MIDIPORT_OUT_COUNT; ++index) {
         if (isSynthesizerPort(MIDIPORT_OUT_NAME[static_cast<std::size_t>(index)]))
-            output = index - 1;
+            outputs.push_back(index - 1);
     }
-    if (openOutput >= 0 && openOutput < MIDIPORT_OUT_COUNT &&
-        isSynthesizerPort(MIDIPORT_OUT_NAME[static_cast<std::size_t>(openOutput + 1)]))
-        output = openOutput;
+    const auto first = [&outputs](std::vector<int>::iterator output) {
+        std::rotate(outputs.begin(), output, output + 1);
+    };
+    if (const auto open =
+            std::find(outputs.begin(), outputs.end(), indexIn(s.outputRawName, s.rawOutputs));
+        open != outputs.end())
+        first(open);
     // The search is not the user's choice: where the remembered port of a direction works and
-    // the synthesizer's port of it cannot be opened, the editor keeps to both remembered ports
-    // (the pair that answers). The synthesizer's port is opened first to find out.
+    // none of the synthesizer's ports of it can be opened, the editor keeps to both remembered
+    // ports (the pair that answers). The synthesizer's ports are opened first to find out; the
+    // first that opens is polled first.
     std::unique_ptr<MidiOutputPort> openedOutput;
-    if (output >= 0 && outputReachable() &&
-        !sameName(MIDI_OUT_STRING, MIDIPORT_OUT_NAME[static_cast<std::size_t>(output + 1)])) {
-        openedOutput = s.backend->openOutput(s.rawOutputs[static_cast<std::size_t>(output)]);
+    if (!outputs.empty() && outputReachable() &&
+        !sameName(MIDI_OUT_STRING, MIDIPORT_OUT_NAME[static_cast<std::size_t>(outputs[0] + 1)])) {
+        auto output = outputs.begin();
+        for (; output != outputs.end(); ++output) {
+            openedOutput = s.backend->openOutput(s.rawOutputs[static_cast<std::size_t>(*output)]);
+            if (openedOutput)
+                break;
+        }
         if (!openedOutput)
             return;
+        first(output);
     }
     InputConnection openedInput;
     const bool several = inputs.size() > 1;
@@ -1209,23 +1439,24 @@ void Search_Synth_Ports()
         MIDI_IN_NUMBER = input;
         activateInput(std::move(openedInput));
     }
-    if (output < 0)
+    if (outputs.empty())
         return;
-    MIDI_OUT_NUMBER = output;
+    MIDI_OUT_NUMBER = outputs[0];
     activateOutput(std::move(openedOutput));
-    if (several && s.output) {
+    if (outputs.size() > 1) {
+        for (const int output : outputs)
+            s.listening.outputs.push_back(s.rawOutputs[static_cast<std::size_t>(output)]);
+        // The first that opens is polled first; where none does, the watch tries them again.
+        if (!s.output)
+            switchSearchOutput(1);
+    }
+    if (several) {
         for (const int other : inputs) {
             InputConnection candidate;
             if (other != input &&
                 openCandidate(candidate, s.rawInputs[static_cast<std::size_t>(other)]))
-                s.listening.push_back(std::move(candidate));
+                s.listening.inputs.push_back(std::move(candidate));
         }
-        if (!s.listenTimer) {
-            s.listenTimer = std::make_unique<platform::Timer>();
-            s.listenTimer->setPeriod(ListenMilliseconds);
-            s.listenTimer->setAction([] { stopListening(); });
-        }
-        s.listenTimer->setMode(platform::Timer::Mode::Single);
     }
     pollNewConnection();
     // A first run finds the synthesizer only now, after the main window's request for its edit
@@ -1255,6 +1486,7 @@ bool chooseMissing(const std::string &name, std::string &choice, int &number, bo
 void chooseMissingOutput(const std::string &name)
 {
     using namespace MIDI_Module;
+    userChose();
     if (chooseMissing(name, MIDI_OUT_STRING, MIDI_OUT_NUMBER, state().output != nullptr,
                       &MIDI_OUT_DEACTIVATE, Concern::Output, "MIDI output") &&
         TransferLink::isOnLine())
@@ -1264,7 +1496,7 @@ void chooseMissingOutput(const std::string &name)
 void chooseMissingInput(const std::string &name)
 {
     using namespace MIDI_Module;
-    stopListening();
+    userChose();
     chooseMissing(name, MIDI_IN_STRING, MIDI_IN_NUMBER, state().synthesizerInput.port != nullptr,
                   &MIDI_IN_DEACTIVATE, Concern::Input, "MIDI input");
 }

@@ -69,7 +69,9 @@ void GetDeviceNames();
 // True when the machine's port counts differ from the last scan (the setup window rescans).
 bool portCountsChanged();
 
-// Switch a direction to the port whose number MIDI_Module holds (-1: none).
+// Switch a direction to the port whose number MIDI_Module holds (-1: none). They are the user's
+// word (MIDI Setup): choosing the synthesizer's output or input ends the search, also one still
+// to come, so that nothing the editor does by itself overrides that choice.
 void MIDI_OUT_ACTIVATE();
 void MIDI_IN_ACTIVATE();
 void MIDI_KBD_ACTIVATE();
@@ -93,15 +95,22 @@ void chooseMissingOutput(const std::string &name);
 void chooseMissingInput(const std::string &name);
 void chooseMissingKeyboard(const std::string &name);
 
-// Looks for the synthesizer's ports by name and opens them (of several outputs the first);
-// when an output was found, runs the on-line test. Of several inputs (two synthesizers whose
-// ports share a name), the one open already or else the last is taken at first, and every other
-// one is listened to while the on-line test runs: the input on which the answer to the Poll
-// arrives becomes the synthesizer's input, and the others close (they close also once the
-// on-line test has given up, or a synthesizer input is chosen). Start-up runs it once, one
-// second after the saved ports were opened; the setup window may run it again.
-// It is not the user's choice: where one of the synthesizer's ports cannot be opened while the
-// remembered port of that direction works, both remembered ports stay.
+// Looks for the synthesizer's ports by name and opens them; when an output was found, runs the
+// on-line test. Several units may carry the synthesizer's name (two of one model, or JACK
+// clients told apart by a number). Of several outputs, the one open already (else the first
+// listed) is polled first and then each other one, one at a time, each with a window of its own
+// for the answer: a round. Of several inputs, the one open already or else the last is taken at
+// first, and every other one is listened to. The watch's Polls again, while no answer comes, are
+// rounds too, ever more seldom, so that a unit that first answers late is still found. The first
+// answer, on any of those inputs, ends the search: the output polled last before it (the one it
+// answers) and the input it arrived on are the synthesizer's, the others close, and where another
+// output was polled first the main window asks the unit that answered for its edit buffer. A
+// unit unplugged meanwhile is passed over. The search ends too once the user chooses a port for
+// the synthesizer in MIDI Setup, or the MIDI system stops. Start-up runs it once, one second
+// after the saved ports were opened; the setup window may run it again.
+// It is not the user's choice: where the synthesizer's port of a direction (of several outputs,
+// every one) cannot be opened while the remembered port of that direction works, both
+// remembered ports stay.
 void Search_Synth_Ports();
 
 // Which port a choice is among the ports listed under its display name (two interfaces of one
@@ -110,7 +119,10 @@ void Search_Synth_Ports();
 // settings file, set each time a port of the choice is activated, and used only while the
 // choice keeps the name it was kept for. Where neither finds a port, the last of its name is
 // taken; the keyboard never one that is the synthesizer's input while another of its name is
-// there.
+// there. Where the port the keyboard is open on becomes the synthesizer's input (the search's
+// answer arrived there, the watch or a start chose it), the keyboard is placed again so: on
+// another port of its name, else refused there as MIDI_KBD_ACTIVATE refuses it (closed, still
+// chosen, the status and MIDI Setup's keyboard page saying why).
 enum class Choice { Input, Output, Keyboard };
 struct PortPlace
 {

@@ -136,4 +136,44 @@ TEST_F(MidiSetupOverJack, ASynthesizerSwitchedOffAndOnIsOnLineAgainOnceItsPortsA
     MIDI_Port_Module::KillMIDI();
 }
 
+// Two units of the synthesizer's model on the server, one of them silent: with no settings at
+// all the search polls each in turn and the editor is ON-LINE with the one that answers, on its
+// ports both ways, whether the silent one is listed first or not. (The second unit's clients
+// carry the name in small letters, which the editor takes alike, so that each stand-in finds
+// its own ports.)
+class TwoUnitsOverJack : public MidiSetupOverJack, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TwoUnitsOverJack, TheEditorIsOnLineWithTheUnitThatAnswers)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    SimulatedSynthPeer first(MIDI_Port_Module::SynthesizerName);
+    ASSERT_TRUE(first.open()) << first.error();
+    SimulatedSynthPeer second("orvane-6");
+    ASSERT_TRUE(second.open()) << second.error();
+    const bool firstSilent = GetParam();
+    SimulatedSynthPeer &silent = firstSilent ? first : second;
+    SimulatedSynthPeer &answering = firstSilent ? second : first;
+    silent.synth.setSilent(true);
+
+    MIDI_IO &window = startWithTheSynthesizer();
+    ASSERT_EQ(window.StatC()->text().toStdString(), OnLine)
+        << "Polls to the silent unit: " << silent.synth.requests.size()
+        << ", to the answering one: " << answering.synth.requests.size();
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, answering.inputPortName());
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, answering.outputPortName());
+    EXPECT_FALSE(answering.synth.requests.empty());
+    // What the editor sends from now on reaches the unit that answers.
+    MIDI_Module::Send_NRPN(30, 5);
+    ASSERT_TRUE(waitUntil([&] { return !answering.synth.nrpns.empty(); }, Patience));
+    EXPECT_TRUE(silent.synth.nrpns.empty());
+    MIDI_Port_Module::KillMIDI();
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, TwoUnitsOverJack, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &silent) {
+                             return silent.param ? "TheFirstSilent" : "TheSecondSilent";
+                         });
+
 } // namespace

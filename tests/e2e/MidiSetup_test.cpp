@@ -892,6 +892,103 @@ TEST_F(MidiSetup, EscapeClosesTheWindowKeepingWhatWasChosen)
     }
 }
 
+// Two units of the synthesizer's model, their JACK clients told apart by a number, the one
+// listed first silent: a first start finds both, polls each in turn and is ON-LINE with the one
+// that answers. MIDI Setup shows it on line with that unit's ports chosen, and the panel asks
+// that unit for its edit buffer.
+TEST_F(MidiSetup, OfTwoUnitsOfTheSynthesizersNameTheFirstStartIsOnLineWithTheOneThatAnswers)
+{
+    midi->removeSource("Orvane-6");
+    midi->removeDestination("Orvane-6");
+    for (const char *client : {"Orvane-6", "Orvane-6-01"}) {
+        midi->addSource(std::string(client) + ":out");
+        midi->addDestination(std::string(client) + ":in");
+    }
+    SimulatedSynthInProcess silent(*midi, "Orvane-6:out", "Orvane-6:in");
+    silent.synth.setSilent(true);
+    SimulatedSynthInProcess answering(*midi, "Orvane-6-01:out", "Orvane-6-01:in");
+    start();
+    ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience))
+        << "Polls to the silent unit: " << silent.synth.requests.size()
+        << ", to the answering one: " << answering.synth.requests.size();
+    MIDI_IO &window = openByButton();
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.StatC()->text() == OnLine && mainWindowState() == "ON-LINE"; },
+        Patience));
+    EXPECT_EQ(selectedName(*window.CB_OUT()), "Orvane-6-01:in");
+    EXPECT_EQ(selectedName(*window.cb_IN()), "Orvane-6-01:out");
+    EXPECT_EQ(midi->openOutputs("Orvane-6:in"), 0);
+    EXPECT_EQ(midi->connectionsTo("Orvane-6:out"), 0);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto &asked = answering.synth.requests;
+            return std::find(asked.begin(), asked.end(), EditBufferRequest) != asked.end();
+        },
+        Patience))
+        << "the panel asks the unit that answers for its edit buffer";
+}
+
+// Two units of the synthesizer's model, a returning user's keyboard remembered on the output of
+// the one that answers and the synthesizer's input on the other's: the search's answer arrives
+// on the keyboard's port, which becomes the synthesizer's input. The keyboard is refused there:
+// the status line and the keyboard's page of MIDI Setup say why, its Activate shows off, and
+// the synthesizer's own notes do not come back to it.
+TEST_F(MidiSetup, TheKeyboardOnThePortTheSearchsAnswerArrivesOnIsRefusedAndSaidWhy)
+{
+    midi->removeSource("Orvane-6");
+    midi->removeDestination("Orvane-6");
+    for (const char *client : {"Orvane-6", "Orvane-6-01"}) {
+        midi->addSource(std::string(client) + ":out");
+        midi->addDestination(std::string(client) + ":in");
+    }
+    SimulatedSynthInProcess silent(*midi, "Orvane-6:out", "Orvane-6:in");
+    silent.synth.setSilent(true);
+    SimulatedSynthInProcess answering(*midi, "Orvane-6-01:out", "Orvane-6-01:in");
+    MIDI_Module::MIDI_IN_STRING = "Orvane-6:out";
+    MIDI_Module::MIDI_OUT_STRING = "Orvane-6-01:in";
+    MIDI_Module::MIDI_KBD_STRING = "Orvane-6-01:out";
+    MidiSettingsFile::ReadWriteMIDI("W");
+    resetModules();
+    start();
+    ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen()) << "the keyboard remembered";
+    ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, "Orvane-6-01:out");
+    EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+    EXPECT_EQ(midi->connectionsTo("Orvane-6-01:out"), 1) << "open as the synthesizer's input only";
+    const std::string why = "\"Orvane-6-01:out\" is the synthesizer's MIDI input port";
+    EXPECT_NE(TopFrame::current()->MidiStatus()->toolTip().toStdString().find(why),
+              std::string::npos)
+        << TopFrame::current()->MidiStatus()->toolTip().toStdString();
+
+    MIDI_IO &window = openByButton();
+    Pointer::clickOn(*window.MSButton2());
+    EXPECT_FALSE(window.ChKbd()->mValue) << "Activate shows off";
+    EXPECT_EQ(selectedName(*window.CB_KB()), "Orvane-6-01:out");
+    QStringList said;
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        if (label->isVisible() && label->text().contains(QStringLiteral("synthesizer")))
+            said << label->text();
+    EXPECT_NE(said.join('|').toStdString().find(why), std::string::npos)
+        << said.join('|').toStdString();
+
+    // A note the synthesizer sends reaches the editor alone; a control change sent after it
+    // marks when anything passed on would have arrived.
+    const Bytes note{0x90, 64, 90};
+    const Bytes marker{0xB0, 0x10, 64};
+    midi->play("Orvane-6-01:out", note);
+    ManualClock::handleEvents();
+    MIDI_Port_Module::MIDIActionOutCC(0xB0, 0x10, 64);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto sent = midi->received("Orvane-6-01:in");
+            return std::find(sent.begin(), sent.end(), marker) != sent.end();
+        },
+        Patience));
+    const auto sent = midi->received("Orvane-6-01:in");
+    EXPECT_TRUE(std::find(sent.begin(), sent.end(), note) == sent.end())
+        << "the synthesizer's note came back to it";
+}
+
 TEST_F(MidiSetup, ConnectionDisplayPagesChannelAndNoteWindow)
 {
     start();

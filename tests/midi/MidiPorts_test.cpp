@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <list>
 
 namespace {
 
@@ -26,6 +28,85 @@ void saveChoice(const std::string &input, const std::string &output, const std::
     MidiSettingsFile::ReadWriteMIDI("W");
     MIDI_Module::Reset_State();
 }
+
+const platform::ByteBuffer PollRequest{0xF0, 0x01, 0x39, 0x0E, 0xF7};
+
+// Units of the synthesizer's model behind the in-process system, each with its output (a source,
+// the editor's input) and its input (a destination, the editor's output). A unit answers what
+// reached it only when the test looks, so the test's clock decides when each answer comes.
+class SynthesizerUnits
+{
+public:
+    struct Unit
+    {
+        std::string out;
+        std::string in;
+        SimulatedSynth synth;
+        std::size_t seen = 0;
+    };
+
+    explicit SynthesizerUnits(InProcessMidiBackend &midi)
+        : m_midi(midi)
+    {}
+
+    Unit &add(const std::string &out, const std::string &in, bool answers)
+    {
+        Unit &unit = m_units.emplace_back();
+        unit.out = out;
+        unit.in = in;
+        unit.synth.setSilent(!answers);
+        unit.synth.setReplySink(
+            [this, &unit](const platform::ByteBuffer &reply) { m_midi.play(unit.out, reply); });
+        return unit;
+    }
+
+    // Each unit takes what reached its input since the last look; answers follow on the event
+    // loop.
+    void look()
+    {
+        for (Unit &unit : m_units) {
+            const auto messages = m_midi.received(unit.in);
+            if (messages.size() < unit.seen)
+                unit.seen = 0; // the record was cleared
+            for (; unit.seen < messages.size(); ++unit.seen)
+                unit.synth.receive(messages[unit.seen]);
+        }
+    }
+
+    // The clock moved on by steps of 50 ms, the units answering at each, until the condition
+    // holds or the limit has passed; everyStep runs before each step with the time passed.
+    bool runUntil(ManualClock &clock, int limit, const std::function<bool()> &condition,
+                  const std::function<void(int)> &everyStep = {})
+    {
+        look();
+        ManualClock::handleEvents();
+        for (int passed = 0; !condition(); passed += 50) {
+            if (passed >= limit)
+                return false;
+            if (everyStep)
+                everyStep(passed);
+            clock.advance(50);
+            look();
+            ManualClock::handleEvents();
+        }
+        return true;
+    }
+
+    void runFor(ManualClock &clock, int milliseconds)
+    {
+        runUntil(clock, milliseconds, [] { return false; });
+    }
+
+    int polls(const Unit &unit) const
+    {
+        const auto sent = m_midi.received(unit.in);
+        return static_cast<int>(std::count(sent.begin(), sent.end(), PollRequest));
+    }
+
+private:
+    InProcessMidiBackend &m_midi;
+    std::list<Unit> m_units;
+};
 
 } // namespace
 
@@ -1164,6 +1245,339 @@ TEST_F(MidiPortsTest, OfTwoInterfacesOfOneNameARestartComesBackOnTheInterfacesIt
         midi->play(keys, {0x90, 60, 100});
         processEvents();
         EXPECT_EQ(midi->received(synth), std::vector<Bytes>{Bytes({0x90, 60, 100})});
+        MIDI_Port_Module::KillMIDI();
+    }
+}
+
+// Units of the synthesizer's model whose ports all carry its name (two of one model over ALSA, or
+// clients JACK told apart by a number), one of them answering: the search polls each of their
+// outputs in turn, listening on each of their inputs, until the answer comes, whatever the order
+// of the listing and however late that unit first answers (past the quick Polls, to the watch's
+// later ones). The editor is then ON-LINE on the output polled for the answer and the input it
+// arrived on, the other units' ports closed, and stays on that pair; started again, it comes
+// back on it at once.
+TEST_F(MidiPortsTest, OfUnitsOfTheSynthesizersNameTheSearchPollsEachUntilOneAnswersAndKeepsThePair)
+{
+    using Port = std::pair<std::string, std::string>; // the unit's output and input
+    const Port alsa[] = {{"Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1 24:0"},
+                         {"Orvane-6:Orvane-6 MIDI 1 28:0", "Orvane-6:Orvane-6 MIDI 1 28:0"}};
+    const Port jack[] = {{"Orvane-6:out", "Orvane-6:in"}, {"Orvane-6-01:out", "Orvane-6-01:in"}};
+    const struct
+    {
+        const char *what;
+        std::vector<Port> units; // their inputs (the editor's outputs) listed in this order
+        bool outputsListedBackwards;
+        std::size_t answering;
+        // When the answering unit first answers, on the clock from the search's first Poll.
+        int answersFrom;
+        bool startedAgain;
+    } cases[] = {
+        {"ALSA, the silent unit listed first", {alsa[0], alsa[1]}, false, 1, 0, true},
+        {"ALSA, the answering unit listed first", {alsa[0], alsa[1]}, false, 0, 0, false},
+        {"JACK, the silent unit listed first", {jack[0], jack[1]}, false, 1, 0, true},
+        {"JACK, the silent unit's output listed last", {jack[0], jack[1]}, true, 1, 0, false},
+        {"the answering unit answers first long after the search began",
+         {alsa[0], alsa[1]},
+         false,
+         1,
+         20000,
+         false},
+        {"three units, names outside ASCII, the answering one listed last",
+         {{"Orvane-6:Flügel ▲ 24:0", "Orvane-6:Flügel ▲ 24:0"},
+          {"Orvane-6:Flügel ▲ 28:0", "Orvane-6:Flügel ▲ 28:0"},
+          {"Orvane-6:Flügel ▲ 32:0", "Orvane-6:Flügel ▲ 32:0"}},
+         false,
+         2,
+         0,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        midi->addSource("Keys");
+        std::vector<Port> outputs = c.units;
+        if (c.outputsListedBackwards)
+            std::reverse(outputs.begin(), outputs.end());
+        for (const Port &unit : outputs)
+            midi->addSource(unit.first);
+        for (const Port &unit : c.units)
+            midi->addDestination(unit.second);
+        SynthesizerUnits units(*midi);
+        std::vector<SynthesizerUnits::Unit *> unit;
+        for (std::size_t n = 0; n < c.units.size(); ++n)
+            unit.push_back(&units.add(c.units[n].first, c.units[n].second,
+                                      n == c.answering && c.answersFrom == 0));
+        SynthesizerUnits::Unit &answering = *unit[c.answering];
+        saveChoice("", "", "");
+        TransferLink::setOffLine();
+        ManualClock clock;
+
+        // A first start: the search finds the units' ports a second later and polls.
+        MIDI_Port_Module::Initialize_MIDI();
+        ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 20000));
+        const auto answersFromThen = [&](int passed) {
+            if (passed >= c.answersFrom)
+                answering.synth.setSilent(false);
+        };
+        if (!units.runUntil(
+                clock, c.answersFrom + 70000, [] { return TransferLink::isOnLine(); },
+                answersFromThen)) {
+            ADD_FAILURE() << "never ON-LINE; Polls to the silent unit listed first: "
+                          << units.polls(*unit[0])
+                          << ", to the answering one: " << units.polls(answering);
+            MIDI_Port_Module::KillMIDI();
+            continue;
+        }
+        const auto onThePair = [&] {
+            EXPECT_TRUE(TransferLink::isOnLine()) << "ON-LINE";
+            for (const SynthesizerUnits::Unit *other : unit) {
+                const bool paired = other == &answering;
+                EXPECT_EQ(midi->openOutputs(other->in), paired ? 1 : 0) << other->in;
+                EXPECT_EQ(midi->connectionsTo(other->out), paired ? 1 : 0) << other->out;
+            }
+            EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, MIDI_Port_Module::displayName(answering.in));
+            EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, MIDI_Port_Module::displayName(answering.out));
+            EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        };
+        onThePair();
+        // The pair stays: the watch polls no other unit from now on.
+        midi->clearReceived();
+        units.runFor(clock, 10000);
+        onThePair();
+        for (const SynthesizerUnits::Unit *other : unit)
+            EXPECT_EQ(units.polls(*other), 0) << other->in;
+        midi->play(answering.out, SimulatedSynth::globalDump());
+        ManualClock::handleEvents();
+        EXPECT_TRUE(TransferLink::isOnLine());
+
+        if (c.startedAgain) {
+            // Quit, and started again on the same settings: the pair from the start on, and
+            // the search's Poll goes to its output first.
+            MIDI_Port_Module::KillMIDI();
+            MIDI_Module::Reset_State();
+            TransferLink::setOffLine();
+            midi->clearReceived();
+            MIDI_Port_Module::Initialize_MIDI();
+            EXPECT_EQ(midi->openOutputs(answering.in), 1) << "opened at start-up";
+            EXPECT_EQ(midi->connectionsTo(answering.out), 1) << "opened at start-up";
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    units.look();
+                    return TransferLink::isOnLine();
+                },
+                20000))
+                << "ON-LINE";
+            onThePair();
+            for (const SynthesizerUnits::Unit *other : unit) {
+                if (other != &answering) {
+                    EXPECT_EQ(units.polls(*other), 0) << other->in;
+                }
+            }
+        }
+        MIDI_Port_Module::KillMIDI();
+    }
+}
+
+// A unit unplugged while the search polls it (its ports gone, with the search's Poll on its way
+// or answered by nobody): the search goes on with the others, and the editor is ON-LINE with the
+// one that answers, also where the gone unit's output was the input the search took for the
+// synthesizer's. With every unit gone, nothing hangs and the editor is OFF-LINE, saying so.
+TEST_F(MidiPortsTest, AUnitUnpluggedWhileTheSearchPollsItLeavesTheSearchToTheOthers)
+{
+    using Port = std::pair<std::string, std::string>;
+    const Port alsa[] = {{"Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1 24:0"},
+                         {"Orvane-6:Orvane-6 MIDI 1 28:0", "Orvane-6:Orvane-6 MIDI 1 28:0"}};
+    const Port jack[] = {{"Orvane-6:out", "Orvane-6:in"}, {"Orvane-6-01:out", "Orvane-6-01:in"}};
+    const struct
+    {
+        const char *what;
+        Port polledFirst;
+        Port other;
+        bool outputsListedBackwards;
+        bool otherGoesToo;
+    } cases[] = {
+        {"ALSA", alsa[0], alsa[1], false, false},
+        {"JACK, the gone unit's output the synthesizer's input", jack[0], jack[1], true, false},
+        {"every unit gone", jack[0], jack[1], false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        midi->setGonePortsTakeMessages(true);
+        const Port sources[] = {c.outputsListedBackwards ? c.other : c.polledFirst,
+                                c.outputsListedBackwards ? c.polledFirst : c.other};
+        for (const Port &port : sources)
+            midi->addSource(port.first);
+        midi->addDestination(c.polledFirst.second);
+        midi->addDestination(c.other.second);
+        SynthesizerUnits units(*midi);
+        SynthesizerUnits::Unit &gone = units.add(c.polledFirst.first, c.polledFirst.second, false);
+        SynthesizerUnits::Unit &answering = units.add(c.other.first, c.other.second, true);
+        saveChoice("", "", "");
+        TransferLink::setOffLine();
+        ManualClock clock;
+        MIDI_Port_Module::Initialize_MIDI();
+        ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 20000));
+        ASSERT_EQ(units.polls(gone), 1) << "the search polled the unit listed first";
+
+        midi->removeSource(gone.out);
+        midi->removeDestination(gone.in);
+        if (c.otherGoesToo) {
+            midi->removeSource(answering.out);
+            midi->removeDestination(answering.in);
+            units.runFor(clock, 10000);
+            EXPECT_FALSE(TransferLink::isOnLine());
+            EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+            EXPECT_NE(MIDI_Port_Module::problemText().find("has gone away"), std::string::npos)
+                << MIDI_Port_Module::problemText();
+            MIDI_Port_Module::KillMIDI();
+            continue;
+        }
+        EXPECT_TRUE(units.runUntil(clock, 10000, [] { return TransferLink::isOnLine(); }))
+            << "ON-LINE with the unit left";
+        EXPECT_EQ(midi->openOutputs(answering.in), 1);
+        EXPECT_EQ(midi->connectionsTo(answering.out), 1);
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, MIDI_Port_Module::displayName(answering.in));
+        EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, MIDI_Port_Module::displayName(answering.out));
+        EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+        MIDI_Port_Module::KillMIDI();
+    }
+}
+
+// The user chooses ports in MIDI Setup while the search still polls units of the synthesizer's
+// name, none of which has answered: the choice stands. No other unit is polled from then on, and
+// an answer on another unit's input changes nothing.
+TEST_F(MidiPortsTest, PortsChosenWhileTheSearchGoesOnStayChosen)
+{
+    const std::pair<std::string, std::string> ports[] = {{"Orvane-6:out", "Orvane-6:in"},
+                                                         {"Orvane-6-01:out", "Orvane-6-01:in"}};
+    for (const auto &[out, in] : ports) {
+        midi->addSource(out);
+        midi->addDestination(in);
+    }
+    SynthesizerUnits units(*midi);
+    SynthesizerUnits::Unit &chosen = units.add(ports[0].first, ports[0].second, false);
+    SynthesizerUnits::Unit &other = units.add(ports[1].first, ports[1].second, false);
+    saveChoice("", "", "");
+    TransferLink::setOffLine();
+    ManualClock clock;
+    MIDI_Port_Module::Initialize_MIDI();
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 20000));
+    units.runFor(clock, 2500);
+
+    // Chosen as MIDI Setup chooses them, by their rows: the input, then the output.
+    MIDI_Module::MIDI_IN_NUMBER = 0;
+    MIDI_Port_Module::MIDI_IN_ACTIVATE();
+    MIDI_Module::MIDI_OUT_NUMBER = 0;
+    MIDI_Port_Module::MIDI_OUT_ACTIVATE();
+    MIDI_Module::Poll();
+    midi->clearReceived();
+    other.synth.setSilent(false);
+    midi->play(other.out, SimulatedSynth::globalDump());
+    units.runFor(clock, 70000);
+    EXPECT_EQ(units.polls(other), 0);
+    EXPECT_EQ(midi->openOutputs(chosen.in), 1);
+    EXPECT_EQ(midi->openOutputs(other.in), 0);
+    EXPECT_EQ(midi->connectionsTo(chosen.out), 1);
+    EXPECT_EQ(midi->connectionsTo(other.out), 0);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, chosen.in);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, chosen.out);
+    EXPECT_FALSE(TransferLink::isOnLine());
+    MIDI_Port_Module::KillMIDI();
+}
+
+// Two units of the synthesizer's name, the keyboard remembered on the first one's output and
+// the synthesizer on the other, and the answer to the search's Poll arrives on the keyboard's
+// port: that port becomes the synthesizer's input, and the keyboard is no longer open on it
+// (the synthesizer's own notes would go back to it). It lands on another port of its name where
+// there is one; where there is none it stays chosen and closed, and the status says why.
+TEST_F(MidiPortsTest, TheKeyboardOnThePortTheSearchsAnswerArrivesOnGivesWay)
+{
+    const struct
+    {
+        const char *what;
+        std::string answeringOut, answeringIn, silentOut, silentIn;
+        // The keyboard's port at the end, or empty where it is refused.
+        std::string keyboardLandsOn;
+    } cases[] = {
+        {"ALSA: the keyboard goes to the other port of its name", "Orvane-6:Orvane-6 MIDI 1 24:0",
+         "Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1 28:0",
+         "Orvane-6:Orvane-6 MIDI 1 28:0", "Orvane-6:Orvane-6 MIDI 1 28:0"},
+        {"JACK: no other port of its name, the keyboard is refused", "Orvane-6-01:out",
+         "Orvane-6-01:in", "Orvane-6:out", "Orvane-6:in", ""},
+    };
+    const Bytes note{0x90, 60, 100};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        for (const std::string &out : {c.answeringOut, c.silentOut})
+            midi->addSource(out);
+        for (const std::string &in : {c.answeringIn, c.silentIn})
+            midi->addDestination(in);
+        SynthesizerUnits units(*midi);
+        SynthesizerUnits::Unit &answering = units.add(c.answeringOut, c.answeringIn, true);
+        units.add(c.silentOut, c.silentIn, false);
+        // As the last run left them: the output to the answering unit, the synthesizer's input
+        // on the silent one, the keyboard on the answering one's output.
+        using MIDI_Port_Module::Choice;
+        using MIDI_Port_Module::displayName;
+        const bool sameNames = displayName(c.answeringOut) == displayName(c.silentOut);
+        MIDI_Port_Module::setPortPlace(Choice::Input,
+                                       {displayName(c.silentOut), c.silentOut, sameNames ? 1 : 0});
+        MIDI_Port_Module::setPortPlace(Choice::Keyboard,
+                                       {displayName(c.answeringOut), c.answeringOut, 0});
+        MIDI_Port_Module::setPortPlace(Choice::Output,
+                                       {displayName(c.answeringIn), c.answeringIn, 0});
+        saveChoice(displayName(c.silentOut), displayName(c.answeringIn),
+                   displayName(c.answeringOut));
+        TransferLink::setOffLine();
+        ManualClock clock;
+        MIDI_Port_Module::Initialize_MIDI();
+        ASSERT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+        ASSERT_EQ(midi->connectionsTo(c.answeringOut), 1) << "the keyboard";
+
+        // The search, a second later.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                units.look();
+                return TransferLink::isOnLine();
+            },
+            20000))
+            << "ON-LINE";
+        units.runFor(clock, 3000);
+        EXPECT_EQ(
+            MIDI_Port_Module::displayName(MIDI_Module::MIDIPORT_IN_NAME[static_cast<std::size_t>(
+                MIDI_Port_Module::inputPortNumber() + 1)]),
+            displayName(c.answeringOut));
+        EXPECT_EQ(midi->connectionsTo(c.answeringOut), 1) << "the synthesizer's input alone";
+        EXPECT_EQ(midi->openOutputs(c.answeringIn), 1);
+        midi->clearReceived();
+        midi->play(c.answeringOut, note);
+        ManualClock::handleEvents();
+        EXPECT_TRUE(midi->received(answering.in).empty())
+            << "the synthesizer's note came back to it";
+        EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, displayName(c.answeringOut)) << "still chosen";
+        if (c.keyboardLandsOn.empty()) {
+            EXPECT_FALSE(MIDI_Port_Module::isKeyboardOpen());
+            EXPECT_EQ(MIDI_Port_Module::problemText(),
+                      "Keyboard input \"" + c.answeringOut +
+                          "\" is the synthesizer's MIDI input port: choose another port for the "
+                          "keyboard in MIDI Setup");
+        } else {
+            EXPECT_TRUE(MIDI_Port_Module::isKeyboardOpen());
+            EXPECT_EQ(midi->connectionsTo(c.keyboardLandsOn), 1);
+            EXPECT_EQ(MIDI_Port_Module::problemText(), "");
+            midi->play(c.keyboardLandsOn, note);
+            ManualClock::handleEvents();
+            EXPECT_EQ(midi->received(answering.in), std::vector<Bytes>{note})
+                << "the keyboard's note reaches the synthesizer";
+        }
         MIDI_Port_Module::KillMIDI();
     }
 }
