@@ -17,6 +17,7 @@
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MSButton.h"
 #include "setup/ui/MidiListClass.h"
+#include "support/BoundedJackCall.h"
 #include "support/BusyCores.h"
 #include "support/JackEndListener.h"
 #include "support/JackLateListener.h"
@@ -931,6 +932,7 @@ TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
     std::unique_ptr<JackGraphQuiet> keeper;
     {
         const JackFilesTurn turn;
+        const BoundedJackCall bounded("the opening of the stand-in's keeping JACK client");
         keeper = JackGraphQuiet::open(clientName.toStdString() + " Keeper");
     }
     say(keeper ? "ready" : "failed: the JACK server did not answer");
@@ -959,6 +961,7 @@ TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
     standIn.reset();
     say("closed");
     const JackFilesTurn turn;
+    const BoundedJackCall bounded("the closing of the stand-in's keeping JACK client");
     keeper.reset();
 }
 

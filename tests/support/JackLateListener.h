@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/BoundedJackCall.h"
+
 #include <jack/jack.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@ class JackLateListener
 public:
     explicit JackLateListener(const std::string &name)
     {
+        const BoundedJackCall bounded("the opening of a late listener's JACK client");
         m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
         if (m_client && (jack_set_client_registration_callback(m_client, &heard, nullptr) != 0 ||
                          jack_set_port_registration_callback(m_client, &portHeard, nullptr) != 0 ||
@@ -24,6 +27,7 @@ public:
     }
     ~JackLateListener()
     {
+        const BoundedJackCall bounded("the closing of a late listener's JACK client");
         if (m_client)
             jack_client_close(m_client);
     }
