@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <csignal>
@@ -385,16 +386,29 @@ public:
                                               "'printf jackd > /proc/$$/comm; read line' -n ")
                                    .append(QString::fromStdString(name));
         if (!ownNamespace) {
-            m_process.start("bash", {"-c", server});
+            m_tries.push_back({"bash", {"-c", server}});
             return;
         }
-        QStringList arguments;
-        // Without root, in a user namespace of its own where the system allows one.
-        if (::geteuid() != 0)
-            arguments << "--user" << "--map-root-user";
-        arguments << "--mount" << "--propagation" << "private" << "bash" << "-c"
-                  << "mount -t tmpfs tmpfs /tmp && mount -t tmpfs tmpfs /dev/shm && " + server;
-        m_process.start("unshare", arguments);
+        // The namespace's own folders are mounts of its own, which must not reach the namespace
+        // outside: the mounts they are made on are made private first. In a chroot, / is no
+        // mount point and cannot be made so: there the folders themselves must be.
+        const QString ownFolders = QStringLiteral(
+            "mount --make-rprivate / 2>/dev/null || for folder in /tmp /dev/shm; do\n"
+            "  mountpoint -q $folder || { echo \"$folder is no mount point of its own, nor is /"
+            " (a chroot): a mount on it would reach the mount namespace outside\" >&2; exit 1; }\n"
+            "  mount --make-private $folder || exit 1\n"
+            "done\n"
+            "mount -t tmpfs tmpfs /tmp && mount -t tmpfs tmpfs /dev/shm && ");
+        // In a user namespace of its own where the system allows one (none in a chroot): it
+        // needs no root, and the copies of the mounts outside become its own. As root where
+        // that is refused, in a mount namespace alone.
+        m_tries.push_back({"unshare",
+                           {"--user", "--map-root-user", "--mount", "--propagation", "unchanged",
+                            "bash", "-c", ownFolders + server}});
+        if (::geteuid() == 0)
+            m_tries.push_back(
+                {"unshare",
+                 {"--mount", "--propagation", "unchanged", "bash", "-c", ownFolders + server}});
     }
     ~LeftoverServer()
     {
@@ -402,23 +416,31 @@ public:
         m_process.waitForFinished(10000);
     }
 
-    // Once it calls itself jackd; false (why() tells) where it could not start.
+    // Once it calls itself jackd; false (why() tells) where no way of starting it did.
     bool waitUntilStarted()
     {
-        if (!m_process.waitForStarted(20000))
-            return false;
-        const bool started = waitUntil(
-            [&] {
-                return m_process.state() != QProcess::Running ||
-                       (read("comm") == "jackd\n" && read("cmdline").rfind("jackd", 0) == 0);
-            },
-            20000);
-        return started && m_process.state() == QProcess::Running;
+        for (const auto &[program, arguments] : m_tries) {
+            m_process.start(program, arguments);
+            if (m_process.waitForStarted(20000)) {
+                const bool started = waitUntil(
+                    [&] {
+                        return m_process.state() != QProcess::Running ||
+                               (read("comm") == "jackd\n" &&
+                                read("cmdline").rfind("jackd", 0) == 0);
+                    },
+                    20000);
+                if (started && m_process.state() == QProcess::Running)
+                    return true;
+            }
+            m_process.kill();
+            m_process.waitForFinished(10000);
+            m_why += "\n  " + program.toStdString() + " " +
+                     arguments.mid(0, arguments.size() - 1).join(' ').toStdString() + ": " +
+                     m_process.readAllStandardError().trimmed().toStdString();
+        }
+        return false;
     }
-    std::string why()
-    {
-        return m_process.readAllStandardError().toStdString();
-    }
+    const std::string &why() const { return m_why; }
     // Not ended, nor ended and waiting to be reaped.
     bool alive() const
     {
@@ -436,6 +458,8 @@ private:
     }
 
     QProcess m_process;
+    std::vector<std::pair<QString, QStringList>> m_tries;
+    std::string m_why;
 };
 
 struct Leftover
