@@ -32,6 +32,7 @@ public:
 
     bool open()
     {
+        JackServer::waitForEndReports();
         const BoundedJackCall bounded("the opening of an end listener's JACK client");
         jack_status_t status{};
         m_client = jack_client_open((RtMidiBackend::clientName() + " End").c_str(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/BoundedJackCall.h"
+#include "support/JackServer.h"
 
 #include <jack/jack.h>
 
@@ -15,6 +16,7 @@ class JackLateListener
 public:
     explicit JackLateListener(const std::string &name)
     {
+        JackServer::waitForEndReports();
         const BoundedJackCall bounded("the opening of a late listener's JACK client");
         m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
         if (m_client && (jack_set_client_registration_callback(m_client, &heard, nullptr) != 0 ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/BoundedJackCall.h"
+#include "support/JackServer.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -22,6 +23,7 @@ public:
     JackMidiListener(const std::string &name, std::vector<std::uint8_t> beginning)
         : m_beginning(std::move(beginning))
     {
+        JackServer::waitForEndReports();
         const BoundedJackCall bounded("the opening of a MIDI listener's JACK client");
         m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
         if (!m_client)

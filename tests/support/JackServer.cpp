@@ -52,6 +52,7 @@ jack_client_t *openProbe(const std::string &probeName)
     // As the editor's clients do (see loadCharacterConversions): the probe is often the first
     // JACK client of a test process.
     JackGraphQuiet::loadCharacterConversions();
+    JackServer::waitForEndReports();
     jack_status_t status{};
     // Held here for good, the process would keep its place and the turn on JACK's files.
     const BoundedJackCall bounded("the opening of the JACK test server's probe client");
@@ -458,6 +459,14 @@ JackServer::Folders JackServer::usesOurJackFolders(const std::string &processFol
             return Folders::Others;
     }
     return Folders::Ours;
+}
+
+void JackServer::waitForEndReports()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (JackGraphQuiet::endReportsRunning() && clock.elapsed() < 5000)
+        QThread::msleep(5);
 }
 
 void JackServer::removeOwnEntries() const

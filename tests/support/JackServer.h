@@ -115,6 +115,12 @@ public:
     // it may not be looked into (another user's).
     enum class Folders { Ours, Others, Unknown };
     static Folders usesOurJackFolders(const std::string &processFolder);
+    // Before a client of the test support opens: while clients of a server that ended still
+    // report the end on their own threads, an opening frees them by cancelling those threads
+    // wherever they are, and one cancelled while it frees its memory leaves the allocator's
+    // lock taken and the process frozen (the editor's own openings wait likewise; see
+    // JackGraphQuiet::endReportsRunning). A thread held up for seconds is not waited for.
+    static void waitForEndReports();
 
 private:
     // True once the server's process has ended (and been reaped).

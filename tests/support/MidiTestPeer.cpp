@@ -6,6 +6,7 @@
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
 #include "support/BoundedJackCall.h"
+#include "support/JackServer.h"
 #include "support/SharedLockFile.h"
 
 #include <rtmidi/RtMidi.h>
@@ -146,6 +147,8 @@ bool MidiTestPeer::openOutsideTheTurns()
 {
     // As the editor's clients do (see loadCharacterConversions).
     JackGraphQuiet::loadCharacterConversions();
+    if (m_system == System::Jack)
+        JackServer::waitForEndReports();
     // Each step on its own bound (see closePorts); a peer's opening holds the turn of every
     // peer's of the run (see open).
     try {
