@@ -17,9 +17,11 @@
 #include "setup/ui/MIDI_IO.h"
 #include "setup/ui/MSButton.h"
 #include "setup/ui/MidiListClass.h"
+#include "support/BoundedJackCall.h"
 #include "support/BusyCores.h"
 #include "support/JackEndListener.h"
 #include "support/JackLateListener.h"
+#include "support/JackMidiListener.h"
 #include "support/ManualClock.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
@@ -32,6 +34,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <gtest/gtest-spi.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -40,7 +44,9 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
+#include <set>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -602,9 +608,44 @@ protected:
         return static_cast<int>(std::count(messages.begin(), messages.end(), message));
     }
 
-    // A hundred quick returns of a stand-in in a process of its own (see below); with a client
-    // of the editor's process beside that takes the server's reports late where asked.
-    void returnsOfAStandInOfAnotherProcess(bool lateClientBeside);
+    // Quick returns of a stand-in in a process of its own (see below).
+    struct ReturnsOf
+    {
+        int returns = 100;
+        // A client of the editor's process beside that takes the server's reports late.
+        bool lateClientBeside = false;
+        // Every core busy meanwhile.
+        bool busyCores = true;
+        // Past the watch's quick Polls and four of its later ones, for a machine so busy that
+        // the clients miss their cycles and lose the answers for seconds; a stranded editor
+        // never comes ON-LINE at all.
+        int onLineWithin = 35000;
+        // The returns (counted from 1) in which the stand-in keeps its answers (none leaves its
+        // output), and those in which the editor takes no SysEx message it receives.
+        std::set<int> answersKept;
+        std::set<int> answersDropped;
+    };
+    // How each return went, counted from 1.
+    struct Return
+    {
+        bool onLine = false;
+        // Answers to the Polls that a listener on the stand-in's output heard after the return.
+        long answersLeft = 0;
+        // The editor took an answer to a Poll after the return.
+        bool answerTaken = false;
+    };
+    // A return left OFF-LINE counts against the editor (a failure, each said) only where the
+    // answers left the stand-in: a listener of the test's own on its output heard one, or the
+    // editor took one. One whose answers never left it (its output client did not run its
+    // cycles, as a host loaded far past its cores has it) is the machine's: it is counted and
+    // said, no failure. Returns whose rounds ended early are missing from returns.
+    struct ReturnsSeen
+    {
+        std::vector<Return> returns;
+        int strandedByTheEditor = 0;
+        int answersNeverLeft = 0;
+    };
+    void returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, ReturnsSeen &seen);
 };
 
 TEST_F(Reconnects, OnBusyCoresEveryReconnectPollsTakesTheAnswersAndShowsOnLine)
@@ -660,9 +701,13 @@ class AnswersInItsCycle final : public MidiTestPeer
 public:
     using Answers = std::vector<std::pair<platform::ByteBuffer, platform::ByteBuffer>>;
 
-    AnswersInItsCycle(std::string clientName, Answers answers)
+    // keepsAnswers: it takes each request as it does, and counts it answered, but what it
+    // answers never leaves its output, as an output client that a loaded machine keeps from
+    // running its cycles has it.
+    AnswersInItsCycle(std::string clientName, Answers answers, bool keepsAnswers = false)
         : MidiTestPeer(std::move(clientName))
         , m_answers(std::move(answers))
+        , m_keepsAnswers(keepsAnswers)
     {}
     // Nothing reaches onMessage once the members go.
     ~AnswersInItsCycle() override { closePorts(); }
@@ -678,12 +723,13 @@ protected:
     {
         record(message);
         for (const auto &[request, answer] : m_answers)
-            if (message == request)
+            if (message == request && !m_keepsAnswers)
                 send(answer);
     }
 
 private:
     const Answers m_answers;
+    const bool m_keepsAnswers;
 };
 
 // The stand-in that answers within its cycle ends its client and comes back under the same names
@@ -847,10 +893,11 @@ public:
         return false;
     }
     // Opens its ports; false, with what it said, where they did not open. On two cores shared
-    // with other test processes, an opening has taken longer than half a minute.
-    bool open(std::string &failure)
+    // with other test processes, an opening has taken longer than half a minute. Where it keeps
+    // its answers, none leaves its output (see AnswersInItsCycle).
+    bool open(std::string &failure, bool keepsAnswers = false)
     {
-        m_process.write("open\n");
+        m_process.write(keepsAnswers ? "open keeping its answers\n" : "open\n");
         const std::string said = nextLine(TurnPatience);
         if (said.rfind("open\t", 0) == 0) {
             const auto tab = said.find('\t', 5);
@@ -931,15 +978,18 @@ TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
     std::unique_ptr<JackGraphQuiet> keeper;
     {
         const JackFilesTurn turn;
+        const BoundedJackCall bounded("the opening of the stand-in's keeping JACK client");
         keeper = JackGraphQuiet::open(clientName.toStdString() + " Keeper");
     }
     say(keeper ? "ready" : "failed: the JACK server did not answer");
     std::unique_ptr<AnswersInItsCycle> standIn;
+    bool keepsAnswers = false;
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (line == "open" && !standIn) {
-            standIn =
-                std::make_unique<AnswersInItsCycle>(clientName.toStdString(), standInAnswers());
+        if (line.rfind("open", 0) == 0 && !standIn) {
+            keepsAnswers = line == "open keeping its answers";
+            standIn = std::make_unique<AnswersInItsCycle>(clientName.toStdString(),
+                                                          standInAnswers(), keepsAnswers);
             if (keeper && standIn->openOutsideTheTurns())
                 say("open\t" + standIn->inputPortName() + "\t" + standIn->outputPortName());
             else
@@ -952,13 +1002,16 @@ TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
                               " Polls and " +
                               std::to_string(
                                   standIn->received(request(SysexMessage::EditBufferRequest))) +
-                              " edit-buffer requests, each answered"
+                              (keepsAnswers ? " edit-buffer requests, each answered and the "
+                                              "answer kept"
+                                            : " edit-buffer requests, each answered")
                         : "not open");
         }
     }
     standIn.reset();
     say("closed");
     const JackFilesTurn turn;
+    const BoundedJackCall bounded("the closing of the stand-in's keeping JACK client");
     keeper.reset();
 }
 
@@ -968,13 +1021,8 @@ TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
 // (as a server started without options does); the watch looks at its own pace. Each time the
 // editor connects again and shows ON-LINE: an editor whose ports are connected and whose
 // synthesizer answers never stays OFF-LINE.
-void Reconnects::returnsOfAStandInOfAnotherProcess(bool lateClientBeside)
+void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, ReturnsSeen &seen)
 {
-    constexpr int Returns = 100;
-    // Past the watch's quick Polls and four of its later ones, for a machine so busy that the
-    // clients miss their cycles and lose the answers for seconds; a stranded editor never comes
-    // ON-LINE at all.
-    constexpr int OnLineWithin = 35000;
     ASSERT_TRUE(cycling.start()) << cycling.error();
     // A name of this process's own: no other test's client meets it (see StandInProcess).
     const std::string standInName = "Orvane6 Stand-in " + std::to_string(::getpid());
@@ -996,10 +1044,15 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(bool lateClientBeside)
         ASSERT_NO_FATAL_FAILURE(endSplash());
     }
     std::unique_ptr<JackLateListener> lateClient;
-    if (lateClientBeside) {
+    if (how.lateClientBeside) {
         lateClient = std::make_unique<JackLateListener>(RtMidiBackend::clientName() + " Late");
         ASSERT_TRUE(lateClient->client());
     }
+    // What leaves the stand-in's output, heard beside the editor.
+    platform::ByteBuffer globalDump(SysexMessage::Header.begin(), SysexMessage::Header.end());
+    globalDump.push_back(SysexMessage::GlobalDump);
+    JackMidiListener listener(RtMidiBackend::clientName() + " Listener", globalDump);
+    ASSERT_TRUE(listener.isOpen());
 
     // A Poll that left since the stand-in last returned, and an answer to it that came in.
     bool polled = false;
@@ -1012,40 +1065,68 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(bool lateClientBeside)
             bytes[SysexMessage::Header.size()] == SysexMessage::GlobalDump)
             answered = true;
     });
+    const auto takenBefore = midiHooks().exclusiveReceived;
 
     std::mt19937 random(5);
     std::uniform_int_distribution<int> away(200, 400);
-    const BusyCores load;
-    int stranded = 0;
+    std::optional<BusyCores> load;
+    if (how.busyCores)
+        load.emplace();
     std::vector<qint64> toOnLine;
     std::vector<qint64> awayTimes;
+    std::string neverLeft;
     QElapsedTimer wall;
     wall.start();
     // Its opening, timed at the last return, is counted in its time away.
     qint64 opening = 0;
-    for (int round = 1; round <= Returns; ++round) {
+    for (int round = 1; round <= how.returns; ++round) {
         SCOPED_TRACE("return " + std::to_string(round));
         ASSERT_TRUE(standIn->close()) << "the stand-in's client ended";
         const qint64 left = wall.elapsed();
         const qint64 awayFor = away(random);
         waitUntil([&] { return wall.elapsed() - left >= awayFor - opening; }, awayFor + 1000);
         polled = answered = false;
+        if (how.answersDropped.count(round))
+            midiHooks().exclusiveReceived.set([](const platform::ByteBuffer &) {});
+        else
+            midiHooks().exclusiveReceived = takenBefore;
+        // The stand-in's client has ended: nothing of it arrives any more.
+        const long heardBefore = listener.heard();
         const qint64 opened = wall.elapsed();
-        ASSERT_TRUE(standIn->open(failure)) << failure;
+        ASSERT_TRUE(standIn->open(failure, how.answersKept.count(round) > 0)) << failure;
         const qint64 back = wall.elapsed();
         opening = back - opened;
         awayTimes.push_back(back - left);
-        if (waitUntil([&] { return polled && onLineText() == "ON-LINE"; }, OnLineWithin)) {
+        // Before the watch looks (once a second): the answers to its first Poll are heard too.
+        ASSERT_TRUE(listener.listenTo(standIn->outputPortName))
+            << "the listener could not be connected to " << standIn->outputPortName;
+        Return &now = seen.returns.emplace_back();
+        now.onLine =
+            waitUntil([&] { return polled && onLineText() == "ON-LINE"; }, how.onLineWithin);
+        now.answersLeft = listener.heard() - heardBefore;
+        now.answerTaken = answered;
+        if (now.onLine) {
             toOnLine.push_back(wall.elapsed() - back);
             continue;
         }
-        ++stranded;
-        ADD_FAILURE() << "OFF-LINE " << OnLineWithin << " ms after the return; the editor "
-                      << (polled ? "polled" : "did not poll") << " and "
-                      << (answered ? "took" : "did not take") << " an answer; the stand-in had "
-                      << standIn->counts()
-                      << "; the editor says: " << MIDI_Port_Module::problemText();
+        const std::string what = std::string(polled ? "polled" : "did not poll") + " and " +
+                                 (answered ? "took" : "did not take") +
+                                 " an answer; a listener on the stand-in's output heard " +
+                                 std::to_string(now.answersLeft) +
+                                 " answers to Polls; the stand-in had " + standIn->counts() +
+                                 "; the editor says: " + MIDI_Port_Module::problemText();
+        if (now.answersLeft > 0 || now.answerTaken) {
+            ++seen.strandedByTheEditor;
+            ADD_FAILURE() << "OFF-LINE " << how.onLineWithin
+                          << " ms after the return, though the answers left the stand-in; the "
+                             "editor "
+                          << what;
+            continue;
+        }
+        ++seen.answersNeverLeft;
+        neverLeft += "\n  return " + std::to_string(round) + ": the editor " + what;
     }
+    midiHooks().exclusiveReceived = takenBefore;
     ASSERT_TRUE(standIn->leave());
     EXPECT_TRUE(standIn->ended()) << "the stand-in's process ended";
     std::sort(toOnLine.begin(), toOnLine.end());
@@ -1070,19 +1151,27 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(bool lateClientBeside)
     for (const auto &[name, cycles] : notFinished)
         lateClients += "\n  " + name + ": " + std::to_string(cycles);
     std::printf(
-        "%d of %d returns stranded; from a return to ON-LINE: median %lld ms, "
-        "90%% within %lld ms, longest %lld ms; the server logged cycles not "
+        "%d of %d returns stranded by the editor, %d OFF-LINE with none of the stand-in's "
+        "answers heard leaving its output (not the editor's doing)%s\nfrom a return to ON-LINE: "
+        "median %lld ms, 90%% within %lld ms, longest %lld ms; the server logged cycles not "
         "finished by these clients:%s\n",
-        stranded, Returns,
+        seen.strandedByTheEditor, how.returns, seen.answersNeverLeft, neverLeft.c_str(),
         toOnLine.empty() ? -1LL : static_cast<long long>(toOnLine[toOnLine.size() / 2]),
         toOnLine.empty() ? -1LL : static_cast<long long>(toOnLine[toOnLine.size() * 9 / 10]),
         toOnLine.empty() ? -1LL : static_cast<long long>(toOnLine.back()), lateClients.c_str());
-    EXPECT_EQ(stranded, 0) << "of " << Returns << " returns";
 }
 
+// The stand-in, in a process of its own and answering in its own cycle, ends its clients and
+// comes back under the same names a fraction of a second later, a hundred times, while every
+// core is busy, on a server that runs its cycles on time whether its clients have run or not
+// (as a server started without options does); the watch looks at its own pace. Each time the
+// editor connects again and shows ON-LINE: an editor whose ports are connected and whose
+// synthesizer answers never stays OFF-LINE.
 TEST_F(Reconnects, ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEveryQuickReturn)
 {
-    returnsOfAStandInOfAnotherProcess(false);
+    ReturnsSeen seen;
+    ASSERT_NO_FATAL_FAILURE(returnsOfAStandInOfAnotherProcess({}, seen));
+    EXPECT_EQ(seen.strandedByTheEditor, 0) << "of " << seen.returns.size() << " returns";
 }
 
 // The same beside another client of the editor's process that a busy machine holds up as it
@@ -1090,7 +1179,39 @@ TEST_F(Reconnects, ToAStandInOfAnotherProcessOnACyclingServerItIsOnLineAfterEver
 // each return, still take what the stand-in sends.
 TEST_F(Reconnects, ToAStandInOfAnotherProcessItIsOnLineAfterEveryQuickReturnBesideALateClient)
 {
-    returnsOfAStandInOfAnotherProcess(true);
+    ReturnsOf how;
+    how.lateClientBeside = true;
+    ReturnsSeen seen;
+    ASSERT_NO_FATAL_FAILURE(returnsOfAStandInOfAnotherProcess(how, seen));
+    EXPECT_EQ(seen.strandedByTheEditor, 0) << "of " << seen.returns.size() << " returns";
+}
+
+// The returns above tell an editor that stays OFF-LINE though the answers left the stand-in (a
+// failure) from a stand-in whose answers never left its output (said, no failure): in the
+// second return the stand-in keeps its answers, in the third the editor takes none of the
+// answers it receives; the first and the last come ON-LINE.
+TEST_F(Reconnects, AReturnLeftOffLineFailsOnlyWhereTheStandInsAnswersLeftIt)
+{
+    ReturnsOf how;
+    how.returns = 4;
+    how.busyCores = false;
+    // Past the watch's first Polls on a machine that is not kept busy.
+    how.onLineWithin = 6000;
+    how.answersKept = {2};
+    how.answersDropped = {3};
+    ReturnsSeen seen;
+    EXPECT_NONFATAL_FAILURE(returnsOfAStandInOfAnotherProcess(how, seen),
+                            "though the answers left the stand-in");
+    ASSERT_EQ(seen.returns.size(), 4u);
+    EXPECT_TRUE(seen.returns[0].onLine);
+    EXPECT_FALSE(seen.returns[1].onLine);
+    EXPECT_EQ(seen.returns[1].answersLeft, 0) << "answers kept by the stand-in were heard";
+    EXPECT_FALSE(seen.returns[1].answerTaken);
+    EXPECT_FALSE(seen.returns[2].onLine);
+    EXPECT_GT(seen.returns[2].answersLeft, 0) << "no answer to the editor's Polls was heard";
+    EXPECT_TRUE(seen.returns[3].onLine);
+    EXPECT_EQ(seen.strandedByTheEditor, 1);
+    EXPECT_EQ(seen.answersNeverLeft, 1);
 }
 
 } // namespace

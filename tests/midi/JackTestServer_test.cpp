@@ -1,13 +1,16 @@
 // The tests' own JACK server leaves the shared-memory folder as it found it.
 
 #include "midi/RtMidiBackend.h"
+#include "support/BoundedJackCall.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
+#include "support/ProcessState.h"
 #include "support/SharedLockFile.h"
 
 #include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <csignal>
@@ -132,6 +136,52 @@ bool heldByAnyProcess(ino_t inode)
     return false;
 }
 
+// A lock file a run opened, as ORVANE6_TEST_LOCK_RECORD records it.
+struct UsedLockFile
+{
+    std::string path;
+    unsigned long long device, inode, changed;
+};
+
+std::vector<UsedLockFile> recordedLockFiles(const QString &record)
+{
+    std::vector<UsedLockFile> used;
+    std::ifstream lines(record.toStdString());
+    for (UsedLockFile file; lines >> file.path >> file.device >> file.inode >> file.changed;)
+        used.push_back(file);
+    return used;
+}
+
+// Those of the lock files a run used that it left in the temporary folder, one a line: still
+// there with the inode and change time they had, and neither held nor waited for by any
+// process. Another user's file this user may not remove stays theirs. The mark that a test
+// server made JACK's table of servers stays while the table does: another process uses it
+// still.
+std::string lockFilesLeftBehind(const std::vector<UsedLockFile> &used)
+{
+    std::string left;
+    const auto registry =
+        std::filesystem::path(JackServer::SharedMemoryFolder) / "jack-shm-registry";
+    std::error_code ignored;
+    for (const UsedLockFile &file : used) {
+        struct stat status{};
+        if (::lstat(file.path.c_str(), &status) != 0 || status.st_dev != file.device ||
+            status.st_ino != file.inode ||
+            static_cast<unsigned long long>(status.st_ctim.tv_sec) * 1000000000ULL +
+                    static_cast<unsigned long long>(status.st_ctim.tv_nsec) !=
+                file.changed)
+            continue;
+        if (::geteuid() != 0 && status.st_uid != ::geteuid())
+            continue;
+        if (file.path.find("registry") != std::string::npos &&
+            std::filesystem::exists(registry, ignored))
+            continue;
+        if (!heldByAnyProcess(status.st_ino) && left.find(file.path) == std::string::npos)
+            left += "\n  " + file.path;
+    }
+    return left;
+}
+
 // A test that never starts the server its fixture holds (the editor's tests without JACK) stops
 // it at once, also while another process's JACK test holds the turn on JACK's files, as one may
 // for minutes: its tear-down waited for that turn, and a test run in a child under a limit
@@ -212,50 +262,116 @@ TEST(JackTestServer, ARunLeavesNoLockFileOfItsTurnsBehind)
     const QByteArray said = child.readAll();
     ASSERT_EQ(child.exitCode(), 0) << said.constData();
 
-    struct Used
-    {
-        std::string path;
-        unsigned long long device, inode, changed;
-    };
-    std::vector<Used> used;
+    const std::vector<UsedLockFile> used = recordedLockFiles(record);
     std::set<std::string> paths;
-    std::ifstream lines(record.toStdString());
-    for (Used file; lines >> file.path >> file.device >> file.inode >> file.changed;) {
-        used.push_back(file);
+    for (const UsedLockFile &file : used)
         paths.insert(file.path);
-    }
     ASSERT_FALSE(used.empty()) << "the run took no turn";
     EXPECT_GE(paths.size(), 2u) << "the run took no test server place";
     std::string left;
-    const auto registry =
-        std::filesystem::path(JackServer::SharedMemoryFolder) / "jack-shm-registry";
-    std::error_code ignored;
-    const auto leftBehind = [&] {
-        left.clear();
-        for (const Used &file : used) {
-            struct stat status{};
-            if (::lstat(file.path.c_str(), &status) != 0 || status.st_dev != file.device ||
-                status.st_ino != file.inode ||
-                static_cast<unsigned long long>(status.st_ctim.tv_sec) * 1000000000ULL +
-                        static_cast<unsigned long long>(status.st_ctim.tv_nsec) !=
-                    file.changed)
-                continue;
-            // Another user's file this user may not remove stays theirs. The mark that a test
-            // server made JACK's table of servers stays while the table does: another process
-            // uses it still.
-            if (::geteuid() != 0 && status.st_uid != ::geteuid())
-                continue;
-            if (file.path.find("registry") != std::string::npos &&
-                std::filesystem::exists(registry, ignored))
-                continue;
-            if (!heldByAnyProcess(status.st_ino) && left.find(file.path) == std::string::npos)
-                left += "\n  " + file.path;
-        }
-        return !left.empty();
-    };
     // A turn another run took on one of them a moment ago ends soon.
-    EXPECT_TRUE(waitUntil([&] { return !leftBehind(); }, 20000))
+    EXPECT_TRUE(waitUntil([&] { return (left = lockFilesLeftBehind(used)).empty(); }, 20000))
         << "lock files left by the run:" << left;
+}
+
+// Set in the environment of the child of the test below: the bound of its JACK calls, in
+// milliseconds.
+constexpr const char *HeldProbeBound = "ORVANE_TEST_HELD_PROBE_BOUND";
+// What the child says on its output once its server stands still: "<what> <place's lock file>
+// <server's process id> <server's name>".
+constexpr const char *HeldProbeSays = "probing a stopped server:";
+
+// A test process held in a JACK call that never returns, the probe of its server's start on a
+// server that stopped answering, holds the place of that server and the turn on JACK's files
+// meanwhile, which every other JACK test of the run waits for: past the bound (short here) it
+// ends its server, gives up every place and turn it holds, says which call held it, and ends.
+// The child is this test again, whose server stops just before the probe.
+TEST(JackTestServer, AProcessHeldInAJackCallGivesItsPlaceAndTurnUpWithinTheBound)
+{
+    if (const QByteArray bound = qgetenv(HeldProbeBound); !bound.isEmpty()) {
+        BoundedJackCall::setBound(std::chrono::milliseconds(bound.toInt()));
+        JackServer server;
+        server.setBeforeProbe([&server] {
+            ::kill(static_cast<pid_t>(server.processId()), SIGSTOP);
+            std::printf("%s %s %lld %s\n", HeldProbeSays, server.heldPlaceLockFile().c_str(),
+                        static_cast<long long>(server.processId()), server.name().c_str());
+            std::fflush(stdout);
+        });
+        server.start();
+        ADD_FAILURE() << "the probe of a stopped server returned: " << server.error();
+        return;
+    }
+    constexpr int Bound = 3000;
+    // Past the bound: the server's end, on a loaded machine.
+    constexpr int Margin = 30000;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString record = folder.filePath("locks");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(HeldProbeBound, QString::number(Bound));
+    environment.insert("ORVANE6_TEST_LOCK_RECORD", record);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=" +
+                 QString::fromUtf8(
+                     ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+                 "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
+    QByteArray said;
+    // Its start waits for a place while every one is held by other tests of the run.
+    const bool held = waitUntil(
+        [&] {
+            said += child.readAll();
+            return (said.contains(HeldProbeSays) &&
+                    said.indexOf('\n', said.indexOf(HeldProbeSays)) > 0) ||
+                   child.state() == QProcess::NotRunning;
+        },
+        16 * 60000);
+    const qsizetype at = said.indexOf(HeldProbeSays);
+    ASSERT_TRUE(held && at >= 0) << said.constData();
+    QElapsedTimer since;
+    since.start();
+    std::istringstream words(
+        said.mid(at + qsizetype(std::strlen(HeldProbeSays)), said.indexOf('\n', at) - at)
+            .toStdString());
+    std::string placeFile;
+    long long serverPid = 0;
+    std::string serverName;
+    words >> placeFile >> serverPid >> serverName;
+    ASSERT_GT(serverPid, 0) << said.constData();
+    const auto serverEnded = [&] {
+        const char state = processState("/proc/" + std::to_string(serverPid) + "/stat");
+        return state == '\0' || state == 'Z';
+    };
+
+    const bool ended = child.waitForFinished(Bound + Margin);
+    const qint64 took = since.elapsed();
+    said += child.readAll();
+    if (!ended) {
+        child.kill();
+        child.waitForFinished(30000);
+        ::kill(static_cast<pid_t>(serverPid), SIGKILL);
+    }
+    // The server, its parent gone, is reaped by another once it has ended.
+    const bool serverGone = waitUntil(serverEnded, 20000);
+    if (!serverGone)
+        ::kill(static_cast<pid_t>(serverPid), SIGKILL);
+    ASSERT_TRUE(ended) << "the process still waited in the probe, and held its place " << placeFile
+                       << " and the turn on JACK's files, " << took
+                       << " ms after its server stopped "
+                       << "(bound " << Bound << " ms):\n"
+                       << said.constData();
+    EXPECT_NE(child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1, 0);
+    EXPECT_TRUE(said.contains("did not return")) << said.constData();
+    EXPECT_TRUE(serverGone) << "its server " << serverName << " (process " << serverPid
+                            << ") still stood";
+    std::string left;
+    EXPECT_TRUE(waitUntil(
+        [&] { return (left = lockFilesLeftBehind(recordedLockFiles(record))).empty(); }, 20000))
+        << "lock files left by the process:" << left;
+    // What it made of JACK's table of servers goes as it does at the end of any test process.
+    JackServer::removeRegistryWhenNoServerRuns();
 }
 
 // A process that calls itself jackd, with a test server place's name: one that a killed test
@@ -270,16 +386,29 @@ public:
                                               "'printf jackd > /proc/$$/comm; read line' -n ")
                                    .append(QString::fromStdString(name));
         if (!ownNamespace) {
-            m_process.start("bash", {"-c", server});
+            m_tries.push_back({"bash", {"-c", server}});
             return;
         }
-        QStringList arguments;
-        // Without root, in a user namespace of its own where the system allows one.
-        if (::geteuid() != 0)
-            arguments << "--user" << "--map-root-user";
-        arguments << "--mount" << "--propagation" << "private" << "bash" << "-c"
-                  << "mount -t tmpfs tmpfs /tmp && mount -t tmpfs tmpfs /dev/shm && " + server;
-        m_process.start("unshare", arguments);
+        // The namespace's own folders are mounts of its own, which must not reach the namespace
+        // outside: the mounts they are made on are made private first. In a chroot, / is no
+        // mount point and cannot be made so: there the folders themselves must be.
+        const QString ownFolders = QStringLiteral(
+            "mount --make-rprivate / 2>/dev/null || for folder in /tmp /dev/shm; do\n"
+            "  mountpoint -q $folder || { echo \"$folder is no mount point of its own, nor is /"
+            " (a chroot): a mount on it would reach the mount namespace outside\" >&2; exit 1; }\n"
+            "  mount --make-private $folder || exit 1\n"
+            "done\n"
+            "mount -t tmpfs tmpfs /tmp && mount -t tmpfs tmpfs /dev/shm && ");
+        // In a user namespace of its own where the system allows one (none in a chroot): it
+        // needs no root, and the copies of the mounts outside become its own. As root where
+        // that is refused, in a mount namespace alone.
+        m_tries.push_back({"unshare",
+                           {"--user", "--map-root-user", "--mount", "--propagation", "unchanged",
+                            "bash", "-c", ownFolders + server}});
+        if (::geteuid() == 0)
+            m_tries.push_back(
+                {"unshare",
+                 {"--mount", "--propagation", "unchanged", "bash", "-c", ownFolders + server}});
     }
     ~LeftoverServer()
     {
@@ -287,23 +416,31 @@ public:
         m_process.waitForFinished(10000);
     }
 
-    // Once it calls itself jackd; false (why() tells) where it could not start.
+    // Once it calls itself jackd; false (why() tells) where no way of starting it did.
     bool waitUntilStarted()
     {
-        if (!m_process.waitForStarted(20000))
-            return false;
-        const bool started = waitUntil(
-            [&] {
-                return m_process.state() != QProcess::Running ||
-                       (read("comm") == "jackd\n" && read("cmdline").rfind("jackd", 0) == 0);
-            },
-            20000);
-        return started && m_process.state() == QProcess::Running;
+        for (const auto &[program, arguments] : m_tries) {
+            m_process.start(program, arguments);
+            if (m_process.waitForStarted(20000)) {
+                const bool started = waitUntil(
+                    [&] {
+                        return m_process.state() != QProcess::Running ||
+                               (read("comm") == "jackd\n" &&
+                                read("cmdline").rfind("jackd", 0) == 0);
+                    },
+                    20000);
+                if (started && m_process.state() == QProcess::Running)
+                    return true;
+            }
+            m_process.kill();
+            m_process.waitForFinished(10000);
+            m_why += "\n  " + program.toStdString() + " " +
+                     arguments.mid(0, arguments.size() - 1).join(' ').toStdString() + ": " +
+                     m_process.readAllStandardError().trimmed().toStdString();
+        }
+        return false;
     }
-    std::string why()
-    {
-        return m_process.readAllStandardError().toStdString();
-    }
+    const std::string &why() const { return m_why; }
     // Not ended, nor ended and waiting to be reaped.
     bool alive() const
     {
@@ -321,6 +458,8 @@ private:
     }
 
     QProcess m_process;
+    std::vector<std::pair<QString, QStringList>> m_tries;
+    std::string m_why;
 };
 
 struct Leftover

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/RtMidiBackend.h"
+#include "support/BoundedJackCall.h"
 #include "support/JackServer.h"
 
 #include <jack/jack.h>
@@ -31,6 +32,8 @@ public:
 
     bool open()
     {
+        JackServer::waitForEndReports();
+        const BoundedJackCall bounded("the opening of an end listener's JACK client");
         jack_status_t status{};
         m_client = jack_client_open((RtMidiBackend::clientName() + " End").c_str(),
                                     JackNoStartServer, &status);
@@ -42,6 +45,7 @@ public:
     // After the end the library frees the client itself; closing it then would crash.
     ~JackEndListener()
     {
+        const BoundedJackCall bounded("the closing of an end listener's JACK client");
         if (m_client && !heard())
             jack_client_close(m_client);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/BoundedJackCall.h"
+#include "support/JackServer.h"
+
 #include <jack/jack.h>
 
 #include <chrono>
@@ -13,6 +16,8 @@ class JackLateListener
 public:
     explicit JackLateListener(const std::string &name)
     {
+        JackServer::waitForEndReports();
+        const BoundedJackCall bounded("the opening of a late listener's JACK client");
         m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
         if (m_client && (jack_set_client_registration_callback(m_client, &heard, nullptr) != 0 ||
                          jack_set_port_registration_callback(m_client, &portHeard, nullptr) != 0 ||
@@ -24,6 +29,7 @@ public:
     }
     ~JackLateListener()
     {
+        const BoundedJackCall bounded("the closing of a late listener's JACK client");
         if (m_client)
             jack_client_close(m_client);
     }

@@ -2,6 +2,7 @@
 
 #include "midi/JackGraphQuiet.h"
 #include "midi/RtMidiBackend.h"
+#include "support/BoundedJackCall.h"
 #include "support/MidiTestPeer.h"
 #include "support/ProcessState.h"
 #include "support/SharedLockFile.h"
@@ -51,7 +52,10 @@ jack_client_t *openProbe(const std::string &probeName)
     // As the editor's clients do (see loadCharacterConversions): the probe is often the first
     // JACK client of a test process.
     JackGraphQuiet::loadCharacterConversions();
+    JackServer::waitForEndReports();
     jack_status_t status{};
+    // Held here for good, the process would keep its place and the turn on JACK's files.
+    const BoundedJackCall bounded("the opening of the JACK test server's probe client");
     return jack_client_open(probeName.c_str(), JackNoStartServer, &status);
 }
 
@@ -229,6 +233,9 @@ bool JackServer::start()
             stop();
             return false;
         }
+        BoundedJackCall::serverStarted(static_cast<pid_t>(m_process.processId()), m_name,
+                                       m_logPath.toStdString());
+        m_pid = static_cast<pid_t>(m_process.processId());
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 30000) {
@@ -252,6 +259,8 @@ bool JackServer::start()
             // The probe that answers stays open until stop: the process keeps JACK's database
             // open meanwhile, so that the clients of the test (the editor's, a peer's), opened
             // and closed at any moment, never open or leave it outside a turn.
+            if (m_beforeProbe)
+                m_beforeProbe();
             m_keeper = openProbe("Orvane6 Probe " + m_suffix + "-" + std::to_string(++tries));
             m_keeperFreed = JackGraphQuiet::clientsFreed();
             if (m_keeper) {
@@ -346,14 +355,24 @@ bool JackServer::takePlace()
 
 bool JackServer::endProcess()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return true;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(KilledPatience);
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(KilledPatience);
+        }
     }
-    return m_process.state() == QProcess::NotRunning;
+    const bool ended = m_process.state() == QProcess::NotRunning;
+    if (ended)
+        forgetProcess();
+    return ended;
+}
+
+void JackServer::forgetProcess()
+{
+    if (m_pid > 0)
+        BoundedJackCall::serverEnded(m_pid);
+    m_pid = 0;
 }
 
 bool JackServer::serverSocketExists() const
@@ -442,6 +461,14 @@ JackServer::Folders JackServer::usesOurJackFolders(const std::string &processFol
     return Folders::Ours;
 }
 
+void JackServer::waitForEndReports()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (JackGraphQuiet::endReportsRunning() && clock.elapsed() < 5000)
+        QThread::msleep(5);
+}
+
 void JackServer::removeOwnEntries() const
 {
     for (const std::string &name : ownEntries()) {
@@ -519,8 +546,10 @@ void JackServer::end(bool kill)
         m_process.waitForFinished(KilledPatience);
     }
     // What the clients left open under it hold in the shared-memory folder (see stop).
-    if (!isRunning())
+    if (!isRunning()) {
+        forgetProcess();
         removeOwnEntries();
+    }
 }
 
 void JackServer::hold()
@@ -538,8 +567,10 @@ void JackServer::closeKeeper()
 {
     // A server killed from elsewhere (a test's other thread) may have gone before: once the
     // library has freed the clients of the process, the probe is no more to close.
-    if (m_keeper && JackGraphQuiet::clientsFreed() == m_keeperFreed)
+    if (m_keeper && JackGraphQuiet::clientsFreed() == m_keeperFreed) {
+        const BoundedJackCall bounded("the closing of the JACK test server's probe client");
         jack_client_close(m_keeper);
+    }
     m_keeper = nullptr;
 }
 
@@ -586,6 +617,7 @@ void JackServer::stop()
             removeOwnEntries();
         SharedLockFile::leave(m_lockFd, m_lockPath.c_str());
         m_lockFd = -1;
+        m_lockPath.clear();
     }
     m_awayTurn.reset();
     if (!m_logPath.isEmpty() && !isRunning()) {

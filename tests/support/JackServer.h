@@ -4,6 +4,8 @@
 
 #include <jack/types.h>
 
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +84,12 @@ public:
     // The server's process, for a test that kills it from another thread.
     qint64 processId() const { return m_process.processId(); }
     const std::string &error() const { return m_error; }
+    // Runs just before each probe of start() (see there), with the server's process running and
+    // this process holding its place and the turn on JACK's files: a test stops the server
+    // there, as a hung one stands.
+    void setBeforeProbe(std::function<void()> step) { m_beforeProbe = std::move(step); }
+    // The lock file of the place held, empty while none is.
+    const std::string &heldPlaceLockFile() const { return m_lockPath; }
     // What the server has written on its output and error since it first started (kept once
     // it has stopped).
     const std::string &log();
@@ -107,10 +115,19 @@ public:
     // it may not be looked into (another user's).
     enum class Folders { Ours, Others, Unknown };
     static Folders usesOurJackFolders(const std::string &processFolder);
+    // Before a client of the test support opens: while clients of a server that ended still
+    // report the end on their own threads, an opening frees them by cancelling those threads
+    // wherever they are, and one cancelled while it frees its memory leaves the allocator's
+    // lock taken and the process frozen (the editor's own openings wait likewise; see
+    // JackGraphQuiet::endReportsRunning). A thread held up for seconds is not waited for.
+    static void waitForEndReports();
 
 private:
     // True once the server's process has ended (and been reaped).
     bool endProcess();
+    // The server's process has ended: a process that gives up on a JACK call ends it no more
+    // (see BoundedJackCall).
+    void forgetProcess();
     // Clients of ours still open on the server, by name: the server is stopped only after
     // the tests have closed them, since a client's semaphore outlives a server stopped under
     // it.
@@ -124,6 +141,8 @@ private:
     void endLeftoverServer() const;
 
     QProcess m_process;
+    // The server's process id from its start until forgetProcess.
+    pid_t m_pid = 0;
     std::string m_suffix;
     std::string m_name;
     std::string m_error;
@@ -152,6 +171,7 @@ private:
     jack_client_t *m_keeper = nullptr;
     unsigned long m_keeperFreed = 0;
     void closeKeeper();
+    std::function<void()> m_beforeProbe;
     // The turn held from end() until the server answers again.
     std::unique_ptr<JackFilesTurn> m_awayTurn;
     // Ended by end() and not started since: JACK keeps the ended server's shared memory until

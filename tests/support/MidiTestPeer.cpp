@@ -5,6 +5,8 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
+#include "support/BoundedJackCall.h"
+#include "support/JackServer.h"
 #include "support/SharedLockFile.h"
 
 #include <rtmidi/RtMidi.h>
@@ -100,23 +102,34 @@ void MidiTestPeer::closePorts()
     // Each port closes only once the server has told every client of the changes before (see
     // JackGraphQuiet): the editor's ports, or the other of these two, may have closed just now.
     const auto quietGraph = [this] {
+        const BoundedJackCall bounded("a test peer's wait for the JACK graph to settle");
         if (m_quiet)
             m_quiet->wait();
     };
+    // Each step on its own bound: on a loaded machine the whole closing has taken long.
     try {
         if (m_in) {
             quietGraph();
             m_in->cancelCallback();
+            const BoundedJackCall bounded("the closing of a test peer's input port");
             m_in->closePort();
         }
         if (m_out) {
             quietGraph();
+            const BoundedJackCall bounded("the closing of a test peer's output port");
             m_out->closePort();
         }
     } catch (const std::exception &) {
     }
-    m_in.reset();
-    m_out.reset();
+    {
+        const BoundedJackCall bounded("the closing of a test peer's input client");
+        m_in.reset();
+    }
+    {
+        const BoundedJackCall bounded("the closing of a test peer's output client");
+        m_out.reset();
+    }
+    const BoundedJackCall bounded("the closing of a test peer's client that watches the graph");
     m_quiet.reset();
 }
 
@@ -134,22 +147,42 @@ bool MidiTestPeer::openOutsideTheTurns()
 {
     // As the editor's clients do (see loadCharacterConversions).
     JackGraphQuiet::loadCharacterConversions();
+    if (m_system == System::Jack)
+        JackServer::waitForEndReports();
+    // Each step on its own bound (see closePorts); a peer's opening holds the turn of every
+    // peer's of the run (see open).
     try {
         const RtMidi::Api api = m_system == System::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
-        m_in = std::make_unique<RtMidiIn>(api, m_clientName, 1000);
+        {
+            const BoundedJackCall bounded("the opening of a test peer's input client");
+            m_in = std::make_unique<RtMidiIn>(api, m_clientName, 1000);
+        }
         m_in->setErrorCallback(&quiet, nullptr);
         m_in->ignoreTypes(false, false, false);
         m_in->setCallback(&MidiTestPeer::deliver, this);
-        m_in->openVirtualPort("in");
-        m_out = std::make_unique<RtMidiOut>(api, m_clientName);
+        {
+            const BoundedJackCall bounded("the opening of a test peer's input port");
+            m_in->openVirtualPort("in");
+        }
+        {
+            const BoundedJackCall bounded("the opening of a test peer's output client");
+            m_out = std::make_unique<RtMidiOut>(api, m_clientName);
+        }
         m_out->setErrorCallback(&quiet, nullptr);
-        m_out->openVirtualPort("out");
-        if (m_system == System::Jack)
+        {
+            const BoundedJackCall bounded("the opening of a test peer's output port");
+            m_out->openVirtualPort("out");
+        }
+        if (m_system == System::Jack) {
+            const BoundedJackCall bounded(
+                "the opening of a test peer's client that watches the JACK graph");
             m_quiet = JackGraphQuiet::open(m_clientName + " Quiet");
+        }
     } catch (const std::exception &problem) {
         m_error = problem.what();
         return false;
     }
+    const BoundedJackCall bounded("a test peer's listing of its ports");
     if (inputPortName().empty() || outputPortName().empty()) {
         m_error = "the peer's ports did not appear on the JACK server";
         return false;

@@ -103,6 +103,56 @@ bool isAtPath(int fd, const char *path)
 // This process's threads waiting in take (see awaited).
 std::atomic<int> waiters{0};
 
+// The turns taken and not yet given back, for holds and leaveAllHeld: each by its opening, the
+// process that took it (a child made by fork inherits the table, not the turns to give back)
+// and its path. A slot is free while its opening is -1, and being filled while it is -2.
+struct Held
+{
+    std::atomic<int> fd{-1};
+    std::atomic<pid_t> process{0};
+    char path[256] = {};
+};
+constexpr int HeldSlots = 32;
+Held held[HeldSlots];
+
+void noteHeld(int fd, const char *path)
+{
+    std::size_t length = 0;
+    while (path[length] != '\0')
+        ++length;
+    if (length >= sizeof held[0].path)
+        return;
+    for (Held &slot : held) {
+        int free = -1;
+        if (!slot.fd.compare_exchange_strong(free, -2))
+            continue;
+        for (std::size_t i = 0; i <= length; ++i)
+            slot.path[i] = path[i];
+        slot.process.store(::getpid());
+        slot.fd.store(fd);
+        return;
+    }
+}
+
+void noteLeft(int fd)
+{
+    const pid_t self = ::getpid();
+    for (Held &slot : held) {
+        int taken = fd;
+        if (slot.process == self && slot.fd.compare_exchange_strong(taken, -1))
+            return;
+    }
+}
+
+bool samePath(const char *a, const char *b)
+{
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 } // namespace
 
 bool awaited()
@@ -134,8 +184,10 @@ int take(const char *path, bool wait)
             errno = error;
             return -1;
         }
-        if (isAtPath(fd, path))
+        if (isAtPath(fd, path)) {
+            noteHeld(fd, path);
             return fd;
+        }
         ::close(fd);
     }
 }
@@ -144,12 +196,39 @@ void leave(int fd, const char *path)
 {
     if (fd < 0)
         return;
+    noteLeft(fd);
     // Removed under the lock, so the folder is left as it was found. In a folder open to all
     // (sticky, as the temporary folder), another user's file refuses to go: it stays for its
     // owner's next turn to remove.
     if (isAtPath(fd, path))
         ::unlink(path);
     ::close(fd); // closing releases the lock
+}
+
+bool holds(const char *path)
+{
+    const pid_t self = ::getpid();
+    for (const Held &slot : held)
+        if (slot.fd.load() >= 0 && slot.process == self && samePath(slot.path, path))
+            return true;
+    return false;
+}
+
+void leaveAllHeld()
+{
+    const pid_t self = ::getpid();
+    for (Held &slot : held) {
+        const int fd = slot.fd.load();
+        if (fd < 0 || slot.process != self)
+            continue;
+        int taken = fd;
+        if (!slot.fd.compare_exchange_strong(taken, -2))
+            continue;
+        if (isAtPath(fd, slot.path))
+            ::unlink(slot.path);
+        ::close(fd);
+        slot.fd.store(-1);
+    }
 }
 
 } // namespace SharedLockFile

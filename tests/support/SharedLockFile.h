@@ -27,4 +27,13 @@ bool awaited();
 // it away; a taker waiting on it meanwhile takes the next one (see take). Only system calls.
 void leave(int fd, const char *path);
 
+// Whether this process holds the turn of the lock file at path, taken through take by any of its
+// threads. Only system calls.
+bool holds(const char *path);
+
+// Gives every turn this process holds back (see leave), whichever thread took it: for a process
+// about to end while one of its threads is held where it cannot give its turns back itself (see
+// BoundedJackCall). Only system calls.
+void leaveAllHeld();
+
 } // namespace SharedLockFile
