@@ -90,9 +90,13 @@ std::string slotsToWriteAgainText()
     if (listed.empty())
         return {};
     const bool one = listed.size() == 1;
-    return std::string("Orvane6 Editor: the synthesizer's ") + (one ? "slot " : "slots ") +
-           SlotsToWriteAgain::listedText() + " may not hold" +
-           " what the banks show; the editor writes " + (one ? "it" : "them") +
+    std::string text = std::string("Orvane6 Editor: the synthesizer's ") +
+                       (one ? "slot " : "slots ") + SlotsToWriteAgain::listedText() +
+                       " may not hold what the banks show; ";
+    // Kept with the banks only where they were saved.
+    if (SlotsToWriteAgain::changedSinceSaved())
+        return text + "write " + (one ? "it" : "them") + " again once the synthesizer answers.\n";
+    return text + "the editor writes " + (one ? "it" : "them") +
            " again as soon as the synthesizer answers after its next start.\n";
 }
 
@@ -117,7 +121,8 @@ void endWhereMidiHangs(const std::vector<std::string> &unsaved)
     if (!MIDI_Port_Module::quitGaveUp())
         return;
     std::cout.flush();
-    std::cerr << endedWithoutMidiText(unsaved, "the MIDI system took nothing for several seconds")
+    std::cerr << endedWithoutMidiText(unsaved,
+                                      "the MIDI system has stopped (it took or answered nothing)")
               << std::flush;
     std::_Exit(unsaved.empty() ? 0 : 1);
 }

@@ -11,6 +11,7 @@
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/SysexMessage.h"
+#include "midi/ZZZZZ.h"
 #include "support/JackServer.h"
 #include "support/SimulatedSynthPorts.h"
 
@@ -243,7 +244,14 @@ struct StoppedServerQuit
     Way way;
     // The user banks' file is blocked by a folder in its place: it cannot be saved.
     bool banksBlocked;
+    // Programs are written just before the quit: the stopped server's queue takes what fits,
+    // the rest waits in the editor's.
+    bool dumpsWait = false;
 };
+
+// The programs the child writes just before it quits, where dumps wait.
+constexpr int FirstWritten = 20;
+constexpr int Written = 20;
 
 class QuitOverAStoppedServer : public EditorOfItsOwnOverJack,
                                public ::testing::WithParamInterface<StoppedServerQuit>
@@ -254,10 +262,20 @@ protected:
     {
         std::signal(SIGUSR1, [](int) { quitAsked = true; });
         ASSERT_NO_FATAL_FAILURE(startAsTheChild(folder));
+        // What the user is told goes to the terminal, where the test reads it.
+        platform::userNotice().tell.set(
+            [](const std::string &text) { std::cerr << "Told: " << text << std::endl; });
         QTimer asked;
         QObject::connect(&asked, &QTimer::timeout, [] {
-            if (quitAsked.exchange(false))
-                quit(GetParam().way);
+            if (!quitAsked.exchange(false))
+                return;
+            if (GetParam().dumpsWait)
+                for (int slot = FirstWritten; slot < FirstWritten + Written; ++slot) {
+                    ULK_Program program;
+                    program.SetData(SimulatedSynth::makeProgram(8, slot));
+                    ZZZZZ::Send_Write_Program_Told(program, Bank, slot, true);
+                }
+            quit(GetParam().way);
         });
         asked.start(20);
         std::cout << "ready" << std::endl;
@@ -293,13 +311,17 @@ TEST_P(QuitOverAStoppedServer, TheEditorEndsWithinSecondsAndNamesWhatItCouldNotS
     ASSERT_NO_FATAL_FAILURE(stopTheServer());
     const auto askedAt = std::chrono::steady_clock::now();
     const auto pid = static_cast<pid_t>(child.processId());
-    ASSERT_EQ(::kill(pid, quitting.way == Way::Kill ? SIGTERM : SIGUSR1), 0);
+    // Killed from outside at once; otherwise the child writes what has to wait first, then
+    // quits as asked.
+    const bool killed = quitting.way == Way::Kill && !quitting.dumpsWait;
+    ASSERT_EQ(::kill(pid, killed ? SIGTERM : SIGUSR1), 0);
     const bool ended = readUntil([&] { return child.state() == QProcess::NotRunning; }, 30000);
     const auto took = std::chrono::steady_clock::now() - askedAt;
     const std::string terminal = errors.toStdString();
     ASSERT_TRUE(ended) << "the editor did not end 30 s after the quit\n"
                        << output.toStdString() << terminal;
-    EXPECT_LT(took, std::chrono::seconds(10))
+    // Where dumps wait, the sending first gives the server up after five seconds.
+    EXPECT_LT(took, std::chrono::seconds(quitting.dumpsWait ? 20 : 10))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n"
         << terminal;
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << terminal;
@@ -311,16 +333,24 @@ TEST_P(QuitOverAStoppedServer, TheEditorEndsWithinSecondsAndNamesWhatItCouldNotS
         EXPECT_EQ(child.exitCode(), 0) << terminal;
         EXPECT_NE(terminal.find("the files were saved"), std::string::npos) << terminal;
     }
+    if (quitting.dumpsWait) {
+        EXPECT_NE(terminal.find("may not hold what the banks show"), std::string::npos)
+            << "the dumps the stopped server took are named\n"
+            << output.toStdString() << terminal;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, QuitOverAStoppedServer,
     ::testing::Values(StoppedServerQuit{Way::Kill, false}, StoppedServerQuit{Way::CtrlQ, false},
                       StoppedServerQuit{Way::CloseBox, false}, StoppedServerQuit{Way::Kill, true},
-                      StoppedServerQuit{Way::CtrlQ, true}, StoppedServerQuit{Way::CloseBox, true}),
+                      StoppedServerQuit{Way::CtrlQ, true}, StoppedServerQuit{Way::CloseBox, true},
+                      StoppedServerQuit{Way::Kill, true, true},
+                      StoppedServerQuit{Way::CtrlQ, true, true}),
     [](const ::testing::TestParamInfo<StoppedServerQuit> &each) {
         return std::string(nameOf(each.param.way)) +
-               (each.param.banksBlocked ? "BanksBlocked" : "Saved");
+               (each.param.banksBlocked ? "BanksBlocked" : "Saved") +
+               (each.param.dumpsWait ? "DumpsWaiting" : "");
     });
 
 } // namespace quitOverAStoppedServer
