@@ -12,6 +12,7 @@
 #include "editor/Section_Class.h"
 #include "editor/TopFrame.h"
 #include "editor/VoicesCont.h"
+#include "midi/OutputPacer.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexMessage.h"
 #include "model/ProgramDisplayHooks.h"
@@ -71,6 +72,24 @@ protected:
         ASSERT_TRUE(startOnJack(*peer));
         endSplash();
         ASSERT_TRUE(waitUntil([&] { return peer->synth.repliesSent > 0; }, Patience));
+    }
+
+    // The child's part of a test that runs the editor as a process of its own: the editor
+    // started as main() starts it, in the parent's folder, on the parent's JACK server with the
+    // stand-in on line, the output's pause after each SysEx message as given.
+    void startAsTheChild(const QString &folder,
+                         int sysexPauseMs = OutputPacer::DefaultPauseMilliseconds)
+    {
+        platform::setPreferencesFolder(folder.toStdString());
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::setSysexPause(sysexPauseMs);
+        AppStartup::_WatchEndRequests();
+        start();
+        EditX::setQuitAction([] { QCoreApplication::exit(Additions_Module::exitStatus()); });
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
+        endSplash();
+        // The stand-in answered: the connection carries both ways.
+        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
     }
 
     static UlKVirCont &par(std::int64_t index) { return Q_6_Control_Module::ParV(index); }

@@ -98,6 +98,18 @@ protected:
         Pointer::clickOn(*window.Gtt());
     }
 
+    // Two units of the synthesizer's model in place of the one: their JACK clients told apart
+    // by a number, each with an input and an output.
+    void offerTwoUnits()
+    {
+        midi->removeSource("Orvane-6");
+        midi->removeDestination("Orvane-6");
+        for (const char *client : {"Orvane-6", "Orvane-6-01"}) {
+            midi->addSource(std::string(client) + ":out");
+            midi->addDestination(std::string(client) + ":in");
+        }
+    }
+
     static inline const QString OnLine = QStringLiteral("OSTRANELLE:  Orvane-6 ON-LINE");
 
     static QString selectedName(const MidiListClass &list)
@@ -898,12 +910,7 @@ TEST_F(MidiSetup, EscapeClosesTheWindowKeepingWhatWasChosen)
 // that unit for its edit buffer.
 TEST_F(MidiSetup, OfTwoUnitsOfTheSynthesizersNameTheFirstStartIsOnLineWithTheOneThatAnswers)
 {
-    midi->removeSource("Orvane-6");
-    midi->removeDestination("Orvane-6");
-    for (const char *client : {"Orvane-6", "Orvane-6-01"}) {
-        midi->addSource(std::string(client) + ":out");
-        midi->addDestination(std::string(client) + ":in");
-    }
+    offerTwoUnits();
     SimulatedSynthInProcess silent(*midi, "Orvane-6:out", "Orvane-6:in");
     silent.synth.setSilent(true);
     SimulatedSynthInProcess answering(*midi, "Orvane-6-01:out", "Orvane-6-01:in");
@@ -935,12 +942,7 @@ TEST_F(MidiSetup, OfTwoUnitsOfTheSynthesizersNameTheFirstStartIsOnLineWithTheOne
 // the synthesizer's own notes do not come back to it.
 TEST_F(MidiSetup, TheKeyboardOnThePortTheSearchsAnswerArrivesOnIsRefusedAndSaidWhy)
 {
-    midi->removeSource("Orvane-6");
-    midi->removeDestination("Orvane-6");
-    for (const char *client : {"Orvane-6", "Orvane-6-01"}) {
-        midi->addSource(std::string(client) + ":out");
-        midi->addDestination(std::string(client) + ":in");
-    }
+    offerTwoUnits();
     SimulatedSynthInProcess silent(*midi, "Orvane-6:out", "Orvane-6:in");
     silent.synth.setSilent(true);
     SimulatedSynthInProcess answering(*midi, "Orvane-6-01:out", "Orvane-6-01:in");

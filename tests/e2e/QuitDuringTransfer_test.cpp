@@ -494,24 +494,15 @@ protected:
         WinPrgSend_supportModule::TimerSpoolPeriod = 0;
         for (auto &bank : Transmit_Support::G5_Bank)
             bank.reset();
-        AppRun::TearDown();
+        EditorPanelRun::TearDown();
     }
 
     // The child's part: the transfer in its window's own modal run, and on the terminal what
     // the status line says of the quit's sending ("sending" as it begins, "sent" as it clears).
     void runAsTheChild(const QString &folder)
     {
-        platform::setPreferencesFolder(folder.toStdString());
         std::signal(SIGINT, SIG_DFL);
-        MIDI_Port_Module::setBackend(nullptr);
-        MIDI_Port_Module::setSysexPause(ChildPauseMs);
-        AppStartup::_WatchEndRequests();
-        start();
-        EditX::setQuitAction([] { QCoreApplication::exit(0); });
-        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
-        endSplash();
-        // The stand-in answered: the connection carries both ways.
-        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
+        ASSERT_NO_FATAL_FAILURE(startAsTheChild(folder, ChildPauseMs));
         platform::ModalRun::setRunner(
             [](QDialog &dialog) { answerAtTheLowestDelay(dialog, Window::Modal); });
         QTimer::singleShot(0, [] { startTransfer(Transfer::BankTransmit); });
@@ -540,15 +531,7 @@ protected:
     // usual pause, and on the terminal each dump it hands over.
     void runAsTheChildWhoseServerStops(const QString &folder)
     {
-        platform::setPreferencesFolder(folder.toStdString());
-        MIDI_Port_Module::setBackend(nullptr);
-        MIDI_Port_Module::setSysexPause(OutputPacer::DefaultPauseMilliseconds);
-        AppStartup::_WatchEndRequests();
-        start();
-        EditX::setQuitAction([] { QCoreApplication::exit(0); });
-        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
-        endSplash();
-        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
+        ASSERT_NO_FATAL_FAILURE(startAsTheChild(folder));
         TransferLink::services().sendSysex.set([](const Bytes &message) {
             if (isDumpInto(message, Bank))
                 std::cout << "handed" << std::endl;

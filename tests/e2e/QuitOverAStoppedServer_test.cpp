@@ -96,20 +96,6 @@ protected:
 
     Bytes &slotOf(int slot) { return peer->synth.banks[Bank][static_cast<std::size_t>(slot)]; }
 
-    // The child's start: the editor on the parent's server, on line with the stand-in.
-    void startAsTheChild(const QString &folder)
-    {
-        platform::setPreferencesFolder(folder.toStdString());
-        MIDI_Port_Module::setBackend(nullptr);
-        MIDI_Port_Module::setSysexPause(OutputPacer::DefaultPauseMilliseconds);
-        AppStartup::_WatchEndRequests();
-        start();
-        EditX::setQuitAction([] { QCoreApplication::exit(Additions_Module::exitStatus()); });
-        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
-        endSplash();
-        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
-    }
-
     // Quits the way a user or the system does.
     static void quit(Way way)
     {

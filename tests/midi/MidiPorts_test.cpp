@@ -97,6 +97,17 @@ public:
         runUntil(clock, milliseconds, [] { return false; });
     }
 
+    // On the system's clock: the units answering at each look, until the editor is ON-LINE.
+    bool untilOnLine()
+    {
+        return waitUntil(
+            [this] {
+                look();
+                return TransferLink::isOnLine();
+            },
+            20000);
+    }
+
     int polls(const Unit &unit) const
     {
         const auto sent = m_midi.received(unit.in);
@@ -1362,13 +1373,7 @@ TEST_F(MidiPortsTest, OfUnitsOfTheSynthesizersNameTheSearchPollsEachUntilOneAnsw
             MIDI_Port_Module::Initialize_MIDI();
             EXPECT_EQ(midi->openOutputs(answering.in), 1) << "opened at start-up";
             EXPECT_EQ(midi->connectionsTo(answering.out), 1) << "opened at start-up";
-            EXPECT_TRUE(waitUntil(
-                [&] {
-                    units.look();
-                    return TransferLink::isOnLine();
-                },
-                20000))
-                << "ON-LINE";
+            EXPECT_TRUE(units.untilOnLine()) << "ON-LINE";
             onThePair();
             for (const SynthesizerUnits::Unit *other : unit) {
                 if (other != &answering) {
@@ -1543,13 +1548,7 @@ TEST_F(MidiPortsTest, TheKeyboardOnThePortTheSearchsAnswerArrivesOnGivesWay)
         ASSERT_EQ(midi->connectionsTo(c.answeringOut), 1) << "the keyboard";
 
         // The search, a second later.
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                units.look();
-                return TransferLink::isOnLine();
-            },
-            20000))
-            << "ON-LINE";
+        ASSERT_TRUE(units.untilOnLine()) << "ON-LINE";
         units.runFor(clock, 3000);
         EXPECT_EQ(
             MIDI_Port_Module::displayName(MIDI_Module::MIDIPORT_IN_NAME[static_cast<std::size_t>(
