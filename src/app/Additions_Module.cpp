@@ -122,7 +122,7 @@ void endWhereMidiHangs(const std::vector<std::string> &unsaved)
         return;
     std::cout.flush();
     std::cerr << endedWithoutMidiText(unsaved,
-                                      "the MIDI system has stopped (it took or answered nothing)")
+                                      "the MIDI system has stopped, taking or answering nothing")
               << std::flush;
     std::_Exit(unsaved.empty() ? 0 : 1);
 }
