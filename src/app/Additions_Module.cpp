@@ -71,7 +71,7 @@ int endStatus = 0;
 
 // How long the steps that may wait on MIDI get once the files are saved (the closing of a port
 // waits a few periods of a running JACK server): past that, the editor ends without them.
-constexpr auto MidiStepsEndWithin = std::chrono::seconds(5);
+constexpr auto MidiStepsEndWithin = std::chrono::seconds(8);
 
 // "  what\n" for each sentence.
 std::string indented(const std::vector<std::string> &lines)
