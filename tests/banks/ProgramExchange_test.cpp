@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -234,6 +235,14 @@ TEST_F(ProgramExchangeTest, WritesThatLeftJustBeforeALossAreNamedOnceItIsFound)
                                             "and may not have reached the synthesizer"),
                   std::string::npos)
             << told.front();
+        // Named, they are the editor's to write again once the synthesizer answers.
+        std::vector<std::string> listed;
+        for (const auto &slot : SlotsToWriteAgain::all())
+            listed.push_back(Declaration_Module::FormatPrg(slot.bank, slot.slot));
+        std::vector<std::string> sortedNames = c.named;
+        std::sort(sortedNames.begin(), sortedNames.end());
+        EXPECT_EQ(listed, sortedNames);
+        SlotsToWriteAgain::forget();
 
         MIDI_Port_Module::setBackend(nullptr);
         midiHooks() = MidiHooks{};
