@@ -38,9 +38,9 @@ constexpr int WatchMilliseconds = 1000;
 // stopped) before it goes on without sending what waits.
 constexpr auto QuitWaitsForTheSystem = std::chrono::seconds(5);
 // How long the quit watches a MIDI system's running count for a sign that it runs: a JACK
-// server's count goes on every period (a few milliseconds), so one that stands still this long
-// has stopped.
-constexpr auto QuitLooksForARunningSystem = std::chrono::milliseconds(1000);
+// server's count goes on every period (a few milliseconds), so one that stands still this long,
+// past anything a busy machine holds it up for, has stopped.
+constexpr auto QuitLooksForARunningSystem = std::chrono::milliseconds(2000);
 // How often the watch polls again after a connection it or the search made and polled, while
 // the synthesizer's answer has not come (see pollAgainWhileUnanswered).
 constexpr int PollsAgain = 3;
@@ -1084,9 +1084,10 @@ void ClosePorts()
     s.listening.clear();
     s.listenTimer.reset();
     sendWhatWaits();
-    // A system that took nothing, or stands still, would hold up the closing too: the ports
-    // stay open, and the editor ends without them.
-    giveUpWhereTheSystemStandsStill();
+    // At a quit, a system that took nothing, or stands still, would hold up the closing too:
+    // the ports stay open, and the editor ends without them.
+    if (s.quitBegun)
+        giveUpWhereTheSystemStandsStill();
     if (s.quitGaveUp)
         return;
     MIDI_OUT_DEACTIVATE();

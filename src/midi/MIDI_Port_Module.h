@@ -50,7 +50,7 @@ bool quitBegun();
 bool sendWhatWaits();
 bool quitGaveUp();
 // A quit's look at the MIDI system before it closes the ports, once its files are saved: a
-// system whose running count (MidiBackend::runningCount) stands still for a second (a JACK
+// system whose running count (MidiBackend::runningCount) stands still for two seconds (a JACK
 // server stopped with SIGSTOP, as a hung audio driver leaves it) answers no call, so closing a
 // port on it would wait for good. It is given up as the sending gives up a system that takes
 // nothing: quitGaveUp, and what it holds undelivered may not have arrived (mayNotHaveArrived).

@@ -266,7 +266,7 @@ TEST_F(ProgramExchangeTest, AQuitThatGivesUpAStillSystemListsTheDumpsItHolds)
         ASSERT_TRUE(ZZZZZ::Send_Write_Program_Told(numbered(30 + slot), 1, slot, true));
     QCoreApplication::processEvents();
     ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1) << "the third waits for room";
-    // The quit's look: the system's count stands still for a second.
+    // The quit's look: the system's count stands still for two seconds.
     MIDI_Port_Module::beginQuit();
     MIDI_Port_Module::giveUpWhereTheSystemStandsStill();
     EXPECT_TRUE(MIDI_Port_Module::quitGaveUp());
