@@ -54,6 +54,7 @@
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
 #include "support/SimulatedSynthPorts.h"
+#include "support/ThisTestAsAChild.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -85,18 +86,10 @@ protected:
     // since a busy machine may hold the editor up for seconds.
     static constexpr int Patience = 20000;
 
-    // Starts the running test again in a child process of this binary, with the variable set
-    // to value in its environment: the child's part of the test reads it.
+    // Starts the running test again in a child process of this binary (see ThisTestAsAChild.h).
     static void startThisTestAsAChild(QProcess &child, const char *variable, const QString &value)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromUtf8(variable), value);
-        child.setProcessEnvironment(environment);
-        const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
-        child.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=%1.%2")
-                 .arg(QString::fromUtf8(test.test_suite_name()), QString::fromUtf8(test.name()))});
+        ::startThisTestAsAChild(child, variable, value);
     }
 
     static inline const Bytes EditBufferRequest{0xF0, 0x01, 0x39, 0x06, 0xF7};

@@ -1,10 +1,10 @@
 #include "platform/core/EndDeadline.h"
+#include "support/ThisTestAsAChild.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <chrono>
 #include <string>
@@ -45,14 +45,7 @@ struct Ended
 Ended runChild(const char *way)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(ChildWay), QString::fromLatin1(way));
-    child.setProcessEnvironment(environment);
-    const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=%1.%2")
-             .arg(QString::fromUtf8(test.test_suite_name()), QString::fromUtf8(test.name()))});
+    startThisTestAsAChild(child, ChildWay, QString::fromLatin1(way));
     // Generous: a busy machine starts a process slowly; the deadline itself is 200 ms.
     if (!child.waitForFinished(60000)) {
         child.kill();
