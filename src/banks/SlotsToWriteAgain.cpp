@@ -81,10 +81,10 @@ bool hand(Slot slot, std::function<void(bool left)> then)
 {
     if (!Declaration_Module::X_PROG.has(slot.bank, slot.slot))
         return false;
-    auto program = std::make_shared<ULK_Program>();
-    program->CopyFrom(Declaration_Module::X_PROG(slot.bank, slot.slot));
+    // The dump is made from the store's program as it is handed over.
     const SendTicketPtr ticket = TransferLink::newTicket();
-    if (!ZZZZZ::handWriteProgram(*program, slot.bank, slot.slot, ticket))
+    if (!ZZZZZ::handWriteProgram(Declaration_Module::X_PROG(slot.bank, slot.slot), slot.bank,
+                                 slot.slot, ticket))
         return false;
     state().inFlight.push_back(slot);
     TransferLink::whenSent(ticket, [slot, ticket, then = std::move(then)](bool left) {
