@@ -2,6 +2,7 @@
 
 #include "midi/RtMidiBackend.h"
 #include "support/BoundedJackCall.h"
+#include "support/ChildProcess.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
 #include "support/ProcessState.h"
@@ -286,6 +287,34 @@ constexpr const char *HeldProbeSays = "probing a stopped server:";
 // meanwhile, which every other JACK test of the run waits for: past the bound (short here) it
 // ends its server, gives up every place and turn it holds, says which call held it, and ends.
 // The child is this test again, whose server stops just before the probe.
+// Past the bound, only a process that holds a turn (a server's place, JACK's files) ends to give
+// it up: one that holds none, as a stand-in's process of its own, keeps nobody waiting and
+// comes out of its slow call under its test's own patience.
+TEST(JackTestServer, PastTheBoundOnlyAProcessHoldingATurnEnds)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string turn = folder.filePath("turn.lock").toStdString();
+    for (const bool holdsATurn : {false, true}) {
+        SCOPED_TRACE(holdsATurn ? "holding a turn" : "holding nothing");
+        const std::string said = inChildProcess([&] {
+            BoundedJackCall::setBound(std::chrono::milliseconds(200));
+            const int held = holdsATurn ? SharedLockFile::take(turn.c_str(), true) : -1;
+            {
+                const BoundedJackCall slow("a call that takes its time");
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            }
+            SharedLockFile::leave(held, turn.c_str());
+            return std::string("went on");
+        });
+        if (holdsATurn)
+            EXPECT_NE(said, "went on") << "the process held its turn past the bound";
+        else
+            EXPECT_EQ(said, "went on");
+    }
+    EXPECT_FALSE(std::filesystem::exists(turn)) << "the turn was given back";
+}
+
 TEST(JackTestServer, AProcessHeldInAJackCallGivesItsPlaceAndTurnUpWithinTheBound)
 {
     if (const QByteArray bound = qgetenv(HeldProbeBound); !bound.isEmpty()) {

@@ -279,6 +279,18 @@ void tellTheEnd(const char *log)
     ::_exit(1);
 }
 
+// A test server of the process's own, or a turn (a server's place, JACK's files): what every
+// other JACK test of the run may wait for. A process that holds neither, as a stand-in's process
+// of its own does while it opens its clients, keeps nobody waiting: its call is left to its
+// test's own patience.
+bool holdsWhatTheRunWaitsFor(pid_t self)
+{
+    for (const Server &server : servers)
+        if (server.process.load() > 0 && server.owner == self)
+            return true;
+    return SharedLockFile::holdsAny();
+}
+
 void watch()
 {
     const pid_t self = ::getpid();
@@ -289,8 +301,11 @@ void watch()
             const std::int64_t deadline = call.deadline.load();
             if (deadline <= 0 || call.process != self)
                 continue;
-            if (deadline <= time && !givingUp.exchange(true))
-                giveUp(call, time - deadline);
+            if (deadline <= time) {
+                if (holdsWhatTheRunWaitsFor(self) && !givingUp.exchange(true))
+                    giveUp(call, time - deadline);
+                continue;
+            }
             if (deadline < next)
                 next = deadline;
         }

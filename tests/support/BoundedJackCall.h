@@ -13,7 +13,9 @@
 // (twenty minutes). Past the bound, a thread of the process's own says on the error output which
 // call of which test it waited in, ends the process's test servers, gives up every turn the
 // process holds (see SharedLockFile::leaveAllHeld) and ends the process: that test fails, and
-// the rest of the run goes on. A thread that comes out of its call meanwhile waits for that end.
+// the rest of the run goes on. A process that holds no test server and no turn (a stand-in's
+// process of its own, say) keeps no other test waiting: its call goes on under its test's own
+// patience. A thread that comes out of its call meanwhile waits for that end.
 // From the moment the bound has passed, the process makes system calls alone: the call may be
 // held by the allocator's lock.
 class BoundedJackCall final

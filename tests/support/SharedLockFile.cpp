@@ -214,6 +214,15 @@ bool holds(const char *path)
     return false;
 }
 
+bool holdsAny()
+{
+    const pid_t self = ::getpid();
+    for (const Held &slot : held)
+        if (slot.fd.load() >= 0 && slot.process == self)
+            return true;
+    return false;
+}
+
 void leaveAllHeld()
 {
     const pid_t self = ::getpid();

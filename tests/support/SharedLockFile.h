@@ -31,6 +31,9 @@ void leave(int fd, const char *path);
 // threads. Only system calls.
 bool holds(const char *path);
 
+// Whether this process holds any turn taken through take. Only system calls.
+bool holdsAny();
+
 // Gives every turn this process holds back (see leave), whichever thread took it: for a process
 // about to end while one of its threads is held where it cannot give its turns back itself (see
 // BoundedJackCall). Only system calls.
