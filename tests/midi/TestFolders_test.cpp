@@ -63,14 +63,18 @@ TEST(TestFolders, ThoseOfAKilledTestGoWithTheNextTestProcess)
             return !named("home").empty() || killed.state() != QProcess::Running;
         },
         60000));
-    killed.kill();
-    killed.waitForFinished(20000);
     const std::string folder = named("folder");
     const std::string home = named("home");
-    ASSERT_FALSE(home.empty()) << said;
     std::error_code error;
-    ASSERT_TRUE(std::filesystem::is_directory(folder, error)) << folder;
-    ASSERT_TRUE(std::filesystem::is_directory(home, error)) << home;
+    // Looked at while the process still holds them: once it is killed, any test process that
+    // starts meanwhile in a parallel run may remove them, as the next one does here.
+    const bool folderThere = std::filesystem::is_directory(folder, error);
+    const bool homeThere = std::filesystem::is_directory(home, error);
+    killed.kill();
+    killed.waitForFinished(20000);
+    ASSERT_FALSE(home.empty()) << said;
+    ASSERT_TRUE(folderThere) << folder;
+    ASSERT_TRUE(homeThere) << home;
 
     QProcess next;
     environment.insert(Role, "next");
