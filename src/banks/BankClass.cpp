@@ -3,7 +3,6 @@
 #include "banks/BankTransmit.h"
 #include "banks/BankWriterHooks.h"
 #include "banks/NewLibrary_Module.h"
-#include "banks/ProgramExchange.h"
 #include "banks/Transmit_Support.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/TransferLink.h"
@@ -30,10 +29,11 @@ int BankClass::programsToWrite() const
         std::count_if(PRG.begin(), PRG.end(), [](const ULK_Program &p) { return p.OK(); }));
 }
 
-bool BankClass::nextSlotExchanged() const
+bool BankClass::nextSlotWaits() const
 {
+    const BankTransmit *run = BankTransmit::active();
     const std::int64_t slot = nextToWrite(INCR);
-    return slot < Programs && ProgramExchange::Slot_Busy(send_To_Bank, slot);
+    return run && slot < Programs && run->slotWaits(slot);
 }
 
 void BankClass::Transmit_Prog()
@@ -106,10 +106,15 @@ void BankClass::Transmit_Start(std::int64_t destination)
     send_To_Bank = destination;
     INCR = 0;
     m_written = 0;
-    if (BankTransmit *run = BankTransmit::active())
+    BankTransmit *run = BankTransmit::active();
+    if (run)
         run->setProgress(0, std::max(programsToWrite(), 1));
-    Transmit_Prog();
-    if (BankTransmit *run = BankTransmit::active())
+    // The first step waits as every later one does.
+    if (run && nextSlotWaits())
+        run->armFire(TransferLink::HeldLookAgainMilliseconds);
+    else
+        Transmit_Prog();
+    if ((run = BankTransmit::active()))
         run->disableStart();
 }
 

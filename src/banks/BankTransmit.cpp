@@ -37,6 +37,8 @@ BankTransmit::~BankTransmit()
 {
     if (activeRun == this)
         activeRun = nullptr;
+    SlotWrites::releaseAll(this);
+    SlotWrites::transferEnds(this);
 }
 
 BankTransmit *BankTransmit::active()
@@ -74,8 +76,39 @@ void BankTransmit::StartSending()
         return;
     Started = true;
     m_state = State::Running;
+    if (m_claims.empty()) {
+        claimSlots();
+        SlotWrites::transferBegins(this);
+    }
     const auto entry = static_cast<std::size_t>(INCR);
     Transmit_Support::Bank(bank_Source[entry]).Transmit_Start(bank_Destin[entry]);
+}
+
+void BankTransmit::claimSlots()
+{
+    // Every slot the run is to write is claimed as it starts: a write, exchange or drop into one
+    // of them meanwhile is refused, and a write of it claimed earlier goes first.
+    m_claims.assign(bank_Source.size(), {});
+    for (std::size_t entry = 0; entry < bank_Source.size(); ++entry) {
+        const BankClass &bank = Transmit_Support::Bank(bank_Source[entry]);
+        for (std::int64_t slot = 0; slot < BankClass::Programs; ++slot)
+            if (bank.PRG[static_cast<std::size_t>(slot)].OK())
+                m_claims[entry][static_cast<std::size_t>(slot)] = SlotWrites::claim(
+                    SlotWrites::Writer::Transmit, this, bank_Destin[entry], slot);
+    }
+}
+
+SlotWrites::Claim BankTransmit::claimOf(std::int64_t slot) const
+{
+    const auto entry = static_cast<std::size_t>(INCR);
+    if (entry >= m_claims.size() || slot < 0 || slot >= BankClass::Programs)
+        return 0;
+    return m_claims[entry][static_cast<std::size_t>(slot)];
+}
+
+bool BankTransmit::slotWaits(std::int64_t slot) const
+{
+    return !SlotWrites::first(claimOf(slot));
 }
 
 void BankTransmit::PushClose_Action()
@@ -109,8 +142,8 @@ void BankTransmit::TimerFire_Action()
     // Once a quit has begun no further dump goes out: the banks saved must hold every program
     // that reached the synthesizer. Should the user stay, the run goes on.
     BankClass &bank = Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)]);
-    // A slot of an exchange under way is written once the exchange is over.
-    if (TransferLink::quitBegun() || bank.nextSlotExchanged()) {
+    // A slot another writer claimed first is written once that write has been handed.
+    if (TransferLink::quitBegun() || bank.nextSlotWaits()) {
         armFire(TransferLink::HeldLookAgainMilliseconds);
         return;
     }
@@ -141,6 +174,9 @@ void BankTransmit::close()
 {
     m_state = State::Closed;
     m_recent.ended();
+    // The steps it never made are no longer due.
+    SlotWrites::releaseAll(this);
+    SlotWrites::transferEnds(this);
     Started = false;
     m_fire.setMode(platform::Timer::Mode::Off);
     m_close.setMode(platform::Timer::Mode::Off);
@@ -210,10 +246,16 @@ void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std
                               const SendTicketPtr &ticket)
 {
     m_dumpWaiting = true;
+    const SlotWrites::Claim claim = claimOf(slot);
+    SlotWrites::handed(claim);
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
-    TransferLink::whenSent(ticket, [life = std::weak_ptr<bool>(m_life), this, written, bank,
-                                    slot](bool left) {
+    TransferLink::whenSent(ticket, [life = std::weak_ptr<bool>(m_life), this, claim, written,
+                                    bank, slot](bool left) {
+        if (left)
+            SlotWrites::left(claim);
+        else
+            SlotWrites::release(claim);
         const bool alive = !life.expired();
         const bool running = alive && m_state != State::Closed;
         // The synthesizer has it whatever became of the window meanwhile; a window that

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "banks/SlotWrites.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/SendTicket.h"
 #include "platform/core/Hook.h"
 #include "platform/core/Timer.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -85,6 +87,9 @@ public:
     // The program could not be written, the output being closed: the run ends here and the
     // user is told how far it came.
     void outputClosed();
+    // Whether the step into that slot of the bank being written must wait: a write of the slot
+    // another writer claimed before this run has yet to be handed (an exchange's second dump).
+    bool slotWaits(std::int64_t slot) const;
 
     // The banks into which at least one program was written.
     const std::set<std::int64_t> &writtenBanks() const { return m_written; }
@@ -106,6 +111,9 @@ public:
 
 private:
     void finish();
+    // Claims every slot the run is to write, as it starts.
+    void claimSlots();
+    SlotWrites::Claim claimOf(std::int64_t slot) const;
 
     State m_state = State::Ready;
     // Whether a dump handed to the output waits to leave its queue.
@@ -113,6 +121,9 @@ private:
     // Lets a dump's report that comes after the run has gone find that it has.
     std::shared_ptr<bool> m_life = std::make_shared<bool>(true);
     std::set<std::int64_t> m_written;
+    // Each step's place in the account of writes into its slot, by entry and slot; 0 where the
+    // bank has no program to write.
+    std::vector<std::array<SlotWrites::Claim, 100>> m_claims;
     std::int64_t m_programsWritten = 0;
     WinPrgSend_supportModule::RecentWrites m_recent;
     // When the tick running now was due, on the timers' clock; negative before a bank begins.

@@ -1,5 +1,6 @@
 #include "banks/ProgramExchange.h"
 
+#include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/TransferLink.h"
@@ -25,6 +26,8 @@ struct Half
     ULK_Program program;
     Slot to;
     SendTicketPtr ticket;
+    // Its place in the account of writes into its slot.
+    SlotWrites::Claim claim = 0;
     enum class Outcome { Waiting, Left, NotLeft } outcome = Outcome::Waiting;
 };
 
@@ -53,12 +56,16 @@ bool hand(Exchange &exchange, std::size_t which)
 {
     Half &half = exchange.halves[which];
     half.ticket = TransferLink::newTicket();
-    return ZZZZZ::handWriteProgram(half.program, half.to.bank, half.to.slot, half.ticket);
+    if (!ZZZZZ::handWriteProgram(half.program, half.to.bank, half.to.slot, half.ticket))
+        return false;
+    SlotWrites::handed(half.claim);
+    return true;
 }
 
 void finish(const ExchangePtr &exchange)
 {
     std::erase(underWay(), exchange);
+    SlotWrites::releaseAll(exchange.get());
     if (!exchange->stored) {
         // Neither dump left: the synthesizer and the store are as they were.
         platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(0));
@@ -80,6 +87,10 @@ void settle(const ExchangePtr &exchange, std::size_t which, bool left)
 {
     Half &half = exchange->halves[which];
     half.outcome = left ? Half::Outcome::Left : Half::Outcome::NotLeft;
+    if (left)
+        SlotWrites::left(half.claim);
+    else
+        SlotWrites::release(half.claim);
     if (left) {
         exchange->recent.left(half.to.bank, half.to.slot, ZZZZZ::leftAt(*half.ticket));
         // The store holds both programs from the first dump that left: the synthesizer now
@@ -146,20 +157,29 @@ std::string Busy_Text(std::int64_t bank, std::int64_t slot)
 
 bool Write_Exchange(Slot a, Slot b, int pauseMilliseconds)
 {
-    // One of its slots still being exchanged: the other exchange's second dump would follow
-    // this one's and overwrite it in the synthesizer.
+    // A slot another writer has still to write (an exchange under way, a single write waiting
+    // to leave, a step of a spool or a transmit): that write would follow this exchange's and
+    // overwrite it, and the store does not hold it yet, so the exchange would take the program
+    // it replaces and the one written would be in no slot.
     for (const Slot &slot : {a, b})
-        if (Slot_Busy(slot.bank, slot.slot)) {
-            platform::tellUser(Busy_Text(slot.bank, slot.slot));
+        if (SlotWrites::busy(slot.bank, slot.slot)) {
+            platform::tellUser(SlotWrites::busyText(slot.bank, slot.slot));
             return false;
         }
     auto exchange = std::make_shared<Exchange>();
+    const std::string what = "exchange of " + Declaration_Module::FormatPrg(a.bank, a.slot) +
+                             " and " + Declaration_Module::FormatPrg(b.bank, b.slot);
+    exchange->halves[0].claim =
+        SlotWrites::claim(SlotWrites::Writer::Exchange, exchange.get(), b.bank, b.slot, what);
+    exchange->halves[1].claim =
+        SlotWrites::claim(SlotWrites::Writer::Exchange, exchange.get(), a.bank, a.slot, what);
     exchange->halves[0].program.CopyFrom(Declaration_Module::X_PROG(a.bank, a.slot));
     exchange->halves[0].to = b;
     exchange->halves[1].program.CopyFrom(Declaration_Module::X_PROG(b.bank, b.slot));
     exchange->halves[1].to = a;
     exchange->pause = std::max(pauseMilliseconds, 0);
     if (!hand(*exchange, 0)) {
+        SlotWrites::releaseAll(exchange.get());
         platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(0));
         return false;
     }

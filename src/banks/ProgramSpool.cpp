@@ -1,7 +1,6 @@
 #include "banks/ProgramSpool.h"
 
 #include "banks/NewLibrary_Module.h"
-#include "banks/ProgramExchange.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
@@ -17,6 +16,12 @@ ProgramSpool::ProgramSpool()
 {
     TimerSpool.setPeriod(1000);
     TimerSpool.setAction([this] { Transmit_Continue_PRG(); });
+}
+
+ProgramSpool::~ProgramSpool()
+{
+    SlotWrites::releaseAll(this);
+    SlotWrites::transferEnds(this);
 }
 
 std::optional<platform::ByteBuffer>
@@ -86,10 +91,10 @@ void ProgramSpool::queueInitialize(std::int64_t bank, const std::vector<std::int
         queue(initial, bank, slot);
 }
 
-bool ProgramSpool::entryExchanged() const
+bool ProgramSpool::entryWaits() const
 {
-    const platform::ByteBuffer &message = DATA_DAT[static_cast<std::size_t>(DATA_INCR)];
-    return ProgramExchange::Slot_Busy(message[4], message[5]);
+    const auto entry = static_cast<std::size_t>(DATA_INCR);
+    return entry < m_claims.size() && !SlotWrites::first(m_claims[entry]);
 }
 
 bool ProgramSpool::sendEntry()
@@ -97,10 +102,13 @@ bool ProgramSpool::sendEntry()
     const auto entry = static_cast<std::size_t>(DATA_INCR);
     const platform::ByteBuffer &message = DATA_DAT[entry];
     const SendTicketPtr ticket = TransferLink::newTicket();
+    const SlotWrites::Claim claim = entry < m_claims.size() ? m_claims[entry] : 0;
     if (!TransferLink::sendSysex(message, ticket)) {
+        SlotWrites::release(claim);
         stopOutputClosed();
         return false;
     }
+    SlotWrites::handed(claim);
     // Stored where its own message sends it, whatever bank is current meanwhile, and only once
     // the message has left the output's queue: then the next one is timed from there.
     const std::int64_t bank = message[4];
@@ -109,7 +117,12 @@ bool ProgramSpool::sendEntry()
     program->CopyFrom(m_programs[entry]);
     m_entryWaiting = true;
     TransferLink::whenSent(
-        ticket, [life = std::weak_ptr<bool>(m_life), this, entry, bank, prog, program](bool left) {
+        ticket,
+        [life = std::weak_ptr<bool>(m_life), this, entry, claim, bank, prog, program](bool left) {
+            if (left)
+                SlotWrites::left(claim);
+            else
+                SlotWrites::release(claim);
             // The synthesizer has it whatever became of the window meanwhile.
             if (left) {
                 ZZZZZ::PUSHpr(*program, bank, prog);
@@ -172,7 +185,15 @@ void ProgramSpool::Transmit_Start_PRG()
         return;
     listCleared();
     m_state = State::Writing;
-    if (entryExchanged()) {
+    // Every slot the run is to write is claimed now: a write, exchange or drop into one of them
+    // meanwhile is refused, and a write of it claimed earlier goes first.
+    SlotWrites::releaseAll(this);
+    m_claims.clear();
+    for (const platform::ByteBuffer &message : DATA_DAT)
+        m_claims.push_back(
+            SlotWrites::claim(SlotWrites::Writer::Spool, this, message[4], message[5]));
+    SlotWrites::transferBegins(this);
+    if (entryWaits()) {
         lookAgainSoon();
         return;
     }
@@ -194,6 +215,7 @@ void ProgramSpool::Transmit_Continue_PRG()
         if (isMore) {
             m_state = State::Finished;
             m_recent.ended();
+            SlotWrites::transferEnds(this);
             doneVisible(true);
             return;
         }
@@ -204,9 +226,9 @@ void ProgramSpool::Transmit_Continue_PRG()
     // that reached the synthesizer. Should the user stay, the run goes on.
     if (TransferLink::heldByTheQuit(TimerSpool))
         return;
-    // A slot of an exchange under way is written once the exchange is over: its second dump
-    // would otherwise overwrite this one in the synthesizer.
-    if (entryExchanged()) {
+    // A slot another writer claimed first is written once that write has been handed: the
+    // exchange's second dump would otherwise overwrite this one in the synthesizer.
+    if (entryWaits()) {
         lookAgainSoon();
         return;
     }
@@ -236,4 +258,7 @@ void ProgramSpool::close()
     m_state = State::Closed;
     m_recent.ended();
     TimerSpool.setMode(platform::Timer::Mode::Off);
+    // The steps it never made are no longer due.
+    SlotWrites::releaseAll(this);
+    SlotWrites::transferEnds(this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banks/SlotWrites.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "model/ULK_Program.h"
 #include "platform/core/ByteBuffer.h"
@@ -35,6 +36,7 @@ public:
     static constexpr std::int64_t Slots = 100;
 
     ProgramSpool();
+    ~ProgramSpool();
 
     ProgramSpool(const ProgramSpool &) = delete;
     ProgramSpool &operator=(const ProgramSpool &) = delete;
@@ -97,8 +99,9 @@ public:
 private:
     // False when the output was closed: nothing was sent or stored, and the run has ended.
     bool sendEntry();
-    // The entry due goes to a slot of an exchange under way: it waits, looked at again soon.
-    bool entryExchanged() const;
+    // The entry due waits, looked at again soon: another writer's earlier write of its slot has
+    // yet to be handed (an exchange's second dump), or the output is held.
+    bool entryWaits() const;
     void lookAgainSoon();
     // The entry's message has left the output's queue (or was dropped there, left false).
     void entryLeft(std::size_t entry, bool left);
@@ -108,6 +111,8 @@ private:
     // The program of each queued entry, stored when its message has gone out.
     std::vector<ULK_Program> m_programs;
     std::vector<bool> m_sent;
+    // Each entry's place in the account of writes into its slot, taken as the run starts.
+    std::vector<SlotWrites::Claim> m_claims;
     WinPrgSend_supportModule::RecentWrites m_recent;
     // Whether a message handed to the output waits to leave its queue.
     bool m_entryWaiting = false;

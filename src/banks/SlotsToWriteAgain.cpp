@@ -1,6 +1,6 @@
 #include "banks/SlotsToWriteAgain.h"
 
-#include "banks/ProgramExchange.h"
+#include "banks/SlotWrites.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
@@ -83,11 +83,20 @@ bool hand(Slot slot, std::function<void(bool left)> then)
         return false;
     // The dump is made from the store's program as it is handed over.
     const SendTicketPtr ticket = TransferLink::newTicket();
+    const SlotWrites::Claim claim =
+        SlotWrites::claim(SlotWrites::Writer::WriteBack, &state(), slot.bank, slot.slot);
     if (!ZZZZZ::handWriteProgram(Declaration_Module::X_PROG(slot.bank, slot.slot), slot.bank,
-                                 slot.slot, ticket))
+                                 slot.slot, ticket)) {
+        SlotWrites::release(claim);
         return false;
+    }
+    SlotWrites::handed(claim);
     state().inFlight.push_back(slot);
-    TransferLink::whenSent(ticket, [slot, ticket, then = std::move(then)](bool left) {
+    TransferLink::whenSent(ticket, [slot, claim, ticket, then = std::move(then)](bool left) {
+        if (left)
+            SlotWrites::left(claim);
+        else
+            SlotWrites::release(claim);
         auto &inFlight = state().inFlight;
         if (const auto found = std::find(inFlight.begin(), inFlight.end(), slot);
             found != inFlight.end())
@@ -102,11 +111,13 @@ bool hand(Slot slot, std::function<void(bool left)> then)
     return true;
 }
 
-// A slot of an exchange under way is written by the exchange itself.
+// A slot another writer has still to write (an exchange under way, a single write waiting to
+// leave, a spool's or a transmit's step) is written by that write, which takes it off the list
+// as it leaves: the store's program may still be the older one.
 std::optional<Slot> nextToWrite()
 {
     for (const Slot &slot : state().listed)
-        if (!contains(state().inFlight, slot) && !ProgramExchange::Slot_Busy(slot.bank, slot.slot))
+        if (!contains(state().inFlight, slot) && !SlotWrites::busy(slot.bank, slot.slot))
             return slot;
     return std::nullopt;
 }
@@ -255,7 +266,7 @@ void beforeRequest(std::int64_t bank, std::int64_t slot)
 {
     const Slot asked{bank, slot};
     if (!listed(bank, slot) || contains(state().inFlight, asked) ||
-        ProgramExchange::Slot_Busy(bank, slot))
+        SlotWrites::busy(bank, slot))
         return;
     hand(asked, {});
 }

@@ -1,5 +1,6 @@
 #include "midi/KVL_MIDI_Module.h"
 
+#include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
@@ -94,10 +95,18 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program)
             return;
         TransferLink::onLineTest();
     }
-    // A slot that may not hold what the store shows is written first: the answer then brings
-    // back the store's program, never the one it would replace.
-    if (type == static_cast<int>(SysexMessage::Request::Program))
+    if (type == static_cast<int>(SysexMessage::Request::Program)) {
+        // A slot that may not hold what the store shows is written first: the answer then
+        // brings back the store's program, never the one it would replace.
         SlotsToWriteAgain::beforeRequest(bank, program);
+        // Asked before a write of it has left and been stored, the synthesizer would answer with
+        // what it held before: the request waits until the slot has settled.
+        if (!SlotWrites::settled(bank, program)) {
+            SlotWrites::whenSettled(bank, program,
+                                    [type, bank, program] { Dump_Request(type, bank, program); });
+            return;
+        }
+    }
     Declaration_Module::MIDIOutXBuffer = std::move(*request);
     TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
 }

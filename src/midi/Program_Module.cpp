@@ -2,6 +2,7 @@
 
 #include "banks/LibraryHooks.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "files/File_Manager.h"
 #include "midi/BankReceive.h"
@@ -40,6 +41,10 @@ void storeInSlot(std::int64_t bank, std::int64_t program, const platform::ByteBu
     // The synthesizer may not hold what the store shows there (the user was told so): the
     // store's program is the one kept, and the editor writes it back.
     if (SlotsToWriteAgain::listed(bank, program))
+        return;
+    // A write of the slot still waiting to leave, or not yet stored by the synthesizer: what it
+    // sends for the slot is what the write replaces.
+    if (!SlotWrites::settled(bank, program))
         return;
     auto &store = Declaration_Module::X_PROG;
     if (store.has(bank, program)) {

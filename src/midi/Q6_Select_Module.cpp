@@ -1,5 +1,6 @@
 #include "midi/Q6_Select_Module.h"
 
+#include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "midi/Declarations.h"
 #include "midi/KVL_MIDI_Module.h"
@@ -113,6 +114,14 @@ void bankSelectHoldEnded()
         selectWrittenAfterWhatWasReceived();
 }
 
+// A selection of a slot that is still being written waits until the write has settled; a later
+// selection replaces it.
+std::uint64_t waitingSelection()
+{
+    static const std::uint64_t key = SlotWrites::newKey();
+    return key;
+}
+
 void showSwitches(std::int64_t record, std::int64_t play, std::int64_t arp)
 {
     sysexHooks().showSwitchValue(SeqRecord, record);
@@ -135,6 +144,7 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     // selection follows it instead.
     const bool requestHeld = afterWrite().requestHeld;
     Forget_Selection_After_Write();
+    SlotWrites::forgetWaiting(waitingSelection());
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
     auto &edit = Declaration_Module::EVL_EDIT;
@@ -153,8 +163,20 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
         // A slot that may not hold what the store shows is written before the synthesizer
         // selects it: its edit buffer and its answer then hold the store's program.
         SlotsToWriteAgain::beforeRequest(bank, program);
-        Send_Bank_Program(bank, program);
-        KVL_MIDI_Module::Dump_Request(5, bank, program);
+        // A slot still being written, or written too lately for the synthesizer to have stored
+        // it, is selected once it has: asked earlier, the synthesizer answers with what it held
+        // before. The panel shows the store's program meanwhile.
+        SlotWrites::whenSettled(
+            bank, program,
+            [bank, program, requestHeld] {
+                Send_Bank_Program(bank, program);
+                KVL_MIDI_Module::Dump_Request(5, bank, program);
+                if (requestHeld)
+                    KVL_MIDI_Module::Dump_Request(
+                        static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
+            },
+            waitingSelection());
+        return;
     }
     if (requestHeld)
         KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);

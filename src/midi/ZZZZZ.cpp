@@ -1,6 +1,6 @@
 #include "midi/ZZZZZ.h"
 
-#include "banks/ProgramExchange.h"
+#include "banks/SlotWrites.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
@@ -69,17 +69,27 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
                         bool refresh, std::function<void()> stored)
 {
     const SendTicketPtr ticket = TransferLink::newTicket();
-    if (!handWriteProgram(program, bank, slot, ticket))
+    // Claimed until it has left: meanwhile no exchange takes the store's program of the slot,
+    // and nothing selects or asks for the slot.
+    const SlotWrites::Claim claim =
+        SlotWrites::claim(SlotWrites::Writer::Single, ticket.get(), bank, slot);
+    if (!handWriteProgram(program, bank, slot, ticket)) {
+        SlotWrites::release(claim);
         return false;
+    }
+    SlotWrites::handed(claim);
     // A write behind another one's pause waits: stored only once it has left.
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
     TransferLink::whenSent(
-        ticket, [ticket, written, bank, slot, refresh, stored = std::move(stored)](bool left) {
+        ticket,
+        [ticket, claim, written, bank, slot, refresh, stored = std::move(stored)](bool left) {
             if (!left) {
+                SlotWrites::release(claim);
                 platform::tellUser(WinPrgSend_supportModule::Not_Written_Text(bank, slot));
                 return;
             }
+            SlotWrites::left(claim);
             // A loss found just after it left names it.
             WinPrgSend_supportModule::Dump_Left(bank, slot, leftAt(*ticket));
             storeWrittenProgram(*written, bank, slot, refresh);
@@ -92,9 +102,10 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
 bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                              bool refresh, std::function<void()> stored)
 {
-    // The second dump of an exchange under way would follow this one and overwrite it.
-    if (ProgramExchange::Slot_Busy(bank, slot)) {
-        platform::tellUser(ProgramExchange::Busy_Text(bank, slot));
+    // Another writer's dump still due for the slot (an exchange's second, a spool's or a
+    // transmit's later step) would follow this one and overwrite it.
+    if (SlotWrites::refusesAWrite(bank, slot)) {
+        platform::tellUser(SlotWrites::busyText(bank, slot));
         return false;
     }
     if (Send_Write_Program(program, bank, slot, refresh, std::move(stored)))

@@ -50,8 +50,9 @@ std::chrono::steady_clock::time_point leftAt(const SendTicket &ticket);
 void storeWrittenProgram(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                          bool refresh);
 // Send_Write_Program for a write the user asked for: when the output is closed the user is
-// told that nothing was written, in the words of the program spool; a slot of an exchange under
-// way is not written either, and the user is told so. False when not written.
+// told that nothing was written, in the words of the program spool; a slot another writer has
+// still to write (an exchange under way, a step a spool or a transmit has yet to make) is not
+// written either, and the user is told what is being written there. False when not written.
 bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                              bool refresh, std::function<void()> stored = {});
 // Plays the program into the synthesizer's edit buffer; with show it also becomes the edit

@@ -250,6 +250,40 @@ TEST_F(ProgramExchangeTest, WritesThatLeftJustBeforeALossAreNamedOnceItIsFound)
     }
 }
 
+// Nothing cut: a single write waits to leave behind the pause after another dump, and the user
+// exchanges its slot with another in the grid. The exchange is refused, naming what is being
+// written there: the store does not hold the written program until it has left, so the
+// exchange would take the one it replaces and the written program would be in no slot.
+TEST_F(ProgramExchangeTest, AnExchangeOfASlotWhoseWriteWaitsToLeaveIsRefused)
+{
+    TransferLink::services() = TransferLink::Services{};
+    MIDI_Module::Reset_State();
+    midiHooks() = MidiHooks{};
+    InProcessMidiBackend &midi = sendToSynth(150);
+    Bank_Module::registerHooks();
+    const ULK_Program written = numbered(77);
+    ASSERT_TRUE(ZZZZZ::Send_Write_Program_Told(numbered(66), 1, 1, true));
+    ASSERT_TRUE(ZZZZZ::Send_Write_Program_Told(written, 0, 3, true));
+    ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1) << "the write into 003 waits to leave";
+    Bank_Module::Exchange_SetSource_A(0, 3);
+    Bank_Module::Exchange_SetSource_B(6, 40);
+    Bank_Module::Exchange_Execute();
+    EXPECT_EQ(told, std::vector<std::string>{"The program written into 003 is still being written "
+                                             "into the synthesizer; nothing was written."});
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::waitingMessages() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Declaration_Module::X_PROG(0, 3).Data, written.Data);
+    const auto received = midi.received("Synth");
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back(), ZZZZZ::Format_ULK_Program(written, 0, 3))
+        << "the last dump the synthesizer got for 003 is the write";
+    for (const auto &message : received)
+        EXPECT_FALSE(message[4] == 6 && message[5] == 40) << "640 was not written";
+    MIDI_Port_Module::setBackend(nullptr);
+    midiHooks() = MidiHooks{};
+    MIDI_Module::Reset_State();
+}
+
 // A quit finds the MIDI system standing still (a JACK server stopped), which still took two
 // dumps into its queue and delivers neither, while a third waits in the editor's: it gives the
 // system up, and the slots of the two it holds go on the list of slots to write again, whoever

@@ -1,5 +1,6 @@
 #include "support/SynthLink.h"
 
+#include "banks/SlotWrites.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "midi/Declarations.h"
 #include "midi/KVL_MIDI_Module.h"
@@ -30,6 +31,7 @@ void SynthLink::resetTransferState()
     Program_Module::Cur_SBn = 0;
     Program_Module::Cur_SPr = 0;
     Q6_Select_Module::Forget_Selection_After_Write();
+    SlotWrites::forget();
     TransferLink::panelReplaced();
     KVL_MIDI_Module::WRITE_ADD_toLIB = false;
     KVL_MIDI_Module::WRITE_ADD_toPHAN = false;

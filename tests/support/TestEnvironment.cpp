@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "support/JackServer.h"
@@ -90,12 +91,14 @@ void removeHome()
 // The editor's list of the synthesizer's slots to write again, and its record of the dumps that
 // left lately, are module-wide: a slot a test's cut exchange or lost write left on the list would
 // keep the synthesizer's answers for that slot out of the store in every later test of the
-// process, and a dump of one test would be named at the next one's loss.
+// process, and a dump of one test would be named at the next one's loss. So is the account of
+// writes into the slots: a claim a test left would keep a slot busy in the next.
 class ForgetSlotsToWriteAgain final : public testing::EmptyTestEventListener
 {
     void OnTestEnd(const testing::TestInfo &) override
     {
         SlotsToWriteAgain::forget();
+        SlotWrites::forget();
         WinPrgSend_supportModule::Forget_Left_Dumps();
     }
 };

@@ -448,6 +448,90 @@ TEST_F(ProgramDragTest, DropsOntoTheSlotsOfAnExchangeUnderWayNeverGoBeforeItsSec
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
+// With the write pause at 150 ms and nothing cut: a spool of four programs (as the spool
+// window's OK starts it) is under way when the user drags its last slot onto another in the bank
+// manager. The exchange is refused, naming what is being written there: it would swap at once
+// and the spool's later step would overwrite the program it brought in, which would then be in
+// no slot. At the end the store and the synthesizer agree, and every program is in a slot.
+TEST_F(ProgramDragTest, AnExchangeOfASlotASpoolHasYetToWriteIsRefusedAndNoProgramIsLost)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    ManualClock clock;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+    const ULK_Program keptAt30 = [] {
+        ULK_Program copy;
+        copy.CopyFrom(Declaration_Module::X_PROG(ManagerBank, 30));
+        return copy;
+    }();
+    ProgramSpool spool;
+    for (int slot = 10; slot < 14; ++slot)
+        spool.queue(programOf(1, "Spooled " + std::to_string(slot), static_cast<std::uint8_t>(slot)),
+                    ManagerBank, slot);
+    spool.Transmit_Start_PRG();
+    EXPECT_EQ(writtenSlots(), (std::vector<int>{310}));
+
+    auto item = dragFromManager({13}, 13);
+    dropOn(manager->viewport(), *item, rowPoint(30));
+    EXPECT_TRUE(writtenSlots().empty()) << "nothing of the exchange went out";
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0], "The program spool's program for 313 is still being written into the "
+                       "synthesizer; nothing was written.");
+    for (int step = 0; step < 8; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spool.state(), ProgramSpool::State::Closed);
+    EXPECT_EQ(stored(ManagerBank, 13), "Spooled 13");
+    bool kept = false;
+    for (int bank = 0; bank < 10; ++bank)
+        for (int slot = 0; slot < 100; ++slot) {
+            const auto &program = Declaration_Module::X_PROG(bank, slot);
+            kept = kept || program.Data == keptAt30.Data;
+        }
+    EXPECT_TRUE(kept) << "the program the user had at 330 is in no slot";
+    for (const int slot : {10, 11, 12, 13})
+        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
+                  link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
+            << "slot " << ManagerBank * 100 + slot << " of the synthesizer differs from the bank";
+    platform::userNotice() = platform::UserNoticeHooks{};
+}
+
+// The user exchanges two slots in the bank manager (a write pause of 150 ms, nothing cut) and
+// clicks the exchange's second slot during its pause: the panel shows the program the exchange
+// brought there at once, and the synthesizer is asked for that slot only once the exchange's
+// second dump has had its pause, so its answer is that program too; the store keeps it.
+TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasBeenWritten)
+{
+    ManualClock clock;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+    const platform::ByteBuffer from1 = Declaration_Module::X_PROG(ManagerBank, 1).Data;
+    const platform::ByteBuffer from9 = Declaration_Module::X_PROG(ManagerBank, 9).Data;
+    auto item = dragFromManager({1}, 1);
+    dropOn(manager->viewport(), *item, rowPoint(9));
+    EXPECT_EQ(writtenSlots(), (std::vector<int>{309})) << "the second dump waits for the pause";
+    clock.advance(20);
+    Declarations::GONOT = true;
+    manager->setListIndex(-1);
+    Declarations::GONOT = false;
+    manager->setListIndex(1);
+    ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, from9) << "the panel shows what 301 now holds";
+    EXPECT_TRUE(takeSent().empty()) << "nothing asks for 301 before it has been written";
+    clock.advance(130);
+    EXPECT_EQ(writtenSlots(), (std::vector<int>{301}));
+    for (int step = 0; step < 4; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    ASSERT_TRUE(link->waitForReplies(1, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link->synth.requests.size(), 1U) << "301 was asked for once it had been written";
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, from9) << "the answer holds what was written";
+    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 1).Data, from9);
+    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 9).Data, from1);
+    for (const int slot : {1, 9})
+        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
+                  link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)]);
+}
+
 // The question names the slots to be replaced as names are shown: a name holding 0x00, 0x01
 // and 0x7F with blanks in their place; its bytes stay when the answer is No.
 TEST_F(ProgramDragTest, TheQuestionNamesASlotHoldingControlBytesWithBlanks)

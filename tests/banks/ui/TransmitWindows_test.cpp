@@ -3,6 +3,7 @@
 // conditions, never for a fixed time.
 
 #include "banks/BankWriterHooks.h"
+#include "banks/ProgramExchange.h"
 #include "banks/Transmit_Support.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/Window_Menus.h"
@@ -149,6 +150,31 @@ TEST_F(TransmitWindowsTest, AFactoryBankWriteRedrawsThatBanksLists)
     EXPECT_EQ(link.synth.banks[8][0], SimulatedSynth::makeProgram(0, 0));
     EXPECT_TRUE(redrawn.count(8));
     EXPECT_EQ(Declaration_Module::X_PROG(8, 99).Data, SimulatedSynth::makeProgram(0, 99));
+}
+
+// An exchange of 800 and 805 is under way (its second dump, into 800, waits for its pause) when
+// the preset loader writes a bank into bank 8, starting at once: the transmit's first step, into
+// 800, waits for the exchange as every later step does, so the exchange's second dump never
+// overwrites it. At the end 800 holds what the transmit wrote, in the store and the synthesizer.
+TEST_F(TransmitWindowsTest, ATransmitsFirstStepIntoASlotOfAnExchangeUnderWayWaitsForIt)
+{
+    WinPrgSend_supportModule::TimerSpoolPeriod = 1;
+    Transmit_Support::New_Bank(0).CopyFromBank(0);
+    ASSERT_TRUE(ProgramExchange::Write_Exchange({8, 0}, {8, 5}, 1000));
+    platform::ModalRun::setRunner([](QDialog &dialog) {
+        QPointer<QDialog> open(&dialog);
+        waitUntil([&] { return !open || !open->isVisible(); }, 60000);
+    });
+    Transmit_Support::Bank(0).Send_Bank(8, true);
+    waitUntil([] { return !ProgramExchange::Slot_Busy(8, 0); }, 60000);
+    QCoreApplication::processEvents();
+    for (const int slot : {0, 5}) {
+        EXPECT_EQ(Declaration_Module::X_PROG(8, slot).Data, SimulatedSynth::makeProgram(0, slot))
+            << slot;
+        EXPECT_EQ(link.synth.banks[8][static_cast<std::size_t>(slot)],
+                  SimulatedSynth::makeProgram(0, slot))
+            << "the synthesizer's 80" << slot << " holds what was written last";
+    }
 }
 
 TEST_F(TransmitWindowsTest, CloseStopsARunAndNoAnswerWritesNothing)

@@ -1,6 +1,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ProgramExchange.h"
+#include "banks/ProgramSpool.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/WritePhantomContainer.h"
 #include "banks/ui/WriteProgContainer.h"
@@ -371,6 +372,47 @@ TEST_F(WriteDialog, AWriteIntoASlotOfAnExchangeUnderWayIsRefused)
                 << b * 100 + p;
         delete writesnd::existing();
     }
+}
+
+// With the write pause at 150 ms and nothing cut: a spool of four programs (as the spool window's
+// OK starts it) is under way, and the user writes the panel's program into a slot it has yet to
+// write. The write is refused, naming what is being written there, and the dialog stays open
+// with the name typed: it would leave first and the spool's step would overwrite it without a
+// word. At the end the slot holds the spool's program, in the store and in the synthesizer.
+TEST_F(WriteDialog, AWriteIntoASlotASpoolHasYetToWriteIsRefusedAndTheDialogStaysOpen)
+{
+    ManualClock clock;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+    ProgramSpool spool;
+    ULK_Program spooled;
+    spooled.SetData(SimulatedSynth::makeProgram(4, 4));
+    for (int slot = 10; slot < 14; ++slot)
+        spool.queue(spooled, 2, slot);
+    spool.Transmit_Start_PRG();
+    ASSERT_EQ(dumpsSent().size(), 1u);
+
+    writesnd &dialog = open();
+    WriteProgContainer &page = *dialog.WriteProg();
+    page.sper()->setText("Not Over It");
+    page.Combo_BNK()->selectRow(2);
+    page.Combo_PRG()->selectRow(13);
+    link->sent.clear();
+    told.clear();
+    Pointer::clickOn(*dialog.oks());
+    EXPECT_TRUE(dumpsSent().empty()) << "nothing went out before the spool's step";
+    EXPECT_EQ(told, std::vector<std::string>{"The program spool's program for 213 is still being "
+                                             "written into the synthesizer; nothing was written."});
+    ASSERT_EQ(writesnd::existing(), &dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(page.sper()->text(), "Not Over It");
+    for (int step = 0; step < 8; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    QApplication::processEvents();
+    EXPECT_EQ(spool.state(), ProgramSpool::State::Closed);
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 13).Data, spooled.Data);
+    EXPECT_EQ(link->synth.banks[2][13], spooled.Data);
+    delete writesnd::existing();
+    WinPrgSend_supportModule::TimerSpoolPeriod = 0;
 }
 
 // The synthesizer needs a pause to store a written program, the one a bank write leaves between

@@ -1,0 +1,335 @@
+#include "banks/SlotWrites.h"
+
+#include "banks/ProgramExchange.h"
+#include "banks/SlotsToWriteAgain.h"
+#include "banks/WinPrgSend_supportModule.h"
+#include "midi/TransferLink.h"
+#include "model/Declaration_Module.h"
+#include "model/ProgramStore.h"
+#include "platform/core/Timer.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace SlotWrites {
+
+namespace {
+
+struct Pending
+{
+    Claim id = 0;
+    Writer writer = Writer::Single;
+    const void *owner = nullptr;
+    std::int64_t bank = 0;
+    std::int64_t slot = 0;
+    std::string what;
+    bool handed = false;
+};
+
+struct Waiting
+{
+    std::int64_t bank = 0;
+    std::int64_t slot = 0;
+    std::function<void()> action;
+    std::uint64_t key = 0;
+};
+
+struct Account
+{
+    // In the order taken.
+    std::vector<Pending> claims;
+    Claim lastId = 0;
+    std::uint64_t lastKey = 0;
+    // When each slot written lately has settled, on the timers' clock.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> settlesAt;
+    // When the last dump of any writer left; negative before any.
+    std::int64_t lastLeft = -1;
+    std::vector<Waiting> waiting;
+    std::unique_ptr<platform::Timer> waitTimer;
+    std::vector<const void *> transfers;
+    bool outputHeld = false;
+};
+
+Account &account()
+{
+    // Never destroyed: a run's report may come while the editor ends.
+    static auto *instance = new Account;
+    return *instance;
+}
+
+bool slotOfTheSynthesizer(std::int64_t bank, std::int64_t slot)
+{
+    return bank >= 0 && bank < ProgramStore::SynthesizerBanks && slot >= 0 &&
+           slot < ProgramStore::ProgramsPerBank;
+}
+
+std::vector<Pending>::iterator findClaim(Claim id)
+{
+    auto &claims = account().claims;
+    return std::find_if(claims.begin(), claims.end(),
+                        [id](const Pending &each) { return each.id == id; });
+}
+
+// How long until a moment on the timers' clock, at most the write pause: a moment taken on
+// another clock (tests switch the manual clock on and off) never holds a slot for longer.
+int until(std::int64_t moment)
+{
+    const std::int64_t left = moment - platform::Timer::nowMilliseconds();
+    return static_cast<int>(
+        std::clamp<std::int64_t>(left, 0, WinPrgSend_supportModule::Write_Pause()));
+}
+
+std::string phraseFor(const Pending &claim)
+{
+    if (!claim.what.empty())
+        return claim.what;
+    const std::string slot = Declaration_Module::FormatPrg(claim.bank, claim.slot);
+    switch (claim.writer) {
+    case Writer::Single:
+        return "program written into " + slot;
+    case Writer::Spool:
+        return "program spool's program for " + slot;
+    case Writer::Transmit:
+        return "bank transmit's program for " + slot;
+    case Writer::Exchange:
+        return "exchange of " + slot;
+    case Writer::WriteBack:
+        return "program of " + slot + " written again";
+    }
+    return slot;
+}
+
+// A slot still claimed is looked at again after a short while: its dump has yet to leave.
+constexpr int ClaimedLookAgainMilliseconds = 10;
+
+void lookAtWaiting();
+
+void armWaiting()
+{
+    auto &a = account();
+    if (a.waiting.empty()) {
+        if (a.waitTimer)
+            a.waitTimer->setMode(platform::Timer::Mode::Off);
+        return;
+    }
+    int soonest = WinPrgSend_supportModule::Write_Pause();
+    for (const Waiting &each : a.waiting)
+        soonest = std::min(soonest, busy(each.bank, each.slot)
+                                        ? ClaimedLookAgainMilliseconds
+                                        : untilSettled(each.bank, each.slot));
+    if (!a.waitTimer) {
+        a.waitTimer = std::make_unique<platform::Timer>();
+        a.waitTimer->setAction(&lookAtWaiting);
+    }
+    a.waitTimer->setPeriod(std::max(soonest, 1));
+    a.waitTimer->setMode(platform::Timer::Mode::Single);
+}
+
+void lookAtWaiting()
+{
+    auto &a = account();
+    std::vector<Waiting> due;
+    for (auto each = a.waiting.begin(); each != a.waiting.end();)
+        if (settled(each->bank, each->slot)) {
+            due.push_back(std::move(*each));
+            each = a.waiting.erase(each);
+        } else {
+            ++each;
+        }
+    for (Waiting &each : due)
+        if (each.action)
+            each.action();
+    armWaiting();
+}
+
+} // namespace
+
+Claim claim(Writer writer, const void *owner, std::int64_t bank, std::int64_t slot,
+            std::string what)
+{
+    if (!slotOfTheSynthesizer(bank, slot))
+        return 0;
+    auto &a = account();
+    a.claims.push_back({++a.lastId, writer, owner, bank, slot, std::move(what), false});
+    return a.lastId;
+}
+
+bool first(Claim claim)
+{
+    const auto found = findClaim(claim);
+    if (found == account().claims.end())
+        return true;
+    // An exchange holds both its slots until its second dump is settled.
+    if (found->writer != Writer::Exchange && ProgramExchange::Slot_Busy(found->bank, found->slot))
+        return false;
+    return std::none_of(account().claims.begin(), found, [&](const Pending &earlier) {
+        return earlier.bank == found->bank && earlier.slot == found->slot && !earlier.handed;
+    });
+}
+
+void handed(Claim claim)
+{
+    if (const auto found = findClaim(claim); found != account().claims.end())
+        found->handed = true;
+}
+
+void left(Claim claim)
+{
+    auto &a = account();
+    const auto found = findClaim(claim);
+    if (found == a.claims.end())
+        return;
+    const std::int64_t now = platform::Timer::nowMilliseconds();
+    a.lastLeft = now;
+    a.settlesAt[{found->bank, found->slot}] = now + WinPrgSend_supportModule::Write_Pause();
+    a.claims.erase(found);
+}
+
+void release(Claim claim)
+{
+    auto &claims = account().claims;
+    if (const auto found = findClaim(claim); found != claims.end())
+        claims.erase(found);
+}
+
+void releaseAll(const void *owner)
+{
+    std::erase_if(account().claims,
+                  [owner](const Pending &each) { return each.owner == owner && !each.handed; });
+}
+
+bool busy(std::int64_t bank, std::int64_t slot)
+{
+    if (ProgramExchange::Slot_Busy(bank, slot))
+        return true;
+    const auto &claims = account().claims;
+    return std::any_of(claims.begin(), claims.end(), [&](const Pending &each) {
+        return each.bank == bank && each.slot == slot;
+    });
+}
+
+bool refusesAWrite(std::int64_t bank, std::int64_t slot)
+{
+    if (ProgramExchange::Slot_Busy(bank, slot))
+        return true;
+    const auto &claims = account().claims;
+    return std::any_of(claims.begin(), claims.end(), [&](const Pending &each) {
+        return each.bank == bank && each.slot == slot &&
+               (!each.handed || each.writer == Writer::Exchange);
+    });
+}
+
+std::string busyText(std::int64_t bank, std::int64_t slot)
+{
+    if (ProgramExchange::Slot_Busy(bank, slot))
+        return ProgramExchange::Busy_Text(bank, slot);
+    for (const Pending &each : account().claims)
+        if (each.bank == bank && each.slot == slot)
+            return "The " + phraseFor(each) +
+                   " is still being written into the synthesizer; nothing was written.";
+    return {};
+}
+
+bool settled(std::int64_t bank, std::int64_t slot)
+{
+    return !busy(bank, slot) && untilSettled(bank, slot) == 0;
+}
+
+int untilSettled(std::int64_t bank, std::int64_t slot)
+{
+    auto &settlesAt = account().settlesAt;
+    const auto found = settlesAt.find({bank, slot});
+    if (found == settlesAt.end())
+        return 0;
+    const int wait = until(found->second);
+    if (wait == 0)
+        settlesAt.erase(found);
+    return wait;
+}
+
+void whenSettled(std::int64_t bank, std::int64_t slot, std::function<void()> action,
+                 std::uint64_t key)
+{
+    if (key != 0)
+        forgetWaiting(key);
+    if (settled(bank, slot)) {
+        if (action)
+            action();
+        return;
+    }
+    account().waiting.push_back({bank, slot, std::move(action), key});
+    armWaiting();
+}
+
+void forgetWaiting(std::uint64_t key)
+{
+    if (key == 0)
+        return;
+    std::erase_if(account().waiting, [key](const Waiting &each) { return each.key == key; });
+    armWaiting();
+}
+
+std::uint64_t newKey()
+{
+    return ++account().lastKey;
+}
+
+int untilPaced()
+{
+    const auto &a = account();
+    if (a.lastLeft < 0)
+        return 0;
+    return until(a.lastLeft + WinPrgSend_supportModule::Write_Pause());
+}
+
+void transferBegins(const void *run)
+{
+    auto &transfers = account().transfers;
+    if (std::find(transfers.begin(), transfers.end(), run) == transfers.end())
+        transfers.push_back(run);
+}
+
+void transferEnds(const void *run)
+{
+    auto &transfers = account().transfers;
+    const auto found = std::find(transfers.begin(), transfers.end(), run);
+    if (found == transfers.end())
+        return;
+    transfers.erase(found);
+    // The write-back waited for the transfers; it goes on where the synthesizer is reachable.
+    if (transfers.empty() && !account().outputHeld && TransferLink::isOnLine())
+        SlotsToWriteAgain::synthesizerAnswered();
+}
+
+bool transferUnderWay()
+{
+    return !account().transfers.empty() || account().outputHeld;
+}
+
+void holdOutput(bool held)
+{
+    account().outputHeld = held;
+}
+
+bool outputHeld()
+{
+    return account().outputHeld;
+}
+
+void forget()
+{
+    auto &a = account();
+    a.claims.clear();
+    a.settlesAt.clear();
+    a.lastLeft = -1;
+    a.waiting.clear();
+    if (a.waitTimer)
+        a.waitTimer->setMode(platform::Timer::Mode::Off);
+    a.transfers.clear();
+    a.outputHeld = false;
+}
+
+} // namespace SlotWrites
