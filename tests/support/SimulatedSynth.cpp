@@ -167,8 +167,20 @@ void SimulatedSynth::receiveSysex(const platform::ByteBuffer &message)
         break;
     }
     case SysexMessage::ProgramDump:
-        if (message.size() == 1178 && message[4] < Banks && message[5] < Programs)
-            banks[message[4]][message[5]] = KVL_Zip::UnPackData(message);
+        if (message.size() == 1178 && message[4] < Banks && message[5] < Programs) {
+            if (m_storeDelayMs == 0) {
+                banks[message[4]][message[5]] = KVL_Zip::UnPackData(message);
+                break;
+            }
+            auto *timer = new platform::Timer(m_context.get());
+            timer->setPeriod(m_storeDelayMs);
+            timer->setAction([this, timer, bank = message[4], program = message[5],
+                              data = KVL_Zip::UnPackData(message)] {
+                banks[bank][program] = data;
+                timer->deleteLater();
+            });
+            timer->setMode(platform::Timer::Mode::Single);
+        }
         break;
     case SysexMessage::EditBufferDump:
         if (message.size() == 1176)

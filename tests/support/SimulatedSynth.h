@@ -14,8 +14,8 @@
 // answers program, edit-buffer, global and identity requests with correctly packed dumps,
 // stores the dumps it receives, and records NRPN, bank select and program change (a sequencer
 // step NRPN, 137..904, also changes that byte of its edit buffer). It can be
-// told to stay silent, to stop answering after some replies, to answer late, or to answer
-// with a damaged message.
+// told to stay silent, to stop answering after some replies, to answer late, to answer
+// with a damaged message, or to take a while to store a program written into a slot.
 //
 // It speaks through two functions: what it receives is handed to receive(), what it answers
 // leaves through the reply sink, always later on the event loop (as from a real port).
@@ -58,6 +58,10 @@ public:
     // Answers this many more requests, then stays silent; -1 answers all.
     void setRepliesLeft(int count) { m_repliesLeft = count; }
     void setReplyDelayMs(int milliseconds) { m_delayMs = milliseconds; }
+    // A program dump written into a slot is stored only this long after it arrived (on the
+    // platform timer, so a test on the manual clock decides when); meanwhile a request for the
+    // slot is answered with what it held before, as the synthesizer does.
+    void setStoreDelayMs(int milliseconds) { m_storeDelayMs = milliseconds; }
     // Damages the next count replies (-1: every reply).
     void setDamage(Damage damage, int count = 1);
     // Programs whose request is answered with the next program's dump (in every bank).
@@ -96,6 +100,7 @@ private:
     bool m_silent = false;
     int m_repliesLeft = -1;
     int m_delayMs = 0;
+    int m_storeDelayMs = 0;
     Damage m_damage = Damage::None;
     int m_damageCount = 0;
     platform::ByteBuffer m_pendingSysex;

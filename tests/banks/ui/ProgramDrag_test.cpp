@@ -9,6 +9,7 @@
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
 #include "banks/ProgramSpool.h"
+#include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
@@ -20,6 +21,7 @@
 #include "banks/ui/Phantom_control.h"
 #include "banks/ui/drag_Class_Prg.h"
 #include "controls/UlKBut.h"
+#include "midi/KVL_MIDI_Module.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "generators/ui/SndMutCont.h"
 #include "model/Q_6_Control_Module.h"
@@ -530,6 +532,59 @@ TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasB
     for (const int slot : {1, 9})
         EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
                   link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)]);
+}
+
+// A slot the editor is to write again (its program may differ from the synthesizer's), and a
+// synthesizer that stores a written program only 100 ms after it arrived, answering meanwhile
+// with what it held before. Clicked in the bank manager, or asked for by a bank receive, the
+// slot is written first and asked for only once the write pause has run after that write: the
+// answer brings back the store's program, which the store and the panel keep.
+TEST_F(ProgramDragTest, ASlotWrittenAgainIsAskedForOnlyOnceTheSynthesizerCanHaveStoredIt)
+{
+    const struct
+    {
+        const char *how;
+        int slot;
+        std::function<void()> ask;
+        bool panel;
+    } ways[] = {
+        {"a click in the bank manager", 10,
+         [this] {
+             Declarations::GONOT = true;
+             manager->setListIndex(-1);
+             Declarations::GONOT = false;
+             manager->setListIndex(10);
+         },
+         true},
+        {"a bank receive's request", 11, [] { KVL_MIDI_Module::Dump_Request(5, ManagerBank, 11); },
+         false},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        ManualClock clock;
+        WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+        link->synth.setStoreDelayMs(100);
+        const platform::ByteBuffer kept = Declaration_Module::X_PROG(ManagerBank, way.slot).Data;
+        ASSERT_NE(link->synth.banks[ManagerBank][static_cast<std::size_t>(way.slot)], kept);
+        SlotsToWriteAgain::add(ManagerBank, way.slot);
+        takeSent();
+        way.ask();
+        EXPECT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + way.slot})) << "written first, nothing else yet";
+        clock.advance(WinPrgSend_supportModule::Write_Pause() - 1);
+        EXPECT_TRUE(takeSent().empty()) << "nothing asks for the slot during the write pause";
+        clock.advance(1);
+        for (int step = 0; step < 4; ++step)
+            clock.advance(WinPrgSend_supportModule::Write_Pause());
+        ASSERT_EQ(link->synth.requests.size(), 1U);
+        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, way.slot).Data, kept)
+            << "the program the store kept is lost again";
+        EXPECT_EQ(link->synth.banks[ManagerBank][static_cast<std::size_t>(way.slot)], kept);
+        if (way.panel) {
+            EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, kept);
+        }
+        link->synth.requests.clear();
+        link->synth.setStoreDelayMs(0);
+    }
 }
 
 // The question names the slots to be replaced as names are shown: a name holding 0x00, 0x01
