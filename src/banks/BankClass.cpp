@@ -29,11 +29,11 @@ int BankClass::programsToWrite() const
         std::count_if(PRG.begin(), PRG.end(), [](const ULK_Program &p) { return p.OK(); }));
 }
 
-bool BankClass::nextSlotWaits() const
+int BankClass::nextSlotWaits() const
 {
     const BankTransmit *run = BankTransmit::active();
     const std::int64_t slot = nextToWrite(INCR);
-    return run && slot < Programs && run->slotWaits(slot);
+    return run && slot < Programs ? run->slotWaits(slot) : 0;
 }
 
 void BankClass::Transmit_Prog()
@@ -110,8 +110,8 @@ void BankClass::Transmit_Start(std::int64_t destination)
     if (run)
         run->setProgress(0, std::max(programsToWrite(), 1));
     // The first step waits as every later one does.
-    if (run && nextSlotWaits())
-        run->armFire(TransferLink::HeldLookAgainMilliseconds);
+    if (const int wait = nextSlotWaits(); run && wait > 0)
+        run->armFire(wait);
     else
         Transmit_Prog();
     if ((run = BankTransmit::active()))

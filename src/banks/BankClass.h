@@ -36,10 +36,10 @@ public:
     // The dump of that slot has left the output's queue: it counts as written, and the next
     // tick is armed (or the bank ends).
     void Transmit_Written(std::int64_t slot);
-    // Whether the step into the slot the next tick writes must wait (BankTransmit::slotWaits):
-    // another writer's earlier write of it, an exchange's second dump, would otherwise overwrite
-    // this one in the synthesizer.
-    bool nextSlotWaits() const;
+    // How long the step into the slot the next tick writes waits (BankTransmit::slotWaits), 0
+    // for none: another writer's earlier write of it, an exchange's second dump, would otherwise
+    // overwrite this one in the synthesizer.
+    int nextSlotWaits() const;
     // The three-digit number of program p of this bank ("507" for bank 5, program 7).
     virtual std::string get_Prog_Format(std::int64_t program) const;
     virtual void Send_Bank(std::int64_t destination, bool start);

@@ -93,8 +93,8 @@ void BankTransmit::claimSlots()
         const BankClass &bank = Transmit_Support::Bank(bank_Source[entry]);
         for (std::int64_t slot = 0; slot < BankClass::Programs; ++slot)
             if (bank.PRG[static_cast<std::size_t>(slot)].OK())
-                m_claims[entry][static_cast<std::size_t>(slot)] = SlotWrites::claim(
-                    SlotWrites::Writer::Transmit, this, bank_Destin[entry], slot);
+                m_claims[entry][static_cast<std::size_t>(slot)] =
+                    SlotWrites::claim(SlotWrites::Writer::Transmit, this, bank_Destin[entry], slot);
     }
 }
 
@@ -106,9 +106,11 @@ SlotWrites::Claim BankTransmit::claimOf(std::int64_t slot) const
     return m_claims[entry][static_cast<std::size_t>(slot)];
 }
 
-bool BankTransmit::slotWaits(std::int64_t slot) const
+int BankTransmit::slotWaits(std::int64_t slot) const
 {
-    return !SlotWrites::first(claimOf(slot));
+    if (SlotWrites::outputHeld() || !SlotWrites::first(claimOf(slot)))
+        return TransferLink::HeldLookAgainMilliseconds;
+    return SlotWrites::untilPaced(this);
 }
 
 void BankTransmit::PushClose_Action()
@@ -143,8 +145,12 @@ void BankTransmit::TimerFire_Action()
     // that reached the synthesizer. Should the user stay, the run goes on.
     BankClass &bank = Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)]);
     // A slot another writer claimed first is written once that write has been handed.
-    if (TransferLink::quitBegun() || bank.nextSlotWaits()) {
+    if (TransferLink::quitBegun()) {
         armFire(TransferLink::HeldLookAgainMilliseconds);
+        return;
+    }
+    if (const int wait = bank.nextSlotWaits(); wait > 0) {
+        armFire(wait);
         return;
     }
     bank.Transmit_Prog();
@@ -250,8 +256,8 @@ void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std
     SlotWrites::handed(claim);
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
-    TransferLink::whenSent(ticket, [life = std::weak_ptr<bool>(m_life), this, claim, written,
-                                    bank, slot](bool left) {
+    TransferLink::whenSent(ticket, [life = std::weak_ptr<bool>(m_life), this, claim, written, bank,
+                                    slot](bool left) {
         if (left)
             SlotWrites::left(claim);
         else

@@ -87,9 +87,11 @@ public:
     // The program could not be written, the output being closed: the run ends here and the
     // user is told how far it came.
     void outputClosed();
-    // Whether the step into that slot of the bank being written must wait: a write of the slot
-    // another writer claimed before this run has yet to be handed (an exchange's second dump).
-    bool slotWaits(std::int64_t slot) const;
+    // How long the step into that slot of the bank being written waits, 0 for none: a write of
+    // the slot another writer claimed before this run has yet to be handed (an exchange's second
+    // dump), the output is held (an OS update), or another writer's dump left less than the write
+    // pause ago.
+    int slotWaits(std::int64_t slot) const;
 
     // The banks into which at least one program was written.
     const std::set<std::int64_t> &writtenBanks() const { return m_written; }

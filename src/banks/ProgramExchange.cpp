@@ -161,6 +161,10 @@ bool Write_Exchange(Slot a, Slot b, int pauseMilliseconds)
     // to leave, a step of a spool or a transmit): that write would follow this exchange's and
     // overwrite it, and the store does not hold it yet, so the exchange would take the program
     // it replaces and the one written would be in no slot.
+    if (SlotWrites::outputHeld()) {
+        platform::tellUser(SlotWrites::HeldText);
+        return false;
+    }
     for (const Slot &slot : {a, b})
         if (SlotWrites::busy(slot.bank, slot.slot)) {
             platform::tellUser(SlotWrites::busyText(slot.bank, slot.slot));
@@ -189,8 +193,18 @@ bool Write_Exchange(Slot a, Slot b, int pauseMilliseconds)
         exchange->next.setAction([weak = std::weak_ptr<Exchange>(exchange)] {
             const ExchangePtr waiting = weak.lock();
             // Once a quit has begun the second dump waits: the banks saved hold the exchange.
-            if (waiting && !TransferLink::heldByTheQuit(waiting->next))
-                sendSecond(waiting);
+            if (!waiting || TransferLink::heldByTheQuit(waiting->next))
+                return;
+            // Nothing goes between an OS update's messages, and another writer's dump that left
+            // meanwhile has its pause.
+            if (const int wait = SlotWrites::outputHeld() ? TransferLink::HeldLookAgainMilliseconds
+                                                          : SlotWrites::untilPaced(waiting.get());
+                wait > 0) {
+                waiting->next.setPeriod(wait);
+                waiting->next.setMode(platform::Timer::Mode::Single);
+                return;
+            }
+            sendSecond(waiting);
         });
     }
     TransferLink::whenSent(exchange->halves[0].ticket,

@@ -91,10 +91,13 @@ void ProgramSpool::queueInitialize(std::int64_t bank, const std::vector<std::int
         queue(initial, bank, slot);
 }
 
-bool ProgramSpool::entryWaits() const
+int ProgramSpool::entryWaits() const
 {
     const auto entry = static_cast<std::size_t>(DATA_INCR);
-    return entry < m_claims.size() && !SlotWrites::first(m_claims[entry]);
+    if (SlotWrites::outputHeld() ||
+        (entry < m_claims.size() && !SlotWrites::first(m_claims[entry])))
+        return TransferLink::HeldLookAgainMilliseconds;
+    return SlotWrites::untilPaced(this);
 }
 
 bool ProgramSpool::sendEntry()
@@ -116,21 +119,20 @@ bool ProgramSpool::sendEntry()
     auto program = std::make_shared<ULK_Program>();
     program->CopyFrom(m_programs[entry]);
     m_entryWaiting = true;
-    TransferLink::whenSent(
-        ticket,
-        [life = std::weak_ptr<bool>(m_life), this, entry, claim, bank, prog, program](bool left) {
-            if (left)
-                SlotWrites::left(claim);
-            else
-                SlotWrites::release(claim);
-            // The synthesizer has it whatever became of the window meanwhile.
-            if (left) {
-                ZZZZZ::PUSHpr(*program, bank, prog);
-                sysexHooks().updateProgramBanks(bank);
-            }
-            if (!life.expired())
-                entryLeft(entry, left);
-        });
+    TransferLink::whenSent(ticket, [life = std::weak_ptr<bool>(m_life), this, entry, claim, bank,
+                                    prog, program](bool left) {
+        if (left)
+            SlotWrites::left(claim);
+        else
+            SlotWrites::release(claim);
+        // The synthesizer has it whatever became of the window meanwhile.
+        if (left) {
+            ZZZZZ::PUSHpr(*program, bank, prog);
+            sysexHooks().updateProgramBanks(bank);
+        }
+        if (!life.expired())
+            entryLeft(entry, left);
+    });
     return true;
 }
 
@@ -193,16 +195,16 @@ void ProgramSpool::Transmit_Start_PRG()
         m_claims.push_back(
             SlotWrites::claim(SlotWrites::Writer::Spool, this, message[4], message[5]));
     SlotWrites::transferBegins(this);
-    if (entryWaits()) {
-        lookAgainSoon();
+    if (const int wait = entryWaits(); wait > 0) {
+        lookAgainSoon(wait);
         return;
     }
     sendEntry();
 }
 
-void ProgramSpool::lookAgainSoon()
+void ProgramSpool::lookAgainSoon(int milliseconds)
 {
-    TimerSpool.setPeriod(TransferLink::HeldLookAgainMilliseconds);
+    TimerSpool.setPeriod(milliseconds);
     TimerSpool.setMode(platform::Timer::Mode::Single);
 }
 
@@ -228,8 +230,8 @@ void ProgramSpool::Transmit_Continue_PRG()
         return;
     // A slot another writer claimed first is written once that write has been handed: the
     // exchange's second dump would otherwise overwrite this one in the synthesizer.
-    if (entryWaits()) {
-        lookAgainSoon();
+    if (const int wait = entryWaits(); wait > 0) {
+        lookAgainSoon(wait);
         return;
     }
     sendEntry();

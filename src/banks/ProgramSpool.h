@@ -99,10 +99,11 @@ public:
 private:
     // False when the output was closed: nothing was sent or stored, and the run has ended.
     bool sendEntry();
-    // The entry due waits, looked at again soon: another writer's earlier write of its slot has
-    // yet to be handed (an exchange's second dump), or the output is held.
-    bool entryWaits() const;
-    void lookAgainSoon();
+    // How long the entry due waits, 0 for none: another writer's earlier write of its slot has
+    // yet to be handed (an exchange's second dump), the output is held (an OS update), or another
+    // writer's dump left less than the write pause ago.
+    int entryWaits() const;
+    void lookAgainSoon(int milliseconds);
     // The entry's message has left the output's queue (or was dropped there, left false).
     void entryLeft(std::size_t entry, bool left);
     void stopOutputClosed();

@@ -45,8 +45,9 @@ struct Account
     std::uint64_t lastKey = 0;
     // When each slot written lately has settled, on the timers' clock.
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> settlesAt;
-    // When the last dump of any writer left; negative before any.
+    // When the last dump of any writer left, and whose; negative before any.
     std::int64_t lastLeft = -1;
+    const void *lastLeftOwner = nullptr;
     std::vector<Waiting> waiting;
     std::unique_ptr<platform::Timer> waitTimer;
     std::vector<const void *> transfers;
@@ -117,9 +118,9 @@ void armWaiting()
     }
     int soonest = WinPrgSend_supportModule::Write_Pause();
     for (const Waiting &each : a.waiting)
-        soonest = std::min(soonest, busy(each.bank, each.slot)
-                                        ? ClaimedLookAgainMilliseconds
-                                        : untilSettled(each.bank, each.slot));
+        soonest =
+            std::min(soonest, busy(each.bank, each.slot) ? ClaimedLookAgainMilliseconds
+                                                         : untilSettled(each.bank, each.slot));
     if (!a.waitTimer) {
         a.waitTimer = std::make_unique<platform::Timer>();
         a.waitTimer->setAction(&lookAtWaiting);
@@ -184,6 +185,7 @@ void left(Claim claim)
         return;
     const std::int64_t now = platform::Timer::nowMilliseconds();
     a.lastLeft = now;
+    a.lastLeftOwner = found->owner;
     a.settlesAt[{found->bank, found->slot}] = now + WinPrgSend_supportModule::Write_Pause();
     a.claims.erase(found);
 }
@@ -206,9 +208,8 @@ bool busy(std::int64_t bank, std::int64_t slot)
     if (ProgramExchange::Slot_Busy(bank, slot))
         return true;
     const auto &claims = account().claims;
-    return std::any_of(claims.begin(), claims.end(), [&](const Pending &each) {
-        return each.bank == bank && each.slot == slot;
-    });
+    return std::any_of(claims.begin(), claims.end(),
+                       [&](const Pending &each) { return each.bank == bank && each.slot == slot; });
 }
 
 bool refusesAWrite(std::int64_t bank, std::int64_t slot)
@@ -277,10 +278,10 @@ std::uint64_t newKey()
     return ++account().lastKey;
 }
 
-int untilPaced()
+int untilPaced(const void *owner)
 {
     const auto &a = account();
-    if (a.lastLeft < 0)
+    if (a.lastLeft < 0 || (owner && a.lastLeftOwner == owner))
         return 0;
     return until(a.lastLeft + WinPrgSend_supportModule::Write_Pause());
 }
@@ -292,6 +293,17 @@ void transferBegins(const void *run)
         transfers.push_back(run);
 }
 
+namespace {
+
+// The write-back waited for the transfers; it goes on where the synthesizer is reachable.
+void writeBackGoesOn()
+{
+    if (!transferUnderWay() && TransferLink::isOnLine())
+        SlotsToWriteAgain::synthesizerAnswered();
+}
+
+} // namespace
+
 void transferEnds(const void *run)
 {
     auto &transfers = account().transfers;
@@ -299,9 +311,7 @@ void transferEnds(const void *run)
     if (found == transfers.end())
         return;
     transfers.erase(found);
-    // The write-back waited for the transfers; it goes on where the synthesizer is reachable.
-    if (transfers.empty() && !account().outputHeld && TransferLink::isOnLine())
-        SlotsToWriteAgain::synthesizerAnswered();
+    writeBackGoesOn();
 }
 
 bool transferUnderWay()
@@ -311,7 +321,8 @@ bool transferUnderWay()
 
 void holdOutput(bool held)
 {
-    account().outputHeld = held;
+    if (std::exchange(account().outputHeld, held) && !held)
+        writeBackGoesOn();
 }
 
 bool outputHeld()
@@ -325,6 +336,7 @@ void forget()
     a.claims.clear();
     a.settlesAt.clear();
     a.lastLeft = -1;
+    a.lastLeftOwner = nullptr;
     a.waiting.clear();
     if (a.waitTimer)
         a.waitTimer->setMode(platform::Timer::Mode::Off);

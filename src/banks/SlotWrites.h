@@ -72,8 +72,9 @@ void forgetWaiting(std::uint64_t key);
 // A key for whenSettled, unique in the process.
 std::uint64_t newKey();
 
-// Milliseconds until the write pause after the last dump any writer sent has run (0 when it has).
-int untilPaced();
+// Milliseconds until the write pause after the last dump any writer sent has run (0 when it has,
+// or when that dump was the run's own: the run keeps its own pause).
+int untilPaced(const void *owner = nullptr);
 
 // Transfers that the write-back takes turns with (a spool, a bank transmit, a bank receive, the
 // preset loader, an OS update): the write-back neither starts nor goes on while one runs, and
@@ -82,9 +83,12 @@ void transferBegins(const void *run);
 void transferEnds(const void *run);
 bool transferUnderWay();
 
-// While an OS update is sent, the output is held: no writer hands a program dump.
+// While an OS update is sent, the output is held: no writer hands a program dump, a single write
+// or an exchange is refused with HeldText, and the write-back waits for the end.
 void holdOutput(bool held);
 bool outputHeld();
+inline constexpr const char *HeldText =
+    "An update of the synthesizer's operating system is being sent; nothing was written.";
 
 // Nothing claimed, settling or waiting (a start, tests).
 void forget();

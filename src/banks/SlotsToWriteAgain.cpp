@@ -37,6 +37,10 @@ struct State
     // The run that writes the list is under way: its write waits to leave, or its pause runs.
     bool running = false;
     std::unique_ptr<platform::Timer> pause;
+    // Slots a selection or a request asked for while another writer's dump had its pause (or an
+    // OS update held the output): claimed at once, so the request waits, and handed in turn.
+    std::vector<std::pair<Slot, SlotWrites::Claim>> asked;
+    std::unique_ptr<platform::Timer> askedTimer;
     bool changed = false;
 };
 
@@ -77,14 +81,16 @@ std::optional<std::uint32_t> storeMark(Slot slot)
 
 // Hands a write of the slot's program in the store; then is told whether it left. False where
 // no open output took it.
-bool hand(Slot slot, std::function<void(bool left)> then)
+bool hand(Slot slot, std::function<void(bool left)> then, SlotWrites::Claim claim = 0)
 {
-    if (!Declaration_Module::X_PROG.has(slot.bank, slot.slot))
+    if (!claim)
+        claim = SlotWrites::claim(SlotWrites::Writer::WriteBack, &state(), slot.bank, slot.slot);
+    if (!Declaration_Module::X_PROG.has(slot.bank, slot.slot)) {
+        SlotWrites::release(claim);
         return false;
+    }
     // The dump is made from the store's program as it is handed over.
     const SendTicketPtr ticket = TransferLink::newTicket();
-    const SlotWrites::Claim claim =
-        SlotWrites::claim(SlotWrites::Writer::WriteBack, &state(), slot.bank, slot.slot);
     if (!ZZZZZ::handWriteProgram(Declaration_Module::X_PROG(slot.bank, slot.slot), slot.bank,
                                  slot.slot, ticket)) {
         SlotWrites::release(claim);
@@ -124,7 +130,7 @@ std::optional<Slot> nextToWrite()
 
 void writeNext();
 
-void pauseThenWriteNext()
+void writeNextIn(int milliseconds)
 {
     auto &s = state();
     if (!s.pause) {
@@ -135,21 +141,75 @@ void pauseThenWriteNext()
                 writeNext();
         });
     }
-    // The synthesizer stores one written program before anything else goes to it.
-    s.pause->setPeriod(WinPrgSend_supportModule::Write_Pause());
+    s.running = true;
+    s.pause->setPeriod(std::max(milliseconds, 1));
     s.pause->setMode(platform::Timer::Mode::Single);
 }
 
 void writeNext()
 {
     auto &s = state();
+    s.running = false;
+    // The write-back takes turns with the other transfers: the end of the last one starts it
+    // again.
+    if (s.listed.empty() || TransferLink::quitBegun() || SlotWrites::transferUnderWay())
+        return;
+    // The synthesizer stores one written program before anything else goes to it, whoever
+    // wrote it.
+    if (const int wait = SlotWrites::untilPaced(&s); wait > 0) {
+        writeNextIn(wait);
+        return;
+    }
     const std::optional<Slot> next = nextToWrite();
-    s.running = next && hand(*next, [](bool left) {
-                    if (left)
-                        pauseThenWriteNext();
-                    else
-                        state().running = false;
-                });
+    if (!next) {
+        // Slots another writer has still to write: that write takes them off the list as it
+        // leaves; one dropped instead is written here, looked at again a little later.
+        if (std::any_of(s.listed.begin(), s.listed.end(), [&s](const Slot &slot) {
+                return !contains(s.inFlight, slot) && SlotWrites::busy(slot.bank, slot.slot);
+            }))
+            writeNextIn(TransferLink::HeldLookAgainMilliseconds);
+        return;
+    }
+    s.running = hand(*next, [](bool left) {
+        if (left)
+            writeNextIn(WinPrgSend_supportModule::Write_Pause());
+        else
+            state().running = false;
+    });
+}
+
+void handAsked();
+
+void handAskedIn(int milliseconds)
+{
+    auto &s = state();
+    if (!s.askedTimer) {
+        s.askedTimer = std::make_unique<platform::Timer>();
+        s.askedTimer->setAction(&handAsked);
+    }
+    s.askedTimer->setPeriod(std::max(milliseconds, 1));
+    s.askedTimer->setMode(platform::Timer::Mode::Single);
+}
+
+void handAsked()
+{
+    auto &s = state();
+    if (s.asked.empty() || TransferLink::heldByTheQuit(*s.askedTimer))
+        return;
+    if (const int wait = SlotWrites::outputHeld() ? TransferLink::HeldLookAgainMilliseconds
+                                                  : SlotWrites::untilPaced(&s);
+        wait > 0) {
+        handAskedIn(wait);
+        return;
+    }
+    const auto [slot, claim] = s.asked.front();
+    s.asked.erase(s.asked.begin());
+    if (!listed(slot.bank, slot.slot))
+        SlotWrites::release(claim);
+    else
+        hand(slot, {}, claim);
+    if (!s.asked.empty())
+        handAskedIn(WinPrgSend_supportModule::Write_Pause());
 }
 
 std::string lineFor(Slot slot, std::uint32_t mark)
@@ -257,7 +317,8 @@ std::string listedText()
 void synthesizerAnswered()
 {
     auto &s = state();
-    if (s.running || s.listed.empty() || TransferLink::quitBegun())
+    if (s.running || s.listed.empty() || TransferLink::quitBegun() ||
+        SlotWrites::transferUnderWay())
         return;
     writeNext();
 }
@@ -265,10 +326,18 @@ void synthesizerAnswered()
 void beforeRequest(std::int64_t bank, std::int64_t slot)
 {
     const Slot asked{bank, slot};
-    if (!listed(bank, slot) || contains(state().inFlight, asked) ||
-        SlotWrites::busy(bank, slot))
+    if (!listed(bank, slot) || contains(state().inFlight, asked) || SlotWrites::busy(bank, slot))
         return;
-    hand(asked, {});
+    // Handed now where the output takes it at once; otherwise claimed now, so that the request
+    // waits for it, and handed once the pause after another writer's dump has run.
+    auto &s = state();
+    if (s.asked.empty() && !SlotWrites::outputHeld() && SlotWrites::untilPaced(&s) == 0) {
+        hand(asked, {});
+        return;
+    }
+    s.asked.emplace_back(asked, SlotWrites::claim(SlotWrites::Writer::WriteBack, &s, bank, slot));
+    if (s.asked.size() == 1)
+        handAsked();
 }
 
 std::filesystem::path filePath()
@@ -337,6 +406,11 @@ void forget()
     s.running = false;
     if (s.pause)
         s.pause->setMode(platform::Timer::Mode::Off);
+    for (const auto &each : s.asked)
+        SlotWrites::release(each.second);
+    s.asked.clear();
+    if (s.askedTimer)
+        s.askedTimer->setMode(platform::Timer::Mode::Off);
     s.changed = false;
 }
 

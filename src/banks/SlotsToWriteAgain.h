@@ -36,11 +36,14 @@ std::vector<Slot> all();
 // "003", "003 and 640", "003, 120 and 640"; empty for none.
 std::string listedText();
 
-// The synthesizer answered: the listed slots are written from the store, one after another with
-// the write pause after each, while the output takes them. Nothing starts while a quit runs.
+// The synthesizer answered (or the last transfer ended): the listed slots are written from the
+// store, one after another with the write pause after each and after any other writer's dump,
+// while the output takes them. Nothing starts or goes on while a quit runs or another transfer
+// (SlotWrites::transferUnderWay) does; a slot another writer has still to write is passed over.
 void synthesizerAnswered();
-// A request for the slot is about to go: a listed slot is written first, so that the answer
-// brings back the store's program.
+// A request for the slot is about to go: a listed slot is written first (after the pause of
+// another writer's dump, the request waiting for it), so that the answer brings back the store's
+// program.
 void beforeRequest(std::int64_t bank, std::int64_t slot);
 
 // Beside the user banks in the data folder.

@@ -1,6 +1,7 @@
 #include "midi/BankReceive.h"
 
 #include "banks/NewLibrary_Module.h"
+#include "banks/SlotWrites.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/SysexHooks.h"
@@ -43,6 +44,7 @@ BankReceive::~BankReceive()
     }
     if (activeReceive == this)
         activeReceive = nullptr;
+    SlotWrites::transferEnds(this);
 }
 
 BankReceive *BankReceive::active()
@@ -88,6 +90,9 @@ void BankReceive::start()
         return;
     }
     m_received = {};
+    // The write-back of slots waits while the receive asks for programs (the receive's own
+    // requests write a listed slot first).
+    SlotWrites::transferBegins(this);
     setStatus("Check MIDI Communication");
     Program_Module::Receive_ON = true;
     std::string text;
@@ -164,12 +169,14 @@ void BankReceive::passEnded()
     m_delay.setMode(platform::Timer::Mode::Off);
     m_timeout.setMode(platform::Timer::Mode::Off);
     m_state = State::Incomplete;
+    SlotWrites::transferEnds(this);
     setStatus(missingText(m_missing, 6) + " - Start receives them");
 }
 
 void BankReceive::startMissing()
 {
     m_fetchingMissing = true;
+    SlotWrites::transferBegins(this);
     m_delay.setMode(platform::Timer::Mode::Off);
     m_timeout.setMode(platform::Timer::Mode::Off);
     Program_Module::Receive_ON = true;
@@ -253,10 +260,12 @@ void BankReceive::timedOut()
     // The receive may have ended while the question was shown (a late reply, Close).
     if (m_state != State::Asking)
         return;
-    if (again)
+    if (again) {
         sendPending();
-    else
+    } else {
         m_state = State::Stalled;
+        SlotWrites::transferEnds(this);
+    }
 }
 
 void BankReceive::close()
@@ -268,6 +277,7 @@ void BankReceive::close()
     m_timeout.setMode(platform::Timer::Mode::Off);
     Program_Module::Receive_ON = false;
     TransferLink::Receive_TYPE = 0;
+    SlotWrites::transferEnds(this);
     // The store may now hold another program at the current slot: both program number
     // displays show that slot again, still named after the program on the panel.
     if (std::any_of(m_received.begin(), m_received.end(),

@@ -81,27 +81,31 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
     // A write behind another one's pause waits: stored only once it has left.
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
-    TransferLink::whenSent(
-        ticket,
-        [ticket, claim, written, bank, slot, refresh, stored = std::move(stored)](bool left) {
-            if (!left) {
-                SlotWrites::release(claim);
-                platform::tellUser(WinPrgSend_supportModule::Not_Written_Text(bank, slot));
-                return;
-            }
-            SlotWrites::left(claim);
-            // A loss found just after it left names it.
-            WinPrgSend_supportModule::Dump_Left(bank, slot, leftAt(*ticket));
-            storeWrittenProgram(*written, bank, slot, refresh);
-            if (stored)
-                stored();
-        });
+    TransferLink::whenSent(ticket, [ticket, claim, written, bank, slot, refresh,
+                                    stored = std::move(stored)](bool left) {
+        if (!left) {
+            SlotWrites::release(claim);
+            platform::tellUser(WinPrgSend_supportModule::Not_Written_Text(bank, slot));
+            return;
+        }
+        SlotWrites::left(claim);
+        // A loss found just after it left names it.
+        WinPrgSend_supportModule::Dump_Left(bank, slot, leftAt(*ticket));
+        storeWrittenProgram(*written, bank, slot, refresh);
+        if (stored)
+            stored();
+    });
     return true;
 }
 
 bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                              bool refresh, std::function<void()> stored)
 {
+    // Nothing goes between the messages of an OS update.
+    if (SlotWrites::outputHeld()) {
+        platform::tellUser(SlotWrites::HeldText);
+        return false;
+    }
     // Another writer's dump still due for the slot (an exchange's second, a spool's or a
     // transmit's later step) would follow this one and overwrite it.
     if (SlotWrites::refusesAWrite(bank, slot)) {

@@ -1,5 +1,6 @@
 #include "update/UpdateTransfer.h"
 
+#include "banks/SlotWrites.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/TransferLink.h"
@@ -19,6 +20,12 @@ UpdateTransfer::UpdateTransfer()
     m_gap.setAction([this] { sendNext(); });
 }
 
+UpdateTransfer::~UpdateTransfer()
+{
+    if (m_sending)
+        SlotWrites::holdOutput(false);
+}
+
 bool UpdateTransfer::canSend()
 {
     return MIDI_Port_Module::isOutputOpen();
@@ -36,6 +43,8 @@ bool UpdateTransfer::start(platform::ByteBuffer bytes,
     m_next = 0;
     m_sending = true;
     m_ticket = std::make_shared<SendTicket>();
+    // No writer's program dump goes between the update's messages.
+    SlotWrites::holdOutput(true);
     sendNext();
     return true;
 }
@@ -43,7 +52,8 @@ bool UpdateTransfer::start(platform::ByteBuffer bytes,
 void UpdateTransfer::stop()
 {
     m_gap.setMode(platform::Timer::Mode::Off);
-    m_sending = false;
+    if (std::exchange(m_sending, false))
+        SlotWrites::holdOutput(false);
     // A report of the queue still due for this run finds that it has ended.
     m_run = std::make_shared<bool>(true);
 }

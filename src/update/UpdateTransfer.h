@@ -20,6 +20,8 @@ public:
     using Finished = std::function<void(Outcome outcome)>;
 
     UpdateTransfer();
+    // A run still under way gives the output back.
+    ~UpdateTransfer();
 
     // True when an output port is open to send to.
     static bool canSend();

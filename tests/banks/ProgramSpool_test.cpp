@@ -7,6 +7,7 @@
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
+#include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SynthLink.h"
@@ -371,6 +372,7 @@ TEST_F(ProgramSpoolTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWent
 
 TEST_F(ProgramSpoolTest, OneMessageClosesAtOnceAndOkRestartsARun)
 {
+    ManualClock clock;
     spool.isMore = true;
     spool.queue(programOf(1, 1), 0, 5);
     spool.Transmit_Start_PRG();
@@ -384,7 +386,11 @@ TEST_F(ProgramSpoolTest, OneMessageClosesAtOnceAndOkRestartsARun)
     again.queue(programOf(1, 1), 0, 5);
     again.queue(programOf(1, 2), 0, 6);
     again.queue(programOf(1, 3), 0, 7);
+    // Another run's dump went last: the next run's first keeps the write pause after it.
     again.Transmit_Start_PRG();
+    EXPECT_TRUE(list.empty());
+    clock.advance(WinPrgSend_supportModule::Write_Pause());
+    ASSERT_EQ(list.size(), 1u);
     again.TimerSpool.setMode(platform::Timer::Mode::Off);
     again.Transmit_Continue_PRG();
     EXPECT_EQ(list.size(), 2u);

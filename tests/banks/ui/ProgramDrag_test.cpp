@@ -21,9 +21,9 @@
 #include "banks/ui/Phantom_control.h"
 #include "banks/ui/drag_Class_Prg.h"
 #include "controls/UlKBut.h"
-#include "midi/KVL_MIDI_Module.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "generators/ui/SndMutCont.h"
+#include "midi/KVL_MIDI_Module.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
@@ -468,8 +468,9 @@ TEST_F(ProgramDragTest, AnExchangeOfASlotASpoolHasYetToWriteIsRefusedAndNoProgra
     }();
     ProgramSpool spool;
     for (int slot = 10; slot < 14; ++slot)
-        spool.queue(programOf(1, "Spooled " + std::to_string(slot), static_cast<std::uint8_t>(slot)),
-                    ManagerBank, slot);
+        spool.queue(
+            programOf(1, "Spooled " + std::to_string(slot), static_cast<std::uint8_t>(slot)),
+            ManagerBank, slot);
     spool.Transmit_Start_PRG();
     EXPECT_EQ(writtenSlots(), (std::vector<int>{310}));
 
@@ -569,7 +570,8 @@ TEST_F(ProgramDragTest, ASlotWrittenAgainIsAskedForOnlyOnceTheSynthesizerCanHave
         SlotsToWriteAgain::add(ManagerBank, way.slot);
         takeSent();
         way.ask();
-        EXPECT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + way.slot})) << "written first, nothing else yet";
+        EXPECT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + way.slot}))
+            << "written first, nothing else yet";
         clock.advance(WinPrgSend_supportModule::Write_Pause() - 1);
         EXPECT_TRUE(takeSent().empty()) << "nothing asks for the slot during the write pause";
         clock.advance(1);
