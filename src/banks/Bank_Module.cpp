@@ -89,9 +89,12 @@ void Exchange_Execute()
     // Neither program is lost should the second dump not reach the synthesizer: the store
     // shows the exchange once a dump has left, and the user is told what to write again.
     if (!ProgramExchange::Write_Exchange({bankA, programA}, {bankB, programB}, 0)) {
-        // Nothing went out, so no dump of the synthesizer is to be discarded.
+        // Nothing went out, so no dump of the synthesizer is to be discarded, and nothing was
+        // exchanged (refused where another write of either slot is pending).
         EXCH_ENA = false;
         timer.setMode(platform::Timer::Mode::Off);
+        EXCH_PROG_A.reset();
+        EXCH_PROG_B.reset();
     }
 }
 

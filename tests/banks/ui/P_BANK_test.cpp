@@ -1330,13 +1330,17 @@ TEST_F(BankManagerLibraryTest, SpoolWritesGoToTheSlotTheQuestionNamedWhateverBan
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        // U-005 is chosen in the bank browser, then the current bank moves on. Just written by
+        // the case before, it is asked for once the write pause has run: its answer is read
+        // before the store is set for the case.
+        const int replies = link.synth.repliesSent;
+        browserBank0.setListindex(-1);
+        Pointer::clickOn(*browserBank0.viewport(), row5);
+        ASSERT_TRUE(link.waitForReplies(replies + 1, 5000));
         for (int bank = 0; bank < 10; ++bank)
             Declaration_Module::X_PROG.put(bank, 5, namedProgram(bank, 5, 1));
         link.synth.received.clear();
         library.copy_Add_OneProgram(pasted, true);
-        // U-005 is chosen in the bank browser, then the current bank moves on.
-        browserBank0.setListindex(-1);
-        Pointer::clickOn(*browserBank0.viewport(), row5);
         ASSERT_EQ(Program_Module::Cur_SBn, 0);
         if (c.change == Change::BankButton)
             Pointer::clickOn(*window.ButB(3));
