@@ -311,6 +311,9 @@ void transferEnds(const void *run)
     if (found == transfers.end())
         return;
     transfers.erase(found);
+    // A run made later at the same address keeps the pause after this one's last dump.
+    if (account().lastLeftOwner == run)
+        account().lastLeftOwner = nullptr;
     writeBackGoesOn();
 }
 

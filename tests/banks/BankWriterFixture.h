@@ -71,6 +71,8 @@ protected:
     void runWindow(std::int64_t kind, const std::vector<std::int64_t> &sources,
                    const std::vector<std::int64_t> &destinations, bool start)
     {
+        // A run starts once the write pause after the last run's dump has passed.
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
         BankTransmit run(kind, sources, destinations);
         captions.push_back(run.caption());
         bool closed = false;

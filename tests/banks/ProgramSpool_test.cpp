@@ -231,6 +231,7 @@ TEST_F(ProgramSpoolTest, ProgramsGoWhereTheirMessagesSayWhateverBankIsCurrentMea
 
 TEST_F(ProgramSpoolTest, TheStoreMatchesWhatWasSentHoweverTheWindowCloses)
 {
+    ManualClock clock;
     struct Case
     {
         const char *what;
@@ -247,6 +248,8 @@ TEST_F(ProgramSpoolTest, TheStoreMatchesWhatWasSentHoweverTheWindowCloses)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        // Each run starts once the write pause after the last one's dump has passed.
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
         link.synth.received.clear();
         for (int slot = 0; slot < 3; ++slot)
             Declaration_Module::X_PROG.put(0, slot, programOf(9, 9));
@@ -312,6 +315,7 @@ TEST(OutputClosedNotice, SaysWhetherAPortIsChosenAndWaitedFor)
 // either way the run stops there and says so, and only what went out is stored.
 TEST_F(ProgramSpoolTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWentOut)
 {
+    ManualClock clock;
     struct Case
     {
         const char *what;
@@ -334,6 +338,8 @@ TEST_F(ProgramSpoolTest, ARunWhoseOutputIsClosedStopsSaysSoAndStoresOnlyWhatWent
         for (const Case &c : cases) {
             SCOPED_TRACE(SynthLink::lossName(loss));
             SCOPED_TRACE(c.what);
+            // Each run starts once the write pause after the last one's dump has passed.
+            clock.advance(WinPrgSend_supportModule::Write_Pause());
             link.restoreOutput();
             link.synth.received.clear();
             told.clear();
