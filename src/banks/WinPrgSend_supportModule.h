@@ -53,8 +53,8 @@ std::string Listed_Names(const std::vector<std::string> &names);
 
 // What an exchange of two programs tells when one of its dumps did not reach the synthesizer
 // (notWritten: dropped before it could leave, or never taken by the MIDI system) or may not have
-// (mayBeLost: it left just before the output was found gone). The store shows the exchange whole; the slots named are those of
-// the synthesizer that do not hold what it shows.
+// (mayBeLost: it left just before the output was found gone). The store shows the exchange
+// whole; the slots named are those of the synthesizer that do not hold what it shows.
 std::string Exchange_Not_Completed_Text(const std::vector<std::string> &notWritten,
                                         const std::vector<std::string> &mayBeLost);
 

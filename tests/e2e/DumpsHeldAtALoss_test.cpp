@@ -146,8 +146,8 @@ TEST_F(DumpsHeldAtALoss, ASpoolHandedToAStillSystemNamesAndWritesAgainWhatNeverA
     std::vector<std::int64_t> everySlot;
     for (int slot = 0; slot < Slots; ++slot)
         everySlot.push_back(slot);
-    bankWriterHooks().EXE_Initialize_Programs_In_Bank(Bank, "Initialize Programs: ",
-                                                      "in the Bank?", everySlot);
+    bankWriterHooks().EXE_Initialize_Programs_In_Bank(Bank, "Initialize Programs: ", "in the Bank?",
+                                                      everySlot);
     looking.stop();
     ASSERT_TRUE(still);
     const int arrived = static_cast<int>(dumpsDelivered());
@@ -161,8 +161,8 @@ TEST_F(DumpsHeldAtALoss, ASpoolHandedToAStillSystemNamesAndWritesAgainWhatNeverA
     ASSERT_TRUE(told.empty()) << told.front();
 
     // A second of standing still, then the port goes: found by the watch.
-    ASSERT_TRUE(waitUntil([&] { return Clock::now() - stillAt >= std::chrono::seconds(1); },
-                          Patience));
+    ASSERT_TRUE(
+        waitUntil([&] { return Clock::now() - stillAt >= std::chrono::seconds(1); }, Patience));
     midi->removeSource(synthName);
     midi->removeDestination(synthName);
     ASSERT_TRUE(waitUntil([] { return !TransferLink::isOnLine(); }, Patience));
@@ -298,8 +298,8 @@ TEST_F(DumpsHeldAtALossOverJack, ATransmitOverAStoppedThenKilledServerCountsOnly
     ASSERT_EQ(told[0].rfind(prefix, 0), 0U) << told[0];
     const int written = std::stoi(told[0].substr(prefix.size()));
     EXPECT_GE(written, received) << told[0];
-    EXPECT_LE(written, received + 1) << "counted as written though JACK never took them: "
-                                     << told[0];
+    EXPECT_LE(written, received + 1)
+        << "counted as written though JACK never took them: " << told[0];
     EXPECT_NE(told[0].find(slotNames(Bank, written, handedAtTheKill) + NeverTaken),
               std::string::npos)
         << told[0];
