@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -105,12 +106,24 @@ protected:
     std::unique_ptr<SimulatedSynthInProcess> synth;
 };
 
+// When the synthesizer's port goes: once the spool has ended (its dumps named by a notice of
+// their own), or while it still hands dumps (named by the spool's notice, which counts only
+// what the system took).
+enum class PortGoes { AfterTheRun, DuringTheRun };
+
+class DumpsHeldAtALossOfThePort : public DumpsHeldAtALoss,
+                                  public ::testing::WithParamInterface<PortGoes>
+{
+};
+
 // Ten slots initialised through the spool window at 100 ms; after three dumps have arrived the
-// system takes nothing on for a second, its buffer still taking the seven others, and the
-// synthesizer's port goes, and comes back once the loss is found.
-TEST_F(DumpsHeldAtALoss, ASpoolHandedToAStillSystemNamesAndWritesAgainWhatNeverArrived)
+// system takes nothing on, its buffer still taking what follows, and the synthesizer's port goes:
+// a second later, once the spool has handed the seven others, or once it has handed four of them.
+// The port comes back once the loss is found, the system running again.
+TEST_P(DumpsHeldAtALossOfThePort, TheDumpsTheSystemNeverTookAreNamedAndWrittenAgain)
 {
     constexpr int Slots = 10;
+    const bool duringTheRun = GetParam() == PortGoes::DuringTheRun;
     // Whole messages, as JACK takes them.
     midi->setPartialSysex(false);
     ASSERT_NO_FATAL_FAILURE(startPastSplash());
@@ -118,13 +131,30 @@ TEST_F(DumpsHeldAtALoss, ASpoolHandedToAStillSystemNamesAndWritesAgainWhatNeverA
     MIDI_Module::Poll();
     ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
     // The store's bank is what the synthesizer holds, as after a receive.
+    std::vector<Bytes> before;
     for (int slot = 0; slot < Slots; ++slot) {
+        before.push_back(synth->synth.banks[Bank][static_cast<std::size_t>(slot)]);
         ULK_Program program;
-        program.SetData(synth->synth.banks[Bank][static_cast<std::size_t>(slot)]);
+        program.SetData(before.back());
         Declaration_Module::X_PROG.put(Bank, slot, program);
     }
+    // The dumps handed to the system.
+    int handed = 0;
+    bool dumpLeaving = false;
+    midiHooks().traffic.set([&](bool outgoing, const Bytes &bytes) {
+        dumpLeaving = outgoing && isDumpInto(bytes, Bank);
+    });
+    midiHooks().lampOut.set([&] {
+        if (std::exchange(dumpLeaving, false))
+            ++handed;
+    });
+    const auto portGoes = [&] {
+        midi->removeSource(synthName);
+        midi->removeDestination(synthName);
+    };
 
     bool still = false;
+    bool gone = false;
     Clock::time_point stillAt;
     QTimer looking;
     QObject::connect(&looking, &QTimer::timeout, [&] {
@@ -132,6 +162,10 @@ TEST_F(DumpsHeldAtALoss, ASpoolHandedToAStillSystemNamesAndWritesAgainWhatNeverA
             midi->setStandingStill(true);
             still = true;
             stillAt = Clock::now();
+        }
+        if (duringTheRun && still && !gone && handed >= 7) {
+            portGoes();
+            gone = true;
         }
     });
     looking.start(1);
@@ -150,32 +184,43 @@ TEST_F(DumpsHeldAtALoss, ASpoolHandedToAStillSystemNamesAndWritesAgainWhatNeverA
                                                       everySlot);
     looking.stop();
     ASSERT_TRUE(still);
+    ASSERT_EQ(gone, duringTheRun);
     const int arrived = static_cast<int>(dumpsDelivered());
     ASSERT_GE(arrived, 3);
-    ASSERT_LT(arrived, Slots - 2) << "the system took dumps after it stood still";
-    // Every dump was handed, and the store took each as it left.
+    ASSERT_LT(arrived, handed - 2) << "the system took dumps after it stood still";
+    ASSERT_EQ(handed, duringTheRun ? 7 : Slots);
+    // The store took each dump as it was handed.
     ULK_Program initialProgram;
     initialProgram.INITIALIZE();
     for (int slot = 0; slot < Slots; ++slot)
-        ASSERT_EQ(Declaration_Module::X_PROG(Bank, slot).Data, initialProgram.Data) << slot;
-    ASSERT_TRUE(told.empty()) << told.front();
+        ASSERT_EQ(Declaration_Module::X_PROG(Bank, slot).Data,
+                  slot < handed ? initialProgram.Data : before[static_cast<std::size_t>(slot)])
+            << slot;
 
-    // A second of standing still, then the port goes: found by the watch.
-    ASSERT_TRUE(
-        waitUntil([&] { return Clock::now() - stillAt >= std::chrono::seconds(1); }, Patience));
-    midi->removeSource(synthName);
-    midi->removeDestination(synthName);
+    if (!duringTheRun) {
+        ASSERT_TRUE(told.empty()) << told.front();
+        // A second of standing still, then the port goes: found by the watch.
+        ASSERT_TRUE(
+            waitUntil([&] { return Clock::now() - stillAt >= std::chrono::seconds(1); }, Patience));
+        portGoes();
+    }
     ASSERT_TRUE(waitUntil([] { return !TransferLink::isOnLine(); }, Patience));
     EXPECT_TRUE(waitUntil([&] { return !told.empty(); }, 3000))
         << "nothing told of the dumps that never arrived";
     ASSERT_EQ(told.size(), 1U) << allTold(told);
-    EXPECT_NE(told[0].find(slotNames(Bank, arrived, Slots) + NeverTaken), std::string::npos)
+    EXPECT_NE(told[0].find(slotNames(Bank, arrived, handed) + NeverTaken), std::string::npos)
         << told[0];
+    if (duringTheRun) {
+        EXPECT_EQ(
+            told[0].rfind("Writing stopped after " + std::to_string(arrived) + " programs: ", 0),
+            0U)
+            << "the spool counted what the system never took: " << told[0];
+    }
     for (int slot = 0; slot < arrived; ++slot)
         EXPECT_EQ(told[0].find(Declaration_Module::FormatPrg(Bank, slot)), std::string::npos)
             << "slot " << slot << " arrived: " << told[0];
     for (int slot = 0; slot < Slots; ++slot)
-        EXPECT_EQ(SlotsToWriteAgain::listed(Bank, slot), slot >= arrived) << slot;
+        EXPECT_EQ(SlotsToWriteAgain::listed(Bank, slot), slot >= arrived && slot < handed) << slot;
 
     // The system runs again and the port is back: the editor writes the slots again by itself.
     midi->setStandingStill(false);
@@ -185,6 +230,13 @@ TEST_F(DumpsHeldAtALoss, ASpoolHandedToAStillSystemNamesAndWritesAgainWhatNeverA
     EXPECT_TRUE(SlotsToWriteAgain::all().empty());
     EXPECT_EQ(told.size(), 1U) << allTold(told);
 }
+
+INSTANTIATE_TEST_SUITE_P(Losses, DumpsHeldAtALossOfThePort,
+                         ::testing::Values(PortGoes::AfterTheRun, PortGoes::DuringTheRun),
+                         [](const ::testing::TestParamInfo<PortGoes> &when) {
+                             return when.param == PortGoes::AfterTheRun ? "AfterTheRun"
+                                                                        : "DuringTheRun";
+                         });
 
 // The editor started on a JACK server of its own with the simulated synthesizer on line.
 class DumpsHeldAtALossOverJack : public EditorPanelRun
