@@ -342,7 +342,10 @@ TEST_F(DumpsHeldAtALossOverJack, ATransmitOverAStoppedThenKilledServerCountsOnly
     staged.Send_Bank(Bank, false);
     ASSERT_TRUE(killed);
     ASSERT_TRUE(closedByItself);
-    QApplication::processEvents();
+    // The synthesizer has taken every message its client received, the last ones maybe as the
+    // server died.
+    ASSERT_TRUE(waitUntil([&] { return peer->synth.received.size() == peer->received().size(); },
+                          Patience));
     const int received = dumpsReceived();
     ASSERT_GT(handedAtTheKill, received + 5) << "the stopped server's ring took dumps";
     ASSERT_EQ(told.size(), 1U) << allTold(told);
