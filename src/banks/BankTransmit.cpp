@@ -287,7 +287,7 @@ void BankTransmit::outputClosed()
     if (m_state == State::Closed)
         return;
     close();
-    platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(m_programsWritten,
-                                                                    m_recent.mayNotHaveArrived()));
+    platform::tellUser(
+        WinPrgSend_supportModule::Output_Closed_Text(m_programsWritten, m_recent.lost()));
     finished();
 }

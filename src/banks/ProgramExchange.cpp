@@ -76,7 +76,12 @@ void finish(const ExchangePtr &exchange)
     for (const Half &half : exchange->halves)
         if (half.outcome != Half::Outcome::Left)
             notWritten.push_back(Declaration_Module::FormatPrg(half.to.bank, half.to.slot));
-    const std::vector<std::string> mayBeLost = exchange->recent.mayNotHaveArrived();
+    // A dump the MIDI system never took did not reach the synthesizer either.
+    const WinPrgSend_supportModule::LostWrites lost = exchange->recent.lost();
+    for (const std::string &name : lost.notTakenNames)
+        if (std::find(notWritten.begin(), notWritten.end(), name) == notWritten.end())
+            notWritten.push_back(name);
+    const std::vector<std::string> &mayBeLost = lost.mayBeLost;
     exchange->recent.ended();
     if (!notWritten.empty() || !mayBeLost.empty())
         platform::tellUser(

@@ -170,8 +170,7 @@ void ProgramSpool::stopOutputClosed()
 {
     const auto written = std::count(m_sent.begin(), m_sent.end(), true);
     TimerSpool.setMode(platform::Timer::Mode::Off);
-    platform::tellUser(
-        WinPrgSend_supportModule::Output_Closed_Text(written, m_recent.mayNotHaveArrived()));
+    platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(written, m_recent.lost()));
     Transmit_Stop_Prg();
 }
 

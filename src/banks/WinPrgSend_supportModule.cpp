@@ -88,6 +88,55 @@ std::string mayNotHaveReached(const std::vector<std::string> &names)
            (names.size() == 1 ? "it" : "them") + " again" + NothingToDo;
 }
 
+// "Programs 210 and 211 were still waiting ..."
+std::string neverReached(const std::vector<std::string> &names)
+{
+    const bool one = names.size() == 1;
+    return std::string(one ? "Program " : "Programs ") + Listed_Names(names) +
+           (one ? " was" : " were") +
+           " still waiting in the MIDI system when the output was lost and did not reach the "
+           "synthesizer: the editor writes " +
+           (one ? "it" : "them") + " again" + NothingToDo;
+}
+
+// Weighs a dump against the last loss of the output: a dump the MIDI system never took, or may
+// not have delivered, is named there once and written again.
+void weigh(LeftDump &dump, LostWrites &lost)
+{
+    const std::string name = Declaration_Module::FormatPrg(dump.bank, dump.slot);
+    const auto add = [&name](std::vector<std::string> &names) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    if (MIDI_Port_Module::neverTaken(dump.at)) {
+        ++lost.notTaken;
+        add(lost.notTakenNames);
+    } else if (MIDI_Port_Module::mayNotHaveArrived(dump.at)) {
+        add(lost.mayBeLost);
+    } else {
+        return;
+    }
+    dump.told = true;
+    SlotsToWriteAgain::add(dump.bank, dump.slot);
+}
+
+// The notice's sentences for what a loss did to the dumps weighed.
+std::string lostText(const LostWrites &lost)
+{
+    std::string text;
+    // Appended piece by piece: GCC 12 takes a literal put before a temporary string for a
+    // copy of unbounded size (-Wstringop-overflow) at -O2 and above.
+    if (!lost.notTakenNames.empty()) {
+        text += ' ';
+        text += neverReached(lost.notTakenNames);
+    }
+    if (!lost.mayBeLost.empty()) {
+        text += ' ';
+        text += mayNotHaveReached(lost.mayBeLost);
+    }
+    return text;
+}
+
 // Every dump that left lately, whoever sent it.
 std::deque<std::shared_ptr<LeftDump>> &leftDumps()
 {
@@ -112,31 +161,22 @@ std::shared_ptr<LeftDump> recordLeftDump(std::int64_t bank, std::int64_t slot,
     return dump;
 }
 
-void addNameOf(std::vector<std::string> &names, const LeftDump &dump)
-{
-    const std::string name = Declaration_Module::FormatPrg(dump.bank, dump.slot);
-    if (std::find(names.begin(), names.end(), name) == names.end())
-        names.push_back(name);
-}
-
 // When the output was last found gone: each dump that left before is weighed against that
 // loss once, the dumps of a run that goes on once the run has ended.
 std::chrono::steady_clock::time_point lastLossAt{};
 
 void tellWhatMayNotHaveArrived()
 {
-    std::vector<std::string> names;
+    LostWrites lost;
     for (const auto &dump : leftDumps()) {
         if (dump->claimed || dump->told || dump->at > lastLossAt)
             continue;
+        weigh(*dump, lost);
         dump->told = true;
-        if (MIDI_Port_Module::mayNotHaveArrived(dump->at)) {
-            addNameOf(names, *dump);
-            SlotsToWriteAgain::add(dump->bank, dump->slot);
-        }
     }
-    if (!names.empty())
-        platform::tellUser(mayNotHaveReached(names) + whyClosed().advice);
+    const std::string text = lostText(lost);
+    if (!text.empty())
+        platform::tellUser(text.substr(1) + whyClosed().advice);
 }
 
 // From the event loop: the loss may be found deep in a send, and the runs it ends tell first.
@@ -150,20 +190,17 @@ void lookForWhatMayNotHaveArrived()
 
 } // namespace
 
-std::string Output_Closed_Text(std::int64_t written, const std::vector<std::string> &mayBeLost)
+std::string Output_Closed_Text(std::int64_t handed, const LostWrites &lost)
 {
     const Closed closed = whyClosed();
-    if (written <= 0)
-        return "Nothing was written: " + closed.cause + "." + closed.advice;
-    std::string text = "Writing stopped after " + std::to_string(written) +
-                       (written == 1 ? " program" : " programs") + ": " + closed.cause +
-                       ". The slots not written keep their programs.";
-    if (!mayBeLost.empty()) {
-        // Appended piece by piece: GCC 12 takes a literal put before a temporary string for a
-        // copy of unbounded size (-Wstringop-overflow) at -O2 and above.
-        text += ' ';
-        text += mayNotHaveReached(mayBeLost);
-    }
+    // Only what reached the MIDI system counts as written.
+    const std::int64_t written = handed - lost.notTaken;
+    std::string text = "Nothing was written: " + closed.cause + ".";
+    if (written > 0)
+        text = "Writing stopped after " + std::to_string(written) +
+               (written == 1 ? " program" : " programs") + ": " + closed.cause +
+               ". The slots not written keep their programs.";
+    text += lostText(lost);
     return text + closed.advice;
 }
 
@@ -238,21 +275,19 @@ RecentWrites::~RecentWrites()
 void RecentWrites::left(std::int64_t bank, std::int64_t slot,
                         std::chrono::steady_clock::time_point at)
 {
-    while (!m_writes.empty() && at - m_writes.front()->at > KeptFor)
+    // One the MIDI system still holds is kept however old, as the list of every dump keeps it.
+    while (!m_writes.empty() && at - m_writes.front()->at > KeptFor &&
+           !MIDI_Port_Module::mayStillBeHeld(m_writes.front()->at))
         m_writes.pop_front();
     m_writes.push_back(recordLeftDump(bank, slot, at, true));
 }
 
-std::vector<std::string> RecentWrites::mayNotHaveArrived()
+LostWrites RecentWrites::lost()
 {
-    std::vector<std::string> names;
+    LostWrites lost;
     for (const auto &write : m_writes)
-        if (MIDI_Port_Module::mayNotHaveArrived(write->at)) {
-            write->told = true;
-            names.push_back(Declaration_Module::FormatPrg(write->bank, write->slot));
-            SlotsToWriteAgain::add(write->bank, write->slot);
-        }
-    return names;
+        weigh(*write, lost);
+    return lost;
 }
 
 void RecentWrites::clear()

@@ -28,12 +28,22 @@ int Write_Pause();
 // slider's range, otherwise the slider's own value, which then becomes the shared pause.
 int Adopt_Period(int sliderValue);
 
+// What a loss of the output did to the dumps a run handed to the MIDI system (see
+// RecentWrites::lost): those handed since the system last took anything never reached the
+// synthesizer; those it took just before the loss may not have.
+struct LostWrites
+{
+    // Dumps never taken, and their programs' numbers as the windows show them ("210").
+    std::int64_t notTaken = 0;
+    std::vector<std::string> notTakenNames;
+    std::vector<std::string> mayBeLost;
+};
+
 // What either window's run tells when it stopped because the MIDI output is closed (no MIDI,
 // the synthesizer unplugged, the MIDI system stopped), after the given number of programs had
-// gone out; mayBeLost names those of them that left just before the output was found gone and
-// may not have reached the synthesizer.
-std::string Output_Closed_Text(std::int64_t written,
-                               const std::vector<std::string> &mayBeLost = {});
+// been handed over: those the MIDI system never took are not counted as written, and are named
+// with those that may not have reached the synthesizer.
+std::string Output_Closed_Text(std::int64_t handed, const LostWrites &lost = {});
 // A single write whose dump waited behind the pause and was dropped when the output closed or
 // went: its slot keeps its program.
 std::string Not_Written_Text(std::int64_t bank, std::int64_t slot);
@@ -42,9 +52,9 @@ std::string Not_Written_Text(std::int64_t bank, std::int64_t slot);
 std::string Listed_Names(const std::vector<std::string> &names);
 
 // What an exchange of two programs tells when one of its dumps did not reach the synthesizer
-// (notWritten: dropped before it could leave) or may not have (mayBeLost: it left just before
-// the output was found gone). The store shows the exchange whole; the slots named are those of
-// the synthesizer that do not hold what it shows.
+// (notWritten: dropped before it could leave, or never taken by the MIDI system) or may not have
+// (mayBeLost: it left just before the output was found gone). The store shows the exchange
+// whole; the slots named are those of the synthesizer that do not hold what it shows.
 std::string Exchange_Not_Completed_Text(const std::vector<std::string> &notWritten,
                                         const std::vector<std::string> &mayBeLost);
 
@@ -92,8 +102,9 @@ public:
 
     void left(std::int64_t bank, std::int64_t slot,
               std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now());
-    // Their numbers as the windows show them ("210"), in the order written; told from then on.
-    std::vector<std::string> mayNotHaveArrived();
+    // Those that did not or may not reach the synthesizer, by the last loss of the output, in
+    // the order written; told from then on, and listed to write again.
+    LostWrites lost();
     void clear();
     // The run is over: a loss found from now on names its dumps in a notice of its own.
     void ended();

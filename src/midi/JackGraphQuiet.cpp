@@ -64,6 +64,8 @@ struct JackGraphQuiet::State
     std::condition_variable changed;
     unsigned long changes = 0;
     bool gone = false;
+    // The frame at which the last cycle began, read as the server's end was heard.
+    std::optional<std::uint32_t> lastCycleStart;
     // clientsFreed() once this client had opened.
     unsigned long freedBefore = 0;
 
@@ -169,8 +171,12 @@ void jackServerGone(void *userData)
 {
     NoCancellation held;
     auto &state = *static_cast<JackGraphQuiet::State *>(userData);
+    // Read from the memory the client shares with the server, which stays mapped until the
+    // library frees the client: what the server's cycles took before it ended.
+    const jack_nframes_t lastCycleStart = jack_last_frame_time(state.client);
     {
         const std::lock_guard lock(state.mutex);
+        state.lastCycleStart = lastCycleStart;
         state.gone = true;
     }
     state.changed.notify_all();
@@ -339,6 +345,12 @@ unsigned long JackGraphQuiet::changesReported() const
     return m_state->changes;
 }
 
+std::optional<std::uint32_t> JackGraphQuiet::lastCycleStartBeforeEnd() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->lastCycleStart;
+}
+
 bool JackGraphQuiet::serverAnswers() const
 {
     if (serverGone())
@@ -374,6 +386,11 @@ void JackGraphQuiet::waitForCycles(int) {}
 unsigned long JackGraphQuiet::changesReported() const
 {
     return 0;
+}
+
+std::optional<std::uint32_t> JackGraphQuiet::lastCycleStartBeforeEnd() const
+{
+    return std::nullopt;
 }
 
 bool JackGraphQuiet::serverAnswers() const

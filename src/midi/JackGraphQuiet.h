@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #if defined(__UNIX_JACK__)
@@ -76,6 +78,10 @@ public:
     // meanwhile reads the old graph. Such objects are kept as they are instead (see
     // keepForever).
     bool serverGone() const;
+    // The frame at which the server's last cycle began, as the client read it when it heard the
+    // server end (JACK's shutdown report): nothing before that, and where the library freed the
+    // client before its report came.
+    std::optional<std::uint32_t> lastCycleStartBeforeEnd() const;
     // Asks the server itself, a round trip: false where it has gone. A failure halfway
     // through an opening does not tell whether the server ended or only refused; this does.
     bool serverAnswers() const;

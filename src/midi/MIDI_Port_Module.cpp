@@ -134,6 +134,10 @@ struct PortState
     std::chrono::steady_clock::time_point lostAt{};
     std::chrono::steady_clock::time_point stoodBeforeLoss{};
     std::chrono::milliseconds heldAtLoss{};
+    // When the oldest message that the MIDI system had not taken on at that loss was handed
+    // over (see MidiOutputPort::heldSince): it and every message after it never reached the
+    // system. Nothing where the system held none, or cannot tell.
+    std::optional<std::chrono::steady_clock::time_point> untakenAtLoss;
     // Polls left for the connection the watch or the search made last, and when it last
     // polled (platform::Timer's clock); none once an answer came or the output closed.
     int pollsLeft = 0;
@@ -218,6 +222,9 @@ void outputGone()
     s.lostAt = std::chrono::steady_clock::now();
     s.stoodBeforeLoss = s.stoodAt;
     s.heldAtLoss = s.backend ? s.backend->deliveryTime() : std::chrono::milliseconds{};
+    // Asked before the port closes: a system that stood still (a JACK server stopped, then
+    // killed) may have held what was handed for seconds.
+    s.untakenAtLoss = s.output ? s.output->heldSince() : std::nullopt;
     // The synthesizer was unplugged or its client ended: nothing more can reach it until its
     // port is there again, when the watch connects it again.
     report(Concern::Output,
@@ -884,6 +891,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     s.quitGaveUp = false;
     // Looks at another system's output say nothing of this one's.
     s.stoodAt = s.lostAt = s.stoodBeforeLoss = {};
+    s.untakenAtLoss.reset();
     s.searchTimer.reset();
     s.watchTimer.reset();
     s.listening.clear();
@@ -1006,6 +1014,7 @@ void giveUp()
     const auto held = s.output ? s.output->heldSince() : std::nullopt;
     s.lostAt = now;
     s.stoodBeforeLoss = held.value_or(now);
+    s.untakenAtLoss = held;
     s.heldAtLoss = std::max<std::chrono::milliseconds>(s.backend ? s.backend->deliveryTime()
                                                                  : std::chrono::milliseconds{},
                                                        std::chrono::milliseconds(1));
@@ -1604,9 +1613,17 @@ void setPortPlace(Choice choice, PortPlace place)
     placeOf(choice) = std::move(place);
 }
 
+bool neverTaken(std::chrono::steady_clock::time_point leftAt)
+{
+    const auto &s = state();
+    return s.untakenAtLoss && leftAt >= *s.untakenAtLoss && leftAt <= s.lostAt;
+}
+
 bool mayNotHaveArrived(std::chrono::steady_clock::time_point leftAt)
 {
     const auto &s = state();
+    if (neverTaken(leftAt))
+        return true;
     // A system that delivers at once (held for no time) lost nothing that had left.
     return s.lostAt != std::chrono::steady_clock::time_point{} && s.heldAtLoss.count() > 0 &&
            leftAt <= s.lostAt && leftAt + s.heldAtLoss >= s.stoodBeforeLoss;

@@ -155,9 +155,13 @@ int waitingMessages();
 // when what waited was dropped because the output closed or went away.
 void whenSent(std::function<void(bool left)> left);
 void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left);
+// Whether a message that left at leftAt never reached the MIDI system: the output was lost
+// afterwards, and the system had taken nothing on since that message, or one before it, was
+// handed over (a JACK server stopped, whose ring kept what fitted until it was killed).
+bool neverTaken(std::chrono::steady_clock::time_point leftAt);
 // Whether a message that left at leftAt may not have reached the synthesizer: its output was
 // found gone afterwards, and the MIDI system may still have held it undelivered when the
-// output was last found standing before that.
+// output was last found standing before that, or never took it (neverTaken).
 bool mayNotHaveArrived(std::chrono::steady_clock::time_point leftAt);
 // Whether the MIDI system may still hold undelivered a message that left at leftAt (a JACK
 // server that stopped no longer empties RtMidi's ring), however long ago.

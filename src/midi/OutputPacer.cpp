@@ -62,7 +62,9 @@ void OutputPacer::drain()
             if (ticket)
                 ticket->failed = true;
         } else if (ticket) {
-            ticket->leftAt = now;
+            // Once the output has taken it: a message the MIDI system holds is weighed by when
+            // it entered the system's buffer (see MIDI_Port_Module::neverTaken).
+            ticket->leftAt = Clock::now();
         }
         // Pieces of one message go out back to back; the pause follows its end.
         if (!bytes.empty() && bytes.back() == 0xF7 && m_pause.count() > 0)

@@ -48,6 +48,8 @@ public:
     // cycles carries a connection as soon as it shows (0 frames).
     virtual std::uint32_t cycleStart() const { return 0; }
     virtual std::uint32_t cycleFrames() const { return 0; }
+    // Once the system has ended: the frame at which its last cycle began, where it is known.
+    virtual std::optional<std::uint32_t> lastCycleStartBeforeEnd() const { return std::nullopt; }
 };
 
 struct RtMidiBackend::InputClient
@@ -137,6 +139,10 @@ public:
     std::uint32_t cycleFrames() const override
     {
         return systemGone() ? 0 : jack_get_buffer_size(m_quiet->client());
+    }
+    std::optional<std::uint32_t> lastCycleStartBeforeEnd() const override
+    {
+        return m_quiet->lastCycleStartBeforeEnd();
     }
 
     std::vector<std::string> connections(const std::string &rawName, bool) override
@@ -280,6 +286,10 @@ public:
     std::uint32_t cycleFrames() const
     {
         return m_watch && !m_watch->systemGone() ? m_watch->cycleFrames() : 0;
+    }
+    std::optional<std::uint32_t> lastCycleStartBeforeEnd() const
+    {
+        return m_watch ? m_watch->lastCycleStartBeforeEnd() : std::nullopt;
     }
     void beforeClosing()
     {
@@ -592,24 +602,33 @@ public:
     bool canTake(std::size_t size) override
     {
         const std::uint32_t frames = m_end.cycleFrames();
-        if (frames == 0) {
-            m_written.clear();
-            m_inRing = 0;
+        // An ended server's ring is read no more: what it held is kept for heldSince.
+        if (frames == 0)
             return true;
-        }
         dropTakenOut(frames);
         return m_inRing + size + sizeof(int) <= RingBytes - 1;
     }
 
+    // What a cycle that began after a message was written has taken out (the callback of the
+    // cycle during which it was written may have run before). Where the server has ended, by
+    // its last cycle: what it had not taken then never reached it.
     std::optional<std::chrono::steady_clock::time_point> heldSince() override
     {
-        const std::uint32_t frames = m_end.cycleFrames();
-        if (frames == 0)
+        std::uint32_t frames = m_end.cycleFrames();
+        std::uint32_t now = 0;
+        if (frames > 0) {
+            dropTakenOut(frames);
+            now = m_lastCycle;
+        } else if (m_end.systemGone() && m_frames > 0) {
+            frames = m_frames;
+            now = m_end.lastCycleStartBeforeEnd().value_or(m_lastCycle);
+        } else {
             return std::nullopt;
-        dropTakenOut(frames);
-        if (m_written.empty())
-            return std::nullopt;
-        return m_written.front().at;
+        }
+        for (const Written &written : m_written)
+            if (now - written.cycle < frames)
+                return written.at;
+        return std::nullopt;
     }
 
     // An ended JACK server's client still takes a message into its queue, which nothing reads.
@@ -621,10 +640,12 @@ public:
             m_client->errors.failed = false;
             const std::uint32_t cycle = m_end.cycleStart();
             m_client->midi->sendMessage(bytes.data(), bytes.size());
-            if (m_end.cycleFrames() > 0) {
+            if (const std::uint32_t frames = m_end.cycleFrames(); frames > 0) {
                 m_written.push_back(
                     {cycle, bytes.size() + sizeof(int), std::chrono::steady_clock::now()});
                 m_inRing += bytes.size() + sizeof(int);
+                m_frames = frames;
+                m_lastCycle = cycle;
             }
             return !m_client->errors.failed;
         } catch (const std::exception &) {
@@ -646,6 +667,8 @@ private:
     void dropTakenOut(std::uint32_t frames)
     {
         const std::uint32_t now = m_end.cycleStart();
+        m_frames = frames;
+        m_lastCycle = now;
         while (!m_written.empty() && now - m_written.front().cycle >= 2 * frames) {
             m_inRing -= m_written.front().bytes;
             m_written.pop_front();
@@ -653,6 +676,10 @@ private:
     }
     std::deque<Written> m_written;
     std::size_t m_inRing = 0;
+    // The server's cycles as last read while it ran: what heldSince weighs by once it has
+    // ended, where its end came before its last cycle could be read.
+    std::uint32_t m_frames = 0;
+    std::uint32_t m_lastCycle = 0;
     ConnectionEnd m_end;
     std::weak_ptr<Parked> m_parked;
     bool m_parkable = false;

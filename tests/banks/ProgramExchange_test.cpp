@@ -25,6 +25,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -321,24 +323,48 @@ TEST_F(ProgramExchangeTest, AQuitThatGivesUpAStillSystemListsTheDumpsItHolds)
 // the synthesizer goes within that pause, and the second dump is dropped. Neither program is
 // lost: the store shows the swap whole, and the notice names the slot of the synthesizer that
 // does not hold what the bank shows; where the MIDI system holds a message a while (the
-// synthesizer gone just after the first dump left), also the slot that dump went to.
+// synthesizer gone just after the first dump left), also the slot that dump went to, as one
+// that may not hold it; where the system took nothing on since the first dump was handed (it
+// stood still, its buffer taking the dump), as one that does not.
 TEST_F(ProgramExchangeTest, ACutExchangeKeepsBothProgramsAndNamesWhatToWriteAgain)
 {
     const auto a = Declaration_Module::X_PROG(0, 3).GetData();
     const auto b = Declaration_Module::X_PROG(6, 40).GetData();
     const struct
     {
+        const char *what;
         int deliveryMs;
-        bool firstNamed;
-    } cases[] = {{0, false}, {1000, true}};
+        bool standingStill;
+        std::vector<std::string> said;
+        std::vector<std::string> notSaid;
+    } cases[] = {
+        {"delivered at once",
+         0,
+         false,
+         {"slot 003 does not hold what the bank shows", "the editor writes 003 again"},
+         {"640"}},
+        {"held a second",
+         1000,
+         false,
+         {"slot 003 does not hold what the bank shows", "slot 640 may not",
+          "the editor writes 003 and 640 again"},
+         {}},
+        {"standing still",
+         0,
+         true,
+         {"slots 003 and 640 do not hold what the bank shows",
+          "the editor writes 003 and 640 again"},
+         {"may not"}},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.deliveryMs);
+        SCOPED_TRACE(c.what);
         TransferLink::services() = TransferLink::Services{};
         MIDI_Module::Reset_State();
         midiHooks() = MidiHooks{};
         InProcessMidiBackend *midi = &sendToSynth(50);
         Bank_Module::registerHooks();
         midi->setDeliveryTime(std::chrono::milliseconds(c.deliveryMs));
+        midi->setStandingStill(c.standingStill);
         ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
         Declaration_Module::X_PROG(0, 3).SetData(a);
         Declaration_Module::X_PROG(6, 40).SetData(b);
@@ -355,24 +381,24 @@ TEST_F(ProgramExchangeTest, ACutExchangeKeepsBothProgramsAndNamesWhatToWriteAgai
         // What the loss has still to say is said from the event loop.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        ASSERT_EQ(midi->received("Synth").size(), 1U);
-        EXPECT_EQ(midi->received("Synth")[0][4], 6);
-        EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), a) << "its dump arrived";
+        ASSERT_EQ(midi->received("Synth").size(), c.standingStill ? 0U : 1U);
+        if (!c.standingStill) {
+            EXPECT_EQ(midi->received("Synth")[0][4], 6);
+        }
+        EXPECT_EQ(Declaration_Module::X_PROG(6, 40).GetData(), a) << "its dump left";
         EXPECT_EQ(Declaration_Module::X_PROG(0, 3).GetData(), b)
             << "program B is kept where the exchange meant it";
         ASSERT_EQ(told.size(), 1U) << told.back();
         const std::string &notice = told.front();
         EXPECT_NE(notice.find("The exchange was not completed"), std::string::npos) << notice;
-        EXPECT_NE(notice.find("slot 003 does not hold what the bank shows"), std::string::npos)
-            << notice;
-        if (c.firstNamed) {
-            EXPECT_NE(notice.find("slot 640 may not"), std::string::npos) << notice;
-            EXPECT_NE(notice.find("the editor writes 003 and 640 again"), std::string::npos)
-                << notice;
-        } else {
-            EXPECT_EQ(notice.find("640"), std::string::npos) << notice;
-            EXPECT_NE(notice.find("the editor writes 003 again"), std::string::npos) << notice;
-        }
+        for (const std::string &words : c.said)
+            EXPECT_NE(notice.find(words), std::string::npos) << words << ": " << notice;
+        for (const std::string &words : c.notSaid)
+            EXPECT_EQ(notice.find(words), std::string::npos) << words << ": " << notice;
+        // Both slots the notice names are the editor's to write again.
+        EXPECT_TRUE(SlotsToWriteAgain::listed(0, 3));
+        EXPECT_EQ(SlotsToWriteAgain::listed(6, 40), c.deliveryMs > 0 || c.standingStill);
+        SlotsToWriteAgain::forget();
 
         MIDI_Port_Module::setBackend(nullptr);
         midiHooks() = MidiHooks{};

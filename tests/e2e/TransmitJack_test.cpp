@@ -5,6 +5,7 @@
 
 #include "EditorPanelRun.h"
 
+#include "banks/SlotsToWriteAgain.h"
 #include "banks/Transmit_Support.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/M_TRN.h"
@@ -18,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -106,9 +109,11 @@ TEST_F(TransmitOverJack, AQuitRightAfterTheWindowClosedLosesNoProgram)
 }
 
 // The JACK server is killed while the run goes: the window closes, the user is told how many
-// programs were written, counted by the dumps that left the editor, and the store holds those
-// only. The one handed to JACK as the server died counts as written (one at most); the notice
-// names it as possibly not received.
+// programs were written, counted by the dumps that left the editor and that JACK took, and the
+// store holds those that left only. One taken as the server died counts as written (one at
+// most), and the notice names it as possibly not received; one handed that JACK never took
+// (its ring not yet emptied by a cycle) is not counted, and the notice names it as not
+// received; the editor writes both again.
 TEST_F(TransmitOverJack, AServerKilledDuringTheRunEndsItWithWhatLeft)
 {
     ASSERT_NO_FATAL_FAILURE(startWithANewBank());
@@ -123,6 +128,16 @@ TEST_F(TransmitOverJack, AServerKilledDuringTheRunEndsItWithWhatLeft)
         old.SetData(before[static_cast<std::size_t>(slot)]);
         Declaration_Module::X_PROG.put(Bank, slot, old);
     }
+    // The dumps handed to JACK.
+    int handed = 0;
+    bool dumpLeaving = false;
+    midiHooks().traffic.set([&](bool outgoing, const Bytes &bytes) {
+        dumpLeaving = outgoing && bytes.size() == 1178 && bytes[3] == 0x02 && bytes[4] == Bank;
+    });
+    midiHooks().lampOut.set([&] {
+        if (std::exchange(dumpLeaving, false))
+            ++handed;
+    });
     bool killed = false;
     int receivedBeforeTheEnd = 0;
     pressStartAtTheLowestDelay([&] {
@@ -151,11 +166,18 @@ TEST_F(TransmitOverJack, AServerKilledDuringTheRunEndsItWithWhatLeft)
             << "slot " << slot
             << " left but never arrived, and the notice does not name it: " << told[0];
     EXPECT_GE(written, received);
-    EXPECT_LE(written, received + 1) << "at most the dump handed over as the server died";
+    EXPECT_LE(written, received + 1) << "at most the dump taken as the server died";
+    EXPECT_GE(handed, written);
+    for (int slot = written; slot < handed; ++slot) {
+        const std::string name = Declaration_Module::FormatPrg(Bank, slot);
+        EXPECT_NE(told[0].find(name), std::string::npos)
+            << "slot " << slot << " JACK never took, and the notice does not name it: " << told[0];
+        EXPECT_TRUE(SlotsToWriteAgain::listed(Bank, slot)) << slot;
+    }
     for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
         const std::size_t at = static_cast<std::size_t>(slot);
         EXPECT_EQ(Declaration_Module::X_PROG(Bank, slot).Data,
-                  slot < written ? changed[at] : before[at])
+                  slot < handed ? changed[at] : before[at])
             << slot;
         if (slot < received) {
             EXPECT_EQ(peer->synth.banks[Bank][at], changed[at]) << slot;
