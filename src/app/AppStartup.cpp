@@ -210,6 +210,10 @@ int _Run()
         endNow();
     else
         status = QApplication::exec();
+    // The quit's own status, also where it ran before the event loop (an end requested during
+    // start-up), whose exit then had no loop to end: it says what the terminal was told.
+    if (Additions_Module::QUITED)
+        status = Additions_Module::exitStatus();
     _StopWatchingEndRequests();
     return status;
 }
