@@ -11,8 +11,10 @@
 
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "generators/patchmaker/ui/GroupPrgClass.h"
 #include "midi/SysexMessage.h"
 #include "midi/ZZZZZ.h"
+#include "platform/core/PopUpMenu.h"
 #include "support/JackServer.h"
 #include "support/SimulatedSynthPorts.h"
 
@@ -24,10 +26,12 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -341,6 +345,90 @@ INSTANTIATE_TEST_SUITE_P(
                (each.param.banksBlocked ? "BanksBlocked" : "Saved") +
                (each.param.dumpsWait ? "DumpsWaiting" : "");
     });
+
+// The child makes a patch maker choice whose send still waits, and quits at once (the
+// synthesizer's sequencer may be playing): what it hands the MIDI system from then on goes to
+// its output, a line each ("out" and the first bytes in hex).
+class LastWordsOverAStoppedServer : public EditorOfItsOwnOverJack,
+                                    public ::testing::WithParamInterface<Way>
+{
+protected:
+    void runAsTheChild(const QString &folder)
+    {
+        std::signal(SIGUSR1, [](int) { quitAsked = true; });
+        ASSERT_NO_FATAL_FAILURE(startAsTheChild(folder));
+        ASSERT_TRUE(
+            MenuDispatch::choose(EditX::existing(), "SoundGeneratorsPatchMaker", -1, false));
+        PatchMaker &maker = *PatchMaker::existing();
+        // The filter envelope of program 123.
+        platform::popUpMenuHook().set(
+            [](const platform::MenuItem &root) { return &root.children[1].children[23]; });
+        QTimer asked;
+        QObject::connect(&asked, &QTimer::timeout, [&maker] {
+            if (!quitAsked.exchange(false))
+                return;
+            midiHooks().traffic.set([](bool outgoing, const Bytes &bytes) {
+                if (!outgoing)
+                    return;
+                std::string line = "out";
+                char hex[4];
+                for (std::size_t i = 0; i < std::min<std::size_t>(bytes.size(), 4); ++i) {
+                    std::snprintf(hex, sizeof hex, " %02x", bytes[i]);
+                    line += hex;
+                }
+                std::cout << line << std::endl;
+            });
+            maker.GroupPrgA(12)->PopUp_gMenu();
+            quit(GetParam());
+        });
+        asked.start(20);
+        std::cout << "ready" << std::endl;
+        AppStartup::_Run();
+        ADD_FAILURE() << "the quit returned";
+    }
+};
+
+// The server stops, then the user makes a patch maker choice and quits at once: the quit gives
+// the stopped server up and ends the editor without closing MIDI, but only once the choice and
+// the sequencer's stop (NRPN 105 at 0) have been handed to it, which a busy host that only
+// seemed to stand still would still deliver.
+TEST_P(LastWordsOverAStoppedServer, ThePatchMakersChoiceAndTheSequencerStopAreSentBeforeTheEnd)
+{
+    if (const QString folder = qEnvironmentVariable(ChildFolder); !folder.isEmpty()) {
+        runAsTheChild(folder);
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    startThisTestAsAChild(child, ChildFolder, m_folder.path());
+    ASSERT_TRUE(child.waitForStarted(Patience));
+    ASSERT_TRUE(readUntil([&] { return output.contains("ready\n"); }))
+        << output.toStdString() << errors.toStdString();
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(stopTheServer());
+    ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGUSR1), 0);
+    const bool ended = readUntil([&] { return child.state() == QProcess::NotRunning; }, 30000);
+    const std::string sent = output.toStdString();
+    const std::string terminal = errors.toStdString();
+    ASSERT_TRUE(ended) << "the editor did not end\n" << sent << terminal;
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << terminal;
+    EXPECT_EQ(child.exitCode(), 0) << terminal;
+    EXPECT_NE(terminal.find("the MIDI system has stopped"), std::string::npos)
+        << "the quit gave the server up\n"
+        << terminal;
+    EXPECT_NE(sent.find("out f0 01 39 03"), std::string::npos)
+        << "the patch maker's choice went to the edit buffer\n"
+        << sent;
+    // The sequencer's stop: NRPN 105 (0, 105) at 0 (0, 0), on the editor's channel.
+    const std::regex stop(R"(out b[0-9a-f] 63 00\nout b[0-9a-f] 62 69\nout b[0-9a-f] 06 00\n)"
+                          R"(out b[0-9a-f] 26 00\n)");
+    EXPECT_TRUE(std::regex_search(sent, stop)) << "the sequencer's stop was sent\n" << sent;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LastWordsOverAStoppedServer,
+                         ::testing::Values(Way::Kill, Way::CtrlQ),
+                         [](const ::testing::TestParamInfo<Way> &each) {
+                             return std::string(nameOf(each.param));
+                         });
 
 struct SearchStop
 {
