@@ -95,6 +95,8 @@ std::string updateLeftText()
 
 void endNow()
 {
+    // The main thread has come round to the request: nothing needs to interrupt its waits.
+    platform::EndRequests::takenUp();
     // A quit that runs (sending what waits, saving, asking) goes on undisturbed: once it went
     // through nothing is left to do, and where the user stayed the editor ends after all.
     if (Additions_Module::quitRunning()) {

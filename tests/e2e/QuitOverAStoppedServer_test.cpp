@@ -5,7 +5,9 @@
 // over a server that stopped (SIGSTOP, as a hung audio driver leaves it) with nothing waiting
 // ends within seconds of saving, whichever way the user or the system asks, and never calls a
 // failed save saved: the terminal names what was not saved and the exit status is not 0. So does
-// a quit over a server that stopped while the editor, just started, searched for the synthesizer.
+// a quit over a server that stopped while the editor, just started, searched for the synthesizer,
+// and one that gives the stopped server up has first handed it the patch maker's last choice and
+// the sequencer's stop.
 
 #include "EditorPanelRun.h"
 
@@ -435,6 +437,9 @@ struct SearchStop
     // When the server stops: counted from the moment the editor's start returned (its MIDI
     // open, its search for the synthesizer due a second later), or from the search's first
     // Poll reaching the stand-in (the search has opened its ports, the answer is on its way).
+    // Stopped well before the search, the quit begins before it comes due; stopped just before
+    // it, the search's first call waits on the stopped server before the request to end can
+    // be read.
     enum class From { Start, FirstPoll } from;
     int afterMs;
     // The ports the user chose in an earlier run are the synthesizer's: the start opens them,
@@ -540,9 +545,11 @@ constexpr auto FirstPoll = SearchStop::From::FirstPoll;
 INSTANTIATE_TEST_SUITE_P(
     Moments, QuitDuringTheStartUpSearch,
     ::testing::Values(SearchStop{Start, 0, true}, SearchStop{Start, 300, true},
+                      SearchStop{Start, 850, true}, SearchStop{Start, 950, true},
                       SearchStop{FirstPoll, 0, true}, SearchStop{FirstPoll, 300, true},
                       SearchStop{FirstPoll, 1500, true}, SearchStop{Start, 0, false},
-                      SearchStop{Start, 300, false}, SearchStop{FirstPoll, 0, false},
+                      SearchStop{Start, 300, false}, SearchStop{Start, 900, false},
+                      SearchStop{FirstPoll, 0, false},
                       SearchStop{FirstPoll, 1000, false}),
     [](const ::testing::TestParamInfo<SearchStop> &each) {
         return (each.param.portsKept ? "PortsKept" : "FirstRun") + std::string("StoppedAfter") +
