@@ -137,15 +137,16 @@ TEST_P(EndRequestDuringStartUp, EndsWithTheStatusItsTerminalTellsOf)
     EXPECT_EQ(std::filesystem::exists(dataFolder() / "qv6_user.dat"), !param.folderFull) << told;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Notices, EndRequestDuringStartUp,
-    ::testing::Values(EndDuringNotice{Notice::DamagedList, true},
-                      EndDuringNotice{Notice::NoMidi, true},
-                      EndDuringNotice{Notice::DamagedList, false},
-                      EndDuringNotice{Notice::NoMidi, false}),
-    [](const ::testing::TestParamInfo<EndDuringNotice> &each) {
-        return std::string(each.param.notice == Notice::DamagedList ? "DamagedList" : "NoMidi") +
-               (each.param.folderFull ? "FolderFull" : "Room");
-    });
+INSTANTIATE_TEST_SUITE_P(Notices, EndRequestDuringStartUp,
+                         ::testing::Values(EndDuringNotice{Notice::DamagedList, true},
+                                           EndDuringNotice{Notice::NoMidi, true},
+                                           EndDuringNotice{Notice::DamagedList, false},
+                                           EndDuringNotice{Notice::NoMidi, false}),
+                         [](const ::testing::TestParamInfo<EndDuringNotice> &each) {
+                             return std::string(each.param.notice == Notice::DamagedList
+                                                    ? "DamagedList"
+                                                    : "NoMidi") +
+                                    (each.param.folderFull ? "FolderFull" : "Room");
+                         });
 
 } // namespace

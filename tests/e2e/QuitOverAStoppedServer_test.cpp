@@ -549,8 +549,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchStop{FirstPoll, 0, true}, SearchStop{FirstPoll, 300, true},
                       SearchStop{FirstPoll, 1500, true}, SearchStop{Start, 0, false},
                       SearchStop{Start, 300, false}, SearchStop{Start, 900, false},
-                      SearchStop{FirstPoll, 0, false},
-                      SearchStop{FirstPoll, 1000, false}),
+                      SearchStop{FirstPoll, 0, false}, SearchStop{FirstPoll, 1000, false}),
     [](const ::testing::TestParamInfo<SearchStop> &each) {
         return (each.param.portsKept ? "PortsKept" : "FirstRun") + std::string("StoppedAfter") +
                std::to_string(each.param.afterMs) + "ms" +
