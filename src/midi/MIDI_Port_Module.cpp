@@ -1134,6 +1134,10 @@ void GetDeviceNames()
 {
     using namespace MIDI_Module;
     auto &s = state();
+    // Listing may close a gone output, or open the system again where it ended: not once a quit
+    // has begun (the lists stay as they were).
+    if (s.quitBegun)
+        return;
     const bool working = s.backend && s.backend->isWorking();
     // Polled with the synthesizer's port gone, the output open to it closes: writes then say
     // that they cannot go out.
@@ -1147,7 +1151,8 @@ void GetDeviceNames()
 bool portCountsChanged()
 {
     auto &s = state();
-    if (!s.backend || !s.backend->isWorking())
+    // As for GetDeviceNames.
+    if (!s.backend || !s.backend->isWorking() || s.quitBegun)
         return false;
     auto count = [](std::vector<std::string> names) {
         std::erase_if(names, [](const std::string &name) { return isOwnPort(name); });
