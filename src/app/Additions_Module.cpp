@@ -127,11 +127,13 @@ void endWhereMidiHangs(const std::vector<std::string> &unsaved)
     std::_Exit(unsaved.empty() ? 0 : 1);
 }
 
-// What follows the saving once the quit is sure: the steps' failures join what was not saved,
-// which the terminal is told should MIDI keep the editor from ending as usual.
-void finishQuit(std::vector<std::string> &unsaved)
+// What follows the saving once the quit is sure: the failures of its last steps (lastSteps, see
+// sendWhatWaitsAndLook) join what was not saved, which the terminal is told should MIDI keep
+// the editor from ending as usual.
+void finishQuit(std::vector<std::string> &unsaved, const std::vector<std::string> &lastSteps)
 {
     QUITED = true;
+    unsaved.insert(unsaved.end(), lastSteps.begin(), lastSteps.end());
     endStatus = unsaved.empty() ? 0 : 1;
     endWhereMidiHangs(unsaved);
     const auto keep = [&unsaved](const std::string &text) { unsaved.push_back(text); };
@@ -141,20 +143,6 @@ void finishQuit(std::vector<std::string> &unsaved)
             MidiStepsEndWithin,
             endedWithoutMidiText(unsaved, "the MIDI system did not answer for several seconds"),
             endStatus);
-        // A patch maker choice still waiting for its send goes out while MIDI is open.
-        runStep(
-            "Sending the patch maker's last choice",
-            [] {
-                if (PatchMaker *maker = PatchMaker::existing())
-                    maker->sendPending();
-            },
-            keep);
-        // The synthesizer's sequencer would otherwise keep playing after the editor is gone.
-        runStep(
-            "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, keep);
-        deadline.update(
-            endedWithoutMidiText(unsaved, "the MIDI system did not answer for several seconds"),
-            unsaved.empty() ? 0 : 1);
         runStep(
             "Closing MIDI", [] { MIDI_Port_Module::ClosePorts(); }, keep);
     }
@@ -178,13 +166,37 @@ void tellTerminal(const std::vector<std::string> &unsaved, const char *occasion)
     std::cerr.flush();
 }
 
-// Once what waited has gone out (or the MIDI system was given up): a system that stands still
-// is given up too, before anything closes a port on it, and what it may never deliver goes on
-// the list of slots to write again. True where the files must be saved again: something left,
-// and the transfers stored it, or the list changed.
-bool sendWhatWaitsAndLook()
+// Once the files are saved: what waits goes out (with a quit's last words to the synthesizer,
+// where lastSteps is given: their failures go there), then a system that stands still is given
+// up, before anything closes a port on it, and what it may never deliver goes on the list of
+// slots to write again. True where the files must be saved again: something left, and the
+// transfers stored it, or the list changed. Whatever MIDI does meanwhile, the editor ends
+// within seconds of the last message that left, saying what was not saved (unsaved).
+bool sendWhatWaitsAndLook(const std::vector<std::string> &unsaved,
+                          std::vector<std::string> *lastSteps = nullptr)
 {
-    const bool left = MIDI_Port_Module::sendWhatWaits();
+    platform::EndDeadline deadline(
+        MidiStepsEndWithin,
+        endedWithoutMidiText(unsaved, "the MIDI system did not answer for several seconds"),
+        unsaved.empty() ? 0 : 1);
+    if (lastSteps) {
+        const auto keep = [lastSteps](const std::string &text) { lastSteps->push_back(text); };
+        // Sent before the look: a system it gives up (a busy host's may only seem to stand
+        // still) ends the editor without another send. A patch maker choice still waiting for
+        // its send goes out while MIDI is open.
+        runStep(
+            "Sending the patch maker's last choice",
+            [] {
+                if (PatchMaker *maker = PatchMaker::existing())
+                    maker->sendPending();
+            },
+            keep);
+        // The synthesizer's sequencer would otherwise keep playing after the editor is gone.
+        runStep(
+            "Stopping the sequencer", [] { MIDI_Module::Send_NRPN(105, 0); }, keep);
+    }
+    const bool left = MIDI_Port_Module::sendWhatWaits([&deadline] { deadline.renew(); });
+    deadline.renew();
     MIDI_Port_Module::giveUpWhereTheSystemStandsStill();
     if (MIDI_Port_Module::quitGaveUp())
         WinPrgSend_supportModule::Quit_Gave_Up();
@@ -262,11 +274,11 @@ std::string QuitAnywayText(const std::vector<std::string> &unsaved)
 }
 
 // As for the user's quit, with nobody to ask: the files, what waits, and the files again
-// where it left. What is still unsaved is returned.
-static std::vector<std::string> saveAroundWhatWaits()
+// where it left. What is still unsaved is returned; lastSteps as for sendWhatWaitsAndLook.
+static std::vector<std::string> saveAroundWhatWaits(std::vector<std::string> *lastSteps = nullptr)
 {
     std::vector<std::string> unsaved = SaveAll();
-    if (sendWhatWaitsAndLook())
+    if (sendWhatWaitsAndLook(unsaved, lastSteps))
         unsaved = SaveAll();
     return unsaved;
 }
@@ -302,7 +314,8 @@ bool QuitApp()
     const bool quitAnyway = !unsaved.empty();
     if (quitAnyway && !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
         return true;
-    if (sendWhatWaitsAndLook()) {
+    std::vector<std::string> lastSteps;
+    if (sendWhatWaitsAndLook(unsaved, &lastSteps)) {
         unsaved = SaveAll();
         if (!unsaved.empty() && !quitAnyway &&
             !platform::askUserYesNoDefaultNo(QuitAnywayText(unsaved)))
@@ -312,7 +325,7 @@ bool QuitApp()
     // The user chose to quit with what is still unsaved: should MIDI keep the editor from
     // ending as usual, the terminal names it with the steps' failures.
     const std::size_t notSaved = unsaved.size();
-    finishQuit(unsaved);
+    finishQuit(unsaved, lastSteps);
     for (std::size_t n = notSaved; n < unsaved.size(); ++n)
         platform::tellUser(unsaved[n]);
     return false;
@@ -323,8 +336,9 @@ void QuitWithoutQuestion()
     if (running || QUITED)
         return;
     const QuitRun run;
-    std::vector<std::string> unsaved = saveAroundWhatWaits();
-    finishQuit(unsaved);
+    std::vector<std::string> lastSteps;
+    std::vector<std::string> unsaved = saveAroundWhatWaits(&lastSteps);
+    finishQuit(unsaved, lastSteps);
     tellTerminal(unsaved, "ended on a request from outside");
 }
 

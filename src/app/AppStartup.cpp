@@ -95,6 +95,8 @@ std::string updateLeftText()
 
 void endNow()
 {
+    // The main thread has come round to the request: nothing needs to interrupt its waits.
+    platform::EndRequests::takenUp();
     // A quit that runs (sending what waits, saving, asking) goes on undisturbed: once it went
     // through nothing is left to do, and where the user stayed the editor ends after all.
     if (Additions_Module::quitRunning()) {
@@ -210,6 +212,10 @@ int _Run()
         endNow();
     else
         status = QApplication::exec();
+    // The quit's own status, also where it ran before the event loop (an end requested during
+    // start-up), whose exit then had no loop to end: it says what the terminal was told.
+    if (Additions_Module::QUITED)
+        status = Additions_Module::exitStatus();
     _StopWatchingEndRequests();
     return status;
 }

@@ -146,8 +146,11 @@ struct PortState
     // (LatePauseFirst); 0 while none is due. Ends as the polls left do, and once the input
     // carries something.
     int latePause = 0;
-    // A quit has begun: transfers hand nothing more (see beginQuit).
+    // A quit has begun: transfers hand nothing more, and the search and the watch leave the
+    // ports as they are (see beginQuit).
     bool quitBegun = false;
+    // The search came due while a quit ran: it runs once the quit is called off.
+    bool searchPutOff = false;
     // The backend's name of the port the output is open to.
     std::string outputRawName;
     // Which port each choice is among the ports of its name (see PortPlace), by Choice.
@@ -707,6 +710,10 @@ void pollNextInRound()
 {
     auto &s = state();
     auto &listening = s.listening;
+    // The next output would be opened: not once a quit has begun (the watch polls again should
+    // the user stay).
+    if (s.quitBegun)
+        return;
     if (TransferLink::isOnLine()) {
         searchAnswered();
         return;
@@ -830,7 +837,8 @@ void watchLink()
 {
     using namespace MIDI_Module;
     auto &s = state();
-    if (!s.backend || !s.backend->isWorking())
+    // Each of its steps may close or open a port: not once a quit has begun.
+    if (!s.backend || !s.backend->isWorking() || s.quitBegun)
         return;
     if (!systemAnswers())
         return;
@@ -889,6 +897,7 @@ void setBackend(std::unique_ptr<MidiBackend> midi)
     stopPollingAgain();
     s.quitBegun = false;
     s.quitGaveUp = false;
+    s.searchPutOff = false;
     // Looks at another system's output say nothing of this one's.
     s.stoodAt = s.lostAt = s.stoodBeforeLoss = {};
     s.untakenAtLoss.reset();
@@ -928,6 +937,7 @@ void Initialize_MIDI()
     s.problems = {};
     s.quitBegun = false;
     s.quitGaveUp = false;
+    s.searchPutOff = false;
     if (!s.backend->isWorking()) {
         report(Concern::System, "no MIDI");
         midiHooks().clientFailed(s.backend->startFailure());
@@ -992,8 +1002,11 @@ void beginQuit()
 
 void callOffQuit()
 {
-    state().quitBegun = false;
-    state().quitGaveUp = false;
+    auto &s = state();
+    s.quitBegun = false;
+    s.quitGaveUp = false;
+    if (std::exchange(s.searchPutOff, false) && s.searchTimer)
+        s.searchTimer->start(0);
 }
 
 bool quitBegun()
@@ -1025,7 +1038,7 @@ void giveUp()
 // What waits behind the pause (dumps of a transfer, the sequencer stop sent at quit) goes out
 // at the pause: sent all at once, the MIDI system would take only what fits into its buffer.
 // The status line says so meanwhile; the user's input waits.
-bool sendWhatWaits()
+bool sendWhatWaits(const std::function<void()> &leaving)
 {
     auto &s = state();
     if (s.quitGaveUp || !s.pacer || !s.output || s.pacer->waiting() == 0)
@@ -1041,9 +1054,14 @@ bool sendWhatWaits()
     look.start(100);
     // The events taken one by one, not in an event loop of its own: once the application has
     // been told to exit, such a loop returns at once and nothing that waits would leave.
+    auto lastHanded = s.handedAt;
     while (!*done) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
                                         QEventLoop::ExcludeUserInputEvents);
+        if (leaving && s.handedAt != lastHanded) {
+            lastHanded = s.handedAt;
+            leaving();
+        }
         if (!*done && std::chrono::steady_clock::now() - s.handedAt >= QuitWaitsForTheSystem) {
             giveUp();
             break;
@@ -1125,6 +1143,10 @@ void GetDeviceNames()
 {
     using namespace MIDI_Module;
     auto &s = state();
+    // Listing may close a gone output, or open the system again where it ended: not once a quit
+    // has begun (the lists stay as they were).
+    if (s.quitBegun)
+        return;
     const bool working = s.backend && s.backend->isWorking();
     // Polled with the synthesizer's port gone, the output open to it closes: writes then say
     // that they cannot go out.
@@ -1138,7 +1160,8 @@ void GetDeviceNames()
 bool portCountsChanged()
 {
     auto &s = state();
-    if (!s.backend || !s.backend->isWorking())
+    // As for GetDeviceNames.
+    if (!s.backend || !s.backend->isWorking() || s.quitBegun)
         return false;
     auto count = [](std::vector<std::string> names) {
         std::erase_if(names, [](const std::string &name) { return isOwnPort(name); });
@@ -1226,6 +1249,7 @@ void userChose()
     auto &s = state();
     if (s.searchTimer)
         s.searchTimer->stop();
+    s.searchPutOff = false;
     endSearch();
 }
 
@@ -1350,6 +1374,9 @@ void readCandidate(const std::string &rawName, const platform::ByteBuffer &messa
         readSynthesizer(message);
         return;
     }
+    // The pairing opens and closes ports: not once a quit has begun.
+    if (s.quitBegun)
+        return;
     auto &inputs = s.listening.inputs;
     const auto answered =
         std::find_if(inputs.begin(), inputs.end(),
@@ -1390,6 +1417,12 @@ void Search_Synth_Ports()
 {
     using namespace MIDI_Module;
     auto &s = state();
+    // It opens and closes ports, which on a MIDI system that stands still would wait for good:
+    // once a quit has begun it waits for the quit to be called off.
+    if (s.quitBegun) {
+        s.searchPutOff = true;
+        return;
+    }
     endSearch();
     // The inputs of the synthesizer's name; of several, the one open already, else the last, is
     // taken until an answer tells which one the unit polled answers on.

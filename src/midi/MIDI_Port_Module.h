@@ -36,7 +36,9 @@ void ClosePorts();
 // A quit has begun: from now on no transfer hands another message (quitBegun, read through
 // TransferLink), so that what reached the synthesizer is all in the store when the files are
 // written. It lasts until the quit is called off (the user stays after a failed save, or the
-// desktop session goes on after its save), or MIDI starts again.
+// desktop session goes on after its save), or MIDI starts again. Meanwhile neither the search
+// nor the watch opens or closes a port (the MIDI system may stand still, and such a call would
+// wait on it for good); a search that came due runs once the quit is called off.
 void beginQuit();
 void callOffQuit();
 bool quitBegun();
@@ -46,8 +48,8 @@ bool quitBegun();
 // once their dumps left may have changed. A system that takes nothing for a few seconds (a
 // JACK server that has stopped) is given up for the rest of the quit (quitGaveUp): what
 // waits stays, and ClosePorts leaves the ports as they are, since closing them would wait
-// for that system too.
-bool sendWhatWaits();
+// for that system too. leaving, where given, runs each time a message has left.
+bool sendWhatWaits(const std::function<void()> &leaving = {});
 bool quitGaveUp();
 // A quit's look at the MIDI system before it closes the ports, once its files are saved: a
 // system whose running count (MidiBackend::runningCount) stands still for two seconds (a JACK

@@ -4,14 +4,19 @@
 // synthesizer by itself, so the user's click on it shows the program the exchange kept. A quit
 // over a server that stopped (SIGSTOP, as a hung audio driver leaves it) with nothing waiting
 // ends within seconds of saving, whichever way the user or the system asks, and never calls a
-// failed save saved: the terminal names what was not saved and the exit status is not 0.
+// failed save saved: the terminal names what was not saved and the exit status is not 0. So does
+// a quit over a server that stopped while the editor, just started, searched for the synthesizer,
+// and one that gives the stopped server up has first handed it the patch maker's last choice and
+// the sequencer's stop.
 
 #include "EditorPanelRun.h"
 
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "generators/patchmaker/ui/GroupPrgClass.h"
 #include "midi/SysexMessage.h"
 #include "midi/ZZZZZ.h"
+#include "platform/core/PopUpMenu.h"
 #include "support/JackServer.h"
 #include "support/SimulatedSynthPorts.h"
 
@@ -19,16 +24,20 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -337,6 +346,214 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(nameOf(each.param.way)) +
                (each.param.banksBlocked ? "BanksBlocked" : "Saved") +
                (each.param.dumpsWait ? "DumpsWaiting" : "");
+    });
+
+// The child makes a patch maker choice whose send still waits, and quits at once (the
+// synthesizer's sequencer may be playing): what it hands the MIDI system from then on goes to
+// its output, a line each ("out" and the first bytes in hex).
+class LastWordsOverAStoppedServer : public EditorOfItsOwnOverJack,
+                                    public ::testing::WithParamInterface<Way>
+{
+protected:
+    void runAsTheChild(const QString &folder)
+    {
+        std::signal(SIGUSR1, [](int) { quitAsked = true; });
+        ASSERT_NO_FATAL_FAILURE(startAsTheChild(folder));
+        ASSERT_TRUE(
+            MenuDispatch::choose(EditX::existing(), "SoundGeneratorsPatchMaker", -1, false));
+        PatchMaker &maker = *PatchMaker::existing();
+        // The filter envelope of program 123.
+        platform::popUpMenuHook().set(
+            [](const platform::MenuItem &root) { return &root.children[1].children[23]; });
+        QTimer asked;
+        QObject::connect(&asked, &QTimer::timeout, [&maker] {
+            if (!quitAsked.exchange(false))
+                return;
+            midiHooks().traffic.set([](bool outgoing, const Bytes &bytes) {
+                if (!outgoing)
+                    return;
+                std::string line = "out";
+                char hex[4];
+                for (std::size_t i = 0; i < std::min<std::size_t>(bytes.size(), 4); ++i) {
+                    std::snprintf(hex, sizeof hex, " %02x", bytes[i]);
+                    line += hex;
+                }
+                std::cout << line << std::endl;
+            });
+            maker.GroupPrgA(12)->PopUp_gMenu();
+            quit(GetParam());
+        });
+        asked.start(20);
+        std::cout << "ready" << std::endl;
+        AppStartup::_Run();
+        ADD_FAILURE() << "the quit returned";
+    }
+};
+
+// The server stops, then the user makes a patch maker choice and quits at once: the quit gives
+// the stopped server up and ends the editor without closing MIDI, but only once the choice and
+// the sequencer's stop (NRPN 105 at 0) have been handed to it, which a busy host that only
+// seemed to stand still would still deliver.
+TEST_P(LastWordsOverAStoppedServer, ThePatchMakersChoiceAndTheSequencerStopAreSentBeforeTheEnd)
+{
+    if (const QString folder = qEnvironmentVariable(ChildFolder); !folder.isEmpty()) {
+        runAsTheChild(folder);
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    startThisTestAsAChild(child, ChildFolder, m_folder.path());
+    ASSERT_TRUE(child.waitForStarted(Patience));
+    ASSERT_TRUE(readUntil([&] { return output.contains("ready\n"); }))
+        << output.toStdString() << errors.toStdString();
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(stopTheServer());
+    ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGUSR1), 0);
+    const bool ended = readUntil([&] { return child.state() == QProcess::NotRunning; }, 30000);
+    const std::string sent = output.toStdString();
+    const std::string terminal = errors.toStdString();
+    ASSERT_TRUE(ended) << "the editor did not end\n" << sent << terminal;
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << terminal;
+    EXPECT_EQ(child.exitCode(), 0) << terminal;
+    EXPECT_NE(terminal.find("the MIDI system has stopped"), std::string::npos)
+        << "the quit gave the server up\n"
+        << terminal;
+    EXPECT_NE(sent.find("out f0 01 39 03"), std::string::npos)
+        << "the patch maker's choice went to the edit buffer\n"
+        << sent;
+    // The sequencer's stop: NRPN 105 (0, 105) at 0 (0, 0), on the editor's channel.
+    const std::regex stop(R"(out b[0-9a-f] 63 00\nout b[0-9a-f] 62 69\nout b[0-9a-f] 06 00\n)"
+                          R"(out b[0-9a-f] 26 00\n)");
+    EXPECT_TRUE(std::regex_search(sent, stop)) << "the sequencer's stop was sent\n" << sent;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LastWordsOverAStoppedServer,
+                         ::testing::Values(Way::Kill, Way::CtrlQ),
+                         [](const ::testing::TestParamInfo<Way> &each) {
+                             return std::string(nameOf(each.param));
+                         });
+
+struct SearchStop
+{
+    // When the server stops: counted from the moment the editor's start returned (its MIDI
+    // open, its search for the synthesizer due a second later), or from the search's first
+    // Poll reaching the stand-in (the search has opened its ports, the answer is on its way).
+    // Stopped well before the search, the quit begins before it comes due; stopped just before
+    // it, the search's first call waits on the stopped server before the request to end can
+    // be read.
+    enum class From { Start, FirstPoll } from;
+    int afterMs;
+    // The ports the user chose in an earlier run are the synthesizer's: the start opens them,
+    // and the search opens them again. Otherwise only the search finds them.
+    bool portsKept;
+};
+
+// The stand-in carries the synthesizer's name, which the search looks for.
+class QuitDuringTheStartUpSearch : public EditorOfItsOwnOverJack,
+                                   public ::testing::WithParamInterface<SearchStop>
+{
+protected:
+    void prepareTheSearch()
+    {
+        ASSERT_TRUE(server.start()) << server.error();
+        peer = std::make_unique<SimulatedSynthPeer>(MIDI_Port_Module::SynthesizerName);
+        ASSERT_TRUE(peer->open()) << peer->error();
+        ASSERT_NO_FATAL_FAILURE(saveWhatTheSynthesizerHolds(*peer, Bank));
+        if (GetParam().portsKept)
+            return;
+        MidiSettingsFile::ReadWriteMIDI("R");
+        MIDI_Module::MIDI_OUT_STRING.clear();
+        MIDI_Module::MIDI_IN_STRING.clear();
+        MidiSettingsFile::ReadWriteMIDI("W");
+        resetModules();
+    }
+
+    // The editor started as main() starts it, without waiting for the synthesizer: it says so,
+    // and ends with the status its quit gives, as main() does.
+    void runAsTheChild(const QString &folder)
+    {
+        platform::setPreferencesFolder(folder.toStdString());
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::setSysexPause(OutputPacer::DefaultPauseMilliseconds);
+        AppStartup::_WatchEndRequests();
+        start();
+        EditX::setQuitAction([] { QCoreApplication::exit(Additions_Module::exitStatus()); });
+        std::cout << "started" << std::endl;
+        const int status = AppStartup::_Run();
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+    }
+};
+
+// The server stops at a moment of the start-up search and the system ends the editor 0.1 s
+// later (SIGTERM): the banks are saved, and the editor ends within seconds with status 0,
+// whatever the search was about to open or close on the stopped server.
+TEST_P(QuitDuringTheStartUpSearch, TheEditorEndsWithinSecondsWithItsFilesSaved)
+{
+    if (const QString folder = qEnvironmentVariable(ChildFolder); !folder.isEmpty()) {
+        runAsTheChild(folder);
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(prepareTheSearch());
+    const auto banks = PreSave_Module::userFilePath();
+    const auto inodeOf = [](const std::filesystem::path &path) {
+        struct stat status
+        {
+        };
+        return ::stat(path.c_str(), &status) == 0 ? status.st_ino : ino_t{};
+    };
+    const ino_t before = inodeOf(banks);
+    ASSERT_NE(before, ino_t{});
+    startThisTestAsAChild(child, ChildFolder, m_folder.path());
+    ASSERT_TRUE(child.waitForStarted(Patience));
+    ASSERT_TRUE(readUntil([&] { return output.contains("started\n"); }))
+        << output.toStdString() << errors.toStdString();
+    if (GetParam().from == SearchStop::From::FirstPoll) {
+        const auto polled = [&] {
+            const auto received = peer->received();
+            return std::find(received.begin(), received.end(), GlobalRequest) != received.end();
+        };
+        ASSERT_TRUE(readUntil(polled)) << output.toStdString() << errors.toStdString();
+    }
+    const auto startedAt = std::chrono::steady_clock::now();
+    // The moments are waited for on the clock: the search runs on the editor's own.
+    QTest::qWait(GetParam().afterMs);
+    ASSERT_NO_FATAL_FAILURE(stopTheServer());
+    QTest::qWait(100);
+    const auto askedAt = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGTERM), 0);
+    const bool ended = readUntil([&] { return child.state() == QProcess::NotRunning; }, 30000);
+    const auto took = std::chrono::steady_clock::now() - askedAt;
+    const std::string terminal = errors.toStdString();
+    const auto ms = [](auto duration) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+    };
+    ASSERT_TRUE(ended) << "the editor did not end 30 s after the quit (the server stopped "
+                       << ms(askedAt - startedAt) - 100 << " ms after the moment)\n"
+                       << output.toStdString() << terminal;
+    EXPECT_LT(took, std::chrono::seconds(10)) << ms(took) << " ms\n" << terminal;
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << terminal;
+    EXPECT_EQ(child.exitCode(), 0) << terminal;
+    // Written whole in place of the one there (a new file).
+    EXPECT_NE(inodeOf(banks), before) << "the banks were saved\n" << terminal;
+    EXPECT_EQ(terminal.find("not be saved"), std::string::npos) << terminal;
+}
+
+constexpr auto Start = SearchStop::From::Start;
+constexpr auto FirstPoll = SearchStop::From::FirstPoll;
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, QuitDuringTheStartUpSearch,
+    ::testing::Values(SearchStop{Start, 0, true}, SearchStop{Start, 300, true},
+                      SearchStop{Start, 850, true}, SearchStop{Start, 950, true},
+                      SearchStop{FirstPoll, 0, true}, SearchStop{FirstPoll, 300, true},
+                      SearchStop{FirstPoll, 1500, true}, SearchStop{Start, 0, false},
+                      SearchStop{Start, 300, false}, SearchStop{Start, 900, false},
+                      SearchStop{FirstPoll, 0, false}, SearchStop{FirstPoll, 1000, false}),
+    [](const ::testing::TestParamInfo<SearchStop> &each) {
+        return (each.param.portsKept ? "PortsKept" : "FirstRun") + std::string("StoppedAfter") +
+               std::to_string(each.param.afterMs) + "ms" +
+               (each.param.from == Start ? "FromTheStart" : "FromTheFirstPoll");
     });
 
 } // namespace quitOverAStoppedServer

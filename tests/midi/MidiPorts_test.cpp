@@ -881,6 +881,33 @@ TEST_F(MidiPortsTest, StartUpSearchesOneSecondLater)
     EXPECT_TRUE(MIDI_Port_Module::isInputOpen());
 }
 
+// Once a quit has begun, the MIDI system may stand still, where opening or closing a port would
+// wait for good: neither the start-up search that comes due nor the watch touches a port, also
+// where the synthesizer's ports come meanwhile. The user stays (the quit is called off): the
+// search that came due runs, and the editor connects.
+TEST_F(MidiPortsTest, AQuitThatHasBegunKeepsTheSearchAndTheWatchFromThePortsUntilCalledOff)
+{
+    const std::string port = "Orvane-6:Orvane-6 MIDI 1 24:0";
+    MIDI_Module::MIDI_OUT_STRING = "Orvane-6:Orvane-6 MIDI 1";
+    MIDI_Module::MIDI_IN_STRING = "Orvane-6:Orvane-6 MIDI 1";
+    MIDI_Port_Module::Initialize_MIDI();
+    ASSERT_FALSE(MIDI_Port_Module::isOutputOpen());
+    MIDI_Port_Module::beginQuit();
+    midi->addSource(port);
+    midi->addDestination(port);
+    // The search is due a second after the start, the watch looks every second.
+    EXPECT_FALSE(waitUntil(
+        [&] { return midi->openOutputs(port) > 0 || midi->connectionsTo(port) > 0; }, 2500));
+    EXPECT_FALSE(MIDI_Port_Module::isOutputOpen());
+    EXPECT_FALSE(MIDI_Port_Module::isInputOpen());
+
+    MIDI_Port_Module::callOffQuit();
+    EXPECT_TRUE(waitUntil(
+        [] { return MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen(); }, 20000));
+    EXPECT_EQ(midi->openOutputs(port), 1);
+    MIDI_Port_Module::ClosePorts();
+}
+
 // The MIDI system ends under the editor (a JACK server stopped) and answers again later with
 // the synthesizer's and the keyboard's ports, found by the watch, by a send, or by the start-up
 // search: every port is closed at once and the status names the system; the choices stay,

@@ -16,9 +16,20 @@ namespace {
 constexpr char ChildWay[] = "ORVANE_END_DEADLINE_CHILD";
 
 // The child's part: a deadline of 200 ms over a main thread that waits for good (as one waits
-// on a MIDI system that never answers), or one disarmed in time and updated before.
+// on a MIDI system that never answers), or one disarmed in time and updated before; a deadline
+// renewed while something moves, for longer than its time, then disarmed or left to run out.
 void runAsTheChild(const QByteArray &way)
 {
+    if (way == "renewed" || way == "renewed, then waits") {
+        platform::EndDeadline deadline(std::chrono::milliseconds(800), "nothing moved\n", 6);
+        for (int step = 0; step < 25; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            deadline.renew();
+        }
+        for (; way != "renewed";)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        return;
+    }
     if (way == "waits") {
         platform::EndDeadline deadline(std::chrono::milliseconds(200), "first words\n", 5);
         deadline.update("ended by the deadline\n", 3);
@@ -57,7 +68,8 @@ Ended runChild(const char *way)
 }
 
 // A deadline ends a process whose main thread waits for good, with the status and the text it
-// was last given; one disarmed in time leaves the process to end as it does.
+// was last given; one disarmed in time leaves the process to end as it does, and so does one
+// renewed in time, until it is no longer renewed.
 TEST(EndDeadline, EndsAProcessThatWaitsAndNotOneThatGoesOn)
 {
     if (const QByteArray way = qgetenv(ChildWay); !way.isEmpty()) {
@@ -73,6 +85,8 @@ TEST(EndDeadline, EndsAProcessThatWaitsAndNotOneThatGoesOn)
         {"waits", 3, "ended by the deadline\n"},
         {"for good", 4, "ended for good\n"},
         {"disarmed", 0, nullptr},
+        {"renewed", 0, nullptr},
+        {"renewed, then waits", 6, "nothing moved\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.way);
@@ -83,6 +97,9 @@ TEST(EndDeadline, EndsAProcessThatWaitsAndNotOneThatGoesOn)
         }
         EXPECT_EQ(ended.terminal.find("first words"), std::string::npos) << ended.terminal;
         EXPECT_EQ(ended.terminal.find("never said"), std::string::npos) << ended.terminal;
+        if (!c.said) {
+            EXPECT_EQ(ended.terminal.find("nothing moved"), std::string::npos) << ended.terminal;
+        }
     }
 }
 

@@ -17,6 +17,8 @@ struct EndDeadline::Shared
     bool armed = true;
     std::string text;
     int status = 0;
+    std::chrono::milliseconds within{};
+    std::chrono::steady_clock::time_point endAt{};
 };
 
 namespace {
@@ -32,26 +34,41 @@ void writeAll(const std::string &text)
     }
 }
 
-void watch(const std::shared_ptr<EndDeadline::Shared> &shared, std::chrono::milliseconds within)
+void watch(const std::shared_ptr<EndDeadline::Shared> &shared)
 {
     std::unique_lock lock(shared->mutex);
-    if (shared->disarmed.wait_for(lock, within, [&shared] { return !shared->armed; }))
-        return;
+    for (;;) {
+        const auto endAt = shared->endAt;
+        // Woken when disarmed or renewed.
+        if (!shared->disarmed.wait_until(
+                lock, endAt, [&shared, endAt] { return !shared->armed || shared->endAt != endAt; }))
+            break;
+        if (!shared->armed)
+            return;
+    }
     // Written straight to the descriptor: the main thread may hold the stream's lock where it
     // waits.
     writeAll(shared->text);
     std::_Exit(shared->status);
 }
 
+std::shared_ptr<EndDeadline::Shared> armed(std::chrono::milliseconds within, std::string text,
+                                           int status)
+{
+    auto shared = std::make_shared<EndDeadline::Shared>();
+    shared->text = std::move(text);
+    shared->status = status;
+    shared->within = within;
+    shared->endAt = std::chrono::steady_clock::now() + within;
+    std::thread([shared] { watch(shared); }).detach();
+    return shared;
+}
+
 } // namespace
 
 EndDeadline::EndDeadline(std::chrono::milliseconds within, std::string text, int status)
-    : m_shared(std::make_shared<Shared>())
-{
-    m_shared->text = std::move(text);
-    m_shared->status = status;
-    std::thread([shared = m_shared, within] { watch(shared, within); }).detach();
-}
+    : m_shared(armed(within, std::move(text), status))
+{}
 
 EndDeadline::~EndDeadline()
 {
@@ -69,12 +86,18 @@ void EndDeadline::update(std::string text, int status)
     m_shared->status = status;
 }
 
+void EndDeadline::renew()
+{
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->endAt = std::chrono::steady_clock::now() + m_shared->within;
+    }
+    m_shared->disarmed.notify_all();
+}
+
 void EndDeadline::armForGood(std::chrono::milliseconds within, std::string text, int status)
 {
-    auto shared = std::make_shared<Shared>();
-    shared->text = std::move(text);
-    shared->status = status;
-    std::thread([shared, within] { watch(shared, within); }).detach();
+    armed(within, std::move(text), status);
 }
 
 } // namespace platform

@@ -10,7 +10,8 @@ namespace platform {
 // the process exits with the status, whatever the main thread waits on meanwhile (a call into a
 // MIDI system that never answers, as a JACK server stopped with SIGSTOP leaves it). Nothing is
 // unwound or flushed: what had to be saved is saved before it is armed. Disarmed by its
-// destructor; update() changes what it will say.
+// destructor; update() changes what it will say, renew() gives it the whole time again from
+// now (a wait that goes on while something moves).
 class EndDeadline final
 {
 public:
@@ -20,6 +21,7 @@ public:
     EndDeadline &operator=(const EndDeadline &) = delete;
 
     void update(std::string text, int status);
+    void renew();
 
     // The same for the rest of the process: armed once, never disarmed, for the end of a
     // process whose last steps may wait on such a system.

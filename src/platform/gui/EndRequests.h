@@ -10,9 +10,17 @@ namespace platform {
 // the event loop calls `end` with it, where the editor may save and close as its quit does.
 // A signal the process was started to ignore (nohup, a job started in the background by a
 // script) stays ignored.
+// A call that waits on another program for good (a JACK server stopped with SIGSTOP answers
+// none) would keep the event loop from ever reaching the request: where the application has
+// not taken it up (takenUp) within a few seconds, a thread of its own interrupts the main
+// thread's wait, again and again until it has (the call then fails, as on a system that has
+// gone).
 namespace EndRequests {
 
 void install(std::function<void(int signal)> end);
+// The application has every request so far in hand, on its main thread: it ends, or waits for
+// what it must not cut, by its own rules from here on.
+void takenUp();
 // Puts back the handling there was before install and closes the pipe.
 void uninstall();
 
