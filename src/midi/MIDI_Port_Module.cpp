@@ -1,5 +1,6 @@
 #include "midi/MIDI_Port_Module.h"
 
+#include "banks/SlotsToWriteAgain.h"
 #include "files/MidiSettingsFile.h"
 #include "midi/MIDIInPortInClass.h"
 #include "midi/MIDIInPortKbdClass.h"
@@ -94,7 +95,8 @@ struct Listening
     std::vector<std::string> outputs;
     std::size_t turn = 0;
     // An output other than the first was polled: the main window's request for the edit buffer
-    // went to another unit than the one that answers.
+    // went to another unit than the one that answers. Of several outputs, also once the pairing
+    // stands: what came before it was not taken (see readSynthesizer).
     bool switched = false;
     // When each output was last polled (platform::Timer's clock), by turn; -1 before its first.
     std::vector<std::int64_t> polledAt;
@@ -429,21 +431,32 @@ bool answerPairs()
     for (std::size_t turn = 0; turn < listening.polledAt.size(); ++turn)
         if (listening.polledAt[turn] >= 0)
             listening.suspects.push_back({turn, now - listening.polledAt[turn]});
-    std::stable_sort(listening.suspects.begin(), listening.suspects.end(),
-                     [](const Listening::Suspect &a, const Listening::Suspect &b) {
-                         return a.late < b.late;
-                     });
+    std::stable_sort(
+        listening.suspects.begin(), listening.suspects.end(),
+        [](const Listening::Suspect &a, const Listening::Suspect &b) { return a.late < b.late; });
     confirmNextSuspect();
     return false;
 }
 
 void readSynthesizer(const platform::ByteBuffer &message)
 {
+    auto &s = state();
     // Only the port open delivers: what the one closed before had queued was dropped with it.
-    state().synthesizerInput.carried = true;
+    s.synthesizerInput.carried = true;
     const bool answer = answersPoll(message);
-    if (answer && state().listening.pairsByConfirmation() && !answerPairs()) {
+    if (s.listening.pairsByConfirmation()) {
+        // Of several units, which one a dump comes from is not known yet: none is taken as the
+        // synthesizer's (it would show it ON-LINE, and what waits for it would go to the output
+        // open); the unit found is asked for its edit buffer once it is.
+        const bool pairs = answer && answerPairs();
         midiHooks().traffic(false, message);
+        if (!pairs && !message.empty() && message.front() == 0xF0)
+            return;
+        if (pairs) {
+            s.listening.switched = true;
+            searchAnswered();
+        }
+        MIDIInPortInClass().Event_Read(message);
         return;
     }
     if (answer)
@@ -597,6 +610,22 @@ std::string placedPort(Choice choice, const std::vector<std::string> &rawNames,
     return usable.back();
 }
 
+bool placeFinds(const PortPlace &place, const std::string &raw,
+                const std::vector<std::string> &rawNames)
+{
+    if (raw.empty() || place.name.empty())
+        return false;
+    const std::vector<std::string> ports = portsNamed(place.name, rawNames);
+    if (std::find(ports.begin(), ports.end(), raw) == ports.end())
+        return false;
+    if (std::find(ports.begin(), ports.end(), place.rawName) != ports.end())
+        return raw == place.rawName;
+    if (place.occurrence >= 0)
+        return place.occurrence < static_cast<int>(ports.size()) &&
+               ports[static_cast<std::size_t>(place.occurrence)] == raw;
+    return place.rawName.empty();
+}
+
 // The backend's name of the synthesizer's input port: the one open; where none is, the one its
 // number gives in the last listing while that port still carries its name. Empty without one.
 std::string synthesizerInputPort()
@@ -689,8 +718,8 @@ bool switchSearchOutput(std::size_t from, bool onlyThat = false)
     using namespace MIDI_Module;
     auto &s = state();
     auto &listening = s.listening;
-    const std::size_t end = onlyThat ? std::min(from + 1, listening.outputs.size())
-                                     : listening.outputs.size();
+    const std::size_t end =
+        onlyThat ? std::min(from + 1, listening.outputs.size()) : listening.outputs.size();
     for (std::size_t turn = from; turn < end; ++turn) {
         const std::string &raw = listening.outputs[turn];
         if (s.output && raw == s.outputRawName) {
@@ -738,8 +767,7 @@ void sendPoll()
     auto &s = state();
     auto &listening = s.listening;
     s.polledAt = platform::Timer::nowMilliseconds();
-    if (listening.pairsByConfirmation() && s.output &&
-        listening.turn < listening.outputs.size() &&
+    if (listening.pairsByConfirmation() && s.output && listening.turn < listening.outputs.size() &&
         listening.outputs[listening.turn] == s.outputRawName) {
         listening.polledAt.resize(listening.outputs.size(), -1);
         listening.polledAt[listening.turn] = s.polledAt;
@@ -1010,6 +1038,8 @@ void Initialize_MIDI()
 {
     using namespace MIDI_Module;
     MidiSettingsFile::ReadWriteMIDI("R");
+    // A list of slots to write again kept without its port was made for the output of then.
+    SlotsToWriteAgain::portRemembered(portPlace(Choice::Output));
 
     auto &s = state();
     if (!s.backend)
@@ -1767,6 +1797,12 @@ bool isSynthesizerPort(const std::string &name)
     // The client of that name, or a second JACK client of it that JACK renamed "-01".
     static const std::regex client(std::string(SynthesizerName) + R"((-\d+)?)", std::regex::icase);
     return !name.empty() && std::regex_match(clientPart(name), client);
+}
+
+bool outputIsAt(const PortPlace &place)
+{
+    const auto &s = state();
+    return s.output && placeFinds(place, s.outputRawName, s.rawOutputs);
 }
 
 } // namespace MIDI_Port_Module

@@ -1402,8 +1402,9 @@ TEST_F(MidiPortsTest, OfUnitsOfTheSynthesizersNameTheSearchPollsEachUntilOneAnsw
 // Two units of the synthesizer's name, the one listed first switched off behind its interface,
 // the other answering each message more than a second after it reached it: later than the window
 // the search gives each output, so that its answer may arrive once the next round has polled the
-// silent unit (whether it does hangs on when the search began between two looks of the watch). The editor ends ON-LINE with the unit that answers, both ways, and stays so: what it sends
-// reaches that unit alone, and an edit-buffer request brings its answer, late as it is.
+// silent unit (whether it does hangs on when the search began between two looks of the watch). The
+// editor ends ON-LINE with the unit that answers, both ways, and stays so: what it sends reaches
+// that unit alone, and an edit-buffer request brings its answer, late as it is.
 TEST_F(MidiPortsTest, AUnitThatAnswersMoreThanASecondLateIsPairedWithItsOwnOutput)
 {
     using Port = std::pair<std::string, std::string>;
@@ -1436,8 +1437,7 @@ TEST_F(MidiPortsTest, AUnitThatAnswersMoreThanASecondLateIsPairedWithItsOwnOutpu
         }
         SynthesizerUnits units(*midi);
         SynthesizerUnits::Unit &silent = units.add(c.silent.first, c.silent.second, false);
-        SynthesizerUnits::Unit &answering =
-            units.add(c.answering.first, c.answering.second, true);
+        SynthesizerUnits::Unit &answering = units.add(c.answering.first, c.answering.second, true);
         answering.late = c.late;
         saveChoice("", "", "");
         TransferLink::setOffLine();
@@ -1452,13 +1452,10 @@ TEST_F(MidiPortsTest, AUnitThatAnswersMoreThanASecondLateIsPairedWithItsOwnOutpu
         const auto onTheAnsweringOutput = [&] {
             return midi->openOutputs(answering.in) == 1 && midi->openOutputs(silent.in) == 0;
         };
-        EXPECT_TRUE(units.runUntil(
-            clock, 40000,
-            [&] {
-                wrongPair = wrongPair || (TransferLink::isOnLine() && !onTheAnsweringOutput());
-                return TransferLink::isOnLine();
-            }))
-            << "never ON-LINE";
+        EXPECT_TRUE(units.runUntil(clock, 40000, [&] {
+            wrongPair = wrongPair || (TransferLink::isOnLine() && !onTheAnsweringOutput());
+            return TransferLink::isOnLine();
+        })) << "never ON-LINE";
         EXPECT_FALSE(wrongPair) << "ON-LINE with the silent unit's output";
         const auto onThePair = [&] {
             EXPECT_TRUE(onTheAnsweringOutput()) << "the output is the answering unit's";
