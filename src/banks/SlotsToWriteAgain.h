@@ -1,5 +1,7 @@
 #pragma once
 
+#include "midi/MIDI_Port_Module.h"
+
 #include <compare>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +17,11 @@
 // named at a loss comes back). The list is kept beside the user banks, each slot with a mark of
 // the program the store held there, so that a restart goes on with it and a banks file that no
 // longer holds that program drops the slot instead of writing another program over it.
+// Each slot belongs to the synthesizer it was not written into: the output port chosen then, kept
+// as the ports file keeps a choice (its whole name and its place among ports of its name). Into
+// another synthesizer (another unit of the name, or a port the user chose) the editor writes
+// none of it and tells the user which slots wait for which port; a write of the slot there
+// leaves it listed.
 namespace SlotsToWriteAgain {
 
 inline constexpr const char *FileName = "qv6_user_unwritten.txt";
@@ -26,9 +33,11 @@ struct Slot
     auto operator<=>(const Slot &) const = default;
 };
 
-// Slots outside the synthesizer's banks are ignored.
+// Slots outside the synthesizer's banks are ignored. The slot belongs to the output port chosen
+// now; one listed already stays with the port it was listed for.
 void add(std::int64_t bank, std::int64_t slot);
-// A write of the slot left the editor: it is off the list.
+// A write of the slot left the editor: it is off the list, where it went to the port the slot
+// belongs to.
 void written(std::int64_t bank, std::int64_t slot);
 bool listed(std::int64_t bank, std::int64_t slot);
 // In the order of their numbers.
@@ -54,8 +63,14 @@ std::string save();
 // Whether the list changed since it was last saved or read.
 bool changedSinceSaved();
 // Reads the list, once the user banks are in the store. A slot whose program the store no
-// longer holds is dropped. A file that cannot be read is kept aside and the user is told.
+// longer holds is dropped. Lines may end in CR LF, marks be in capitals, the last line lack its
+// end. A file that cannot be read whole is kept aside, the list starts empty, and the user is
+// told, with the slots that could be read from it.
 void load();
+// The MIDI settings were read: slots read from a list kept without its port (written before
+// lists kept one) belong to the output port remembered there, that of the run that made them.
+// Where none was remembered, they belong to the first output the synthesizer answers on.
+void portRemembered(const MIDI_Port_Module::PortPlace &output);
 // An empty list, nothing being written (a start, tests).
 void forget();
 

@@ -1,5 +1,6 @@
 #include "midi/MIDI_Port_Module.h"
 
+#include "banks/SlotsToWriteAgain.h"
 #include "files/MidiSettingsFile.h"
 #include "midi/MIDIInPortInClass.h"
 #include "midi/MIDIInPortKbdClass.h"
@@ -94,16 +95,35 @@ struct Listening
     std::vector<std::string> outputs;
     std::size_t turn = 0;
     // An output other than the first was polled: the main window's request for the edit buffer
-    // went to another unit than the one that answers.
+    // went to another unit than the one that answers. Of several outputs, also once the pairing
+    // stands: what came before it was not taken (see readSynthesizer).
     bool switched = false;
+    // When each output was last polled (platform::Timer's clock), by turn; -1 before its first.
+    std::vector<std::int64_t> polledAt;
+    // An answer came while several outputs were polled: it may answer the Poll of any of them
+    // (a unit that answers late answers one polled before the output open), so the pairing
+    // stands only once an output, polled again alone, answers on the input the answer came on.
+    // These are the outputs it may answer, the one polled last first, each with how long after
+    // its Poll the answer came; the first is the one asked again now, in a window of its own.
+    struct Suspect
+    {
+        std::size_t turn = 0;
+        std::int64_t late = 0;
+    };
+    std::vector<Suspect> suspects;
 
     bool goesOn() const { return !inputs.empty() || outputs.size() > 1; }
+    // Which unit an answer comes from is known only once its output answered a Poll of its own.
+    bool pairsByConfirmation() const { return outputs.size() > 1; }
+    bool confirming() const { return !suspects.empty(); }
     void clear()
     {
         inputs.clear();
         outputs.clear();
         turn = 0;
         switched = false;
+        polledAt.clear();
+        suspects.clear();
     }
 };
 
@@ -403,11 +423,53 @@ void searchAnswered()
         midiHooks().synthesizerFound();
 }
 
+bool confirmNextSuspect();
+
+// An answer to a Poll arrived on the synthesizer's input while the search polls several outputs.
+// True where it settles the pairing: it answers the Poll the output open was asked again alone
+// (see Listening::suspects). Else it begins that asking, and is not taken as the synthesizer's
+// answer: nothing is sent to the pair, nor is it shown ON-LINE, before the pairing stands.
+bool answerPairs()
+{
+    auto &s = state();
+    auto &listening = s.listening;
+    if (listening.confirming()) {
+        listening.suspects.clear();
+        return true;
+    }
+    const std::int64_t now = platform::Timer::nowMilliseconds();
+    for (std::size_t turn = 0; turn < listening.polledAt.size(); ++turn)
+        if (listening.polledAt[turn] >= 0)
+            listening.suspects.push_back({turn, now - listening.polledAt[turn]});
+    std::stable_sort(
+        listening.suspects.begin(), listening.suspects.end(),
+        [](const Listening::Suspect &a, const Listening::Suspect &b) { return a.late < b.late; });
+    confirmNextSuspect();
+    return false;
+}
+
 void readSynthesizer(const platform::ByteBuffer &message)
 {
+    auto &s = state();
     // Only the port open delivers: what the one closed before had queued was dropped with it.
-    state().synthesizerInput.carried = true;
-    if (answersPoll(message))
+    s.synthesizerInput.carried = true;
+    const bool answer = answersPoll(message);
+    if (s.listening.pairsByConfirmation()) {
+        // Of several units, which one a dump comes from is not known yet: none is taken as the
+        // synthesizer's (it would show it ON-LINE, and what waits for it would go to the output
+        // open); the unit found is asked for its edit buffer once it is.
+        const bool pairs = answer && answerPairs();
+        midiHooks().traffic(false, message);
+        if (!pairs && !message.empty() && message.front() == 0xF0)
+            return;
+        if (pairs) {
+            s.listening.switched = true;
+            searchAnswered();
+        }
+        MIDIInPortInClass().Event_Read(message);
+        return;
+    }
+    if (answer)
         searchAnswered();
     midiHooks().traffic(false, message);
     MIDIInPortInClass().Event_Read(message);
@@ -558,6 +620,22 @@ std::string placedPort(Choice choice, const std::vector<std::string> &rawNames,
     return usable.back();
 }
 
+bool placeFinds(const PortPlace &place, const std::string &raw,
+                const std::vector<std::string> &rawNames)
+{
+    if (raw.empty() || place.name.empty())
+        return false;
+    const std::vector<std::string> ports = portsNamed(place.name, rawNames);
+    if (std::find(ports.begin(), ports.end(), raw) == ports.end())
+        return false;
+    if (std::find(ports.begin(), ports.end(), place.rawName) != ports.end())
+        return raw == place.rawName;
+    if (place.occurrence >= 0)
+        return place.occurrence < static_cast<int>(ports.size()) &&
+               ports[static_cast<std::size_t>(place.occurrence)] == raw;
+    return place.rawName.empty();
+}
+
 // The backend's name of the synthesizer's input port: the one open; where none is, the one its
 // number gives in the last listing while that port still carries its name. Empty without one.
 std::string synthesizerInputPort()
@@ -644,13 +722,18 @@ void stopPollingAgain()
 // The search's output at index from is opened in place of the output open, else the first one
 // after it that is listed and opens; true where one is open then (the output open before stays
 // where none opens). The Polls again and their pause go on: the search's outputs take turns at
-// one connection.
-bool switchSearchOutput(std::size_t from)
+// one connection. onlyThat: that output or none.
+bool switchSearchOutput(std::size_t from, bool onlyThat = false)
 {
     using namespace MIDI_Module;
     auto &s = state();
+    // Opening a port may wait in the MIDI library: never once a quit has begun.
+    if (s.quitBegun)
+        return false;
     auto &listening = s.listening;
-    for (std::size_t turn = from; turn < listening.outputs.size(); ++turn) {
+    const std::size_t end =
+        onlyThat ? std::min(from + 1, listening.outputs.size()) : listening.outputs.size();
+    for (std::size_t turn = from; turn < end; ++turn) {
         const std::string &raw = listening.outputs[turn];
         if (s.output && raw == s.outputRawName) {
             listening.turn = turn;
@@ -680,32 +763,72 @@ bool switchSearchOutput(std::size_t from)
 
 void pollNextInRound();
 
-void openWindow()
+void openWindow(int milliseconds = WindowMilliseconds)
 {
     auto &s = state();
     if (!s.listenTimer) {
         s.listenTimer = std::make_unique<platform::Timer>();
-        s.listenTimer->setPeriod(WindowMilliseconds);
         s.listenTimer->setAction([] { pollNextInRound(); });
     }
+    s.listenTimer->setPeriod(milliseconds);
     s.listenTimer->setMode(platform::Timer::Mode::Single);
+}
+
+// The Poll itself, noted for the search's output open.
+void sendPoll()
+{
+    auto &s = state();
+    auto &listening = s.listening;
+    s.polledAt = platform::Timer::nowMilliseconds();
+    if (listening.pairsByConfirmation() && s.output && listening.turn < listening.outputs.size() &&
+        listening.outputs[listening.turn] == s.outputRawName) {
+        listening.polledAt.resize(listening.outputs.size(), -1);
+        listening.polledAt[listening.turn] = s.polledAt;
+    }
+    MIDI_Module::Poll();
 }
 
 // A Poll, and the on-line test with it. While the search has several outputs, it begins a round:
 // the first of them is polled, and each of the others once the window of the one before is over
-// (pollNextInRound). An answer belongs to the output polled last, since each waits for the
-// answer to its Poll before the next is polled.
+// (pollNextInRound). An answer is taken to belong to the output polled last, since each waits
+// for the answer to its Poll before the next is polled; it stands once that output answers a
+// Poll of its own (see Listening::suspects).
 void poll()
 {
     auto &s = state();
+    if (s.listening.confirming())
+        return;
     if (s.listening.outputs.size() > 1 && switchSearchOutput(0))
         openWindow();
-    s.polledAt = platform::Timer::nowMilliseconds();
-    MIDI_Module::Poll();
+    sendPoll();
+}
+
+// The output that may have answered is polled again alone, in a window twice as long as the
+// answer took after its Poll before (at least the window of a round): the next of them where
+// it no longer opens. False, the rounds going on, once none is left.
+bool confirmNextSuspect()
+{
+    auto &s = state();
+    auto &suspects = s.listening.suspects;
+    while (!suspects.empty()) {
+        const Listening::Suspect suspect = suspects.front();
+        if (s.backend && s.backend->isWorking() && switchSearchOutput(suspect.turn, true)) {
+            openWindow(static_cast<int>(
+                std::clamp<std::int64_t>(2 * suspect.late, WindowMilliseconds, LatePauseLongest)));
+            sendPoll();
+            return true;
+        }
+        suspects.erase(suspects.begin());
+    }
+    // The watch's Polls again go on with the rounds, ever more seldom.
+    if (s.pollsLeft == 0 && s.latePause == 0)
+        s.latePause = LatePauseFirst;
+    return false;
 }
 
 // The window of the output the search polled last is over, and no answer came: the next of its
-// outputs is polled, until each has had its turn in this round.
+// outputs is polled, until each has had its turn in this round. Where that output was asked
+// again alone after an answer, the answer was another's: the next that may have sent it is.
 void pollNextInRound()
 {
     auto &s = state();
@@ -714,7 +837,12 @@ void pollNextInRound()
     // the user stay).
     if (s.quitBegun)
         return;
-    if (TransferLink::isOnLine()) {
+    if (listening.confirming()) {
+        listening.suspects.erase(listening.suspects.begin());
+        confirmNextSuspect();
+        return;
+    }
+    if (TransferLink::isOnLine() && !listening.pairsByConfirmation()) {
         searchAnswered();
         return;
     }
@@ -722,8 +850,7 @@ void pollNextInRound()
         listening.turn + 1 >= listening.outputs.size() || !switchSearchOutput(listening.turn + 1))
         return;
     openWindow();
-    s.polledAt = platform::Timer::nowMilliseconds();
-    MIDI_Module::Poll();
+    sendPoll();
 }
 
 // The on-line test after the port layer connected the synthesizer by itself.
@@ -766,7 +893,9 @@ void pollAgainWhileUnanswered()
     auto &s = state();
     if (s.pollsLeft == 0 && s.latePause == 0)
         return;
-    if (TransferLink::isOnLine()) {
+    // Of several outputs, only an answer that pairs ends the search (see answerPairs): another
+    // message of the synthesizer's shows it ON-LINE but tells not which unit sent it.
+    if (TransferLink::isOnLine() && !s.listening.pairsByConfirmation()) {
         stopPollingAgain();
         searchAnswered();
         return;
@@ -929,6 +1058,8 @@ void Initialize_MIDI()
 {
     using namespace MIDI_Module;
     MidiSettingsFile::ReadWriteMIDI("R");
+    // A list of slots to write again kept without its port was made for the output of then.
+    SlotsToWriteAgain::portRemembered(portPlace(Choice::Output));
 
     auto &s = state();
     if (!s.backend)
@@ -1381,7 +1512,8 @@ void readCandidate(const std::string &rawName, const platform::ByteBuffer &messa
     const auto answered =
         std::find_if(inputs.begin(), inputs.end(),
                      [&rawName](const InputConnection &input) { return input.rawName == rawName; });
-    if (answered == inputs.end() || !answersPoll(message))
+    // While an output is asked again alone, only the input the answer came on is the pair's.
+    if (answered == inputs.end() || !answersPoll(message) || s.listening.confirming())
         return;
     int number = indexIn(rawName, s.rawInputs);
     if (number < 0) {
@@ -1718,6 +1850,12 @@ bool isSynthesizerPort(const std::string &name)
     // The client of that name, or a second JACK client of it that JACK renamed "-01".
     static const std::regex client(std::string(SynthesizerName) + R"((-\d+)?)", std::regex::icase);
     return !name.empty() && std::regex_match(clientPart(name), client);
+}
+
+bool outputIsAt(const PortPlace &place)
+{
+    const auto &s = state();
+    return s.output && placeFinds(place, s.outputRawName, s.rawOutputs);
 }
 
 } // namespace MIDI_Port_Module

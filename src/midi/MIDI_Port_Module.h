@@ -104,9 +104,12 @@ void chooseMissingKeyboard(const std::string &name);
 // for the answer: a round. Of several inputs, the one open already or else the last is taken at
 // first, and every other one is listened to. The watch's Polls again, while no answer comes, are
 // rounds too, ever more seldom, so that a unit that first answers late is still found. The first
-// answer, on any of those inputs, ends the search: the output polled last before it (the one it
-// answers) and the input it arrived on are the synthesizer's, the others close, and where another
-// output was polled first the main window asks the unit that answered for its edit buffer. A
+// answer, on any of those inputs, tells the input; of several outputs, the one polled last before
+// it is then polled again alone (and where no answer comes, each polled before it, latest first):
+// the search ends once one of them answers a Poll of its own on that input. That output and input
+// are the synthesizer's, the others close, and where another output was polled first the main
+// window asks the unit that answered for its edit buffer. Until then the answers are not taken as
+// the synthesizer's (it is not shown ON-LINE, nothing is written to it). A
 // unit unplugged meanwhile is passed over. The search ends too once the user chooses a port for
 // the synthesizer in MIDI Setup, or the MIDI system stops. Start-up runs it once, one second
 // after the saved ports were opened; the setup window may run it again.
@@ -134,6 +137,10 @@ struct PortPlace
 };
 PortPlace portPlace(Choice choice);
 void setPortPlace(Choice choice, PortPlace place);
+// Whether the output open is the port a place kept for the output finds among the ports listed:
+// its whole name where that is listed, else its place among the ports of its name; a place that
+// keeps only a name finds any port of that name. False where no output is open.
+bool outputIsAt(const PortPlace &place);
 
 // Sends: a piece of SysEx (MIDIActionEndSYX follows the last piece of a string), a control
 // change, a program change, one real-time byte, a keyboard message passed through. Without an

@@ -1,6 +1,9 @@
 #include "MidiFixture.h"
 
 #include "files/MidiSettingsFile.h"
+#include "midi/KVL_MIDI_Module.h"
+#include "midi/SysexMessage.h"
+#include "platform/core/Timer.h"
 #include "platform/core/UserNotice.h"
 #include "support/JackServer.h"
 #include "support/ManualClock.h"
@@ -13,6 +16,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -43,6 +47,10 @@ public:
         std::string in;
         SimulatedSynth synth;
         std::size_t seen = 0;
+        // How long after a message reached it the unit takes it (and answers), on the test's
+        // clock; what it has still to take, with when.
+        int late = 0;
+        std::deque<std::pair<std::int64_t, platform::ByteBuffer>> due;
     };
 
     explicit SynthesizerUnits(InProcessMidiBackend &midi)
@@ -68,8 +76,14 @@ public:
             const auto messages = m_midi.received(unit.in);
             if (messages.size() < unit.seen)
                 unit.seen = 0; // the record was cleared
+            const std::int64_t now = platform::Timer::nowMilliseconds();
             for (; unit.seen < messages.size(); ++unit.seen)
-                unit.synth.receive(messages[unit.seen]);
+                unit.due.emplace_back(now + unit.late, messages[unit.seen]);
+            while (!unit.due.empty() && unit.due.front().first <= now) {
+                const platform::ByteBuffer message = std::move(unit.due.front().second);
+                unit.due.pop_front();
+                unit.synth.receive(message);
+            }
         }
     }
 
@@ -1408,6 +1422,93 @@ TEST_F(MidiPortsTest, OfUnitsOfTheSynthesizersNameTheSearchPollsEachUntilOneAnsw
                 }
             }
         }
+        MIDI_Port_Module::KillMIDI();
+    }
+}
+
+// Two units of the synthesizer's name, the one listed first switched off behind its interface,
+// the other answering each message more than a second after it reached it: later than the window
+// the search gives each output, so that its answer may arrive once the next round has polled the
+// silent unit (whether it does hangs on when the search began between two looks of the watch). The
+// editor ends ON-LINE with the unit that answers, both ways, and stays so: what it sends reaches
+// that unit alone, and an edit-buffer request brings its answer, late as it is.
+TEST_F(MidiPortsTest, AUnitThatAnswersMoreThanASecondLateIsPairedWithItsOwnOutput)
+{
+    using Port = std::pair<std::string, std::string>;
+    const Port alsa[] = {{"Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1 24:0"},
+                         {"Orvane-6:Orvane-6 MIDI 1 28:0", "Orvane-6:Orvane-6 MIDI 1 28:0"}};
+    const Port jack[] = {{"Orvane-6:out", "Orvane-6:in"}, {"Orvane-6-01:out", "Orvane-6-01:in"}};
+    const struct
+    {
+        const char *what;
+        Port silent, answering;
+        int late;
+        // How long after the watch began the search began, on the test's clock.
+        int searchAfter;
+    } cases[] = {
+        {"ALSA, 1.2 s late, the search just before a look", alsa[0], alsa[1], 1200, 900},
+        {"ALSA, 1.2 s late, the search just after a look", alsa[0], alsa[1], 1200, 0},
+        {"ALSA, 1.3 s late", alsa[0], alsa[1], 1300, 800},
+        {"JACK, 1.25 s late", jack[0], jack[1], 1250, 850},
+        {"ALSA, 2.5 s late", alsa[0], alsa[1], 2500, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        midi->addSource("Keys");
+        for (const Port &unit : {c.silent, c.answering}) {
+            midi->addSource(unit.first);
+            midi->addDestination(unit.second);
+        }
+        SynthesizerUnits units(*midi);
+        SynthesizerUnits::Unit &silent = units.add(c.silent.first, c.silent.second, false);
+        SynthesizerUnits::Unit &answering = units.add(c.answering.first, c.answering.second, true);
+        answering.late = c.late;
+        saveChoice("", "", "");
+        TransferLink::setOffLine();
+        ManualClock clock;
+        MIDI_Port_Module::Initialize_MIDI();
+        // The search's own second runs on the system's clock.
+        clock.advance(c.searchAfter);
+        ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 20000));
+
+        // ON-LINE only with the pair: never with the silent unit's output.
+        bool wrongPair = false;
+        const auto onTheAnsweringOutput = [&] {
+            return midi->openOutputs(answering.in) == 1 && midi->openOutputs(silent.in) == 0;
+        };
+        EXPECT_TRUE(units.runUntil(clock, 40000, [&] {
+            wrongPair = wrongPair || (TransferLink::isOnLine() && !onTheAnsweringOutput());
+            return TransferLink::isOnLine();
+        })) << "never ON-LINE";
+        EXPECT_FALSE(wrongPair) << "ON-LINE with the silent unit's output";
+        const auto onThePair = [&] {
+            EXPECT_TRUE(onTheAnsweringOutput()) << "the output is the answering unit's";
+            EXPECT_EQ(midi->connectionsTo(answering.out), 1);
+            EXPECT_EQ(midi->connectionsTo(silent.out), 0);
+            EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, MIDI_Port_Module::displayName(answering.in));
+            EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, MIDI_Port_Module::displayName(answering.out));
+        };
+        onThePair();
+
+        // It stays so; what the editor sends reaches the unit that answers.
+        units.runFor(clock, 30000);
+        EXPECT_TRUE(TransferLink::isOnLine());
+        onThePair();
+        midi->clearReceived();
+        units.look();
+        MIDI_Port_Module::MIDIActionOutCC(0xB0, 7, 100);
+        EXPECT_EQ(midi->received(answering.in), std::vector<Bytes>{Bytes({0xB0, 7, 100})});
+        EXPECT_EQ(midi->received(silent.in), std::vector<Bytes>{});
+
+        // An edit-buffer request: OFF-LINE until its late answer, then ON-LINE again.
+        KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
+        EXPECT_TRUE(units.runUntil(clock, c.late + 3000, [] { return TransferLink::isOnLine(); }))
+            << "the edit buffer's answer";
+        onThePair();
+        EXPECT_EQ(units.polls(silent), 0) << "the silent unit is polled no more";
         MIDI_Port_Module::KillMIDI();
     }
 }
