@@ -674,7 +674,7 @@ TEST_F(Reconnects, OnBusyCoresEveryReconnectPollsTakesTheAnswersAndShowsOnLine)
     // One thread to a core: more would fill the server's log of late cycles faster than the
     // test reads it while a JACK call blocks the test's thread.
     const BusyCores load;
-    for (int round = 1; round <= 60; ++round) {
+    for (int round = 1; round <= quickReturns(); ++round) {
         SCOPED_TRACE("reconnect " + std::to_string(round));
         ASSERT_NO_FATAL_FAILURE(offAndOn());
         // The watch looks once a second from the clock's start: each round takes two seconds,
