@@ -94,7 +94,8 @@ TEST_F(KeyboardAndWriteOverJack, TheWriteDialogWritesTheEditBufferIntoABankSlot)
 // still reaches the editor in the pause's last 10 ms. A round whose selection arrives after
 // the pause has ended proves nothing (the written slot has left by then) and is only counted.
 // Rounds go on until five selections were read in the last 10 ms of the pause; while none was,
-// beyond the first 40 rounds, as long as the busy machine takes to let one through.
+// beyond the first 40 rounds, as long as a busy machine takes to let one through (three
+// minutes at most).
 TEST_F(KeyboardAndWriteOverJack, ASelectionMadeOnTheSynthesizerLateInThePauseAfterAWriteStands)
 {
     JackServer quick(192000, 1024);
@@ -193,7 +194,6 @@ TEST_F(KeyboardAndWriteOverJack, ASelectionMadeOnTheSynthesizerLateInThePauseAft
 
         const auto read = std::chrono::duration<double, std::milli>(*readAt() - writeAt).count();
         delays.push_back(read - selectAt);
-
         if (read >= pause) {
             ++afterTheEnd;
             continue;
