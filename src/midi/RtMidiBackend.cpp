@@ -52,6 +52,17 @@ public:
     virtual std::optional<std::uint32_t> lastCycleStartBeforeEnd() const { return std::nullopt; }
 };
 
+namespace {
+
+// The length of RtMidi's queue of received messages that wait to be read, which it allocates
+// whole with each input client. The editor takes every message in RtMidi's callback, set
+// before a port opens and cleared only once it has closed, so nothing is ever queued; and the
+// clients of a server that ended are kept for the life of the process (see
+// JackGraphQuiet::keepForever), with a queue of 1000 about 30 kB at each end of a server.
+constexpr unsigned int UnusedQueueLength = 2;
+
+} // namespace
+
 struct RtMidiBackend::InputClient
 {
     RtMidiBackend::ErrorSink errors;
@@ -431,9 +442,11 @@ public:
             return;
         }
         m_end.beforeClosing();
+        // Closed before the callback goes: nothing arrives meanwhile for RtMidi's queue, which
+        // holds next to nothing (UnusedQueueLength); a delivery in between finds no receiver.
         try {
-            m_client->midi->cancelCallback();
             m_client->midi->closePort();
+            m_client->midi->cancelCallback();
         } catch (const std::exception &) {
         }
         const std::shared_ptr<Parked> parked = m_parked.lock();
@@ -462,7 +475,8 @@ public:
                 if (watch && !watch->systemAnswers())
                     return false;
                 m_client = std::make_unique<Client>();
-                m_client->midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::clientName(), 1000);
+                m_client->midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::clientName(),
+                                                            UnusedQueueLength);
                 m_client->midi->setErrorCallback(&recordError, &m_client->errors);
             }
             m_client->errors = {};
@@ -821,7 +835,7 @@ RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
         // JackGraphQuiet::endReportsRunning); the tries come once those have finished.
         const auto serverStands = [&] { return !watch || watch->systemAnswers(); };
         if (serverStands()) {
-            inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), 100);
+            inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), UnusedQueueLength);
             inputLister->setErrorCallback(&recordError, &m_errors);
             openingStep(3);
             if (serverStands()) {

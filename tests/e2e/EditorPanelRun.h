@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -204,13 +205,35 @@ protected:
         return window;
     }
 
-    // The user clicks the row of the bank manager's list of programs.
+    // The user clicks the row of the bank manager's list of programs, once the window is on
+    // the screen and laid out (a busy machine does it late), the row brought into sight with
+    // the wheel where it lies below or above the rows shown.
     static void clickRow(P_BANK &window, int row)
     {
         ProgramListBox &list = *window.PrgGrid();
-        QWidget *hit = Pointer::clickAt(*list.window(),
-                                        list.viewport()->mapTo(list.window(), rowPoint(list, row)));
-        ASSERT_EQ(hit, list.viewport()) << "the row is in sight";
+        QWidget &viewport = *list.viewport();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.window(), Patience));
+        const auto inSight = [&] {
+            return viewport.isVisible() && viewport.rect().contains(rowPoint(list, row));
+        };
+        const auto laidOut = [&] {
+            QApplication::processEvents();
+            return viewport.isVisible() && viewport.height() >= list.defaultRowHeight();
+        };
+        ASSERT_TRUE(waitUntil(laidOut, Patience)) << "the list is laid out";
+        for (int notch = 0; notch < 2 * ProgramStore::ProgramsPerBank && !inSight(); ++notch) {
+            const QPoint middle = viewport.rect().center();
+            QWheelEvent turn(QPointF(middle), QPointF(viewport.mapToGlobal(middle)), QPoint(),
+                             QPoint(0, rowPoint(list, row).y() < 0 ? 120 : -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&viewport, &turn);
+        }
+        QWidget *hit =
+            Pointer::clickAt(*list.window(), viewport.mapTo(list.window(), rowPoint(list, row)));
+        ASSERT_EQ(hit, &viewport) << "the row is in sight: row " << row << " at "
+                                  << rowPoint(list, row).y() << " in a viewport "
+                                  << viewport.width() << "x" << viewport.height() << ", reached "
+                                  << (hit ? hit->metaObject()->className() : "nothing");
         ASSERT_EQ(list.ListIndex(), row);
     }
 
@@ -218,7 +241,7 @@ protected:
     static QPoint rowPoint(ProgramListBox &list, int row)
     {
         const int pitch = list.defaultRowHeight();
-        return {20, (row - list.scrollPosition()) * pitch + pitch / 2};
+        return {20, row * pitch - list.verticalScrollBar()->value() + pitch / 2};
     }
 
     // The user clicks the row, picks it up and lets it go over a row of the target list.

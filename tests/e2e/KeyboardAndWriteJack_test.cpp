@@ -89,10 +89,13 @@ TEST_F(KeyboardAndWriteOverJack, TheWriteDialogWritesTheEditBufferIntoABankSlot)
 // the pause ended, though the editor applies a received selection only 10 ms after reading it:
 // the editor never sends the slot written after that, and shows the synthesizer's choice. A
 // server with a short period (5 ms) carries it there in time in most rounds; on a busy machine
-// the synthesizer selects earlier by the delay the last rounds met, so that its selection still
-// reaches the editor in the pause's last 10 ms. A round whose selection arrives after the
-// pause has ended proves nothing (the written slot has left by then) and is only counted.
-// Rounds go on until five selections were read in the last 10 ms of the pause.
+// the synthesizer selects earlier by how late the last rounds' selections were read after the
+// moment they were aimed at (a timer fired late, a JACK cycle late), so that its selection
+// still reaches the editor in the pause's last 10 ms. A round whose selection arrives after
+// the pause has ended proves nothing (the written slot has left by then) and is only counted.
+// Rounds go on until five selections were read in the last 10 ms of the pause; while none was,
+// beyond the first 40 rounds, as long as a busy machine takes to let one through (three
+// minutes at most).
 TEST_F(KeyboardAndWriteOverJack, ASelectionMadeOnTheSynthesizerLateInThePauseAfterAWriteStands)
 {
     JackServer quick(192000, 1024);
@@ -128,14 +131,24 @@ TEST_F(KeyboardAndWriteOverJack, ASelectionMadeOnTheSynthesizerLateInThePauseAft
     int inThePause = 0;
     int inTheLastTen = 0;
     int afterTheEnd = 0;
-    // How long the selections took from the synthesizer to the editor's parser, in ms.
+    // How late the last rounds' selections reached the editor's parser after the moment they
+    // were aimed at, in ms: the load of the machine changes, so only the last few count.
     std::vector<double> delays{0};
-    for (int round = 0; round < 40 && inTheLastTen < 5; ++round) {
-        const int written = 20 + round;
-        const int chosen = 60 + round;
-        std::nth_element(delays.begin(), delays.begin() + delays.size() / 2, delays.end());
-        const double delay = delays[delays.size() / 2];
-        const int selectAt = std::max(pause - 50, pause - 9 + round % 9 - static_cast<int>(delay));
+    const Clock::time_point started = Clock::now();
+    const auto goOn = [&](int round) {
+        if (inTheLastTen >= 5)
+            return false;
+        return round < 40 ||
+               (inTheLastTen == 0 && Clock::now() - started < std::chrono::minutes(3));
+    };
+    for (int round = 0; goOn(round); ++round) {
+        const int written = 20 + round % 40;
+        const int chosen = 60 + round % 40;
+        std::vector<double> recent(delays.end() - std::min<std::ptrdiff_t>(delays.size(), 9),
+                                   delays.end());
+        std::nth_element(recent.begin(), recent.begin() + recent.size() / 2, recent.end());
+        const double delay = recent[recent.size() / 2];
+        const int selectAt = std::max(pause - 100, pause - 9 + round % 9 - static_cast<int>(delay));
         SCOPED_TRACE("round " + std::to_string(round) + ", selected " + std::to_string(selectAt) +
                      " ms after the write");
         ASSERT_TRUE(MenuDispatch::choose(EditX::existing(), "EditWriteProgram", -1, false));
@@ -149,7 +162,6 @@ TEST_F(KeyboardAndWriteOverJack, ASelectionMadeOnTheSynthesizerLateInThePauseAft
         const Bytes chosenBankSelect{0xB0, 32, ChosenBank};
         const Bytes chosenProgramChange{0xC0, static_cast<std::uint8_t>(chosen)};
         QObject context;
-        Clock::time_point selectedAt;
         const Clock::time_point writeAt = Clock::now();
         Pointer::clickOn(*dialog.oks());
         // The user turns the synthesizer's dial: it selects the program and says so.
@@ -162,7 +174,6 @@ TEST_F(KeyboardAndWriteOverJack, ASelectionMadeOnTheSynthesizerLateInThePauseAft
                                peer.synth.editBuffer = peer.synth.banks[ChosenBank][chosen];
                                peer.send(chosenBankSelect);
                                peer.send(chosenProgramChange);
-                               selectedAt = Clock::now();
                            });
         const auto readAt = [&]() -> std::optional<Clock::time_point> {
             for (const Sent &message : traffic)
@@ -182,7 +193,7 @@ TEST_F(KeyboardAndWriteOverJack, ASelectionMadeOnTheSynthesizerLateInThePauseAft
         QCoreApplication::sendPostedEvents();
 
         const auto read = std::chrono::duration<double, std::milli>(*readAt() - writeAt).count();
-        delays.push_back(std::chrono::duration<double, std::milli>(*readAt() - selectedAt).count());
+        delays.push_back(read - selectAt);
         if (read >= pause) {
             ++afterTheEnd;
             continue;

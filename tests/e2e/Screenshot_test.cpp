@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "support/VirtualXServer.h"
 #include "support/WindowLook.h"
 
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -23,46 +25,6 @@ std::filesystem::path screenshotPath()
 {
     return std::filesystem::path(ORVANE_BINARY_DIR) / "screenshots" / "main-window.png";
 }
-
-// A display of its own for the child: Xvfb on the first free number, or nothing.
-class VirtualScreen
-{
-public:
-    VirtualScreen()
-    {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-            return;
-        for (int number = 90; number < 110; ++number) {
-            const auto socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            const auto lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            if (std::filesystem::exists(socket) || std::filesystem::exists(lock))
-                continue;
-            m_server.start("Xvfb", {QString(":%1").arg(number), "-screen", "0", "2560x1440x24",
-                                    "-nolisten", "tcp"});
-            if (!m_server.waitForStarted(3000))
-                return;
-            if (waitUntil([&] { return std::filesystem::exists(socket); }, 5000)) {
-                m_display = QString(":%1").arg(number);
-                return;
-            }
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-    }
-    ~VirtualScreen()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(3000))
-                m_server.kill();
-        }
-    }
-    const QString &display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 } // namespace
 
@@ -104,13 +66,17 @@ TEST_F(MainWindowScreenshot, IsTakenOnA2560x1440Screen)
         return;
     }
     std::filesystem::remove(screenshotPath());
-    VirtualScreen screen;
+    // A display of its own for the child where Xvfb is installed.
+    std::optional<VirtualXServer> screen;
+    if (!QStandardPaths::findExecutable("Xvfb").isEmpty())
+        screen.emplace(2560, 1440);
+    const QString display = screen ? screen->display() : QString();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(ScreenshotChildVariable, "1");
     QTemporaryDir configuration;
-    if (!screen.display().isEmpty()) {
+    if (!display.isEmpty()) {
         environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("DISPLAY", screen.display());
+        environment.insert("DISPLAY", display);
     } else {
         // Without Xvfb: the offscreen platform with a virtual screen of the same size.
         environment.insert("QT_QPA_PLATFORM",
@@ -133,5 +99,5 @@ TEST_F(MainWindowScreenshot, IsTakenOnA2560x1440Screen)
     EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2).rgb() & 0xFFFFFF,
               0x202124U);
     std::cout << "Screenshot: " << screenshotPath() << " ("
-              << (screen.display().isEmpty() ? "offscreen" : "Xvfb") << ")\n";
+              << (display.isEmpty() ? "offscreen" : "Xvfb") << ")\n";
 }

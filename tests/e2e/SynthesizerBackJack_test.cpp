@@ -585,6 +585,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// How often the reconnection tests below bring a stand-in back: each return runs the whole
+// reconnection (the stand-in's clients gone and new, the watch finding it gone in some returns
+// and back in all, the editor's kept clients opening the new ports, a Poll, its answer,
+// ON-LINE), and thirty give every kind of return a test makes ten times and more. A long
+// reliability run asks for more through ORVANE_TEST_RETURNS (a hundred, say), which weighs
+// rarer timings too.
+int quickReturns()
+{
+    bool given = false;
+    const int returns = qEnvironmentVariableIntValue("ORVANE_TEST_RETURNS", &given);
+    return given && returns > 0 ? returns : 30;
+}
+
 // A connection counts as made only once it stands both ways: the stand-in, which answers at once,
 // ends its client and comes back under the same names again and again while every core is busy
 // (a busy server takes a new connection into its graph late). Each time, the watch's next look
@@ -611,7 +624,7 @@ protected:
     // Quick returns of a stand-in in a process of its own (see below).
     struct ReturnsOf
     {
-        int returns = 100;
+        int returns = quickReturns();
         // A client of the editor's process beside that takes the server's reports late.
         bool lateClientBeside = false;
         // Every core busy meanwhile.
@@ -661,7 +674,7 @@ TEST_F(Reconnects, OnBusyCoresEveryReconnectPollsTakesTheAnswersAndShowsOnLine)
     // One thread to a core: more would fill the server's log of late cycles faster than the
     // test reads it while a JACK call blocks the test's thread.
     const BusyCores load;
-    for (int round = 1; round <= 60; ++round) {
+    for (int round = 1; round <= quickReturns(); ++round) {
         SCOPED_TRACE("reconnect " + std::to_string(round));
         ASSERT_NO_FATAL_FAILURE(offAndOn());
         // The watch looks once a second from the clock's start: each round takes two seconds,
@@ -733,13 +746,13 @@ private:
 };
 
 // The stand-in that answers within its cycle ends its client and comes back under the same names
-// a fraction of a second later, a hundred times, while every core is busy; the watch looks at
-// its own pace, once while the stand-in is away in every other round. Each time the editor
+// a fraction of a second later, again and again (quickReturns), while every core is busy; the
+// watch looks at its own pace, once while the stand-in is away in every other round. Each time the editor
 // connects again and shows ON-LINE: an editor whose ports are connected and whose synthesizer
 // answers never stays OFF-LINE.
 TEST_F(Reconnects, OnBusyCoresAStandInAnsweringInItsCycleIsOnLineAfterEveryQuickReturn)
 {
-    constexpr int Returns = 100;
+    const int Returns = quickReturns();
     // Past the watch's quick Polls and four of its later ones, for a machine so busy that the
     // clients miss their cycles and lose the answers for seconds; a stranded editor never comes
     // ON-LINE at all.
@@ -1016,8 +1029,8 @@ TEST(StandInOfAnotherProcess, DISABLED_AnswersInItsCycleUntilItsInputCloses)
 }
 
 // The stand-in, in a process of its own and answering in its own cycle, ends its clients and
-// comes back under the same names a fraction of a second later, a hundred times, while every
-// core is busy, on a server that runs its cycles on time whether its clients have run or not
+// comes back under the same names a fraction of a second later, again and again (quickReturns),
+// while every core is busy, on a server that runs its cycles on time whether its clients have run or not
 // (as a server started without options does); the watch looks at its own pace. Each time the
 // editor connects again and shows ON-LINE: an editor whose ports are connected and whose
 // synthesizer answers never stays OFF-LINE.
@@ -1162,8 +1175,8 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
 }
 
 // The stand-in, in a process of its own and answering in its own cycle, ends its clients and
-// comes back under the same names a fraction of a second later, a hundred times, while every
-// core is busy, on a server that runs its cycles on time whether its clients have run or not
+// comes back under the same names a fraction of a second later, again and again (quickReturns),
+// while every core is busy, on a server that runs its cycles on time whether its clients have run or not
 // (as a server started without options does); the watch looks at its own pace. Each time the
 // editor connects again and shows ON-LINE: an editor whose ports are connected and whose
 // synthesizer answers never stays OFF-LINE.

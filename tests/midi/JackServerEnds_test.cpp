@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <regex.h>
 #include <unistd.h>
@@ -274,6 +275,68 @@ TEST_F(JackServerEnds, TriesWhileNoServerRunsNeverCrashTheEditorOnAMachineThatSt
         output.reset();
         peer.reset();
     }
+}
+
+// The bytes the process holds from the heap, in every arena.
+std::size_t heapInUse()
+{
+    ::malloc_trim(0);
+    const struct mallinfo2 heap = ::mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+// What the editor keeps of each ended server is its clients, which it may no more close or
+// delete (see JackGraphQuiet::keepForever): a server killed again and again under an editor
+// with the synthesizer's input and output open. Each input client kept RtMidi's queue of 1000
+// messages the editor never uses (30 kB), about 80 kB a kill in all; now what stays is the
+// two JACK rings of each output client (the port's and the lister's, about 15 kB each), which
+// RtMidi frees only in its destructor, and the clients' own small objects.
+TEST_F(JackServerEnds, AServerKilledAgainAndAgainKeepsLittleOfEachOfItsLives)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory aside on purpose";
+#endif
+    ASSERT_TRUE(server.start()) << server.error();
+    backend = std::make_unique<RtMidiBackend>();
+    std::unique_ptr<MidiInputPort> input;
+    std::size_t before = 0;
+    constexpr int Warm = 2;
+    constexpr int Kills = 8;
+    for (int life = 0; life <= Warm + Kills; ++life) {
+        SCOPED_TRACE("server life " + std::to_string(life + 1));
+        if (life == Warm)
+            before = heapInUse();
+        if (!server.isRunning()) {
+            ASSERT_TRUE(server.start()) << server.error();
+        }
+        // Connected both ways to a peer, as to the synthesizer.
+        ASSERT_NO_FATAL_FAILURE(expectConnectedOnceAServerStays());
+        std::string peerOutput;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const std::string &name : backend->inputPortNames())
+                    if (name.find("Orvane6 Test Peer") == 0)
+                        peerOutput = name;
+                return !peerOutput.empty();
+            },
+            EndPatience));
+        input = backend->openInput(peerOutput, [](const platform::ByteBuffer &) {});
+        ASSERT_NE(input, nullptr);
+        if (life == Warm + Kills)
+            break;
+        // The peer closes while its server runs, so that what is kept is the editor's alone.
+        peer.reset();
+        server.end(true);
+        ASSERT_TRUE(waitUntil([&] { return !backend->systemAnswers(); }, EndPatience));
+        // What the editor had open on the ended server goes as the editor lets it go.
+        input.reset();
+        output.reset();
+    }
+    input.reset();
+    const double perKill = (static_cast<double>(heapInUse()) - static_cast<double>(before)) / Kills;
+    RecordProperty("heap_bytes_kept_per_kill", static_cast<int>(perKill));
+    std::printf("Heap kept per server killed: %.0f bytes\n", perKill);
+    EXPECT_LT(perKill, 60000.0) << "bytes kept with each server killed";
 }
 
 // A server that ended before the editor's first client reached it is no system at all, as one

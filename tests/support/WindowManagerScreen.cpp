@@ -5,9 +5,6 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <filesystem>
-#include <fstream>
-
 namespace {
 
 constexpr char ChildVariable[] = "ORVANE_WINDOW_MANAGER_CHILD";
@@ -38,64 +35,18 @@ WindowManagerScreen::WindowManagerScreen(int width, int height)
             return;
         }
     }
-    if (startServer(width, height))
+    m_server = std::make_unique<VirtualXServer>(width, height);
+    m_trouble = m_server->trouble();
+    if (m_trouble.empty()) {
+        m_display = m_server->display();
         startManager();
+    }
 }
 
 WindowManagerScreen::~WindowManagerScreen()
 {
     stop(m_manager);
-    const qint64 server = m_server.processId();
-    std::error_code ignored;
-    // A server that had to be killed leaves its lock and socket behind; they are ours while
-    // the lock names it (a later server may have taken the number since).
-    if (!stop(m_server) && m_number >= 0) {
-        const std::string lock = "/tmp/.X" + std::to_string(m_number) + "-lock";
-        std::ifstream named(lock);
-        qint64 holder = 0;
-        if (named >> holder && holder == server) {
-            std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(m_number), ignored);
-            std::filesystem::remove(lock, ignored);
-        }
-    }
-    // Only while empty: another server may have put its socket there meanwhile.
-    if (!m_socketFolderWasThere)
-        std::filesystem::remove("/tmp/.X11-unix", ignored);
-}
-
-bool WindowManagerScreen::startServer(int width, int height)
-{
-    m_socketFolderWasThere = std::filesystem::exists("/tmp/.X11-unix");
-    // The server takes the first free display number itself and writes it to its output, so
-    // that two tests starting at once never pick the same one.
-    m_server.setProcessChannelMode(QProcess::SeparateChannels);
-    m_server.setStandardErrorFile(QProcess::nullDevice());
-    // -noreset: by default the server resets when its last client leaves, and a client that
-    // connects meanwhile fails or hangs; the probe for the window manager is such a client, and
-    // the window manager connecting as it leaves found no display on a busy machine.
-    m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0",
-                            QString("%1x%2x24").arg(width).arg(height), "-nolisten", "tcp",
-                            "-noreset"});
-    if (!m_server.waitForStarted(StartLimit)) {
-        m_trouble = "Xvfb did not start";
-        return false;
-    }
-    QByteArray said;
-    const QDeadlineTimer deadline(StartLimit);
-    while (!said.contains('\n') && !deadline.hasExpired() &&
-           m_server.state() == QProcess::Running) {
-        m_server.waitForReadyRead(200);
-        said += m_server.readAllStandardOutput();
-    }
-    bool ok = false;
-    const int number = said.trimmed().toInt(&ok);
-    if (!ok) {
-        m_trouble = "Xvfb gave no display number";
-        return false;
-    }
-    m_number = number;
-    m_display = QString(":%1").arg(number);
-    return true;
+    m_server.reset();
 }
 
 bool WindowManagerScreen::startManager()

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "support/VirtualXServer.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 // A screen of its own with a window manager on it, for what only a real window system shows:
 // the keyboard focus as the user gets it, windows framed and placed by the manager, keys typed
-// through the X server. It starts a virtual X server (Xvfb) of the given size on a display
-// number the server picks itself, then a window manager (openbox) on it, and runs a test of
-// this binary again in a child process on that display. Everything it started stops in the
-// reverse order when it goes, and the server's lock and socket go with it.
+// through the X server. It starts a virtual X server (VirtualXServer) of the given size, then a
+// window manager (openbox) on it, and runs a test of this binary again in a child process on
+// that display. Everything it started stops in the reverse order when it goes.
 class WindowManagerScreen
 {
 public:
@@ -36,17 +38,13 @@ public:
     static bool inChild();
 
 private:
-    bool startServer(int width, int height);
     bool startManager();
     // Ends the process; false when it had to be killed.
     static bool stop(QProcess &process);
 
-    QProcess m_server;
+    std::unique_ptr<VirtualXServer> m_server;
     QProcess m_manager;
     QString m_display;
-    int m_number = -1;
-    // Whether the server's socket folder was there before it started: one it made goes too.
-    bool m_socketFolderWasThere = true;
     std::string m_trouble;
     bool m_missingProgram = false;
 };
