@@ -132,6 +132,9 @@ TEST_F(TransferWindowTest, TabWalksStartCloseAndDelayAndReturnPressesStart)
         EXPECT_TRUE(opened.running());
         opened.window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A slot the transmit wrote is asked for only once the synthesizer had its pause to
+        // store it: the next window starts as a user's would, after it.
+        clock.runFor(WinPrgSend_supportModule::Write_Pause());
     }
 }
 
