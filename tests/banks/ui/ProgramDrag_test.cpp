@@ -19,11 +19,16 @@
 #include "banks/ui/PhantomProgListClass.h"
 #include "banks/ui/PhantomTableList.h"
 #include "banks/ui/Phantom_control.h"
+#include "banks/ui/WinPrgSend.h"
+#include "banks/ui/WriteProgContainer.h"
 #include "banks/ui/drag_Class_Prg.h"
+#include "banks/ui/writesnd.h"
 #include "controls/UlKBut.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "generators/ui/SndMutCont.h"
 #include "midi/KVL_MIDI_Module.h"
+#include "midi/SysexHooks.h"
+#include "model/ModelHooks.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
@@ -36,8 +41,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMessageBox>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -100,6 +107,10 @@ protected:
     }
     void TearDown() override
     {
+        delete writesnd::existing();
+        writesnd::WRITE_TYPE = false;
+        sysexHooks().showWriteDialog.reset();
+        modelHooks() = ModelHooks{};
         platform::userNotice().askYesNo.reset();
         platform::userNotice().askYesNoDefaultNo.reset();
         platform::ModalRun::setRunner(nullptr);
@@ -450,48 +461,63 @@ TEST_F(ProgramDragTest, DropsOntoTheSlotsOfAnExchangeUnderWayNeverGoBeforeItsSec
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
-// With the write pause at 150 ms and nothing cut: a spool of four programs (as the spool
-// window's OK starts it) is under way when the user drags its last slot onto another in the bank
-// manager. The exchange is refused, naming what is being written there: it would swap at once
-// and the spool's later step would overwrite the program it brought in, which would then be in
-// no slot. At the end the store and the synthesizer agree, and every program is in a slot.
+// With the write pause at 150 ms and nothing cut: the user pastes four copies into 310-313 from
+// the bank manager, answers the program spool window's question with OK and, while it writes,
+// drags 313 onto 330 in the bank manager. The exchange is refused, naming what is being written
+// there: it would swap at once and the spool's later step would overwrite the program it
+// brought in, which would then be in no slot. At the end the store and the synthesizer agree,
+// and every program the user had is in a slot.
 TEST_F(ProgramDragTest, AnExchangeOfASlotASpoolHasYetToWriteIsRefusedAndNoProgramIsLost)
 {
     std::vector<std::string> told;
     platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    // The bank manager's Paste opens the program spool window, as in the editor.
+    bankWriterHooks().EXE_PasteToProgramBank.set(
+        [](std::int64_t bank, std::int64_t from, std::int64_t to, const std::string &caption,
+           const std::string &text) {
+            WinPrgSend::instance().EXE_PasteToProgramBank(bank, from, to, caption, text);
+        });
     ManualClock clock;
-    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
-    const ULK_Program keptAt30 = [] {
-        ULK_Program copy;
-        copy.CopyFrom(Declaration_Module::X_PROG(ManagerBank, 30));
-        return copy;
-    }();
-    ProgramSpool spool;
+    const platform::ByteBuffer keptAt30 = Declaration_Module::X_PROG(ManagerBank, 30).Data;
+    std::vector<ULK_Program> copies;
     for (int slot = 10; slot < 14; ++slot)
-        spool.queue(
-            programOf(1, "Spooled " + std::to_string(slot), static_cast<std::uint8_t>(slot)),
-            ManagerBank, slot);
-    spool.Transmit_Start_PRG();
-    EXPECT_EQ(writtenSlots(), (std::vector<int>{310}));
+        copies.push_back(
+            programOf(1, "Spooled " + std::to_string(slot), static_cast<std::uint8_t>(slot)));
+    ASSERT_TRUE(lib().copy_Add_Programs(copies, true));
+    Declarations::GONOT = true;
+    manager->setListIndex(10);
+    Declarations::GONOT = false;
 
-    auto item = dragFromManager({13}, 13);
-    dropOn(manager->viewport(), *item, rowPoint(30));
-    EXPECT_TRUE(writtenSlots().empty()) << "nothing of the exchange went out";
-    ASSERT_EQ(told.size(), 1U);
-    EXPECT_EQ(told[0], "The program spool's program for 313 is still being written into the "
-                       "synthesizer; nothing was written.");
-    for (int step = 0; step < 8; ++step)
-        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    std::string question;
+    std::vector<int> firstStep;
+    std::vector<int> afterTheDrag;
+    bool closed = false;
+    platform::ModalRun::setRunner([&](QDialog &dialog) {
+        auto &window = static_cast<WinPrgSend &>(dialog);
+        question = window.Label_B()->text().toStdString();
+        Pointer::clickOn(*window.PushOK());
+        firstStep = writtenSlots();
+        clock.advance(20);
+        auto item = dragFromManager({13}, 13);
+        dropOn(manager->viewport(), *item, rowPoint(30));
+        afterTheDrag = writtenSlots();
+        QPointer<QDialog> open(&dialog);
+        for (int step = 0; step < 8 && open && open->isVisible(); ++step)
+            clock.advance(WinPrgSend_supportModule::Write_Pause());
+        closed = !open || !open->isVisible();
+    });
+    manager->EXE_PasteToBank();
+    EXPECT_EQ(question, "U-310  . . . U-313 in the Bank?");
+    EXPECT_EQ(firstStep, (std::vector<int>{310}));
+    EXPECT_TRUE(afterTheDrag.empty()) << "nothing of the exchange went out";
+    EXPECT_TRUE(closed) << "the spool window closes once the spool has written every slot";
+    EXPECT_EQ(told, std::vector<std::string>{"The program spool's program for 313 is still being "
+                                             "written into the synthesizer; nothing was written."});
     QCoreApplication::processEvents();
-    EXPECT_EQ(spool.state(), ProgramSpool::State::Closed);
-    EXPECT_EQ(stored(ManagerBank, 13), "Spooled 13");
-    bool kept = false;
-    for (int bank = 0; bank < 10; ++bank)
-        for (int slot = 0; slot < 100; ++slot) {
-            const auto &program = Declaration_Module::X_PROG(bank, slot);
-            kept = kept || program.Data == keptAt30.Data;
-        }
-    EXPECT_TRUE(kept) << "the program the user had at 330 is in no slot";
+    for (int slot = 10; slot < 14; ++slot)
+        EXPECT_EQ(stored(ManagerBank, slot), "Spooled " + std::to_string(slot));
+    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 30).Data, keptAt30)
+        << "the program the user had at 330 is in no slot";
     for (const int slot : {10, 11, 12, 13})
         EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
                   link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
@@ -499,14 +525,81 @@ TEST_F(ProgramDragTest, AnExchangeOfASlotASpoolHasYetToWriteIsRefusedAndNoProgra
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
+// With the write pause at 150 ms and nothing cut: the user drops four library programs onto
+// 310-313 in the bank manager (Yes to the question) and, while they are written, writes the
+// panel's program into 313 through the write dialog. The write is refused, naming what is being
+// written there, and the dialog stays open with the name typed: it would leave first and the
+// spool's step would overwrite it without a word. Written again once the spool is done, the
+// user's write is what 313 holds at the end, in the store and in the synthesizer.
+TEST_F(ProgramDragTest, AWriteIntoASlotASpoolHasYetToWriteIsRefusedAndTheDialogStaysOpen)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    platform::userNotice().askYesNoDefaultNo.set([](const std::string &) { return true; });
+    ManualClock clock;
+    writesnd::connectHooks();
+    ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
+    Declaration_Module::EVL_EDIT->CopyFrom(programOf(2, "Panel", 99));
+    auto item = dragFromLibrary({0, 1, 2, 3}, 0);
+    dropOn(manager->viewport(), *item, rowPoint(10));
+    EXPECT_EQ(writtenSlots(), (std::vector<int>{310}));
+
+    sysexHooks().showWriteDialog();
+    writesnd *dialog = writesnd::existing();
+    ASSERT_NE(dialog, nullptr);
+    WriteProgContainer &page = *dialog->WriteProg();
+    page.sper()->setText("Not Over It");
+    page.Combo_BNK()->selectRow(ManagerBank);
+    page.Combo_PRG()->selectRow(13);
+    told.clear();
+    Pointer::clickOn(*dialog->oks());
+    EXPECT_TRUE(writtenSlots().empty()) << "nothing went out before the spool's step";
+    EXPECT_EQ(told, std::vector<std::string>{"The program spool's program for 313 is still being "
+                                             "written into the synthesizer; nothing was written."});
+    ASSERT_EQ(writesnd::existing(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(page.sper()->text(), "Not Over It");
+    dialog = nullptr;
+    for (int step = 0; step < 8; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(writtenSlots(), (std::vector<int>{311, 312, 313}));
+    EXPECT_EQ(stored(ManagerBank, 13), "Lib3");
+
+    // The spool done, the user's write into 313 goes out and stands.
+    told.clear();
+    sysexHooks().showWriteDialog();
+    dialog = writesnd::existing();
+    ASSERT_NE(dialog, nullptr);
+    WriteProgContainer &again = *dialog->WriteProg();
+    again.sper()->setText("Not Over It");
+    again.Combo_BNK()->selectRow(ManagerBank);
+    again.Combo_PRG()->selectRow(13);
+    Pointer::clickOn(*dialog->oks());
+    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_EQ(writtenSlots(), (std::vector<int>{313}));
+    for (int step = 0; step < 4; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(ManagerBank, 13), "Not Over It");
+    for (const int slot : {10, 11, 12, 13})
+        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
+                  link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
+            << "slot " << ManagerBank * 100 + slot << " of the synthesizer differs from the bank";
+}
+
 // The user exchanges two slots in the bank manager (a write pause of 150 ms, nothing cut) and
-// clicks the exchange's second slot during its pause: the panel shows the program the exchange
-// brought there at once, and the synthesizer is asked for that slot only once the exchange's
-// second dump has had its pause, so its answer is that program too; the store keeps it.
+// clicks the exchange's second slot's row during its pause: the panel shows the program the
+// exchange brought there at once, and the synthesizer is asked for that slot only once the
+// exchange's second dump has had its pause, so its answer is that program too. The user then
+// opens the write dialog and writes with the destination it proposes, the slot clicked: the
+// exchanged program is written there again, never the one it replaced, and both programs of the
+// exchange stay in a slot, in the store and in the synthesizer.
 TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasBeenWritten)
 {
     ManualClock clock;
     WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+    writesnd::connectHooks();
     const platform::ByteBuffer from1 = Declaration_Module::X_PROG(ManagerBank, 1).Data;
     const platform::ByteBuffer from9 = Declaration_Module::X_PROG(ManagerBank, 9).Data;
     auto item = dragFromManager({1}, 1);
@@ -516,7 +609,8 @@ TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasB
     Declarations::GONOT = true;
     manager->setListIndex(-1);
     Declarations::GONOT = false;
-    manager->setListIndex(1);
+    Pointer::clickOn(*manager->viewport(), rowPoint(1));
+    EXPECT_EQ(manager->ListIndex(), 1);
     ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, from9) << "the panel shows what 301 now holds";
     EXPECT_TRUE(takeSent().empty()) << "nothing asks for 301 before it has been written";
@@ -528,11 +622,25 @@ TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasB
     QCoreApplication::processEvents();
     EXPECT_EQ(link->synth.requests.size(), 1U) << "301 was asked for once it had been written";
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, from9) << "the answer holds what was written";
-    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 1).Data, from9);
+
+    sysexHooks().showWriteDialog();
+    writesnd *dialog = writesnd::existing();
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->WriteProg()->Combo_BNK()->firstSelectedRow(), ManagerBank);
+    EXPECT_EQ(dialog->WriteProg()->Combo_PRG()->firstSelectedRow(), 1) << "the slot clicked is proposed";
+    Pointer::clickOn(*dialog->oks());
+    EXPECT_EQ(writtenSlots(), (std::vector<int>{301}));
+    for (int step = 0; step < 4; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 1).Data, from9)
+        << "the program the exchange brought into 301 is lost";
     EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 9).Data, from1);
     for (const int slot : {1, 9})
         EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
-                  link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)]);
+                  link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
+            << "slot " << ManagerBank * 100 + slot << " of the synthesizer differs from the bank";
 }
 
 // A slot the editor is to write again (its program may differ from the synthesizer's), and a
