@@ -592,55 +592,102 @@ TEST_F(ProgramDragTest, AWriteIntoASlotASpoolHasYetToWriteIsRefusedAndTheDialogS
 // clicks the exchange's second slot's row during its pause: the panel shows the program the
 // exchange brought there at once, and the synthesizer is asked for that slot only once the
 // exchange's second dump has had its pause, so its answer is that program too. The user then
-// opens the write dialog and writes with the destination it proposes, the slot clicked: the
-// exchanged program is written there again, never the one it replaced, and both programs of the
-// exchange stay in a slot, in the store and in the synthesizer.
+// writes through the write dialog with the destination it proposes, the slot clicked: pressed
+// during the pause, Write is refused as the exchange is under way and the dialog stays; once
+// the answer came, the exchanged program is written there again, never the one it replaced,
+// and both programs of the exchange stay in a slot, in the store and in the synthesizer.
 TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasBeenWritten)
 {
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
     ManualClock clock;
     WinPrgSend_supportModule::TimerSpoolPeriod = 150;
     writesnd::connectHooks();
-    const platform::ByteBuffer from1 = Declaration_Module::X_PROG(ManagerBank, 1).Data;
-    const platform::ByteBuffer from9 = Declaration_Module::X_PROG(ManagerBank, 9).Data;
-    auto item = dragFromManager({1}, 1);
-    dropOn(manager->viewport(), *item, rowPoint(9));
-    EXPECT_EQ(writtenSlots(), (std::vector<int>{309})) << "the second dump waits for the pause";
-    clock.advance(20);
-    Declarations::GONOT = true;
-    manager->setListIndex(-1);
-    Declarations::GONOT = false;
-    Pointer::clickOn(*manager->viewport(), rowPoint(1));
-    EXPECT_EQ(manager->ListIndex(), 1);
-    ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
-    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, from9) << "the panel shows what 301 now holds";
-    EXPECT_TRUE(takeSent().empty()) << "nothing asks for 301 before it has been written";
-    clock.advance(130);
-    EXPECT_EQ(writtenSlots(), (std::vector<int>{301}));
-    for (int step = 0; step < 4; ++step)
-        clock.advance(WinPrgSend_supportModule::Write_Pause());
-    ASSERT_TRUE(link->waitForReplies(1, 5000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(link->synth.requests.size(), 1U) << "301 was asked for once it had been written";
-    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, from9) << "the answer holds what was written";
+    // The dialog opened as the main window's Write opens it, proposing the slot clicked.
+    const auto openTheWriteDialog = [](int slot) -> writesnd * {
+        sysexHooks().showWriteDialog();
+        writesnd *dialog = writesnd::existing();
+        if (dialog) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialog->WriteProg()->Combo_BNK()->firstSelectedRow(), ManagerBank);
+            EXPECT_EQ(dialog->WriteProg()->Combo_PRG()->firstSelectedRow(), slot)
+                << "the slot clicked is proposed";
+        }
+        return dialog;
+    };
+    const struct
+    {
+        const char *when;
+        bool alsoDuringThePause; // Write pressed during the exchange's pause, then again
+        int clicked;             // the exchange's second slot, dragged onto `other`
+        int other;
+    } cases[] = {
+        {"Write pressed once the slot's answer came", false, 1, 9},
+        {"Write pressed during the exchange's pause", true, 2, 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        told.clear();
+        const platform::ByteBuffer fromClicked =
+            Declaration_Module::X_PROG(ManagerBank, c.clicked).Data;
+        const platform::ByteBuffer fromOther = Declaration_Module::X_PROG(ManagerBank, c.other).Data;
+        const std::size_t requests = link->synth.requests.size();
+        const int replies = link->synth.repliesSent;
+        auto item = dragFromManager({c.clicked}, c.clicked);
+        dropOn(manager->viewport(), *item, rowPoint(c.other));
+        EXPECT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + c.other}))
+            << "the second dump waits for the pause";
+        clock.advance(20);
+        Declarations::GONOT = true;
+        manager->setListIndex(-1);
+        Declarations::GONOT = false;
+        Pointer::clickOn(*manager->viewport(), rowPoint(c.clicked));
+        EXPECT_EQ(manager->ListIndex(), c.clicked);
+        ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, fromOther)
+            << "the panel shows what the clicked slot now holds";
+        EXPECT_TRUE(takeSent().empty()) << "nothing asks for the slot before it has been written";
+        if (c.alsoDuringThePause) {
+            writesnd *dialog = openTheWriteDialog(c.clicked);
+            ASSERT_NE(dialog, nullptr);
+            Pointer::clickOn(*dialog->oks());
+            EXPECT_TRUE(writtenSlots().empty()) << "nothing went out before the exchange's dump";
+            EXPECT_EQ(told, std::vector<std::string>{
+                                "The exchange of 30" + std::to_string(c.clicked) + " and 30" +
+                                std::to_string(c.other) +
+                                " is still being written into the synthesizer; nothing was "
+                                "written."});
+            EXPECT_EQ(writesnd::existing(), dialog);
+        }
+        clock.advance(130);
+        EXPECT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + c.clicked}));
+        for (int step = 0; step < 4; ++step)
+            clock.advance(WinPrgSend_supportModule::Write_Pause());
+        ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(link->synth.requests.size(), requests + 1)
+            << "the slot was asked for once it had been written";
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, fromOther)
+            << "the answer holds what was written";
 
-    sysexHooks().showWriteDialog();
-    writesnd *dialog = writesnd::existing();
-    ASSERT_NE(dialog, nullptr);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->WriteProg()->Combo_BNK()->firstSelectedRow(), ManagerBank);
-    EXPECT_EQ(dialog->WriteProg()->Combo_PRG()->firstSelectedRow(), 1) << "the slot clicked is proposed";
-    Pointer::clickOn(*dialog->oks());
-    EXPECT_EQ(writtenSlots(), (std::vector<int>{301}));
-    for (int step = 0; step < 4; ++step)
-        clock.advance(WinPrgSend_supportModule::Write_Pause());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 1).Data, from9)
-        << "the program the exchange brought into 301 is lost";
-    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 9).Data, from1);
-    for (const int slot : {1, 9})
-        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
-                  link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
-            << "slot " << ManagerBank * 100 + slot << " of the synthesizer differs from the bank";
+        writesnd *dialog = openTheWriteDialog(c.clicked);
+        ASSERT_NE(dialog, nullptr);
+        Pointer::clickOn(*dialog->oks());
+        EXPECT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + c.clicked}));
+        for (int step = 0; step < 4; ++step)
+            clock.advance(WinPrgSend_supportModule::Write_Pause());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, c.clicked).Data, fromOther)
+            << "the program the exchange brought into the clicked slot is lost";
+        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, c.other).Data, fromClicked);
+        for (const int slot : {c.clicked, c.other})
+            EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
+                      link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
+                << "slot " << ManagerBank * 100 + slot << " of the synthesizer differs from the bank";
+        delete writesnd::existing();
+        takeSent();
+    }
+    platform::userNotice() = platform::UserNoticeHooks{};
 }
 
 // A slot the editor is to write again (its program may differ from the synthesizer's), and a
