@@ -6,6 +6,7 @@
 
 #include "ProgramListsFixture.h"
 
+#include "banks/Bank_Module.h"
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
 #include "banks/ProgramSpool.h"
@@ -26,6 +27,7 @@
 #include "controls/UlKBut.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "generators/ui/SndMutCont.h"
+#include "generators/ui/UlkGridCont.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/ModelHooks.h"
@@ -40,8 +42,8 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -461,67 +463,137 @@ TEST_F(ProgramDragTest, DropsOntoTheSlotsOfAnExchangeUnderWayNeverGoBeforeItsSec
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
-// With the write pause at 150 ms and nothing cut: the user pastes four copies into 310-313 from
-// the bank manager, answers the program spool window's question with OK and, while it writes,
-// drags 313 onto 330 in the bank manager. The exchange is refused, naming what is being written
-// there: it would swap at once and the spool's later step would overwrite the program it
-// brought in, which would then be in no slot. At the end the store and the synthesizer agree,
-// and every program the user had is in a slot.
+// With the write pause at 150 ms and nothing cut, a spool of four programs is under way and the
+// user exchanges its last slot with another: a paste of four copies into 310-313 answered with
+// OK in the program spool window, then a drag of 313 onto 330 in the bank manager (played while
+// the window runs); or four library programs dropped onto 320-323 in the bank manager, then a
+// drag of 323 onto 604 between the bank grids. The exchange is refused, naming what is being
+// written there: it would swap at once and the spool's later step would overwrite the program
+// it brought in, which would then be in no slot. At the end the store and the synthesizer
+// agree, and every program the user had is in a slot.
 TEST_F(ProgramDragTest, AnExchangeOfASlotASpoolHasYetToWriteIsRefusedAndNoProgramIsLost)
 {
     std::vector<std::string> told;
     platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    platform::userNotice().askYesNoDefaultNo.set([](const std::string &) { return true; });
     // The bank manager's Paste opens the program spool window, as in the editor.
-    bankWriterHooks().EXE_PasteToProgramBank.set(
-        [](std::int64_t bank, std::int64_t from, std::int64_t to, const std::string &caption,
-           const std::string &text) {
-            WinPrgSend::instance().EXE_PasteToProgramBank(bank, from, to, caption, text);
-        });
+    bankWriterHooks().EXE_PasteToProgramBank.set([](std::int64_t bank, std::int64_t from,
+                                                    std::int64_t to, const std::string &caption,
+                                                    const std::string &text) {
+        WinPrgSend::instance().EXE_PasteToProgramBank(bank, from, to, caption, text);
+    });
     ManualClock clock;
-    const platform::ByteBuffer keptAt30 = Declaration_Module::X_PROG(ManagerBank, 30).Data;
     std::vector<ULK_Program> copies;
     for (int slot = 10; slot < 14; ++slot)
         copies.push_back(
             programOf(1, "Spooled " + std::to_string(slot), static_cast<std::uint8_t>(slot)));
-    ASSERT_TRUE(lib().copy_Add_Programs(copies, true));
-    Declarations::GONOT = true;
-    manager->setListIndex(10);
-    Declarations::GONOT = false;
+    // The bank grids of the bank manager's bank and of bank 6, as the bank browser shows them.
+    UlkGridCont managerGrid;
+    UlkGridCont otherGrid;
+    for (auto [grid, bank] : {std::pair{&managerGrid, ManagerBank}, std::pair{&otherGrid, 6}}) {
+        grid->Style = 0;
+        grid->Index = bank;
+        grid->resize(231, 300);
+        grid->show();
+        grid->Populate_Bank(bank);
+    }
 
-    std::string question;
-    std::vector<int> firstStep;
-    std::vector<int> afterTheDrag;
-    bool closed = false;
-    platform::ModalRun::setRunner([&](QDialog &dialog) {
-        auto &window = static_cast<WinPrgSend &>(dialog);
-        question = window.Label_B()->text().toStdString();
-        Pointer::clickOn(*window.PushOK());
-        firstStep = writtenSlots();
-        clock.advance(20);
-        auto item = dragFromManager({13}, 13);
-        dropOn(manager->viewport(), *item, rowPoint(30));
-        afterTheDrag = writtenSlots();
-        QPointer<QDialog> open(&dialog);
-        for (int step = 0; step < 8 && open && open->isVisible(); ++step)
-            clock.advance(WinPrgSend_supportModule::Write_Pause());
-        closed = !open || !open->isVisible();
-    });
-    manager->EXE_PasteToBank();
-    EXPECT_EQ(question, "U-310  . . . U-313 in the Bank?");
-    EXPECT_EQ(firstStep, (std::vector<int>{310}));
-    EXPECT_TRUE(afterTheDrag.empty()) << "nothing of the exchange went out";
-    EXPECT_TRUE(closed) << "the spool window closes once the spool has written every slot";
-    EXPECT_EQ(told, std::vector<std::string>{"The program spool's program for 313 is still being "
-                                             "written into the synthesizer; nothing was written."});
-    QCoreApplication::processEvents();
-    for (int slot = 10; slot < 14; ++slot)
-        EXPECT_EQ(stored(ManagerBank, slot), "Spooled " + std::to_string(slot));
-    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 30).Data, keptAt30)
-        << "the program the user had at 330 is in no slot";
-    for (const int slot : {10, 11, 12, 13})
-        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
-                  link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
-            << "slot " << ManagerBank * 100 + slot << " of the synthesizer differs from the bank";
+    enum class Way { SpoolWindowAndBankManager, DropAndBankGrids };
+    const struct
+    {
+        const char *how;
+        Way way;
+        int first; // the spool writes first..first + 3 of the bank manager's bank
+        int otherBank;
+        int otherSlot;
+        std::vector<std::string> spooled;
+    } cases[] = {
+        {"the program spool window, the bank manager",
+         Way::SpoolWindowAndBankManager,
+         10,
+         ManagerBank,
+         30,
+         {"Spooled 10", "Spooled 11", "Spooled 12", "Spooled 13"}},
+        {"a drop of four programs, the bank grids",
+         Way::DropAndBankGrids,
+         20,
+         6,
+         4,
+         {"Lib0", "Lib1", "Lib2", "Lib3"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        told.clear();
+        const int last = c.first + 3;
+        const platform::ByteBuffer keptAtOther =
+            Declaration_Module::X_PROG(c.otherBank, c.otherSlot).Data;
+        std::vector<int> firstStep;
+        std::vector<int> afterTheDrag;
+        // The user's exchange of the spool's last slot while the spool writes, and the spool
+        // run to its end.
+        const auto exchangeWhileTheSpoolWrites = [&](const std::function<bool()> &running) {
+            firstStep = writtenSlots();
+            clock.advance(20);
+            if (c.way == Way::SpoolWindowAndBankManager) {
+                auto item = dragFromManager({last}, last);
+                dropOn(manager->viewport(), *item, rowPoint(c.otherSlot));
+            } else {
+                managerGrid.ListIndex(last);
+                managerGrid.Bank_Drag_start(10, 10, ManagerBank, last);
+                otherGrid.Event_DragOver(10, c.otherSlot * 46 + 10,
+                                         QString::fromLatin1(UlkGridCont::BankDragText));
+                otherGrid.Event_DropObject(QString::fromLatin1(UlkGridCont::BankDragText));
+            }
+            afterTheDrag = writtenSlots();
+            for (int step = 0; step < 8 && running(); ++step)
+                clock.advance(WinPrgSend_supportModule::Write_Pause());
+        };
+        if (c.way == Way::SpoolWindowAndBankManager) {
+            ASSERT_TRUE(lib().copy_Add_Programs(copies, true));
+            Declarations::GONOT = true;
+            manager->setListIndex(c.first);
+            Declarations::GONOT = false;
+            std::string question;
+            bool closed = false;
+            platform::ModalRun::setRunner([&](QDialog &dialog) {
+                auto &window = static_cast<WinPrgSend &>(dialog);
+                question = window.Label_B()->text().toStdString();
+                Pointer::clickOn(*window.PushOK());
+                QPointer<QDialog> open(&dialog);
+                exchangeWhileTheSpoolWrites([&] { return open && open->isVisible(); });
+                closed = !open || !open->isVisible();
+            });
+            manager->EXE_PasteToBank();
+            platform::ModalRun::setRunner(nullptr);
+            EXPECT_EQ(question, "U-310  . . . U-313 in the Bank?");
+            EXPECT_TRUE(closed) << "the spool window closes once the spool has written every slot";
+        } else {
+            auto item = dragFromLibrary({0, 1, 2, 3}, 0);
+            dropOn(manager->viewport(), *item, rowPoint(c.first));
+            exchangeWhileTheSpoolWrites([] { return true; });
+        }
+        EXPECT_EQ(firstStep, (std::vector<int>{ManagerBank * 100 + c.first}));
+        EXPECT_TRUE(afterTheDrag.empty()) << "nothing of the exchange went out";
+        EXPECT_EQ(told, std::vector<std::string>{"The program spool's program for " +
+                                                 std::to_string(ManagerBank * 100 + last) +
+                                                 " is still being written into the "
+                                                 "synthesizer; nothing was written."});
+        QCoreApplication::processEvents();
+        for (int slot = c.first; slot <= last; ++slot)
+            EXPECT_EQ(stored(ManagerBank, slot),
+                      c.spooled[static_cast<std::size_t>(slot - c.first)]);
+        EXPECT_EQ(Declaration_Module::X_PROG(c.otherBank, c.otherSlot).Data, keptAtOther)
+            << "the program the user had at " << c.otherBank * 100 + c.otherSlot
+            << " is in no slot";
+        for (int slot = c.first; slot <= last; ++slot)
+            EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
+                      link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
+                << "slot " << ManagerBank * 100 + slot
+                << " of the synthesizer differs from the bank";
+        Bank_Module::EXCH_ENA = false;
+        Bank_Module::TimerEX().setMode(platform::Timer::Mode::Off);
+        takeSent();
+    }
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
@@ -630,7 +702,8 @@ TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasB
         told.clear();
         const platform::ByteBuffer fromClicked =
             Declaration_Module::X_PROG(ManagerBank, c.clicked).Data;
-        const platform::ByteBuffer fromOther = Declaration_Module::X_PROG(ManagerBank, c.other).Data;
+        const platform::ByteBuffer fromOther =
+            Declaration_Module::X_PROG(ManagerBank, c.other).Data;
         const std::size_t requests = link->synth.requests.size();
         const int replies = link->synth.repliesSent;
         auto item = dragFromManager({c.clicked}, c.clicked);
@@ -683,7 +756,8 @@ TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasB
         for (const int slot : {c.clicked, c.other})
             EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
                       link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
-                << "slot " << ManagerBank * 100 + slot << " of the synthesizer differs from the bank";
+                << "slot " << ManagerBank * 100 + slot
+                << " of the synthesizer differs from the bank";
         delete writesnd::existing();
         takeSent();
     }
