@@ -6,6 +6,7 @@
 
 #include "ProgramListsFixture.h"
 
+#include "banks/Bank_Module.h"
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
 #include "banks/ProgramSpool.h"
@@ -19,11 +20,17 @@
 #include "banks/ui/PhantomProgListClass.h"
 #include "banks/ui/PhantomTableList.h"
 #include "banks/ui/Phantom_control.h"
+#include "banks/ui/WinPrgSend.h"
+#include "banks/ui/WriteProgContainer.h"
 #include "banks/ui/drag_Class_Prg.h"
+#include "banks/ui/writesnd.h"
 #include "controls/UlKBut.h"
 #include "generators/ui/GeneticsListBox.h"
 #include "generators/ui/SndMutCont.h"
+#include "generators/ui/UlkGridCont.h"
 #include "midi/KVL_MIDI_Module.h"
+#include "midi/SysexHooks.h"
+#include "model/ModelHooks.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
@@ -35,9 +42,11 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -100,6 +109,10 @@ protected:
     }
     void TearDown() override
     {
+        delete writesnd::existing();
+        writesnd::WRITE_TYPE = false;
+        sysexHooks().showWriteDialog.reset();
+        modelHooks() = ModelHooks{};
         platform::userNotice().askYesNo.reset();
         platform::userNotice().askYesNoDefaultNo.reset();
         platform::ModalRun::setRunner(nullptr);
@@ -450,89 +463,305 @@ TEST_F(ProgramDragTest, DropsOntoTheSlotsOfAnExchangeUnderWayNeverGoBeforeItsSec
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
-// With the write pause at 150 ms and nothing cut: a spool of four programs (as the spool
-// window's OK starts it) is under way when the user drags its last slot onto another in the bank
-// manager. The exchange is refused, naming what is being written there: it would swap at once
-// and the spool's later step would overwrite the program it brought in, which would then be in
-// no slot. At the end the store and the synthesizer agree, and every program is in a slot.
+// With the write pause at 150 ms and nothing cut, a spool of four programs is under way and the
+// user exchanges its last slot with another: a paste of four copies into 310-313 answered with
+// OK in the program spool window, then a drag of 313 onto 330 in the bank manager (played while
+// the window runs); or four library programs dropped onto 320-323 in the bank manager, then a
+// drag of 323 onto 604 between the bank grids. The exchange is refused, naming what is being
+// written there: it would swap at once and the spool's later step would overwrite the program
+// it brought in, which would then be in no slot. At the end the store and the synthesizer
+// agree, and every program the user had is in a slot.
 TEST_F(ProgramDragTest, AnExchangeOfASlotASpoolHasYetToWriteIsRefusedAndNoProgramIsLost)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    platform::userNotice().askYesNoDefaultNo.set([](const std::string &) { return true; });
+    // The bank manager's Paste opens the program spool window, as in the editor.
+    bankWriterHooks().EXE_PasteToProgramBank.set([](std::int64_t bank, std::int64_t from,
+                                                    std::int64_t to, const std::string &caption,
+                                                    const std::string &text) {
+        WinPrgSend::instance().EXE_PasteToProgramBank(bank, from, to, caption, text);
+    });
+    ManualClock clock;
+    std::vector<ULK_Program> copies;
+    for (int slot = 10; slot < 14; ++slot)
+        copies.push_back(
+            programOf(1, "Spooled " + std::to_string(slot), static_cast<std::uint8_t>(slot)));
+    // The bank grids of the bank manager's bank and of bank 6, as the bank browser shows them.
+    UlkGridCont managerGrid;
+    UlkGridCont otherGrid;
+    for (auto [grid, bank] : {std::pair{&managerGrid, ManagerBank}, std::pair{&otherGrid, 6}}) {
+        grid->Style = 0;
+        grid->Index = bank;
+        grid->resize(231, 300);
+        grid->show();
+        grid->Populate_Bank(bank);
+    }
+
+    enum class Way { SpoolWindowAndBankManager, DropAndBankGrids };
+    const struct
+    {
+        const char *how;
+        Way way;
+        int first; // the spool writes first..first + 3 of the bank manager's bank
+        int otherBank;
+        int otherSlot;
+        std::vector<std::string> spooled;
+    } cases[] = {
+        {"the program spool window, the bank manager",
+         Way::SpoolWindowAndBankManager,
+         10,
+         ManagerBank,
+         30,
+         {"Spooled 10", "Spooled 11", "Spooled 12", "Spooled 13"}},
+        {"a drop of four programs, the bank grids",
+         Way::DropAndBankGrids,
+         20,
+         6,
+         4,
+         {"Lib0", "Lib1", "Lib2", "Lib3"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        told.clear();
+        const int last = c.first + 3;
+        const platform::ByteBuffer keptAtOther =
+            Declaration_Module::X_PROG(c.otherBank, c.otherSlot).Data;
+        std::vector<int> firstStep;
+        std::vector<int> afterTheDrag;
+        // The user's exchange of the spool's last slot while the spool writes, and the spool
+        // run to its end.
+        const auto exchangeWhileTheSpoolWrites = [&](const std::function<bool()> &running) {
+            firstStep = writtenSlots();
+            clock.advance(20);
+            if (c.way == Way::SpoolWindowAndBankManager) {
+                auto item = dragFromManager({last}, last);
+                dropOn(manager->viewport(), *item, rowPoint(c.otherSlot));
+            } else {
+                managerGrid.ListIndex(last);
+                managerGrid.Bank_Drag_start(10, 10, ManagerBank, last);
+                otherGrid.Event_DragOver(10, c.otherSlot * 46 + 10,
+                                         QString::fromLatin1(UlkGridCont::BankDragText));
+                otherGrid.Event_DropObject(QString::fromLatin1(UlkGridCont::BankDragText));
+            }
+            afterTheDrag = writtenSlots();
+            for (int step = 0; step < 8 && running(); ++step)
+                clock.advance(WinPrgSend_supportModule::Write_Pause());
+        };
+        if (c.way == Way::SpoolWindowAndBankManager) {
+            ASSERT_TRUE(lib().copy_Add_Programs(copies, true));
+            Declarations::GONOT = true;
+            manager->setListIndex(c.first);
+            Declarations::GONOT = false;
+            std::string question;
+            bool closed = false;
+            platform::ModalRun::setRunner([&](QDialog &dialog) {
+                auto &window = static_cast<WinPrgSend &>(dialog);
+                question = window.Label_B()->text().toStdString();
+                Pointer::clickOn(*window.PushOK());
+                QPointer<QDialog> open(&dialog);
+                exchangeWhileTheSpoolWrites([&] { return open && open->isVisible(); });
+                closed = !open || !open->isVisible();
+            });
+            manager->EXE_PasteToBank();
+            platform::ModalRun::setRunner(nullptr);
+            EXPECT_EQ(question, "U-310  . . . U-313 in the Bank?");
+            EXPECT_TRUE(closed) << "the spool window closes once the spool has written every slot";
+        } else {
+            auto item = dragFromLibrary({0, 1, 2, 3}, 0);
+            dropOn(manager->viewport(), *item, rowPoint(c.first));
+            exchangeWhileTheSpoolWrites([] { return true; });
+        }
+        EXPECT_EQ(firstStep, (std::vector<int>{ManagerBank * 100 + c.first}));
+        EXPECT_TRUE(afterTheDrag.empty()) << "nothing of the exchange went out";
+        EXPECT_EQ(told, std::vector<std::string>{"The program spool's program for " +
+                                                 std::to_string(ManagerBank * 100 + last) +
+                                                 " is still being written into the "
+                                                 "synthesizer; nothing was written."});
+        QCoreApplication::processEvents();
+        for (int slot = c.first; slot <= last; ++slot)
+            EXPECT_EQ(stored(ManagerBank, slot),
+                      c.spooled[static_cast<std::size_t>(slot - c.first)]);
+        EXPECT_EQ(Declaration_Module::X_PROG(c.otherBank, c.otherSlot).Data, keptAtOther)
+            << "the program the user had at " << c.otherBank * 100 + c.otherSlot
+            << " is in no slot";
+        for (int slot = c.first; slot <= last; ++slot)
+            EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
+                      link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
+                << "slot " << ManagerBank * 100 + slot
+                << " of the synthesizer differs from the bank";
+        Bank_Module::EXCH_ENA = false;
+        Bank_Module::TimerEX().setMode(platform::Timer::Mode::Off);
+        takeSent();
+    }
+    platform::userNotice() = platform::UserNoticeHooks{};
+}
+
+// With the write pause at 150 ms and nothing cut: the user drops four library programs onto
+// 310-313 in the bank manager (Yes to the question) and, while they are written, writes the
+// panel's program into 313 through the write dialog. The write is refused, naming what is being
+// written there, and the dialog stays open with the name typed: it would leave first and the
+// spool's step would overwrite it without a word. Written again once the spool is done, the
+// user's write is what 313 holds at the end, in the store and in the synthesizer.
+TEST_F(ProgramDragTest, AWriteIntoASlotASpoolHasYetToWriteIsRefusedAndTheDialogStaysOpen)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    platform::userNotice().askYesNoDefaultNo.set([](const std::string &) { return true; });
+    ManualClock clock;
+    writesnd::connectHooks();
+    ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
+    Declaration_Module::EVL_EDIT->CopyFrom(programOf(2, "Panel", 99));
+    auto item = dragFromLibrary({0, 1, 2, 3}, 0);
+    dropOn(manager->viewport(), *item, rowPoint(10));
+    EXPECT_EQ(writtenSlots(), (std::vector<int>{310}));
+
+    sysexHooks().showWriteDialog();
+    writesnd *dialog = writesnd::existing();
+    ASSERT_NE(dialog, nullptr);
+    WriteProgContainer &page = *dialog->WriteProg();
+    page.sper()->setText("Not Over It");
+    page.Combo_BNK()->selectRow(ManagerBank);
+    page.Combo_PRG()->selectRow(13);
+    told.clear();
+    Pointer::clickOn(*dialog->oks());
+    EXPECT_TRUE(writtenSlots().empty()) << "nothing went out before the spool's step";
+    EXPECT_EQ(told, std::vector<std::string>{"The program spool's program for 313 is still being "
+                                             "written into the synthesizer; nothing was written."});
+    ASSERT_EQ(writesnd::existing(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(page.sper()->text(), "Not Over It");
+    dialog = nullptr;
+    for (int step = 0; step < 8; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(writtenSlots(), (std::vector<int>{311, 312, 313}));
+    EXPECT_EQ(stored(ManagerBank, 13), "Lib3");
+
+    // The spool done, the user's write into 313 goes out and stands.
+    told.clear();
+    sysexHooks().showWriteDialog();
+    dialog = writesnd::existing();
+    ASSERT_NE(dialog, nullptr);
+    WriteProgContainer &again = *dialog->WriteProg();
+    again.sper()->setText("Not Over It");
+    again.Combo_BNK()->selectRow(ManagerBank);
+    again.Combo_PRG()->selectRow(13);
+    Pointer::clickOn(*dialog->oks());
+    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_EQ(writtenSlots(), (std::vector<int>{313}));
+    for (int step = 0; step < 4; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(ManagerBank, 13), "Not Over It");
+    for (const int slot : {10, 11, 12, 13})
+        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
+                  link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
+            << "slot " << ManagerBank * 100 + slot << " of the synthesizer differs from the bank";
+}
+
+// The user exchanges two slots in the bank manager (a write pause of 150 ms, nothing cut) and
+// clicks the exchange's second slot's row during its pause: the panel shows the program the
+// exchange brought there at once, and the synthesizer is asked for that slot only once the
+// exchange's second dump has had its pause, so its answer is that program too. The user then
+// writes through the write dialog with the destination it proposes, the slot clicked: pressed
+// during the pause, Write is refused as the exchange is under way and the dialog stays; once
+// the answer came, the exchanged program is written there again, never the one it replaced,
+// and both programs of the exchange stay in a slot, in the store and in the synthesizer.
+TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasBeenWritten)
 {
     std::vector<std::string> told;
     platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
     ManualClock clock;
     WinPrgSend_supportModule::TimerSpoolPeriod = 150;
-    const ULK_Program keptAt30 = [] {
-        ULK_Program copy;
-        copy.CopyFrom(Declaration_Module::X_PROG(ManagerBank, 30));
-        return copy;
-    }();
-    ProgramSpool spool;
-    for (int slot = 10; slot < 14; ++slot)
-        spool.queue(
-            programOf(1, "Spooled " + std::to_string(slot), static_cast<std::uint8_t>(slot)),
-            ManagerBank, slot);
-    spool.Transmit_Start_PRG();
-    EXPECT_EQ(writtenSlots(), (std::vector<int>{310}));
-
-    auto item = dragFromManager({13}, 13);
-    dropOn(manager->viewport(), *item, rowPoint(30));
-    EXPECT_TRUE(writtenSlots().empty()) << "nothing of the exchange went out";
-    ASSERT_EQ(told.size(), 1U);
-    EXPECT_EQ(told[0], "The program spool's program for 313 is still being written into the "
-                       "synthesizer; nothing was written.");
-    for (int step = 0; step < 8; ++step)
-        clock.advance(WinPrgSend_supportModule::Write_Pause());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(spool.state(), ProgramSpool::State::Closed);
-    EXPECT_EQ(stored(ManagerBank, 13), "Spooled 13");
-    bool kept = false;
-    for (int bank = 0; bank < 10; ++bank)
-        for (int slot = 0; slot < 100; ++slot) {
-            const auto &program = Declaration_Module::X_PROG(bank, slot);
-            kept = kept || program.Data == keptAt30.Data;
+    writesnd::connectHooks();
+    // The dialog opened as the main window's Write opens it, proposing the slot clicked.
+    const auto openTheWriteDialog = [](int slot) -> writesnd * {
+        sysexHooks().showWriteDialog();
+        writesnd *dialog = writesnd::existing();
+        if (dialog) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialog->WriteProg()->Combo_BNK()->firstSelectedRow(), ManagerBank);
+            EXPECT_EQ(dialog->WriteProg()->Combo_PRG()->firstSelectedRow(), slot)
+                << "the slot clicked is proposed";
         }
-    EXPECT_TRUE(kept) << "the program the user had at 330 is in no slot";
-    for (const int slot : {10, 11, 12, 13})
-        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
-                  link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
-            << "slot " << ManagerBank * 100 + slot << " of the synthesizer differs from the bank";
-    platform::userNotice() = platform::UserNoticeHooks{};
-}
+        return dialog;
+    };
+    const struct
+    {
+        const char *when;
+        bool alsoDuringThePause; // Write pressed during the exchange's pause, then again
+        int clicked;             // the exchange's second slot, dragged onto `other`
+        int other;
+    } cases[] = {
+        {"Write pressed once the slot's answer came", false, 1, 9},
+        {"Write pressed during the exchange's pause", true, 2, 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        told.clear();
+        const platform::ByteBuffer fromClicked =
+            Declaration_Module::X_PROG(ManagerBank, c.clicked).Data;
+        const platform::ByteBuffer fromOther =
+            Declaration_Module::X_PROG(ManagerBank, c.other).Data;
+        const std::size_t requests = link->synth.requests.size();
+        const int replies = link->synth.repliesSent;
+        auto item = dragFromManager({c.clicked}, c.clicked);
+        dropOn(manager->viewport(), *item, rowPoint(c.other));
+        EXPECT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + c.other}))
+            << "the second dump waits for the pause";
+        clock.advance(20);
+        Declarations::GONOT = true;
+        manager->setListIndex(-1);
+        Declarations::GONOT = false;
+        Pointer::clickOn(*manager->viewport(), rowPoint(c.clicked));
+        EXPECT_EQ(manager->ListIndex(), c.clicked);
+        ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, fromOther)
+            << "the panel shows what the clicked slot now holds";
+        EXPECT_TRUE(takeSent().empty()) << "nothing asks for the slot before it has been written";
+        if (c.alsoDuringThePause) {
+            writesnd *dialog = openTheWriteDialog(c.clicked);
+            ASSERT_NE(dialog, nullptr);
+            Pointer::clickOn(*dialog->oks());
+            EXPECT_TRUE(writtenSlots().empty()) << "nothing went out before the exchange's dump";
+            EXPECT_EQ(told, std::vector<std::string>{
+                                "The exchange of 30" + std::to_string(c.clicked) + " and 30" +
+                                std::to_string(c.other) +
+                                " is still being written into the synthesizer; nothing was "
+                                "written."});
+            EXPECT_EQ(writesnd::existing(), dialog);
+        }
+        clock.advance(130);
+        EXPECT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + c.clicked}));
+        for (int step = 0; step < 4; ++step)
+            clock.advance(WinPrgSend_supportModule::Write_Pause());
+        ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(link->synth.requests.size(), requests + 1)
+            << "the slot was asked for once it had been written";
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, fromOther)
+            << "the answer holds what was written";
 
-// The user exchanges two slots in the bank manager (a write pause of 150 ms, nothing cut) and
-// clicks the exchange's second slot during its pause: the panel shows the program the exchange
-// brought there at once, and the synthesizer is asked for that slot only once the exchange's
-// second dump has had its pause, so its answer is that program too; the store keeps it.
-TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasBeenWritten)
-{
-    ManualClock clock;
-    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
-    const platform::ByteBuffer from1 = Declaration_Module::X_PROG(ManagerBank, 1).Data;
-    const platform::ByteBuffer from9 = Declaration_Module::X_PROG(ManagerBank, 9).Data;
-    auto item = dragFromManager({1}, 1);
-    dropOn(manager->viewport(), *item, rowPoint(9));
-    EXPECT_EQ(writtenSlots(), (std::vector<int>{309})) << "the second dump waits for the pause";
-    clock.advance(20);
-    Declarations::GONOT = true;
-    manager->setListIndex(-1);
-    Declarations::GONOT = false;
-    manager->setListIndex(1);
-    ASSERT_NE(Declaration_Module::EVL_EDIT, nullptr);
-    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, from9) << "the panel shows what 301 now holds";
-    EXPECT_TRUE(takeSent().empty()) << "nothing asks for 301 before it has been written";
-    clock.advance(130);
-    EXPECT_EQ(writtenSlots(), (std::vector<int>{301}));
-    for (int step = 0; step < 4; ++step)
-        clock.advance(WinPrgSend_supportModule::Write_Pause());
-    ASSERT_TRUE(link->waitForReplies(1, 5000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(link->synth.requests.size(), 1U) << "301 was asked for once it had been written";
-    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, from9) << "the answer holds what was written";
-    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 1).Data, from9);
-    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 9).Data, from1);
-    for (const int slot : {1, 9})
-        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
-                  link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)]);
+        writesnd *dialog = openTheWriteDialog(c.clicked);
+        ASSERT_NE(dialog, nullptr);
+        Pointer::clickOn(*dialog->oks());
+        EXPECT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + c.clicked}));
+        for (int step = 0; step < 4; ++step)
+            clock.advance(WinPrgSend_supportModule::Write_Pause());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, c.clicked).Data, fromOther)
+            << "the program the exchange brought into the clicked slot is lost";
+        EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, c.other).Data, fromClicked);
+        for (const int slot : {c.clicked, c.other})
+            EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, slot).Data,
+                      link->synth.banks[ManagerBank][static_cast<std::size_t>(slot)])
+                << "slot " << ManagerBank * 100 + slot
+                << " of the synthesizer differs from the bank";
+        delete writesnd::existing();
+        takeSent();
+    }
+    platform::userNotice() = platform::UserNoticeHooks{};
 }
 
 // A slot the editor is to write again (its program may differ from the synthesizer's), and a

@@ -1,24 +1,32 @@
 #include "banks/Bank_Module.h"
+#include "banks/Library_Class.h"
+#include "banks/NewLibrary_Module.h"
+#include "banks/ui/WriteProgContainer.h"
+#include "banks/ui/writesnd.h"
 #include "files/AppUtilities.h"
 #include "generators/ui/UlkGridCont.h"
 #include "midi/InProcessMidiBackend.h"
+#include "midi/KVL_Zip.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
 #include "midi/SysexHooks.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
+#include "model/ModelHooks.h"
 #include "model/ProgramStore.h"
 #include "model/ULK_Program.h"
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/UserNotice.h"
 #include "support/MidiTestPeer.h"
 #include "support/Pointer.h"
+#include "support/SynthLink.h"
 #include "support/SynthOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QWheelEvent>
@@ -401,6 +409,78 @@ TEST_F(Grid, ASwapCutWithinThePauseKeepsBothProgramsAndNamesTheSlotToWriteAgain)
     MIDI_Port_Module::setBackend(nullptr);
     midiHooks() = MidiHooks{};
     MIDI_Module::Reset_State();
+}
+
+// Nothing cut, a write pause of 150 ms: the user writes the panel's program into 204 through
+// the write dialog just after an earlier write, whose pause holds it in the editor, and drags
+// 204 onto 301 in the bank grids meanwhile. The exchange is refused, naming the write: the store
+// takes a written program only as it leaves, so the exchange would take the one it replaces and
+// the written program would be in no slot. At the end 204 holds the write, in the store and in
+// the synthesizer, and 301 its own program.
+TEST_F(Grid, AnExchangeOfASlotWhoseWriteWaitsToLeaveIsRefusedAndTheWriteStands)
+{
+    InProcessMidiBackend &midi = sendToSynth(150);
+    Bank_Module::registerHooks();
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&told](const std::string &text) { told.push_back(text); });
+    NewLibrary_Module::PLIB = std::make_unique<Library_Class>();
+    writesnd::connectHooks();
+    Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>(program(77, 1, false));
+    Declaration_Module::X_PROG.put(2, 4, program(24, 1, false));
+    Declaration_Module::X_PROG.put(3, 1, program(31, 1, false));
+    const auto had301 = Declaration_Module::X_PROG(3, 1).GetData();
+    UlkGridCont from;
+    UlkGridCont to;
+    showBank(from, 2);
+    showBank(to, 3);
+    const auto writeThroughTheDialog = [](int bank, int slot, const QString &name) {
+        sysexHooks().showWriteDialog();
+        writesnd *dialog = writesnd::existing();
+        ASSERT_NE(dialog, nullptr);
+        WriteProgContainer &page = *dialog->WriteProg();
+        page.sper()->setText(name);
+        page.Combo_BNK()->selectRow(bank);
+        page.Combo_PRG()->selectRow(slot);
+        Pointer::clickOn(*dialog->oks());
+    };
+    writeThroughTheDialog(2, 0, QStringLiteral("Earlier"));
+    writeThroughTheDialog(2, 4, QStringLiteral("Written"));
+    ASSERT_EQ(MIDI_Port_Module::waitingMessages(), 1) << "the write into 204 waits to leave";
+    from.ListIndex(4);
+    from.Bank_Drag_start(10, 10, 2, 4);
+    to.Event_DragOver(10, 1 * 46 + 10, QString::fromLatin1(UlkGridCont::BankDragText));
+    to.Event_DropObject(QString::fromLatin1(UlkGridCont::BankDragText));
+    EXPECT_EQ(told, std::vector<std::string>{"The program written into 204 is still being written "
+                                             "into the synthesizer; nothing was written."});
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::waitingMessages() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Declaration_Module::X_PROG(2, 4).trimName(), "Written");
+    EXPECT_EQ(Declaration_Module::X_PROG(3, 1).GetData(), had301)
+        << "the program the user had at 301 is in no slot";
+    platform::ByteBuffer lastFor204;
+    for (const auto &message : midi.received("Synth")) {
+        if (message.size() != 1178)
+            continue;
+        EXPECT_FALSE(message[4] == 3 && message[5] == 1) << "301 was not written";
+        if (message[4] == 2 && message[5] == 4)
+            lastFor204 = KVL_Zip::UnPackData(message);
+    }
+    EXPECT_EQ(lastFor204, Declaration_Module::X_PROG(2, 4).GetData())
+        << "the last dump the synthesizer got for 204 is the write";
+
+    delete writesnd::existing();
+    writesnd::WRITE_TYPE = false;
+    NewLibrary_Module::PLIB.reset();
+    Bank_Module::EXCH_ENA = false;
+    Bank_Module::TimerEX().setMode(platform::Timer::Mode::Off);
+    platform::userNotice() = platform::UserNoticeHooks{};
+    modelHooks() = ModelHooks{};
+    sysexHooks() = SysexHooks{};
+    MIDI_Port_Module::setBackend(nullptr);
+    midiHooks() = MidiHooks{};
+    MIDI_Module::Reset_State();
+    SynthLink::resetTransferState();
+    Declaration_Module::EVL_EDIT.reset();
 }
 
 } // namespace
