@@ -50,6 +50,9 @@ public:
     virtual std::uint32_t cycleFrames() const { return 0; }
     // Once the system has ended: the frame at which its last cycle began, where it is known.
     virtual std::optional<std::uint32_t> lastCycleStartBeforeEnd() const { return std::nullopt; }
+    // The ports the system lists, as RtMidi names them: the sources (that an input opens) or
+    // the destinations. Nothing where the watch does not list them (the listers do).
+    virtual std::optional<std::vector<std::string>> portNames(bool) { return std::nullopt; }
 };
 
 namespace {
@@ -173,6 +176,25 @@ public:
             ends.emplace_back(*end);
         jack_free(static_cast<void *>(connected));
         return ends;
+    }
+
+    // Listed as RtMidi lists them on its own clients: every MIDI port by its full name, in
+    // the server's order. Listed through this client, the editor opens no lister clients of
+    // its own, which a server that ends would leave behind for the life of the process (see
+    // JackGraphQuiet::keepForever), an output lister with its 16 kB ring.
+    std::optional<std::vector<std::string>> portNames(bool sources) override
+    {
+        std::vector<std::string> names;
+        if (systemGone())
+            return names;
+        const char **ports = jack_get_ports(m_quiet->client(), nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                            sources ? JackPortIsOutput : JackPortIsInput);
+        if (!ports)
+            return names;
+        for (const char **port = ports; *port; ++port)
+            names.emplace_back(*port);
+        jack_free(static_cast<void *>(ports));
+        return names;
     }
 
 private:
@@ -834,7 +856,22 @@ RtMidiBackend::Opening RtMidiBackend::openSystem(int api)
         // ended would have the library free the others under their reports (see
         // JackGraphQuiet::endReportsRunning); the tries come once those have finished.
         const auto serverStands = [&] { return !watch || watch->systemAnswers(); };
-        if (serverStands()) {
+        if (watch) {
+            // The watch's client lists the ports (see JackConnectionWatch::portNames): no
+            // lister opens, and each list is asked once between the steps that the listers'
+            // openings had, then the server asked whether it still stands.
+            if (serverStands()) {
+                openingStep(3);
+                if (serverStands()) {
+                    openingStep(4);
+                    watch->portNames(true);
+                    openingStep(5);
+                    watch->portNames(false);
+                    openingStep(6);
+                    opened = serverStands();
+                }
+            }
+        } else if (serverStands()) {
             inputLister = std::make_unique<RtMidiIn>(rtApi, clientName(), UnusedQueueLength);
             inputLister->setErrorCallback(&recordError, &m_errors);
             openingStep(3);
@@ -908,6 +945,10 @@ std::vector<std::string> RtMidiBackend::inputPortNames()
 {
     if (!systemAnswers())
         return {};
+    if (m_watch) {
+        if (auto names = m_watch->portNames(true))
+            return std::move(*names);
+    }
     return listPorts(m_inputLister.get(), m_errors);
 }
 
@@ -915,6 +956,10 @@ std::vector<std::string> RtMidiBackend::outputPortNames()
 {
     if (!systemAnswers())
         return {};
+    if (m_watch) {
+        if (auto names = m_watch->portNames(false))
+            return std::move(*names);
+    }
     return listPorts(m_outputLister.get(), m_errors);
 }
 

@@ -90,7 +90,8 @@ private:
     };
 
     bool start(int api);
-    // The listers, and on JACK the connection watch, on the system that answers now.
+    // On JACK the connection watch, whose client also lists the ports; elsewhere the listers.
+    // On the system that answers now.
     Opening openSystem(int api);
     // Closes what was opened on a system, or keeps it where its JACK server has gone: nothing
     // opened on an ended server is closed or called through the JACK library.

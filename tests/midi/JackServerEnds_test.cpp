@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <jack/midiport.h>
+#include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -277,6 +278,28 @@ TEST_F(JackServerEnds, TriesWhileNoServerRunsNeverCrashTheEditorOnAMachineThatSt
     }
 }
 
+// The editor lists the ports through its watch's client, as RtMidi's own clients list them:
+// the same names in the same order, both ways, its own open port among them.
+TEST_F(JackServerEnds, ThePortsAreListedAsRtMidiListsThem)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    backend = std::make_unique<RtMidiBackend>();
+    ASSERT_NO_FATAL_FAILURE(expectConnectedOnceAServerStays());
+    const auto listed = [](RtMidi &lister) {
+        std::vector<std::string> names;
+        for (unsigned i = 0; i < lister.getPortCount(); ++i)
+            names.push_back(lister.getPortName(i));
+        return names;
+    };
+    RtMidiIn sources(RtMidi::UNIX_JACK, "Orvane6 Lister Check");
+    RtMidiOut destinations(RtMidi::UNIX_JACK, "Orvane6 Lister Check");
+    const std::vector<std::string> expectedSources = listed(sources);
+    const std::vector<std::string> expectedDestinations = listed(destinations);
+    EXPECT_GE(expectedSources.size(), 2u) << "the peer's output and the editor's";
+    EXPECT_EQ(backend->inputPortNames(), expectedSources);
+    EXPECT_EQ(backend->outputPortNames(), expectedDestinations);
+}
+
 // The bytes the process holds from the heap, in every arena.
 std::size_t heapInUse()
 {
@@ -288,9 +311,11 @@ std::size_t heapInUse()
 // What the editor keeps of each ended server is its clients, which it may no more close or
 // delete (see JackGraphQuiet::keepForever): a server killed again and again under an editor
 // with the synthesizer's input and output open. Each input client kept RtMidi's queue of 1000
-// messages the editor never uses (30 kB), about 80 kB a kill in all; now what stays is the
-// two JACK rings of each output client (the port's and the lister's, about 15 kB each), which
-// RtMidi frees only in its destructor, and the clients' own small objects.
+// messages the editor never uses (30 kB), and two lister clients listed the ports, the output
+// lister with a JACK ring of 16 kB (about 35 kB a kill in all, 80 kB with the queue). Now what
+// stays is the watch's client, which lists the ports, and the two port clients: the output's
+// ring of 16384 bytes, which RtMidi frees only in its destructor, and the clients' own small
+// objects (under 2 kB).
 TEST_F(JackServerEnds, AServerKilledAgainAndAgainKeepsLittleOfEachOfItsLives)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -304,8 +329,6 @@ TEST_F(JackServerEnds, AServerKilledAgainAndAgainKeepsLittleOfEachOfItsLives)
     constexpr int Kills = 8;
     for (int life = 0; life <= Warm + Kills; ++life) {
         SCOPED_TRACE("server life " + std::to_string(life + 1));
-        if (life == Warm)
-            before = heapInUse();
         if (!server.isRunning()) {
             ASSERT_TRUE(server.start()) << server.error();
         }
@@ -322,6 +345,10 @@ TEST_F(JackServerEnds, AServerKilledAgainAndAgainKeepsLittleOfEachOfItsLives)
             EndPatience));
         input = backend->openInput(peerOutput, [](const platform::ByteBuffer &) {});
         ASSERT_NE(input, nullptr);
+        // Looked at in the same moment of two lives, so that what the life that runs holds
+        // (its clients, the peer's) is on both sides and what is left is what the kills kept.
+        if (life == Warm)
+            before = heapInUse();
         if (life == Warm + Kills)
             break;
         // The peer closes while its server runs, so that what is kept is the editor's alone.
@@ -332,11 +359,11 @@ TEST_F(JackServerEnds, AServerKilledAgainAndAgainKeepsLittleOfEachOfItsLives)
         input.reset();
         output.reset();
     }
-    input.reset();
     const double perKill = (static_cast<double>(heapInUse()) - static_cast<double>(before)) / Kills;
+    input.reset();
     RecordProperty("heap_bytes_kept_per_kill", static_cast<int>(perKill));
     std::printf("Heap kept per server killed: %.0f bytes\n", perKill);
-    EXPECT_LT(perKill, 60000.0) << "bytes kept with each server killed";
+    EXPECT_LT(perKill, 20000.0) << "bytes kept with each server killed";
 }
 
 // A server that ended before the editor's first client reached it is no system at all, as one
