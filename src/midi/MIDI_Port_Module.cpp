@@ -10,6 +10,7 @@
 #include "midi/RtMidiBackend.h"
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
+#include "platform/core/OutsideWait.h"
 #include "platform/core/Timer.h"
 
 #include <QCoreApplication>
@@ -837,6 +838,8 @@ void pollNextInRound()
     // the user stay).
     if (s.quitBegun)
         return;
+    // The opening may wait on a system that stopped: an end request may cut it.
+    const platform::OutsideWait::Section waiting;
     if (listening.confirming()) {
         listening.suspects.erase(listening.suspects.begin());
         confirmNextSuspect();
@@ -969,6 +972,8 @@ void watchLink()
     // Each of its steps may close or open a port: not once a quit has begun.
     if (!s.backend || !s.backend->isWorking() || s.quitBegun)
         return;
+    // As for the search.
+    const platform::OutsideWait::Section waiting;
     if (!systemAnswers())
         return;
     closeGoneOutput();
@@ -1508,6 +1513,7 @@ void readCandidate(const std::string &rawName, const platform::ByteBuffer &messa
     // The pairing opens and closes ports: not once a quit has begun.
     if (s.quitBegun)
         return;
+    const platform::OutsideWait::Section waiting;
     auto &inputs = s.listening.inputs;
     const auto answered =
         std::find_if(inputs.begin(), inputs.end(),
@@ -1555,6 +1561,9 @@ void Search_Synth_Ports()
         s.searchPutOff = true;
         return;
     }
+    // Its calls may wait on a system that stopped meanwhile: an end request the event loop
+    // cannot reach then cuts them (see platform::EndRequests).
+    const platform::OutsideWait::Section waiting;
     endSearch();
     // The inputs of the synthesizer's name; of several, the one open already, else the last, is
     // taken until an answer tells which one the unit polled answers on.

@@ -1,3 +1,4 @@
+#include "platform/core/OutsideWait.h"
 #include "platform/gui/EndRequests.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +50,19 @@ private:
     std::array<int, 2> m_pipe{-1, -1};
 };
 
-// An end request the main thread cannot reach, held in a wait that never ends, interrupts that
-// wait after a moment, also the next one, until the application has taken the request up; the
-// request itself still comes to the event loop, once.
+// Answers the wait 1.5 s from now, on a thread of its own.
+std::thread answerLater(Wait &wait)
+{
+    return std::thread([&wait] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        wait.answer();
+    });
+}
+
+// An end request the main thread cannot reach, held in a call that may wait for good, interrupts
+// that wait after a moment, also the next one, until the application has taken the request up;
+// whatever else the main thread waits on meanwhile is left alone. The request itself still comes
+// to the event loop, once.
 TEST(EndRequests, AWaitThatKeepsTheRequestFromTheMainThreadIsInterruptedUntilItIsTakenUp)
 {
     int ended = 0;
@@ -63,21 +74,27 @@ TEST(EndRequests, AWaitThatKeepsTheRequestFromTheMainThreadIsInterruptedUntilItI
         Wait wait;
         const auto askedAt = Clock::now();
         ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+        // Not a call that may wait for good: it ends as it would, past the moment.
+        std::thread answering = answerLater(wait);
         Wait::Result result = wait.read();
-        EXPECT_EQ(result.read, -1);
-        EXPECT_EQ(result.error, EINTR);
-        EXPECT_GE(Clock::now() - askedAt, std::chrono::milliseconds(900));
-        // Still not taken up: the next wait is interrupted too.
-        result = wait.read();
-        EXPECT_EQ(result.error, EINTR);
+        answering.join();
+        EXPECT_EQ(result.read, 1) << "a wait of another kind was interrupted";
+        {
+            const platform::OutsideWait::Section outside;
+            result = wait.read();
+            EXPECT_EQ(result.read, -1);
+            EXPECT_EQ(result.error, EINTR);
+            EXPECT_GE(Clock::now() - askedAt, std::chrono::milliseconds(900));
+            // Still not taken up: the next wait is interrupted too.
+            result = wait.read();
+            EXPECT_EQ(result.error, EINTR);
+        }
         EXPECT_EQ(ended, 0) << "the event loop has not run";
 
         platform::EndRequests::takenUp();
-        // A wait now ends only as it would: answered 1.5 s later.
-        std::thread answering([&wait] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            wait.answer();
-        });
+        // A wait now ends only as it would.
+        const platform::OutsideWait::Section outside;
+        answering = answerLater(wait);
         result = wait.read();
         answering.join();
         EXPECT_EQ(result.read, 1) << "interrupted after the request was taken up";
@@ -101,10 +118,8 @@ TEST(EndRequests, ARequestTakenUpAtOnceInterruptsNothing)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ASSERT_EQ(ended, 1);
     Wait wait;
-    std::thread answering([&wait] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        wait.answer();
-    });
+    const platform::OutsideWait::Section outside;
+    std::thread answering = answerLater(wait);
     const Wait::Result result = wait.read();
     answering.join();
     EXPECT_EQ(result.read, 1);

@@ -1,5 +1,7 @@
 #include "platform/gui/EndRequests.h"
 
+#include "platform/core/OutsideWait.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -50,7 +52,8 @@ int interruptSignal()
 extern "C" void onInterrupt(int) {}
 
 // Wakes on each request, and interrupts the main thread while a request stays untaken past
-// TakenWithin. Ends when its pipe is closed.
+// TakenWithin and the main thread is in a call that may wait for good (OutsideWait): nothing
+// else it does is cut. Ends when its pipe is closed.
 class Interrupter
 {
 public:
@@ -118,7 +121,7 @@ private:
             const auto now = std::chrono::steady_clock::now();
             if (!m_untakenSince)
                 m_untakenSince = now;
-            if (now - *m_untakenSince >= TakenWithin)
+            if (now - *m_untakenSince >= TakenWithin && OutsideWait::open())
                 ::pthread_kill(m_mainThread, interruptSignal());
         }
     }

@@ -12,9 +12,9 @@ namespace platform {
 // script) stays ignored.
 // A call that waits on another program for good (a JACK server stopped with SIGSTOP answers
 // none) would keep the event loop from ever reaching the request: where the application has
-// not taken it up (takenUp) within a few seconds, a thread of its own interrupts the main
-// thread's wait, again and again until it has (the call then fails, as on a system that has
-// gone).
+// not taken it up (takenUp) within a second, a thread of its own interrupts the main thread's
+// wait inside such a call (platform::OutsideWait), again and again until it has (the call then
+// fails, as on a system that has gone).
 namespace EndRequests {
 
 void install(std::function<void(int signal)> end);
