@@ -184,7 +184,11 @@ TEST_P(SlotsWrittenAgain, TheEditorWritesTheSlotBackAndTheUsersClickKeepsTheProg
     const Bytes request = *SysexMessage::request(5, bank, SlotA);
     ASSERT_TRUE(waitUntil(
         [&] {
+            // The click shows the bank's program at once: its answer, and every answer to a
+            // request made before it (the edit buffer asked for as the synthesizer came back),
+            // must have come before the panel is judged.
             return firstAt(request) < static_cast<std::ptrdiff_t>(synth->synth.received.size()) &&
+                   synth->synth.repliesDelivered == synth->synth.repliesSent &&
                    Declaration_Module::EVL_EDIT->Data == slotOf(SlotA);
         },
         Patience))

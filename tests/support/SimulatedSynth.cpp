@@ -223,6 +223,7 @@ void SimulatedSynth::answer(platform::ByteBuffer reply)
     }
     ++repliesSent;
     const auto deliver = [this, reply] {
+        ++repliesDelivered;
         if (m_sink)
             m_sink(reply);
     };

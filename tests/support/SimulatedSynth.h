@@ -87,6 +87,8 @@ public:
     std::vector<int> programChanges;
     std::vector<platform::ByteBuffer> requests;
     int repliesSent = 0;
+    // Replies that have reached the editor's side (a late one counts once it has come).
+    int repliesDelivered = 0;
     int selectedBank = 0;
 
 private:
