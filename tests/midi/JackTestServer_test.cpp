@@ -113,8 +113,14 @@ TEST(JackTestServer, TheTableOfServersItMadeGoesWithTheLastProcessThatUsedIt)
     ASSERT_TRUE(child.waitForFinished(300000));
     const QByteArray said = child.readAll();
     ASSERT_EQ(child.exitCode(), 0) << said.constData();
-    EXPECT_FALSE(std::filesystem::exists(registry, error));
-    EXPECT_EQ(entriesNaming("jack"), std::vector<std::string>{});
+    // A test of a parallel run may have started a server of its own meanwhile: it uses the
+    // table then, rightly, and its process takes it away in turn.
+    const bool alone = JackServer::whenNoJackIsInUse([&] {
+        EXPECT_FALSE(std::filesystem::exists(registry, error));
+        EXPECT_EQ(entriesNaming("jack"), std::vector<std::string>{});
+    });
+    if (!alone)
+        GTEST_SKIP() << "another JACK server started while this test ran (run this test on its own)";
 }
 
 // Whether a process holds or waits for a lock on the file of this inode, as /proc/locks lists
