@@ -13,6 +13,7 @@
 #include "platform/core/UserQuestion.h"
 #include "platform/gui/ModalRun.h"
 #include "support/JackSuite.h"
+#include "support/ManualClock.h"
 #include "support/MidiTestPeer.h"
 #include "support/Pointer.h"
 #include "update/OS_Update_Module.h"
@@ -20,6 +21,7 @@
 #include "update/ui/M_UP.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -67,10 +69,23 @@ protected:
                 Pointer::clickOn(*chooser->PushBut(2));
             } else if (auto *transfer = dynamic_cast<M_UP *>(&dialog)) {
                 transferOpened = true;
+                // The transfer's clock runs ten times as fast as the wall's: each message still
+                // leaves alone after its gap at the wire's pace, but 300 KB take 10 s, not 100,
+                // and JACK carries the rest in real time (a few hundred bytes a cycle).
+                ManualClock clock;
                 Pointer::clickOn(*transfer->StartCom());
                 QPointer<M_UP> alive(transfer);
-                // 300 KB at 3,125 bytes per second take about 100 s.
-                EXPECT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }, 200000));
+                QElapsedTimer wall;
+                wall.start();
+                qint64 followed = 0;
+                EXPECT_TRUE(waitUntil(
+                    [&] {
+                        const qint64 now = wall.elapsed();
+                        clock.advance(static_cast<int>((now - followed) * Faster));
+                        followed = now;
+                        return !alive || !alive->isVisible();
+                    },
+                    200000 / Faster));
             }
         });
     }
@@ -115,6 +130,7 @@ protected:
     // What a machine busy with other tests may take to deliver what left; only a failure waits
     // it out.
     static constexpr int Patience = 60000;
+    static constexpr int Faster = 10;
 
     QTemporaryDir folder;
     std::unique_ptr<MidiTestPeer> peer;
