@@ -15,3 +15,21 @@ set(orvane_busy_core_tests
     "JackGraphQuietTest.TheWaitEndsOnlyOnceTheChangesBeforeWereReportedToEveryClient"
     "OneEditorPerDataFolder.OfTwoStartsAtTheSameInstantOnBusyCoresExactlyOneRuns")
 set_tests_properties(${orvane_busy_core_tests} PROPERTIES RUN_SERIAL TRUE COST 2000)
+
+# The tests of the suites that start JACK servers (see tests/CMakeLists.txt) each take a place.
+if(orvane_jack_suites)
+  string(JOIN "|" jack_alternatives ${orvane_jack_suites})
+  get_cmake_property(variables VARIABLES)
+  list(FILTER variables INCLUDE REGEX "^test_.+_TESTS$")
+  set(jack_tests)
+  foreach(variable IN LISTS variables)
+    foreach(test IN LISTS ${variable})
+      if(test MATCHES "^([A-Za-z0-9_]+/)?(${jack_alternatives})\\.")
+        list(APPEND jack_tests "${test}")
+      endif()
+    endforeach()
+  endforeach()
+  if(jack_tests)
+    set_tests_properties(${jack_tests} PROPERTIES RESOURCE_GROUPS "jack:1")
+  endif()
+endif()
