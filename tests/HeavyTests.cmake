@@ -14,7 +14,8 @@ set(orvane_busy_core_tests
     "JackServerEnds.AServerDyingAgainAndAgainAtRandomMomentsOfTheTriesNeverCrashesTheEditor"
     "JackGraphQuietTest.TheWaitEndsOnlyOnceTheChangesBeforeWereReportedToEveryClient"
     "OneEditorPerDataFolder.OfTwoStartsAtTheSameInstantOnBusyCoresExactlyOneRuns")
-set_tests_properties(${orvane_busy_core_tests} PROPERTIES RUN_SERIAL TRUE COST 2000)
+set_tests_properties(${orvane_busy_core_tests} PROPERTIES RUN_SERIAL TRUE COST 2000
+                     RESOURCE_GROUPS "jack:1")
 
 # The tests of the suites that start JACK servers (see tests/CMakeLists.txt) each take a place.
 if(orvane_jack_suites)
@@ -29,7 +30,14 @@ if(orvane_jack_suites)
       endif()
     endforeach()
   endforeach()
+  # They start before the others (a run's length is what the places allow it), and the
+  # others fill the cores around them.
+  list(REMOVE_ITEM jack_tests ${orvane_busy_core_tests})
   if(jack_tests)
-    set_tests_properties(${jack_tests} PROPERTIES RESOURCE_GROUPS "jack:1")
+    set_tests_properties(${jack_tests} PROPERTIES RESOURCE_GROUPS "jack:1" COST 500)
   endif()
 endif()
+
+# A test that waits more than a minute in all starts early too, so that a run never ends on it.
+set(orvane_long_tests "DamagedFiles.EveryReaderGivesAClearResultAndLosesNothing")
+set_tests_properties(${orvane_long_tests} PROPERTIES COST 1000)

@@ -158,7 +158,9 @@ private:
     QByteArray m_previousApi;
     bool m_environmentSet = false;
     // Up to this many test servers run side by side on a machine, each in a place of its own.
-    static constexpr int Places = 4;
+    // JACK's table holds eight servers: two stay for a server of the user's own and one that
+    // a killed test left under another name.
+    static constexpr int Places = 6;
     // Takes a free place, waiting while all are held by running tests, but never longer than
     // a run of a whole suite could hold them; false (error() tells why) when none can be had.
     bool takePlace();
