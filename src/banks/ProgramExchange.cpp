@@ -3,6 +3,7 @@
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
@@ -193,6 +194,9 @@ bool Write_Exchange(Slot a, Slot b, int pauseMilliseconds)
         return false;
     }
     underWay().push_back(exchange);
+    // The panel's program changes slots with the store's: its number and the write dialog's
+    // destination name where it is now, so that writing it back overwrites no program.
+    Q6_Select_Module::Follow_Exchange(a.bank, a.slot, b.bank, b.slot);
     if (exchange->pause > 0) {
         exchange->next.setPeriod(exchange->pause);
         exchange->next.setAction([weak = std::weak_ptr<Exchange>(exchange)] {

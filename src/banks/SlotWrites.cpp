@@ -273,6 +273,14 @@ void forgetWaiting(std::uint64_t key)
     armWaiting();
 }
 
+bool waitingFor(std::uint64_t key, std::int64_t bank, std::int64_t slot)
+{
+    const auto &waiting = account().waiting;
+    return key != 0 && std::any_of(waiting.begin(), waiting.end(), [&](const Waiting &each) {
+               return each.key == key && each.bank == bank && each.slot == slot;
+           });
+}
+
 std::uint64_t newKey()
 {
     return ++account().lastKey;

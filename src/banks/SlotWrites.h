@@ -69,6 +69,8 @@ int untilSettled(std::int64_t bank, std::int64_t slot);
 void whenSettled(std::int64_t bank, std::int64_t slot, std::function<void()> action,
                  std::uint64_t key = 0);
 void forgetWaiting(std::uint64_t key);
+// Whether an action with the key still waits for that slot to settle.
+bool waitingFor(std::uint64_t key, std::int64_t bank, std::int64_t slot);
 // A key for whenSettled, unique in the process.
 std::uint64_t newKey();
 

@@ -122,6 +122,37 @@ std::uint64_t waitingSelection()
     return key;
 }
 
+// The selection waiting for its slot to be written, as made: an exchange of that slot makes it
+// of the slot its program went to. Whether it still waits is SlotWrites' to say.
+struct WaitingSelection
+{
+    std::int64_t bank = -1;
+    std::int64_t program = -1;
+    bool requestHeld = false;
+};
+
+WaitingSelection &waitingSelectionMade()
+{
+    static WaitingSelection made;
+    return made;
+}
+
+void selectOnceSettled(std::int64_t bank, std::int64_t program, bool requestHeld)
+{
+    waitingSelectionMade() = {bank, program, requestHeld};
+    SlotWrites::whenSettled(
+        bank, program,
+        [bank, program, requestHeld] {
+            waitingSelectionMade() = {};
+            Send_Bank_Program(bank, program);
+            KVL_MIDI_Module::Dump_Request(5, bank, program);
+            if (requestHeld)
+                KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer),
+                                              0, 0);
+        },
+        waitingSelection());
+}
+
 void showSwitches(std::int64_t record, std::int64_t play, std::int64_t arp)
 {
     sysexHooks().showSwitchValue(SeqRecord, record);
@@ -166,20 +197,35 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
         // A slot still being written, or written too lately for the synthesizer to have stored
         // it, is selected once it has: asked earlier, the synthesizer answers with what it held
         // before. The panel shows the store's program meanwhile.
-        SlotWrites::whenSettled(
-            bank, program,
-            [bank, program, requestHeld] {
-                Send_Bank_Program(bank, program);
-                KVL_MIDI_Module::Dump_Request(5, bank, program);
-                if (requestHeld)
-                    KVL_MIDI_Module::Dump_Request(
-                        static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
-            },
-            waitingSelection());
+        selectOnceSettled(bank, program, requestHeld);
         return;
     }
     if (requestHeld)
         KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
+}
+
+void Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t bankB,
+                     std::int64_t programB)
+{
+    std::int64_t bank = -1;
+    std::int64_t program = -1;
+    if (Program_Module::Cur_SBn == bankA && Program_Module::Cur_SPr == programA) {
+        bank = bankB;
+        program = programB;
+    } else if (Program_Module::Cur_SBn == bankB && Program_Module::Cur_SPr == programB) {
+        bank = bankA;
+        program = programA;
+    } else {
+        return;
+    }
+    const WaitingSelection waiting = waitingSelectionMade();
+    if (SlotWrites::waitingFor(waitingSelection(), Program_Module::Cur_SBn,
+                               Program_Module::Cur_SPr) &&
+        waiting.bank == Program_Module::Cur_SBn && waiting.program == Program_Module::Cur_SPr)
+        selectOnceSettled(bank, program, waiting.requestHeld);
+    Program_Module::Cur_SBn = bank;
+    Program_Module::Cur_SPr = program;
+    Program_Module::Show_Current_Slot();
 }
 
 void Send_Bank_Program(std::int64_t bank, std::int64_t program)

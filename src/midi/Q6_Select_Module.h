@@ -24,6 +24,13 @@ extern std::array<bool, 21> Copy_OK_GRP;
 // it stands for a selection made on the synthesizer. Either way it ends a selection waiting
 // after a write (see End_Selection_After_Write).
 void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send);
+// An exchange of two slots was accepted: where the current slot is one of them, it becomes the
+// other, so that the panel's number and the write dialog's destination follow the program the
+// panel shows (the synthesizer's edit buffer already holds it) instead of naming the slot that
+// now holds the other program. A selection of the slot left, still waiting for it to be
+// written, is made of the other slot instead, once that one has been written.
+void Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t bankB,
+                     std::int64_t programB);
 // Bank select and program change on the synthesizer's channel, nothing else.
 void Send_Bank_Program(std::int64_t bank, std::int64_t program);
 // After a write the synthesizer selects the slot written, so that its edit buffer holds what

@@ -31,6 +31,7 @@
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/ModelHooks.h"
+#include "model/ProgramDisplayHooks.h"
 #include "model/Q_6_Control_Module.h"
 #include "platform/core/Folders.h"
 #include "platform/core/UserNotice.h"
@@ -761,6 +762,222 @@ TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasB
         delete writesnd::existing();
         takeSent();
     }
+    platform::userNotice() = platform::UserNoticeHooks{};
+}
+
+// The panel names the slot of the program it shows. A press in the bank manager selects the
+// pressed slot (its program comes to the panel), and the drag from it drops on another slot: once
+// the exchange is accepted, the panel's program is at the other slot, and the panel follows it
+// there, as it does where the user drags between the bank grids from or onto the slot the panel
+// shows. The write dialog then proposes that slot, and the musician's next step, Write with the
+// destination proposed, leaves both programs in a slot, in the store and in the synthesizer. The
+// synthesizer's edit buffer is not touched: it holds the panel's program already.
+TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    std::string shownName;
+    std::string shownNumber;
+    programDisplayHooks().showProgramDisplay.set(
+        [&](const std::string &name, const std::string &, const std::string &number) {
+            shownName = name.substr(0, name.find_last_not_of(' ') + 1);
+            shownNumber = number;
+        });
+    ManualClock clock;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+    writesnd::connectHooks();
+    UlkGridCont managerGrid;
+    UlkGridCont otherGrid;
+    for (auto [grid, bank] : {std::pair{&managerGrid, ManagerBank}, std::pair{&otherGrid, 6}}) {
+        grid->Style = 0;
+        grid->Index = bank;
+        grid->resize(231, 300);
+        grid->show();
+        grid->Populate_Bank(bank);
+    }
+    const auto gridPoint = [](int row) { return QPoint(50, row * 46 + 10); };
+    // The synthesizer holds what the bank shows: its answers bring the store's programs.
+    for (const int bank : {ManagerBank, 6})
+        for (std::size_t slot = 0; slot < 100; ++slot)
+            link->synth.banks[bank][slot] =
+                Declaration_Module::X_PROG(bank, static_cast<std::int64_t>(slot)).Data;
+    // The user's click on a row of the bank manager: the panel shows that slot's program once
+    // the synthesizer has answered.
+    const auto clickInTheManager = [&](int row) {
+        // The bank manager shows the current bank, which a panel that followed its program
+        // into another bank took along: the user's bank button brings the bank back.
+        Program_Module::Cur_SBn = ManagerBank;
+        const int replies = link->synth.repliesSent;
+        Declarations::GONOT = true;
+        manager->setListIndex(-1);
+        Declarations::GONOT = false;
+        Pointer::clickOn(*manager->viewport(), rowPoint(row));
+        ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
+        QCoreApplication::processEvents();
+    };
+    enum class Way { BankManager, GridsFromThePanelsSlot, GridsOntoThePanelsSlot };
+    const struct
+    {
+        const char *how;
+        Way way;
+        int pressedBank, pressed; // where the drag starts
+        int droppedBank, dropped; // where it ends
+        int shownBank, shown;     // the slot the panel shows before the drag
+    } cases[] = {
+        {"a drag in the bank manager", Way::BankManager, ManagerBank, 5, ManagerBank, 1,
+         ManagerBank, 5},
+        {"a drag between the bank grids from the panel's slot", Way::GridsFromThePanelsSlot,
+         ManagerBank, 2, 6, 4, ManagerBank, 2},
+        {"a drag between the bank grids onto the panel's slot", Way::GridsOntoThePanelsSlot, 6, 3,
+         ManagerBank, 6, ManagerBank, 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        told.clear();
+        const bool fromThePanelsSlot = c.pressedBank == c.shownBank && c.pressed == c.shown;
+        const int otherBank = fromThePanelsSlot ? c.droppedBank : c.pressedBank;
+        const int otherSlot = fromThePanelsSlot ? c.dropped : c.pressed;
+        takeSent();
+        if (c.way == Way::BankManager) {
+            // The press selects the slot as a click does; the user drags once the panel shows it.
+            const int replies = link->synth.repliesSent;
+            Declarations::GONOT = true;
+            manager->setListIndex(-1);
+            Declarations::GONOT = false;
+            QTest::mousePress(manager->viewport(), Qt::LeftButton, {}, rowPoint(c.pressed));
+            ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
+            QCoreApplication::processEvents();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(clickInTheManager(c.shown));
+        }
+        // What the synthesizer answered for the slot, in the store and on the panel.
+        const platform::ByteBuffer panels = Declaration_Module::X_PROG(c.shownBank, c.shown).Data;
+        const platform::ByteBuffer others = Declaration_Module::X_PROG(otherBank, otherSlot).Data;
+        const std::string panelsName = stored(c.shownBank, c.shown);
+        ASSERT_NE(panels, others);
+        ASSERT_EQ(Declaration_Module::EVL_EDIT->Data, panels);
+        ASSERT_EQ(shownNumber, Declaration_Module::FormatPrg(c.shownBank, c.shown));
+        ASSERT_EQ(shownName, panelsName);
+        takeSent();
+        const platform::ByteBuffer editBuffer = link->synth.editBuffer;
+        if (c.way == Way::BankManager) {
+            auto item = manager->dragItemForRow(c.pressed);
+            dropOn(manager->viewport(), *item, rowPoint(c.dropped));
+            QTest::mouseRelease(manager->viewport(), Qt::LeftButton, {}, rowPoint(c.dropped));
+        } else {
+            UlkGridCont &from = c.pressedBank == ManagerBank ? managerGrid : otherGrid;
+            UlkGridCont &to = c.droppedBank == ManagerBank ? managerGrid : otherGrid;
+            QTest::mousePress(&from, Qt::LeftButton, Qt::ShiftModifier, gridPoint(c.pressed));
+            QTest::mouseMove(&from, gridPoint(c.pressed) + QPoint(10, 10));
+            ASSERT_TRUE(UlkGridCont::bankDragRecorded());
+            to.Event_DragOver(gridPoint(c.dropped).x(), gridPoint(c.dropped).y(),
+                              QString::fromLatin1(UlkGridCont::BankDragText));
+            to.Event_DropObject(QString::fromLatin1(UlkGridCont::BankDragText));
+            QTest::mouseRelease(&from, Qt::LeftButton, Qt::ShiftModifier,
+                                gridPoint(c.pressed) + QPoint(10, 10));
+        }
+        for (int step = 0; step < 4; ++step)
+            clock.advance(WinPrgSend_supportModule::Write_Pause());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_EQ(Declaration_Module::X_PROG(otherBank, otherSlot).Data, panels)
+            << "the exchange moved the panel's program";
+        EXPECT_EQ(Declaration_Module::X_PROG(c.shownBank, c.shown).Data, others);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, panels) << "the panel keeps its program";
+        EXPECT_EQ(link->synth.editBuffer, editBuffer) << "the edit buffer is left as it was";
+        EXPECT_EQ(shownNumber, Declaration_Module::FormatPrg(otherBank, otherSlot))
+            << "the panel names the slot its program left";
+        EXPECT_EQ(shownName, panelsName);
+        EXPECT_EQ(Program_Module::Cur_SBn, otherBank);
+        EXPECT_EQ(Program_Module::Cur_SPr, otherSlot);
+
+        // Write with the destination proposed.
+        sysexHooks().showWriteDialog();
+        writesnd *dialog = writesnd::existing();
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->WriteProg()->Combo_BNK()->firstSelectedRow(), otherBank);
+        EXPECT_EQ(dialog->WriteProg()->Combo_PRG()->firstSelectedRow(), otherSlot)
+            << "the write dialog proposes the slot the panel's program is in";
+        Pointer::clickOn(*dialog->oks());
+        for (int step = 0; step < 4; ++step)
+            clock.advance(WinPrgSend_supportModule::Write_Pause());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(told.empty()) << told.front();
+        for (const auto &[program, what] :
+             {std::pair{&panels, "the panel's program"}, std::pair{&others, "the other program"}}) {
+            bool inTheStore = false;
+            bool inTheSynthesizer = false;
+            for (const auto &[bank, slot] :
+                 {std::pair{c.shownBank, c.shown}, std::pair{otherBank, otherSlot}}) {
+                const ULK_Program &stored = Declaration_Module::X_PROG(bank, slot);
+                inTheStore = inTheStore || stored.Data == *program;
+                inTheSynthesizer = inTheSynthesizer ||
+                                   link->synth.banks[static_cast<std::size_t>(bank)]
+                                                    [static_cast<std::size_t>(slot)] == *program;
+            }
+            EXPECT_TRUE(inTheStore) << what << " is in no slot of the store";
+            EXPECT_TRUE(inTheSynthesizer) << what << " is in no slot of the synthesizer";
+        }
+        delete writesnd::existing();
+        Bank_Module::EXCH_ENA = false;
+        Bank_Module::TimerEX().setMode(platform::Timer::Mode::Off);
+        takeSent();
+    }
+    programDisplayHooks().showProgramDisplay.reset();
+    platform::userNotice() = platform::UserNoticeHooks{};
+}
+
+// An exchange refused because its slot is still being written leaves the panel where it was:
+// the slot it shows still holds its program, and the write dialog proposes that slot.
+TEST_F(ProgramDragTest, AnExchangeRefusedAsBusyLeavesThePanelOnItsSlot)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    std::string shownNumber;
+    programDisplayHooks().showProgramDisplay.set(
+        [&](const std::string &, const std::string &, const std::string &number) {
+            shownNumber = number;
+        });
+    ManualClock clock;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+    writesnd::connectHooks();
+    // An exchange of 308 and 301 under way, in its pause.
+    auto first = dragFromManager({8}, 8);
+    dropOn(manager->viewport(), *first, rowPoint(1));
+    ASSERT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + 1}));
+    clock.advance(20);
+    const int replies = link->synth.repliesSent;
+    Declarations::GONOT = true;
+    manager->setListIndex(-1);
+    Declarations::GONOT = false;
+    QTest::mousePress(manager->viewport(), Qt::LeftButton, {}, rowPoint(5));
+    ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shownNumber, Declaration_Module::FormatPrg(ManagerBank, 5));
+    const platform::ByteBuffer panels = Declaration_Module::X_PROG(ManagerBank, 5).Data;
+    ASSERT_EQ(Declaration_Module::EVL_EDIT->Data, panels);
+    told.clear();
+    auto item = manager->dragItemForRow(5);
+    dropOn(manager->viewport(), *item, rowPoint(1));
+    QTest::mouseRelease(manager->viewport(), Qt::LeftButton, {}, rowPoint(1));
+    EXPECT_EQ(told, std::vector<std::string>{"The exchange of 308 and 301 is still being written "
+                                             "into the synthesizer; nothing was written."});
+    for (int step = 0; step < 4; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 5).Data, panels);
+    EXPECT_EQ(shownNumber, Declaration_Module::FormatPrg(ManagerBank, 5));
+    EXPECT_EQ(Program_Module::Cur_SBn, ManagerBank);
+    EXPECT_EQ(Program_Module::Cur_SPr, 5);
+    sysexHooks().showWriteDialog();
+    writesnd *dialog = writesnd::existing();
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->WriteProg()->Combo_BNK()->firstSelectedRow(), ManagerBank);
+    EXPECT_EQ(dialog->WriteProg()->Combo_PRG()->firstSelectedRow(), 5);
+    delete writesnd::existing();
+    programDisplayHooks().showProgramDisplay.reset();
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
