@@ -928,6 +928,61 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
+// A press on a slot written a moment ago selects it only once the synthesizer can have stored
+// the write; dragged meanwhile onto another slot, its program moves there, and so does the
+// selection still waiting: the synthesizer is asked for the slot the program went to, once the
+// exchange has written it, and the panel shows the program under that slot's number.
+TEST_F(ProgramDragTest, ASelectionWaitingForItsSlotFollowsTheProgramAnExchangeMoved)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    std::string shownNumber;
+    programDisplayHooks().showProgramDisplay.set(
+        [&](const std::string &, const std::string &, const std::string &number) {
+            shownNumber = number;
+        });
+    ManualClock clock;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+    // A library program dropped onto 307 is written there.
+    auto written = dragFromLibrary({0}, 0);
+    dropOn(manager->viewport(), *written, rowPoint(7));
+    ASSERT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + 7}));
+    const platform::ByteBuffer dropped = Declaration_Module::X_PROG(ManagerBank, 7).Data;
+    const platform::ByteBuffer other = Declaration_Module::X_PROG(ManagerBank, 2).Data;
+    clock.advance(20);
+    const int replies = link->synth.repliesSent;
+    const std::size_t requests = link->synth.requests.size();
+    Declarations::GONOT = true;
+    manager->setListIndex(-1);
+    Declarations::GONOT = false;
+    QTest::mousePress(manager->viewport(), Qt::LeftButton, {}, rowPoint(7));
+    EXPECT_TRUE(takeSent().empty()) << "the slot is asked for only once it has been stored";
+    EXPECT_EQ(shownNumber, Declaration_Module::FormatPrg(ManagerBank, 7));
+    auto item = manager->dragItemForRow(7);
+    dropOn(manager->viewport(), *item, rowPoint(2));
+    QTest::mouseRelease(manager->viewport(), Qt::LeftButton, {}, rowPoint(2));
+    EXPECT_EQ(shownNumber, Declaration_Module::FormatPrg(ManagerBank, 2));
+    for (int step = 0; step < 6; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.empty()) << told.front();
+    ASSERT_EQ(link->synth.requests.size(), requests + 1);
+    const platform::ByteBuffer &request = link->synth.requests.back();
+    ASSERT_GE(request.size(), 6U);
+    EXPECT_EQ(request[4] * 100 + request[5], ManagerBank * 100 + 2)
+        << "the slot asked for is the one the pressed program went to";
+    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 2).Data, dropped);
+    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 7).Data, other);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, dropped);
+    EXPECT_EQ(link->synth.editBuffer, dropped);
+    EXPECT_EQ(shownNumber, Declaration_Module::FormatPrg(ManagerBank, 2));
+    EXPECT_EQ(Program_Module::Cur_SBn, ManagerBank);
+    EXPECT_EQ(Program_Module::Cur_SPr, 2);
+    programDisplayHooks().showProgramDisplay.reset();
+    platform::userNotice() = platform::UserNoticeHooks{};
+}
+
 // An exchange refused because its slot is still being written leaves the panel where it was:
 // the slot it shows still holds its program, and the write dialog proposes that slot.
 TEST_F(ProgramDragTest, AnExchangeRefusedAsBusyLeavesThePanelOnItsSlot)
