@@ -105,6 +105,8 @@ void Sound_Dump(const platform::ByteBuffer &message)
         Q6_Select_Module::End_Selection_After_Write();
         Cur_SBn = bank;
         Cur_SPr = program;
+        // Asked for before an exchange the panel followed: the program is at the other slot now.
+        Q6_Select_Module::Answer_Of_A_Slot_Left(Cur_SBn, Cur_SPr);
         if (Declaration_Module::EVL_EDIT) {
             newUpdateModule::undoHistory().Program_Arriving(data);
             Declaration_Module::EVL_EDIT->SetData(data);

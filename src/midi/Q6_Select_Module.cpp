@@ -137,6 +137,22 @@ WaitingSelection &waitingSelectionMade()
     return made;
 }
 
+// The slot the panel left when it followed its program through an exchange, and where it went:
+// an answer for the slot left, asked for before the exchange, holds that program.
+struct Followed
+{
+    std::int64_t fromBank = -1;
+    std::int64_t fromProgram = -1;
+    std::int64_t toBank = -1;
+    std::int64_t toProgram = -1;
+};
+
+Followed &followed()
+{
+    static Followed moved;
+    return moved;
+}
+
 void selectOnceSettled(std::int64_t bank, std::int64_t program, bool requestHeld)
 {
     waitingSelectionMade() = {bank, program, requestHeld};
@@ -176,6 +192,7 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     const bool requestHeld = afterWrite().requestHeld;
     Forget_Selection_After_Write();
     SlotWrites::forgetWaiting(waitingSelection());
+    followed() = {};
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
     auto &edit = Declaration_Module::EVL_EDIT;
@@ -223,9 +240,24 @@ void Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t ban
                                Program_Module::Cur_SPr) &&
         waiting.bank == Program_Module::Cur_SBn && waiting.program == Program_Module::Cur_SPr)
         selectOnceSettled(bank, program, waiting.requestHeld);
+    followed() = {Program_Module::Cur_SBn, Program_Module::Cur_SPr, bank, program};
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
     Program_Module::Show_Current_Slot();
+}
+
+bool Answer_Of_A_Slot_Left(std::int64_t &bank, std::int64_t &program)
+{
+    const Followed moved = followed();
+    if (moved.fromBank < 0 || bank != moved.fromBank || program != moved.fromProgram)
+        return false;
+    followed() = {};
+    // Once the exchange has written the slot left, an answer for it was asked for since.
+    if (SlotWrites::settled(bank, program))
+        return false;
+    bank = moved.toBank;
+    program = moved.toProgram;
+    return true;
 }
 
 void Send_Bank_Program(std::int64_t bank, std::int64_t program)

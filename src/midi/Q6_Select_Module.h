@@ -31,6 +31,11 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send);
 // written, is made of the other slot instead, once that one has been written.
 void Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t bankB,
                      std::int64_t programB);
+// The answer to a selection made before the exchange that the panel followed comes for the slot
+// the panel left, with the program it shows: true, and the slot changed to the one the panel
+// followed it to, for the first such answer until that slot has been written or another
+// selection made.
+bool Answer_Of_A_Slot_Left(std::int64_t &bank, std::int64_t &program);
 // Bank select and program change on the synthesizer's channel, nothing else.
 void Send_Bank_Program(std::int64_t bank, std::int64_t program);
 // After a write the synthesizer selects the slot written, so that its edit buffer holds what

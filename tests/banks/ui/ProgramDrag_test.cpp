@@ -823,13 +823,16 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
         int pressedBank, pressed; // where the drag starts
         int droppedBank, dropped; // where it ends
         int shownBank, shown;     // the slot the panel shows before the drag
+        bool answerAfterTheDrop;  // the synthesizer answers the press only once it has ended
     } cases[] = {
         {"a drag in the bank manager", Way::BankManager, ManagerBank, 5, ManagerBank, 1,
-         ManagerBank, 5},
+         ManagerBank, 5, false},
+        {"a drag in the bank manager quicker than the synthesizer's answer", Way::BankManager,
+         ManagerBank, 7, ManagerBank, 8, ManagerBank, 7, true},
         {"a drag between the bank grids from the panel's slot", Way::GridsFromThePanelsSlot,
-         ManagerBank, 2, 6, 4, ManagerBank, 2},
+         ManagerBank, 2, 6, 4, ManagerBank, 2, false},
         {"a drag between the bank grids onto the panel's slot", Way::GridsOntoThePanelsSlot, 6, 3,
-         ManagerBank, 6, ManagerBank, 6},
+         ManagerBank, 6, ManagerBank, 6, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
@@ -838,15 +841,19 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
         const int otherBank = fromThePanelsSlot ? c.droppedBank : c.pressedBank;
         const int otherSlot = fromThePanelsSlot ? c.dropped : c.pressed;
         takeSent();
+        const int replies = link->synth.repliesSent;
         if (c.way == Way::BankManager) {
-            // The press selects the slot as a click does; the user drags once the panel shows it.
-            const int replies = link->synth.repliesSent;
+            // The press selects the slot as a click does, and the panel shows the bank's
+            // program at once; the synthesizer's answer holds it too.
+            Program_Module::Cur_SBn = ManagerBank;
             Declarations::GONOT = true;
             manager->setListIndex(-1);
             Declarations::GONOT = false;
             QTest::mousePress(manager->viewport(), Qt::LeftButton, {}, rowPoint(c.pressed));
-            ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
-            QCoreApplication::processEvents();
+            if (!c.answerAfterTheDrop) {
+                ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
+                QCoreApplication::processEvents();
+            }
         } else {
             ASSERT_NO_FATAL_FAILURE(clickInTheManager(c.shown));
         }
@@ -875,6 +882,9 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
             to.Event_DropObject(QString::fromLatin1(UlkGridCont::BankDragText));
             QTest::mouseRelease(&from, Qt::LeftButton, Qt::ShiftModifier,
                                 gridPoint(c.pressed) + QPoint(10, 10));
+        }
+        if (c.answerAfterTheDrop) {
+            ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
         }
         for (int step = 0; step < 4; ++step)
             clock.advance(WinPrgSend_supportModule::Write_Pause());
