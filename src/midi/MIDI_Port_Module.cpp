@@ -1009,8 +1009,15 @@ void watchLink()
             MIDI_KBD_ACTIVATE();
     }
     midiHooks().chosenPortChanged();
-    if (!outputBack)
+    if (!outputBack) {
+        // The input opened again beside the output that stood, the editor OFF-LINE and its Polls
+        // over (they stop where the input's opening on a new client failed): a new connection,
+        // polled as one, or a synthesizer that answers would stay OFF-LINE with nothing said.
+        if (inputBack && s.synthesizerInput.port && s.output && !TransferLink::isOnLine() &&
+            s.pollsLeft == 0 && s.latePause == 0)
+            pollNewConnection();
         return;
+    }
     MIDI_OUT_NUMBER = numberOf(Choice::Output);
     if (MIDI_OUT_NUMBER < 0)
         return;
