@@ -925,7 +925,7 @@ public:
     // Opens its ports; false, with what it said, where they did not open. On two cores shared
     // with other test processes, an opening has taken longer than half a minute. Where it keeps
     // its answers, none leaves its output (see AnswersInItsCycle).
-    // patience: how long it may take to say so.
+    // patience: how long it may say nothing (the opening, see StandInClientPatience).
     bool open(std::string &failure, bool keepsAnswers = false, int patience = TurnPatience)
     {
         m_process.write(keepsAnswers ? "open keeping its answers\n" : "open\n");
@@ -1144,9 +1144,8 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
         const std::string output = standIn->outputPortName;
         standIn.reset();
         // The fresh clients take the names only once the ended ones have gone.
-        if (lister && !waitUntil(
-                          [&] { return !lister->lists(input) && !lister->lists(output); },
-                          Patience)) {
+        if (lister &&
+            !waitUntil([&] { return !lister->lists(input) && !lister->lists(output); }, Patience)) {
             failure = "the ports of the stand-in's process that was killed stayed listed";
             return false;
         }
@@ -1169,7 +1168,8 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
                 return false;
             }
         }
-        if (!input.empty() && (standIn->inputPortName != input || standIn->outputPortName != output)) {
+        if (!input.empty() &&
+            (standIn->inputPortName != input || standIn->outputPortName != output)) {
             failure = "the stand-in came back as " + standIn->inputPortName + " and " +
                       standIn->outputPortName + ", not as " + input + " and " + output;
             return false;
