@@ -922,12 +922,12 @@ void pollAgainWhileUnanswered()
         stopPollingAgain();
         return;
     }
-    if (s.pollsLeft < PollsAgain - 1 && silent && !reopenSynthesizerInput()) {
-        stopPollingAgain();
-        return;
-    }
     if (s.pollsLeft == 0 && s.latePause == 0 && (silent || searching))
         s.latePause = LatePauseFirst;
+    // Where it no longer opens, the Polls keep their pace: the watch opens the input again and
+    // polls on it (see watchLink).
+    if (s.pollsLeft < PollsAgain - 1 && silent && !reopenSynthesizerInput())
+        return;
     poll();
 }
 
@@ -1009,8 +1009,14 @@ void watchLink()
             MIDI_KBD_ACTIVATE();
     }
     midiHooks().chosenPortChanged();
-    if (!outputBack)
+    if (!outputBack) {
+        // The input opened again beside the output that stood (where its opening on a new client
+        // failed, say): the new connection is polled at once, the Polls again keeping their
+        // pace, or a synthesizer that answers could leave the editor OFF-LINE with nothing said.
+        if (inputBack && s.synthesizerInput.port && s.output && !TransferLink::isOnLine())
+            poll();
         return;
+    }
     MIDI_OUT_NUMBER = numberOf(Choice::Output);
     if (MIDI_OUT_NUMBER < 0)
         return;

@@ -198,6 +198,53 @@ TEST_F(NewConnection, AConnectedInputThatTakesNothingIsOpenedAgainAndTheAnswerIs
     }
 }
 
+// An input that takes nothing is opened again through a new client; where that opening fails (a
+// JACK client that a busy server did not let open), the input is closed and the user told, and
+// the watch opens it at its next look. That connection is polled as a new one: the editor whose
+// synthesizer answers is ON-LINE, with nothing left to say, whichever of the openings again
+// failed (the first, at the watch's second look, or the last of its quick ones).
+TEST_F(NewConnection, AnInputThatFailedToOpenAgainIsPolledOnceTheWatchOpensItAndTheAnswerIsTaken)
+{
+    ManualClock clock;
+    const auto passing = [&](const std::function<bool()> &condition) {
+        return waitUntil(
+            [&] {
+                clock.advance(10);
+                return condition();
+            },
+            Patience);
+    };
+    for (const int failing : {1, 2}) {
+        SCOPED_TRACE("opening again " + std::to_string(failing) + " fails");
+        offAndOn();
+        // The input the watch opens and each opened again before the failing one take nothing.
+        midi->setDeafInputs(failing);
+        synth->synth.received.clear();
+        clock.advance(1000);
+        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
+        // Each opening again comes at the watch's look after a Poll: the failing one after
+        // Poll failing + 1.
+        ASSERT_TRUE(passing([&] { return received(GlobalRequest) >= failing + 1; }))
+            << "the watch polled again";
+        ASSERT_EQ(received(GlobalRequest), failing + 1);
+        midi->refuseOpening(synthName);
+        ASSERT_TRUE(passing([] { return !MIDI_Port_Module::isInputOpen(); }))
+            << "the input was opened again, and that failed";
+        EXPECT_NE(MIDI_Port_Module::problemText().find("MIDI input \"" + synthName + "\""),
+                  std::string::npos)
+            << "the user is told; the editor says: " << MIDI_Port_Module::problemText();
+        midi->refuseOpening(synthName, false);
+        ASSERT_TRUE(passing([] { return MIDI_Port_Module::isInputOpen(); }))
+            << "the watch opened the input again";
+        ASSERT_TRUE(passing([] { return TransferLink::isOnLine(); }))
+            << "the editor took an answer after " << received(GlobalRequest)
+            << " Polls; it says: " << MIDI_Port_Module::problemText();
+        clock.advance(500);
+        EXPECT_EQ(onLineText(), "ON-LINE");
+        EXPECT_TRUE(MIDI_Port_Module::problemText().empty()) << MIDI_Port_Module::problemText();
+    }
+}
+
 // A synthesizer that does not answer (switched off behind its interface, its input silent) is
 // polled a few times at once after the connection, then ever more seldom, never less than once a
 // minute: switched on, it is ON-LINE within that minute without the user's word. One whose input

@@ -26,11 +26,14 @@
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
@@ -46,7 +49,10 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -598,6 +604,11 @@ int quickReturns()
     return given && returns > 0 ? returns : 30;
 }
 
+// How long the stand-in of a process of its own (see StandInProcess) may say nothing as its
+// client opens or ends: past the longest of those seen on two cores shared with other test
+// processes (over half a minute), half its patience for a turn on JACK's files.
+constexpr int StandInClientPatience = 60000;
+
 // A connection counts as made only once it stands both ways: the stand-in, which answers at once,
 // ends its client and comes back under the same names again and again while every core is busy
 // (a busy server takes a new connection into its graph late). Each time, the watch's next look
@@ -637,6 +648,10 @@ protected:
         // output), and those in which the editor takes no SysEx message it receives.
         std::set<int> answersKept;
         std::set<int> answersDropped;
+        // The returns in which the stand-in's process stops (SIGSTOP) before its client opens,
+        // as one held in the JACK library for good; and how long it may say nothing.
+        std::set<int> standInStops;
+        int clientPatience = StandInClientPatience;
     };
     // How each return went, counted from 1.
     struct Return
@@ -657,6 +672,8 @@ protected:
         std::vector<Return> returns;
         int strandedByTheEditor = 0;
         int answersNeverLeft = 0;
+        // The stand-in's processes killed, having said nothing, and started afresh.
+        int standInStartedAfresh = 0;
     };
     void returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, ReturnsSeen &seen);
 };
@@ -908,10 +925,12 @@ public:
     // Opens its ports; false, with what it said, where they did not open. On two cores shared
     // with other test processes, an opening has taken longer than half a minute. Where it keeps
     // its answers, none leaves its output (see AnswersInItsCycle).
-    bool open(std::string &failure, bool keepsAnswers = false)
+    // patience: how long it may say nothing (the opening, see StandInClientPatience).
+    bool open(std::string &failure, bool keepsAnswers = false, int patience = TurnPatience)
     {
         m_process.write(keepsAnswers ? "open keeping its answers\n" : "open\n");
-        const std::string said = nextLine(TurnPatience);
+        const std::string said = nextLine(patience);
+        m_saidNothing = said.empty();
         if (said.rfind("open\t", 0) == 0) {
             const auto tab = said.find('\t', 5);
             inputPortName = said.substr(5, tab - 5);
@@ -930,10 +949,73 @@ public:
     // Its client ends; true once it has. The process stays, to open it again. Its ports close
     // only once the server has taken the changes before (see JackGraphQuiet), which a loaded
     // machine under the sanitizers holds up for long.
-    bool close()
+    bool close(int patience = TurnPatience)
     {
         m_process.write("close\n");
-        return nextLine(TurnPatience) == "closed";
+        const std::string said = nextLine(patience);
+        m_saidNothing = said.empty();
+        return said == "closed";
+    }
+    // The process stops (SIGSTOP) as one held for good in a call: it says nothing more.
+    void stop()
+    {
+        if (m_process.processId() > 0)
+            ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+    }
+    // It said nothing at all to the last open or close, within the patience given.
+    bool saidNothing() const { return m_saidNothing; }
+    // Where it waits, for the word on a process that said nothing: the calls into the JACK
+    // library (or else the innermost calls) on its main thread's stack where a debugger is at
+    // hand and may look, else the kernel's word for each of its threads.
+    std::string whereItWaits() const
+    {
+        const qint64 id = m_process.processId();
+        if (id <= 0)
+            return "its process has ended";
+        std::vector<std::string> calls;
+        const QString debugger = QStandardPaths::findExecutable("gdb");
+        if (!debugger.isEmpty()) {
+            QProcess gdb;
+            gdb.setProcessChannelMode(QProcess::MergedChannels);
+            gdb.start(debugger, {"-nx", "-batch", "-p", QString::number(id), "-ex", "bt 30"});
+            if (gdb.waitForFinished(30000)) {
+                static const std::regex frame(R"(^#\d+\s+(?:0x[0-9a-f]+ in )?([^ (]+))");
+                std::vector<std::string> innermost;
+                for (const QByteArray &line : gdb.readAll().split('\n')) {
+                    std::smatch match;
+                    const std::string text = line.toStdString();
+                    if (!std::regex_search(text, match, frame))
+                        continue;
+                    const std::string call = match[1].str();
+                    if (innermost.size() < 4 &&
+                        std::find(innermost.begin(), innermost.end(), call) == innermost.end())
+                        innermost.push_back(call);
+                    if (QString::fromStdString(call).contains("jack", Qt::CaseInsensitive) &&
+                        std::find(calls.begin(), calls.end(), call) == calls.end())
+                        calls.push_back(call);
+                }
+                if (calls.empty())
+                    calls = innermost;
+            } else {
+                gdb.kill();
+                gdb.waitForFinished(5000);
+            }
+        }
+        if (calls.empty()) {
+            const QDir tasks(QStringLiteral("/proc/%1/task").arg(id));
+            for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile wchan(tasks.filePath(task + "/wchan"));
+                if (wchan.open(QIODevice::ReadOnly)) {
+                    const std::string waits = "waits in " + wchan.readAll().toStdString();
+                    if (std::find(calls.begin(), calls.end(), waits) == calls.end())
+                        calls.push_back(waits);
+                }
+            }
+        }
+        std::string where;
+        for (const std::string &call : calls)
+            where += (where.empty() ? "" : ", ") + call;
+        return where.empty() ? "nothing known" : where;
     }
     // Its client ends, its input closed; true once it has. The process ends after its turn on
     // JACK's files (see ended).
@@ -956,6 +1038,7 @@ private:
     static constexpr int Patience = 20000;
     static constexpr int TurnPatience = 120000;
 
+
     std::string nextLine(int timeoutMilliseconds)
     {
         QElapsedTimer clock;
@@ -972,6 +1055,7 @@ private:
     }
 
     QProcess m_process;
+    bool m_saidNothing = false;
 };
 
 // The stand-in's own process, started by StandInProcess; skipped where the test binary runs
@@ -1042,7 +1126,57 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
     auto standIn = std::make_unique<StandInProcess>(standInName);
     std::string failure;
     ASSERT_TRUE(standIn->ready(failure)) << failure;
-    ASSERT_TRUE(standIn->open(failure)) << failure;
+    // The stand-in's own process may wait for good in the JACK library as its client opens or
+    // ends: a server on a loaded machine now and then loses a client's request ("Unknown
+    // request", "CheckSize error" in its log) and never answers it. That is the test's own
+    // support, not the editor: a process that has said nothing within its patience is killed,
+    // its clients ending with it, and a fresh one takes its place under the same names. The
+    // editor sees one more return, which has to end ON-LINE as every other; each fresh start is
+    // counted and said, and a fresh process that says nothing either fails the test.
+    const JackMidiListener *lister = nullptr;
+    std::string freshStarts;
+    const auto startAfresh = [&](const std::string &step) {
+        ++seen.standInStartedAfresh;
+        freshStarts += "\n  " + step + ": it said nothing within " +
+                       std::to_string(how.clientPatience) + " ms, waiting in " +
+                       standIn->whereItWaits();
+        const std::string input = standIn->inputPortName;
+        const std::string output = standIn->outputPortName;
+        standIn.reset();
+        // The fresh clients take the names only once the ended ones have gone.
+        if (lister &&
+            !waitUntil([&] { return !lister->lists(input) && !lister->lists(output); }, Patience)) {
+            failure = "the ports of the stand-in's process that was killed stayed listed";
+            return false;
+        }
+        standIn = std::make_unique<StandInProcess>(standInName);
+        if (!standIn->ready(failure))
+            return false;
+        standIn->inputPortName = input;
+        standIn->outputPortName = output;
+        return true;
+    };
+    const auto openStandIn = [&](const std::string &step, bool keepsAnswers) {
+        const std::string input = standIn->inputPortName;
+        const std::string output = standIn->outputPortName;
+        if (!standIn->open(failure, keepsAnswers, how.clientPatience)) {
+            if (!standIn->saidNothing() || !startAfresh(step + ", its client's opening"))
+                return false;
+            if (!standIn->open(failure, keepsAnswers, how.clientPatience)) {
+                if (standIn->saidNothing())
+                    failure += " (started afresh too), waiting in " + standIn->whereItWaits();
+                return false;
+            }
+        }
+        if (!input.empty() &&
+            (standIn->inputPortName != input || standIn->outputPortName != output)) {
+            failure = "the stand-in came back as " + standIn->inputPortName + " and " +
+                      standIn->outputPortName + ", not as " + input + " and " + output;
+            return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(openStandIn("its first opening", false)) << failure;
     writeFullPreferences();
     MIDI_Port_Module::setBackend(nullptr);
     MIDI_Port_Module::setSysexPause(10);
@@ -1066,6 +1200,7 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
     globalDump.push_back(SysexMessage::GlobalDump);
     JackMidiListener listener(RtMidiBackend::clientName() + " Listener", globalDump);
     ASSERT_TRUE(listener.isOpen());
+    lister = &listener;
 
     // A Poll that left since the stand-in last returned, and an answer to it that came in.
     bool polled = false;
@@ -1094,7 +1229,11 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
     qint64 opening = 0;
     for (int round = 1; round <= how.returns; ++round) {
         SCOPED_TRACE("return " + std::to_string(round));
-        ASSERT_TRUE(standIn->close()) << "the stand-in's client ended";
+        const std::string step = "return " + std::to_string(round);
+        if (!standIn->close(how.clientPatience)) {
+            ASSERT_TRUE(standIn->saidNothing()) << "the stand-in's client ended";
+            ASSERT_TRUE(startAfresh(step + ", its client's end")) << failure;
+        }
         const qint64 left = wall.elapsed();
         const qint64 awayFor = away(random);
         waitUntil([&] { return wall.elapsed() - left >= awayFor - opening; }, awayFor + 1000);
@@ -1106,7 +1245,9 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
         // The stand-in's client has ended: nothing of it arrives any more.
         const long heardBefore = listener.heard();
         const qint64 opened = wall.elapsed();
-        ASSERT_TRUE(standIn->open(failure, how.answersKept.count(round) > 0)) << failure;
+        if (how.standInStops.count(round))
+            standIn->stop();
+        ASSERT_TRUE(openStandIn(step, how.answersKept.count(round) > 0)) << failure;
         const qint64 back = wall.elapsed();
         opening = back - opened;
         awayTimes.push_back(back - left);
@@ -1140,6 +1281,10 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
         neverLeft += "\n  return " + std::to_string(round) + ": the editor " + what;
     }
     midiHooks().exclusiveReceived = takenBefore;
+    lister = nullptr;
+    if (seen.standInStartedAfresh > 0)
+        std::printf("Stand-in processes killed, having said nothing, and started afresh: %d%s\n",
+                    seen.standInStartedAfresh, freshStarts.c_str());
     ASSERT_TRUE(standIn->leave());
     EXPECT_TRUE(standIn->ended()) << "the stand-in's process ended";
     std::sort(toOnLine.begin(), toOnLine.end());
@@ -1202,7 +1347,9 @@ TEST_F(Reconnects, ToAStandInOfAnotherProcessItIsOnLineAfterEveryQuickReturnBesi
 // The returns above tell an editor that stays OFF-LINE though the answers left the stand-in (a
 // failure) from a stand-in whose answers never left its output (said, no failure): in the
 // second return the stand-in keeps its answers, in the third the editor takes none of the
-// answers it receives; the first and the last come ON-LINE.
+// answers it receives; the first and the last come ON-LINE. In the last the stand-in's process
+// says nothing as its client would open (held in a call): it is killed and started afresh, and
+// that return too ends ON-LINE.
 TEST_F(Reconnects, AReturnLeftOffLineFailsOnlyWhereTheStandInsAnswersLeftIt)
 {
     ReturnsOf how;
@@ -1212,10 +1359,14 @@ TEST_F(Reconnects, AReturnLeftOffLineFailsOnlyWhereTheStandInsAnswersLeftIt)
     how.onLineWithin = 6000;
     how.answersKept = {2};
     how.answersDropped = {3};
+    how.standInStops = {4};
+    // Past an opening of the stand-in's client on a machine that is not kept busy.
+    how.clientPatience = 15000;
     ReturnsSeen seen;
     EXPECT_NONFATAL_FAILURE(returnsOfAStandInOfAnotherProcess(how, seen),
                             "though the answers left the stand-in");
     ASSERT_EQ(seen.returns.size(), 4u);
+    EXPECT_EQ(seen.standInStartedAfresh, 1);
     EXPECT_TRUE(seen.returns[0].onLine);
     EXPECT_FALSE(seen.returns[1].onLine);
     EXPECT_EQ(seen.returns[1].answersLeft, 0) << "answers kept by the stand-in were heard";

@@ -57,6 +57,15 @@ public:
         return result == 0 || result == EEXIST;
     }
 
+    // Whether the server lists a port of that full name.
+    bool lists(const std::string &port) const
+    {
+        if (!m_client)
+            return false;
+        const BoundedJackCall bounded("a MIDI listener's look for a port");
+        return jack_port_by_name(m_client, port.c_str()) != nullptr;
+    }
+
     // The messages counted since the client opened.
     long heard() const { return m_heard.load(); }
 
