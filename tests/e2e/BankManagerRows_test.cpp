@@ -20,9 +20,11 @@ TEST_F(BankManagerRows, ARowOutOfSightIsClickedOnceTheWheelHasBroughtItThere)
     P_BANK &window = bankManager();
     ProgramListBox &list = *window.PrgGrid();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list.window(), Patience));
-    ASSERT_LT(list.viewport()->height() / list.defaultRowHeight(), 20) << "rows in sight";
-    // Below the rows in sight, the last of the bank, then back above them.
-    for (const int row : {20, 99, 3}) {
+    // However tall an earlier run left the window: below the rows in sight, the last of the
+    // bank, then back above them.
+    const int inSight = list.viewport()->height() / list.defaultRowHeight();
+    ASSERT_LT(inSight, 90) << "rows in sight";
+    for (const int row : {inSight + 3, 99, 3}) {
         SCOPED_TRACE("row " + std::to_string(row));
         ASSERT_NO_FATAL_FAILURE(clickRow(window, row));
     }
