@@ -352,7 +352,9 @@ TEST_F(DumpsHeldAtALossOverJack, ATransmitOverAStoppedThenKilledServerCountsOnly
     const std::string prefix = "Writing stopped after ";
     ASSERT_EQ(told[0].rfind(prefix, 0), 0U) << told[0];
     const int written = std::stoi(told[0].substr(prefix.size()));
-    EXPECT_GE(written, received) << told[0];
+    // A dump handed in the server's last cycle may have reached the synthesizer though no later
+    // cycle showed it taken: it is counted as not written and written again, the same program.
+    EXPECT_GE(written + 1, received) << told[0];
     EXPECT_LE(written, received + 1)
         << "counted as written though JACK never took them: " << told[0];
     EXPECT_NE(told[0].find(slotNames(Bank, written, handedAtTheKill) + NeverTaken),

@@ -165,7 +165,9 @@ TEST_F(TransmitOverJack, AServerKilledDuringTheRunEndsItWithWhatLeft)
         EXPECT_NE(told[0].find(Declaration_Module::FormatPrg(Bank, slot)), std::string::npos)
             << "slot " << slot
             << " left but never arrived, and the notice does not name it: " << told[0];
-    EXPECT_GE(written, received);
+    // A dump handed in the server's last cycle may have reached the synthesizer though no later
+    // cycle showed it taken: it is counted as not written, named and written again.
+    EXPECT_GE(written + 1, received);
     EXPECT_LE(written, received + 1) << "at most the dump taken as the server died";
     EXPECT_GE(handed, written);
     for (int slot = written; slot < handed; ++slot) {
