@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 
+#include "banks/NewLibrary_Module.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "controls/ProgramListBox.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 // The started editor with its panel in the main window's editor place, under the top frame.
@@ -137,6 +139,23 @@ protected:
                           QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&section, &event);
+    }
+
+    // Programs of the simulated synthesizer's making at those slots of the bank, in the store
+    // and in the synthesizer alike, the bank's lists shown again: a slot clicked may be asked of
+    // the synthesizer.
+    static void holdInBoth(SimulatedSynth &synth, int bank, std::initializer_list<int> inSlots)
+    {
+        for (const int slot : inSlots) {
+            Bytes data = SimulatedSynth::makeProgram(7, slot);
+            data[115] = 5; // a category the lists need not mend
+            ULK_Program program;
+            program.SetData(data);
+            Declaration_Module::X_PROG.put(bank, slot, program);
+            synth.banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)] =
+                Declaration_Module::X_PROG(bank, slot).Data;
+        }
+        NewLibrary_Module::UpdateProgramBanks(bank);
     }
 
     // The bank manager, opened from the main window's bar.

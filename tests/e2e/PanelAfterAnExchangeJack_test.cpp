@@ -47,17 +47,7 @@ TEST_F(PanelAfterAnExchangeOverJack, CtrlWAfterADragProposesTheSlotThePanelsProg
     const int bank = static_cast<int>(Program_Module::Cur_SBn);
     constexpr int Pressed = 3;
     constexpr int Dropped = 9;
-    // The synthesizer holds what the bank shows.
-    for (const int slot : {Pressed, Dropped}) {
-        Bytes data = SimulatedSynth::makeProgram(7, slot);
-        data[115] = 5; // a category the lists need not mend
-        ULK_Program program;
-        program.SetData(data);
-        Declaration_Module::X_PROG.put(bank, slot, program);
-        peer->synth.banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)] =
-            Declaration_Module::X_PROG(bank, slot).Data;
-    }
-    NewLibrary_Module::UpdateProgramBanks(bank);
+    holdInBoth(peer->synth, bank, {Pressed, Dropped});
     const Bytes x = Declaration_Module::X_PROG(bank, Pressed).Data;
     const Bytes y = Declaration_Module::X_PROG(bank, Dropped).Data;
     ASSERT_NE(x, y);

@@ -61,16 +61,7 @@ protected:
         MIDI_Module::Poll();
         ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
         bank = static_cast<int>(Program_Module::Cur_SBn);
-        // The synthesizer holds what the bank shows.
-        for (const int slot : {SlotA, SlotB}) {
-            Bytes data = SimulatedSynth::makeProgram(7, slot);
-            data[115] = 5; // a category the lists need not mend
-            ULK_Program program;
-            program.SetData(data);
-            Declaration_Module::X_PROG.put(bank, slot, program);
-            slotOf(slot) = data;
-        }
-        NewLibrary_Module::UpdateProgramBanks(bank);
+        holdInBoth(synth->synth, bank, {SlotA, SlotB});
         a = Declaration_Module::X_PROG(bank, SlotA).Data;
         b = Declaration_Module::X_PROG(bank, SlotB).Data;
     }

@@ -143,17 +143,7 @@ TEST_F(WritesCutByALossOverJack, AnExchangeByDraggingCutAfterItsFirstDumpKeepsBo
     ASSERT_NO_FATAL_FAILURE(startWithTheSynthesizer());
     P_BANK &window = bankManager();
     const int bank = static_cast<int>(Program_Module::Cur_SBn);
-    // The synthesizer holds what the bank shows: a slot clicked may be asked of it.
-    for (const int slot : {3, 9}) {
-        Bytes data = SimulatedSynth::makeProgram(7, slot);
-        data[115] = 5; // a category the lists need not mend
-        ULK_Program program;
-        program.SetData(data);
-        Declaration_Module::X_PROG.put(bank, slot, program);
-        peer->synth.banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)] =
-            Declaration_Module::X_PROG(bank, slot).Data;
-    }
-    NewLibrary_Module::UpdateProgramBanks(bank);
+    holdInBoth(peer->synth, bank, {3, 9});
     const Bytes a = Declaration_Module::X_PROG(bank, 3).Data;
     const Bytes b = Declaration_Module::X_PROG(bank, 9).Data;
     ASSERT_NE(a, b);

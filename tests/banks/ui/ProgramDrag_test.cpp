@@ -765,6 +765,32 @@ TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasB
     platform::userNotice() = platform::UserNoticeHooks{};
 }
 
+// What the user is told and the program display shows, for as long as the test runs: the hooks
+// go with it, also where an assertion ends the test early.
+struct WhatTheUserSees
+{
+    WhatTheUserSees()
+    {
+        platform::userNotice().tell.set([this](const std::string &text) { told.push_back(text); });
+        programDisplayHooks().showProgramDisplay.set(
+            [this](const std::string &name, const std::string &, const std::string &number) {
+                shownName = name.substr(0, name.find_last_not_of(' ') + 1);
+                shownNumber = number;
+            });
+    }
+    ~WhatTheUserSees()
+    {
+        programDisplayHooks().showProgramDisplay.reset();
+        platform::userNotice() = platform::UserNoticeHooks{};
+    }
+    WhatTheUserSees(const WhatTheUserSees &) = delete;
+    WhatTheUserSees &operator=(const WhatTheUserSees &) = delete;
+
+    std::vector<std::string> told;
+    std::string shownName;
+    std::string shownNumber;
+};
+
 // The panel names the slot of the program it shows. A press in the bank manager selects the
 // pressed slot (its program comes to the panel), and the drag from it drops on another slot: once
 // the exchange is accepted, the panel's program is at the other slot, and the panel follows it
@@ -774,15 +800,7 @@ TEST_F(ProgramDragTest, AClickOnAnExchangesSlotDuringItsPauseSelectsItOnceItHasB
 // synthesizer's edit buffer is not touched: it holds the panel's program already.
 TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
 {
-    std::vector<std::string> told;
-    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
-    std::string shownName;
-    std::string shownNumber;
-    programDisplayHooks().showProgramDisplay.set(
-        [&](const std::string &name, const std::string &, const std::string &number) {
-            shownName = name.substr(0, name.find_last_not_of(' ') + 1);
-            shownNumber = number;
-        });
+    WhatTheUserSees seen;
     ManualClock clock;
     WinPrgSend_supportModule::TimerSpoolPeriod = 150;
     writesnd::connectHooks();
@@ -836,7 +854,7 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
-        told.clear();
+        seen.told.clear();
         const bool fromThePanelsSlot = c.pressedBank == c.shownBank && c.pressed == c.shown;
         const int otherBank = fromThePanelsSlot ? c.droppedBank : c.pressedBank;
         const int otherSlot = fromThePanelsSlot ? c.dropped : c.pressed;
@@ -863,8 +881,8 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
         const std::string panelsName = stored(c.shownBank, c.shown);
         ASSERT_NE(panels, others);
         ASSERT_EQ(Declaration_Module::EVL_EDIT->Data, panels);
-        ASSERT_EQ(shownNumber, Declaration_Module::FormatPrg(c.shownBank, c.shown));
-        ASSERT_EQ(shownName, panelsName);
+        ASSERT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(c.shownBank, c.shown));
+        ASSERT_EQ(seen.shownName, panelsName);
         takeSent();
         const platform::ByteBuffer editBuffer = link->synth.editBuffer;
         if (c.way == Way::BankManager) {
@@ -889,15 +907,15 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
         for (int step = 0; step < 4; ++step)
             clock.advance(WinPrgSend_supportModule::Write_Pause());
         QCoreApplication::processEvents();
-        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_TRUE(seen.told.empty()) << seen.told.front();
         EXPECT_EQ(Declaration_Module::X_PROG(otherBank, otherSlot).Data, panels)
             << "the exchange moved the panel's program";
         EXPECT_EQ(Declaration_Module::X_PROG(c.shownBank, c.shown).Data, others);
         EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, panels) << "the panel keeps its program";
         EXPECT_EQ(link->synth.editBuffer, editBuffer) << "the edit buffer is left as it was";
-        EXPECT_EQ(shownNumber, Declaration_Module::FormatPrg(otherBank, otherSlot))
+        EXPECT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(otherBank, otherSlot))
             << "the panel names the slot its program left";
-        EXPECT_EQ(shownName, panelsName);
+        EXPECT_EQ(seen.shownName, panelsName);
         EXPECT_EQ(Program_Module::Cur_SBn, otherBank);
         EXPECT_EQ(Program_Module::Cur_SPr, otherSlot);
 
@@ -913,7 +931,7 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
         for (int step = 0; step < 4; ++step)
             clock.advance(WinPrgSend_supportModule::Write_Pause());
         QCoreApplication::processEvents();
-        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_TRUE(seen.told.empty()) << seen.told.front();
         for (const auto &[program, what] :
              {std::pair{&panels, "the panel's program"}, std::pair{&others, "the other program"}}) {
             bool inTheStore = false;
@@ -934,8 +952,6 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
         Bank_Module::TimerEX().setMode(platform::Timer::Mode::Off);
         takeSent();
     }
-    programDisplayHooks().showProgramDisplay.reset();
-    platform::userNotice() = platform::UserNoticeHooks{};
 }
 
 // A press on a slot written a moment ago selects it only once the synthesizer can have stored
@@ -944,13 +960,7 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
 // exchange has written it, and the panel shows the program under that slot's number.
 TEST_F(ProgramDragTest, ASelectionWaitingForItsSlotFollowsTheProgramAnExchangeMoved)
 {
-    std::vector<std::string> told;
-    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
-    std::string shownNumber;
-    programDisplayHooks().showProgramDisplay.set(
-        [&](const std::string &, const std::string &, const std::string &number) {
-            shownNumber = number;
-        });
+    WhatTheUserSees seen;
     ManualClock clock;
     WinPrgSend_supportModule::TimerSpoolPeriod = 150;
     // A library program dropped onto 307 is written there.
@@ -967,16 +977,16 @@ TEST_F(ProgramDragTest, ASelectionWaitingForItsSlotFollowsTheProgramAnExchangeMo
     Declarations::GONOT = false;
     QTest::mousePress(manager->viewport(), Qt::LeftButton, {}, rowPoint(7));
     EXPECT_TRUE(takeSent().empty()) << "the slot is asked for only once it has been stored";
-    EXPECT_EQ(shownNumber, Declaration_Module::FormatPrg(ManagerBank, 7));
+    EXPECT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(ManagerBank, 7));
     auto item = manager->dragItemForRow(7);
     dropOn(manager->viewport(), *item, rowPoint(2));
     QTest::mouseRelease(manager->viewport(), Qt::LeftButton, {}, rowPoint(2));
-    EXPECT_EQ(shownNumber, Declaration_Module::FormatPrg(ManagerBank, 2));
+    EXPECT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(ManagerBank, 2));
     for (int step = 0; step < 6; ++step)
         clock.advance(WinPrgSend_supportModule::Write_Pause());
     ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_TRUE(seen.told.empty()) << seen.told.front();
     ASSERT_EQ(link->synth.requests.size(), requests + 1);
     const platform::ByteBuffer &request = link->synth.requests.back();
     ASSERT_GE(request.size(), 6U);
@@ -986,24 +996,16 @@ TEST_F(ProgramDragTest, ASelectionWaitingForItsSlotFollowsTheProgramAnExchangeMo
     EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 7).Data, other);
     EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, dropped);
     EXPECT_EQ(link->synth.editBuffer, dropped);
-    EXPECT_EQ(shownNumber, Declaration_Module::FormatPrg(ManagerBank, 2));
+    EXPECT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(ManagerBank, 2));
     EXPECT_EQ(Program_Module::Cur_SBn, ManagerBank);
     EXPECT_EQ(Program_Module::Cur_SPr, 2);
-    programDisplayHooks().showProgramDisplay.reset();
-    platform::userNotice() = platform::UserNoticeHooks{};
 }
 
 // An exchange refused because its slot is still being written leaves the panel where it was:
 // the slot it shows still holds its program, and the write dialog proposes that slot.
 TEST_F(ProgramDragTest, AnExchangeRefusedAsBusyLeavesThePanelOnItsSlot)
 {
-    std::vector<std::string> told;
-    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
-    std::string shownNumber;
-    programDisplayHooks().showProgramDisplay.set(
-        [&](const std::string &, const std::string &, const std::string &number) {
-            shownNumber = number;
-        });
+    WhatTheUserSees seen;
     ManualClock clock;
     WinPrgSend_supportModule::TimerSpoolPeriod = 150;
     writesnd::connectHooks();
@@ -1019,20 +1021,21 @@ TEST_F(ProgramDragTest, AnExchangeRefusedAsBusyLeavesThePanelOnItsSlot)
     QTest::mousePress(manager->viewport(), Qt::LeftButton, {}, rowPoint(5));
     ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
     QCoreApplication::processEvents();
-    ASSERT_EQ(shownNumber, Declaration_Module::FormatPrg(ManagerBank, 5));
+    ASSERT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(ManagerBank, 5));
     const platform::ByteBuffer panels = Declaration_Module::X_PROG(ManagerBank, 5).Data;
     ASSERT_EQ(Declaration_Module::EVL_EDIT->Data, panels);
-    told.clear();
+    seen.told.clear();
     auto item = manager->dragItemForRow(5);
     dropOn(manager->viewport(), *item, rowPoint(1));
     QTest::mouseRelease(manager->viewport(), Qt::LeftButton, {}, rowPoint(1));
-    EXPECT_EQ(told, std::vector<std::string>{"The exchange of 308 and 301 is still being written "
-                                             "into the synthesizer; nothing was written."});
+    EXPECT_EQ(seen.told,
+              std::vector<std::string>{"The exchange of 308 and 301 is still being written "
+                                       "into the synthesizer; nothing was written."});
     for (int step = 0; step < 4; ++step)
         clock.advance(WinPrgSend_supportModule::Write_Pause());
     QCoreApplication::processEvents();
     EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 5).Data, panels);
-    EXPECT_EQ(shownNumber, Declaration_Module::FormatPrg(ManagerBank, 5));
+    EXPECT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(ManagerBank, 5));
     EXPECT_EQ(Program_Module::Cur_SBn, ManagerBank);
     EXPECT_EQ(Program_Module::Cur_SPr, 5);
     sysexHooks().showWriteDialog();
@@ -1042,8 +1045,6 @@ TEST_F(ProgramDragTest, AnExchangeRefusedAsBusyLeavesThePanelOnItsSlot)
     EXPECT_EQ(dialog->WriteProg()->Combo_BNK()->firstSelectedRow(), ManagerBank);
     EXPECT_EQ(dialog->WriteProg()->Combo_PRG()->firstSelectedRow(), 5);
     delete writesnd::existing();
-    programDisplayHooks().showProgramDisplay.reset();
-    platform::userNotice() = platform::UserNoticeHooks{};
 }
 
 // A slot the editor is to write again (its program may differ from the synthesizer's), and a
