@@ -33,6 +33,16 @@ constexpr auto Late = 1500ms;
 class NewConnection : public EditorPanelRun
 {
 protected:
+    // Whether the condition comes to pass while the clock moves on, 10 ms at a time.
+    static bool passingIn(ManualClock &clock, const std::function<bool()> &condition)
+    {
+        return waitUntil(
+            [&] {
+                clock.advance(10);
+                return condition();
+            },
+            Patience);
+    }
     void SetUp() override
     {
         EditorPanelRun::SetUp();
@@ -166,12 +176,7 @@ TEST_F(NewConnection, AConnectedInputThatTakesNothingIsOpenedAgainAndTheAnswerIs
 {
     ManualClock clock;
     const auto passing = [&](const std::function<bool()> &condition) {
-        return waitUntil(
-            [&] {
-                clock.advance(10);
-                return condition();
-            },
-            Patience);
+        return passingIn(clock, condition);
     };
     for (const int deaf : {1, 3}) {
         SCOPED_TRACE(std::to_string(deaf) + " openings deaf");
@@ -207,12 +212,7 @@ TEST_F(NewConnection, AnInputThatFailedToOpenAgainIsPolledOnceTheWatchOpensItAnd
 {
     ManualClock clock;
     const auto passing = [&](const std::function<bool()> &condition) {
-        return waitUntil(
-            [&] {
-                clock.advance(10);
-                return condition();
-            },
-            Patience);
+        return passingIn(clock, condition);
     };
     for (const int failing : {1, 2}) {
         SCOPED_TRACE("opening again " + std::to_string(failing) + " fails");

@@ -57,6 +57,19 @@
 
 namespace {
 
+// A bank grid as the bank browser shows it, with the bank's programs.
+struct ShownGrid : UlkGridCont
+{
+    explicit ShownGrid(int bank)
+    {
+        Style = 0;
+        Index = bank;
+        resize(231, 300);
+        show();
+        Populate_Bank(bank);
+    }
+};
+
 class ProgramDragTest : public ProgramListsFixture
 {
 protected:
@@ -489,15 +502,8 @@ TEST_F(ProgramDragTest, AnExchangeOfASlotASpoolHasYetToWriteIsRefusedAndNoProgra
         copies.push_back(
             programOf(1, "Spooled " + std::to_string(slot), static_cast<std::uint8_t>(slot)));
     // The bank grids of the bank manager's bank and of bank 6, as the bank browser shows them.
-    UlkGridCont managerGrid;
-    UlkGridCont otherGrid;
-    for (auto [grid, bank] : {std::pair{&managerGrid, ManagerBank}, std::pair{&otherGrid, 6}}) {
-        grid->Style = 0;
-        grid->Index = bank;
-        grid->resize(231, 300);
-        grid->show();
-        grid->Populate_Bank(bank);
-    }
+    ShownGrid managerGrid(ManagerBank);
+    ShownGrid otherGrid(6);
 
     enum class Way { SpoolWindowAndBankManager, DropAndBankGrids };
     const struct
@@ -804,15 +810,8 @@ TEST_F(ProgramDragTest, ThePanelFollowsItsProgramToTheSlotAnExchangeMovedItTo)
     ManualClock clock;
     WinPrgSend_supportModule::TimerSpoolPeriod = 150;
     writesnd::connectHooks();
-    UlkGridCont managerGrid;
-    UlkGridCont otherGrid;
-    for (auto [grid, bank] : {std::pair{&managerGrid, ManagerBank}, std::pair{&otherGrid, 6}}) {
-        grid->Style = 0;
-        grid->Index = bank;
-        grid->resize(231, 300);
-        grid->show();
-        grid->Populate_Bank(bank);
-    }
+    ShownGrid managerGrid(ManagerBank);
+    ShownGrid otherGrid(6);
     const auto gridPoint = [](int row) { return QPoint(50, row * 46 + 10); };
     // The synthesizer holds what the bank shows: its answers bring the store's programs.
     for (const int bank : {ManagerBank, 6})
