@@ -2,6 +2,7 @@
 
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
+#include "midi/MIDI_Port_Module.h"
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SendGuard.h"
@@ -83,6 +84,11 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program)
     auto request = SysexMessage::request(static_cast<int>(type), static_cast<int>(bank),
                                          static_cast<int>(program));
     if (!request)
+        return;
+    // The settings' request is a Poll, answered alike: while the search asks several units of the
+    // synthesizer's name in turn, it is the search's to send.
+    if (type == static_cast<int>(SysexMessage::Request::Globals) &&
+        MIDI_Port_Module::searchTakesAPoll())
         return;
     if (type == static_cast<int>(SysexMessage::Request::EditBuffer)) {
         // Asked while the slot just written waits to be selected, the synthesizer would answer

@@ -425,6 +425,8 @@ void Runner_STOP()
 void Poll()
 {
     constexpr std::int64_t GlobalDump = 14;
+    if (MIDI_Port_Module::searchTakesAPoll())
+        return;
     midiHooks().setOffLine();
     TransferLink::onLineTest();
     if (midiHooks().requestGlobalDump.isSet())

@@ -163,6 +163,8 @@ struct PortState
     // polled (platform::Timer's clock); none once an answer came or the output closed.
     int pollsLeft = 0;
     std::int64_t polledAt = 0;
+    // The search's own Poll is being sent (see searchTakesAPoll).
+    bool sendingPoll = false;
     // Once those are used up with the input still silent: the pause before the next Poll
     // (LatePauseFirst); 0 while none is due. Ends as the polls left do, and once the input
     // carries something.
@@ -786,7 +788,9 @@ void sendPoll()
         listening.polledAt.resize(listening.outputs.size(), -1);
         listening.polledAt[listening.turn] = s.polledAt;
     }
+    s.sendingPoll = true;
     MIDI_Module::Poll();
+    s.sendingPoll = false;
 }
 
 // A Poll, and the on-line test with it. While the search has several outputs, it begins a round:
@@ -803,6 +807,23 @@ void poll()
         openWindow();
     sendPoll();
 }
+
+} // namespace
+
+bool searchTakesAPoll()
+{
+    auto &s = state();
+    if (s.sendingPoll || !s.listening.pairsByConfirmation())
+        return false;
+    // Between rounds, the Poll asked for begins one; else the output polled waits for its answer
+    // in its window, which another Poll of it would outlast.
+    if (!windowOpen() && !s.listening.confirming() && !s.quitBegun && s.backend &&
+        s.backend->isWorking())
+        poll();
+    return true;
+}
+
+namespace {
 
 // The output that may have answered is polled again alone, in a window twice as long as the
 // answer took after its Poll before (at least the window of a round): the next of them where

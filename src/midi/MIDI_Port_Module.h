@@ -117,6 +117,11 @@ void chooseMissingKeyboard(const std::string &name);
 // every one) cannot be opened while the remembered port of that direction works, both
 // remembered ports stay.
 void Search_Synth_Ports();
+// A Poll asked for outside the search (MIDI Setup's Poll, its look at ports that changed, the
+// settings page's request) while the search polls several outputs in turn: true where the
+// search takes it as its own, so that no unit is asked besides the search's windows (its answer,
+// late, would come in another output's window and be taken as that unit's).
+bool searchTakesAPoll();
 
 // Which port a choice is among the ports listed under its display name (two interfaces of one
 // model): the backend's whole name (with ALSA's address) and its place among the ports of that

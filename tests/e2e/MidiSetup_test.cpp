@@ -244,8 +244,8 @@ TEST_F(MidiSetup, ASynthesizerThatComesBackIsOnLineAgainOnceItsPortsAreChosenAnd
 }
 
 // The synthesizer switched off while MIDI Setup is open, Poll pressed (its ports stay in the
-// lists, marked as not there), then switched on again: the editor connects to it again by itself, and the open
-// window lists its ports again with them chosen, as it shows them on line.
+// lists, marked as not there), then switched on again: the editor connects to it again by itself,
+// and the open window lists its ports again with them chosen, as it shows them on line.
 TEST_F(MidiSetup, PortsConnectedAgainByThemselvesAreListedAndChosenInTheOpenWindow)
 {
     SimulatedSynthInProcess synth(*midi, "Orvane-6", "Orvane-6");
@@ -509,8 +509,7 @@ TEST_F(MidiSetup, TheKeyboardPageShowsTheChosenKeyboardWhileItIsGoneAndWhenItIsB
         SCOPED_TRACE(way == 0 ? "the keyboard's client ends" : "the MIDI system ends");
         {
             ManualClock clock;
-            ASSERT_TRUE(
-                clock.runUntil([&] { return window->StatC()->text() == OnLine; }, 3000));
+            ASSERT_TRUE(clock.runUntil([&] { return window->StatC()->text() == OnLine; }, 3000));
             ends[way]();
             // The watch finds it gone at its next look, and the page shows it so.
             clock.advance(1000);
@@ -544,11 +543,11 @@ TEST_F(MidiSetup, TheKeyboardPageShowsTheChosenKeyboardWhileItIsGoneAndWhenItIsB
 
 // Two interfaces of one model, listed under one name. A returning user whose synthesizer and
 // keyboard were both remembered under that name alone finds the keyboard on in MIDI Setup, open
-// on the interface that is not the synthesizer's input. Then the synthesizer on one interface, the keyboard
-// chosen on the other by a click on its row and on Activate: the keyboard opens, the status line
-// has nothing to say and its notes reach the synthesizer, and the window opened again shows each
-// on its own row. The synthesizer's own input port, chosen as the keyboard, shows Activate off
-// again and opens nothing.
+// on the interface that is not the synthesizer's input. Then the synthesizer on one interface, the
+// keyboard chosen on the other by a click on its row and on Activate: the keyboard opens, the
+// status line has nothing to say and its notes reach the synthesizer, and the window opened again
+// shows each on its own row. The synthesizer's own input port, chosen as the keyboard, shows
+// Activate off again and opens nothing.
 TEST_F(MidiSetup, OfTwoInterfacesOfOneNameTheKeyboardOnTheOneTheSynthesizerDoesNotUseOpens)
 {
     const std::string first = "USB MIDI 24:0";
@@ -933,6 +932,43 @@ TEST_F(MidiSetup, OfTwoUnitsOfTheSynthesizersNameTheFirstStartIsOnLineWithTheOne
         },
         Patience))
         << "the panel asks the unit that answers for its edit buffer";
+}
+
+// Two units of the synthesizer's model, the one listed first answering each message 1.2 s late,
+// the other silent, MIDI Setup never opened: the window the first Poll builds, hidden, looks at
+// the ports as it blinks "Not Connected", and a Poll of its own then would reach the first unit a
+// second time, its late answer coming while the search asks the silent unit again alone. The
+// editor ends ON-LINE with the unit that answers, and what it sends reaches that unit alone.
+TEST_F(MidiSetup, OfTwoUnitsTheFirstAnsweringLateTheEditorIsOnLineWithIt)
+{
+    offerTwoUnits();
+    SimulatedSynthInProcess answering(*midi, "Orvane-6:out", "Orvane-6:in");
+    answering.synth.setReplyDelayMs(1200);
+    SimulatedSynthInProcess silent(*midi, "Orvane-6-01:out", "Orvane-6-01:in");
+    silent.synth.setSilent(true);
+    start();
+    bool wrongPair = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            wrongPair = wrongPair ||
+                        (TransferLink::isOnLine() && MIDI_Module::MIDI_OUT_STRING != "Orvane-6:in");
+            return TransferLink::isOnLine();
+        },
+        3 * Patience))
+        << "Polls to the silent unit: " << silent.synth.requests.size()
+        << ", to the answering one: " << answering.synth.requests.size();
+    EXPECT_FALSE(wrongPair) << "ON-LINE with the silent unit's output";
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Orvane-6:in");
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, "Orvane-6:out");
+    EXPECT_EQ(midi->openOutputs("Orvane-6-01:in"), 0);
+    const Bytes marker{0xB0, 0x10, 64};
+    MIDI_Port_Module::MIDIActionOutCC(0xB0, 0x10, 64);
+    const auto reached = [&](const char *port) {
+        const auto sent = midi->received(port);
+        return std::find(sent.begin(), sent.end(), marker) != sent.end();
+    };
+    EXPECT_TRUE(waitUntil([&] { return reached("Orvane-6:in"); }, Patience));
+    EXPECT_FALSE(reached("Orvane-6-01:in")) << "the silent unit got what the editor sent";
 }
 
 // Two units of the synthesizer's model, a returning user's keyboard remembered on the output of

@@ -161,11 +161,11 @@ TEST(MidiPortNamesTest, DisplayNamesOwnPortsAndTheSynthesizersPorts)
         const char *raw;
         const char *display;
     };
-    for (const Case &c : {Case{"Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1"},
-                          Case{"Midi Through:Midi Through Port-0 14:0",
-                               "Midi Through:Midi Through Port-0"},
-                          Case{"system:midi_capture_1", "system:midi_capture_1"},
-                          Case{"Orvane-6:out", "Orvane-6:out"}, Case{"", ""}}) {
+    for (const Case &c :
+         {Case{"Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1"},
+          Case{"Midi Through:Midi Through Port-0 14:0", "Midi Through:Midi Through Port-0"},
+          Case{"system:midi_capture_1", "system:midi_capture_1"},
+          Case{"Orvane-6:out", "Orvane-6:out"}, Case{"", ""}}) {
         SCOPED_TRACE(c.raw);
         EXPECT_EQ(displayName(c.raw), c.display);
     }
@@ -552,8 +552,9 @@ TEST_F(MidiPortsTest, WithNoMidiSystemTheTerminalShowsTheNoticeAlone)
     environment.insert("ORVANE_TEST_OPEN_MIDI", "1");
     environment.remove("ORVANE6_MIDI_API");
     // No JACK server runs under this name, whatever servers other tests have started.
-    environment.insert("JACK_DEFAULT_SERVER", QStringLiteral("orvane6-no-server-%1")
-                                                  .arg(QCoreApplication::applicationPid()));
+    environment.insert(
+        "JACK_DEFAULT_SERVER",
+        QStringLiteral("orvane6-no-server-%1").arg(QCoreApplication::applicationPid()));
     child.setProcessEnvironment(environment);
     {
         const JackFilesTurn turn;
@@ -840,11 +841,11 @@ TEST_F(MidiPortsTest, SearchOverListingsAsAlsaAndJackGiveThem)
           "Orvane-6:Orvane-6 MIDI 2 24:1", "Orvane6 Editor:Orvane6 Editor 129:0"},
          {"Midi Through:Midi Through Port-0", "Keys:Keys MIDI 1", "Orvane-6:Orvane-6 MIDI 1",
           "Orvane-6:Orvane-6 MIDI 2"},
-         "Orvane-6:Orvane-6 MIDI 2", // of several inputs the last
+         "Orvane-6:Orvane-6 MIDI 2",  // of several inputs the last
          "Orvane-6:Orvane-6 MIDI 1"}, // of several outputs the first
         {"JACK",
-         {"system:midi_capture_1", "Orvane6 Editor-02:out",
-          "a2j:Keys [20] (capture): Keys MIDI 1", "Orvane-6-01:out"},
+         {"system:midi_capture_1", "Orvane6 Editor-02:out", "a2j:Keys [20] (capture): Keys MIDI 1",
+          "Orvane-6-01:out"},
          {"system:midi_playback_1", "Orvane6 Editor-01:in", "Orvane-6:in",
           "a2j:Keys [20] (playback): Keys MIDI 1"},
          {"system:midi_capture_1", "a2j:Keys [20] (capture): Keys MIDI 1", "Orvane-6-01:out"},
@@ -1422,6 +1423,104 @@ TEST_F(MidiPortsTest, OfUnitsOfTheSynthesizersNameTheSearchPollsEachUntilOneAnsw
                 }
             }
         }
+        MIDI_Port_Module::KillMIDI();
+    }
+}
+
+// Two units of the synthesizer's name, the one listed first answering each message more than a
+// second late, the other switched off. A Poll asked for outside the search while it waits for the
+// first unit's answer (MIDI Setup's Poll button, its look at ports that changed or its showing,
+// each a Poll of their own, or the settings page's request, which is answered alike) would reach
+// that unit a second time, and its second answer, late too,
+// come while the search asks the silent unit again alone: taken as the silent unit's. The search
+// takes such a Poll as its own, so the editor ends ON-LINE with the unit that answers, both ways.
+TEST_F(MidiPortsTest, APollAskedForOutsideTheSearchNeverPairsTheEditorWithASilentUnit)
+{
+    using Port = std::pair<std::string, std::string>;
+    const struct
+    {
+        const char *what;
+        Port answering, silent;
+        // How long after the search's Poll of the answering unit the other Poll is asked for.
+        int after;
+        // The settings page's request instead of a Poll.
+        bool settingsPage;
+    } cases[] = {
+        {"ALSA, 100 ms after",
+         {"Orvane-6:Orvane-6 MIDI 1 24:0", "Orvane-6:Orvane-6 MIDI 1 24:0"},
+         {"Orvane-6:Orvane-6 MIDI 1 28:0", "Orvane-6:Orvane-6 MIDI 1 28:0"},
+         100,
+         false},
+        {"JACK, 100 ms after",
+         {"Orvane-6:out", "Orvane-6:in"},
+         {"Orvane-6-01:out", "Orvane-6-01:in"},
+         100,
+         false},
+        {"JACK, 600 ms after",
+         {"Orvane-6:out", "Orvane-6:in"},
+         {"Orvane-6-01:out", "Orvane-6-01:in"},
+         600,
+         false},
+        {"JACK, the settings page 100 ms after",
+         {"Orvane-6:out", "Orvane-6:in"},
+         {"Orvane-6-01:out", "Orvane-6-01:in"},
+         100,
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<InProcessMidiBackend>();
+        midi = backend.get();
+        MIDI_Port_Module::setBackend(std::move(backend));
+        for (const Port &unit : {c.answering, c.silent}) {
+            midi->addSource(unit.first);
+            midi->addDestination(unit.second);
+        }
+        SynthesizerUnits units(*midi);
+        SynthesizerUnits::Unit &answering = units.add(c.answering.first, c.answering.second, true);
+        SynthesizerUnits::Unit &silent = units.add(c.silent.first, c.silent.second, false);
+        answering.late = 1200;
+        saveChoice("", "", "");
+        TransferLink::setOffLine();
+        ManualClock clock;
+        MIDI_Port_Module::Initialize_MIDI();
+        ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::isOutputOpen(); }, 20000));
+
+        bool wrongPair = false;
+        const auto onTheAnsweringOutput = [&] {
+            return midi->openOutputs(answering.in) == 1 && midi->openOutputs(silent.in) == 0;
+        };
+        int polledAt = -1;
+        bool asked = false;
+        EXPECT_TRUE(units.runUntil(
+            clock, 40000,
+            [&] {
+                wrongPair = wrongPair || (TransferLink::isOnLine() && !onTheAnsweringOutput());
+                return TransferLink::isOnLine();
+            },
+            [&](int passed) {
+                if (polledAt < 0 && units.polls(answering) > 0)
+                    polledAt = passed;
+                if (!asked && polledAt >= 0 && passed >= polledAt + c.after) {
+                    asked = true;
+                    if (c.settingsPage)
+                        KVL_MIDI_Module::Dump_Request(
+                            static_cast<int>(SysexMessage::Request::Globals), 0, 0);
+                    else
+                        MIDI_Module::Poll();
+                }
+            }))
+            << "never ON-LINE";
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(wrongPair) << "ON-LINE with the silent unit's output";
+        EXPECT_TRUE(onTheAnsweringOutput()) << "the output is the answering unit's";
+        EXPECT_EQ(midi->connectionsTo(answering.out), 1);
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, MIDI_Port_Module::displayName(answering.in));
+        midi->clearReceived();
+        units.look();
+        MIDI_Port_Module::MIDIActionOutCC(0xB0, 7, 100);
+        EXPECT_EQ(midi->received(answering.in), std::vector<Bytes>{Bytes({0xB0, 7, 100})});
+        EXPECT_EQ(midi->received(silent.in), std::vector<Bytes>{});
         MIDI_Port_Module::KillMIDI();
     }
 }
