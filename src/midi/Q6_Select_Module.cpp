@@ -122,19 +122,13 @@ std::uint64_t waitingSelection()
     return key;
 }
 
-// The selection waiting for its slot to be written, as made: an exchange of that slot makes it
-// of the slot its program went to. Whether it still waits is SlotWrites' to say.
-struct WaitingSelection
+// Whether the selection waiting for its slot to be written also asks for the edit buffer: an
+// exchange of that slot makes it again of the slot its program went to. Which slot it waits for,
+// and whether it still waits, is SlotWrites' to say.
+bool &waitingSelectionAsksEditBuffer()
 {
-    std::int64_t bank = -1;
-    std::int64_t program = -1;
-    bool requestHeld = false;
-};
-
-WaitingSelection &waitingSelectionMade()
-{
-    static WaitingSelection made;
-    return made;
+    static bool asks = false;
+    return asks;
 }
 
 // The slot the panel left when it followed its program through an exchange, and where it went:
@@ -155,11 +149,10 @@ Followed &followed()
 
 void selectOnceSettled(std::int64_t bank, std::int64_t program, bool requestHeld)
 {
-    waitingSelectionMade() = {bank, program, requestHeld};
+    waitingSelectionAsksEditBuffer() = requestHeld;
     SlotWrites::whenSettled(
         bank, program,
         [bank, program, requestHeld] {
-            waitingSelectionMade() = {};
             Send_Bank_Program(bank, program);
             KVL_MIDI_Module::Dump_Request(5, bank, program);
             if (requestHeld)
@@ -235,11 +228,9 @@ void Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t ban
     } else {
         return;
     }
-    const WaitingSelection waiting = waitingSelectionMade();
     if (SlotWrites::waitingFor(waitingSelection(), Program_Module::Cur_SBn,
-                               Program_Module::Cur_SPr) &&
-        waiting.bank == Program_Module::Cur_SBn && waiting.program == Program_Module::Cur_SPr)
-        selectOnceSettled(bank, program, waiting.requestHeld);
+                               Program_Module::Cur_SPr))
+        selectOnceSettled(bank, program, waitingSelectionAsksEditBuffer());
     followed() = {Program_Module::Cur_SBn, Program_Module::Cur_SPr, bank, program};
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
