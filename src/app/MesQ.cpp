@@ -221,10 +221,12 @@ void MesQ::ShowMe()
     fitToText();
     platform::frameAboveOpener(*this);
     const QPointer<MesQ> self(this);
+    m_running = true;
     platform::ModalRun::exec(*this);
     // Its opener took it along when it went.
     if (!self)
         return;
+    m_running = false;
     // The closed box is gone; the next question starts from the layout again.
     if (current() == this)
         current() = nullptr;
@@ -256,10 +258,11 @@ std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool
                                   bool showNo)
 {
     const unsigned pressesBefore = presses();
-    // A question raised while another box waits for its answer (from a timer, say) gets a box
-    // of its own instead of rewriting the waiting one; the waiting one is current again after.
+    // A question raised while another box waits for its answer (from a timer, say), or while a
+    // box just answered is still closing, gets a box of its own instead of rewriting that one;
+    // the other one is current again after.
     QPointer<MesQ> waiting;
-    if (current() && current()->isVisible())
+    if (current() && (current()->isVisible() || current()->m_running))
         waiting = std::exchange(current(), nullptr);
     if (!showCancel && !showOK && !showNo)
         showOK = true;

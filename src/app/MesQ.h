@@ -68,4 +68,7 @@ private:
 
     std::array<QPushButton *, 3> m_cmdOK{};
     QLabel *m_label = nullptr;
+    // From the start of its modal run until that run has returned: a box a press has just
+    // hidden is still in its run, and cannot be run again for another notice.
+    bool m_running = false;
 };

@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,6 +190,42 @@ TEST_F(MessageBox, AQuestionRaisedWhileABoxWaitsGetsABoxOfItsOwn)
     EXPECT_EQ(MesQ::ask("Save the bank?", true, true, true), OK);
     EXPECT_EQ(inner, NO);
     EXPECT_EQ(outerText, "Save the bank?");
+    EXPECT_FALSE(MesQ::exists());
+}
+
+// A notice raised as the box before it closes (by what its answer sets off, or a timer due in the
+// same moment) runs after it in a box of its own: in the real modal runs, the second notice is
+// shown and waits for its own OK, once the first box has gone from the screen.
+TEST_F(MessageBox, ANoticeRaisedAsTheBoxBeforeItClosesIsShownAfterIt)
+{
+    MesQ::installUserNoticeHooks();
+    std::vector<std::string> shown;
+    bool firstGoneBeforeSecond = false;
+    QPointer<MesQ> first;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!MesQ::exists() || !MesQ::instance().isVisible())
+            return;
+        MesQ &box = MesQ::instance();
+        const std::string text = box.Label()->text().toStdString();
+        if (!shown.empty() && text == shown.back())
+            return;
+        shown.push_back(text);
+        if (!first) {
+            first = &box;
+            QObject::connect(&box, &QDialog::finished, [] { platform::tellUser("Second notice"); });
+        } else {
+            firstGoneBeforeSecond = first && !first->isVisible();
+        }
+        // The press comes after this look: a timer is not run again while its own call runs.
+        QTimer::singleShot(0, &box, [&box] { Pointer::clickOn(*box.cmdOK(OK)); });
+    });
+    user.start();
+    platform::tellUser("First notice");
+    user.stop();
+    EXPECT_EQ(shown, (std::vector<std::string>{"First notice", "Second notice"}));
+    EXPECT_TRUE(firstGoneBeforeSecond);
     EXPECT_FALSE(MesQ::exists());
 }
 
