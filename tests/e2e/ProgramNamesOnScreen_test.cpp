@@ -144,9 +144,16 @@ protected:
         return items;
     }
 
+    // A name of its 20 characters, the text filled up with the character.
+    static std::string filled(std::string text, char fill)
+    {
+        text.resize(20, fill);
+        return text;
+    }
+
     // Holding 0x00, 0x01 and 0x7F; the same with blanks in their place; another name.
-    const std::string stored = std::string("Pad\x01Lead\x7F", 9) + std::string(11, '\0');
-    const std::string blanks = "Pad Lead" + std::string(12, ' ');
+    const std::string stored = filled(std::string("Pad\x01Lead\x7F", 9), '\0');
+    const std::string blanks = filled("Pad Lead", ' ');
     const std::string other = "Other Sound         ";
     static constexpr std::int64_t bank = 0;
     static constexpr std::int64_t slot = 5;

@@ -14,7 +14,7 @@ const std::filesystem::path SocketFolder = "/tmp/.X11-unix";
 
 std::filesystem::path socketOf(const QString &display)
 {
-    return SocketFolder / ("X" + display.mid(1).toStdString());
+    return SocketFolder / (QLatin1Char('X') + display.mid(1)).toStdString();
 }
 
 } // namespace
