@@ -1,17 +1,19 @@
 // A program written into a slot through the write dialog while the MIDI system takes nothing
 // for a moment has not left yet, and the store takes it only once it has: a rename or a new
-// category of that slot, made from the store's copy, would write the program before it again
-// and leave the written one in no slot. Such a change is refused as busy (its window stays with
-// what was typed) until the write has left; made then, it changes the written program, in the
-// store and in the synthesizer alike.
+// category of that slot, or a transmit of its bank, made from the store's copy, would write the
+// program before it again and leave the written one in no slot. Such a change is refused as busy
+// (the rename window stays with what was typed) until the write has left; made then, it starts
+// from the written program, in the store and in the synthesizer alike.
 
 #include "EditorPanelRun.h"
 
 #include "app/MesQ.h"
 #include "banks/SlotWrites.h"
+#include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/BankLista_cont.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "banks/ui/List_Box_Class.h"
+#include "banks/ui/M_TRN.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "banks/ui/renwin.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -41,8 +44,8 @@ constexpr int Bank = 2;
 constexpr int Slot = 3;
 constexpr std::int64_t Brass = 12;
 
-// How the user changes the slot written a moment ago.
-enum class Change { RenameInTheBankManager, CategoryInTheBankBrowser };
+// How the user writes the slot written a moment ago again.
+enum class Change { RenameInTheBankManager, CategoryInTheBankBrowser, TransmitTheBank };
 
 class RewriteAfterAWrite : public EditorPanelRun, public ::testing::WithParamInterface<Change>
 {
@@ -54,6 +57,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         midi->setStandingStill(false);
         synth.reset();
+        WinPrgSend_supportModule::TimerSpoolPeriod = 0;
         EditorPanelRun::TearDown();
     }
 
@@ -98,8 +102,9 @@ TEST_P(RewriteAfterAWrite, AChangeOfTheSlotWrittenAMomentAgoWaitsForTheWriteAndK
     sound.SetCat(3);
     synth->synth.editBuffer = sound.Data;
 
+    WinPrgSend_supportModule::TimerSpoolPeriod = 1;
     MesQ::installUserNoticeHooks();
-    bool refusedAndKept = false;
+    bool keptTheName = false;
     Bytes written;
     // Once refused, the user waits until the MIDI system takes the write, which the store then
     // holds, and the synthesizer has had its pause to store it and answered what the editor
@@ -123,6 +128,18 @@ TEST_P(RewriteAfterAWrite, AChangeOfTheSlotWrittenAMomentAgoWaitsForTheWriteAndK
             Pointer::clickOn(*notice->cmdOK(platform::UserAnswer::OK));
             return;
         }
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
+            Pointer::clickOn(*box->button(QMessageBox::Yes));
+            return;
+        }
+        if (auto *transmit = dynamic_cast<M_TRN *>(&dialog)) {
+            ASSERT_NE(Pointer::clickOn(*transmit->StartCom()), nullptr);
+            // The MIDI system takes what it is handed again, also where the transmit was not
+            // refused.
+            midi->setStandingStill(false);
+            EXPECT_TRUE(waitForItToClose(dialog, [] {}));
+            return;
+        }
         auto *rename = dynamic_cast<renwin *>(&dialog);
         if (!rename)
             return;
@@ -131,7 +148,7 @@ TEST_P(RewriteAfterAWrite, AChangeOfTheSlotWrittenAMomentAgoWaitsForTheWriteAndK
         ASSERT_NE(Pointer::clickOn(*rename->PushButton2()), nullptr);
         if (!rename->isVisible())
             return;
-        refusedAndKept = rename->EText()->text() == "Renamed";
+        keptTheName = rename->EText()->text() == "Renamed";
         afterTheWriteLeft();
         Pointer::clickOn(*rename->PushButton2());
     });
@@ -162,7 +179,14 @@ TEST_P(RewriteAfterAWrite, AChangeOfTheSlotWrittenAMomentAgoWaitsForTheWriteAndK
         ProgramListBox &list = *window.PrgGrid();
         ASSERT_NO_FATAL_FAILURE(clickRow(window, Slot));
         ASSERT_NE(Pointer::doubleClickOn(*list.viewport(), rowPoint(list, Slot)), nullptr);
-        EXPECT_TRUE(refusedAndKept) << "the rename window stays with the name typed";
+        EXPECT_TRUE(keptTheName) << "the rename window stays with the name typed";
+    } else if (change == Change::TransmitTheBank) {
+        P_BANK &window = bankManagerOn(Bank);
+        ASSERT_NE(Pointer::clickOn(*window.but_Bank_TRAN()), nullptr);
+        if (!notices.empty()) {
+            afterTheWriteLeft();
+            ASSERT_NE(Pointer::clickOn(*window.but_Bank_TRAN()), nullptr);
+        }
     } else {
         ASSERT_NE(Pointer::clickOn(*main.DSPL()->ParamBar()->BUTB(), QPoint(10, 7)), nullptr);
         ASSERT_NE(PRBK_cont::current(), nullptr);
@@ -177,7 +201,6 @@ TEST_P(RewriteAfterAWrite, AChangeOfTheSlotWrittenAMomentAgoWaitsForTheWriteAndK
         ASSERT_NO_FATAL_FAILURE(clickTheCategoryZone());
         ASSERT_EQ(menus, 1);
         if (!notices.empty()) {
-            refusedAndKept = true;
             afterTheWriteLeft();
             ASSERT_NO_FATAL_FAILURE(clickTheCategoryZone());
         }
@@ -190,24 +213,30 @@ TEST_P(RewriteAfterAWrite, AChangeOfTheSlotWrittenAMomentAgoWaitsForTheWriteAndK
     ULK_Program expected = programOf(written);
     if (change == Change::RenameInTheBankManager)
         expected.SetNameA("Renamed");
-    else
+    else if (change == Change::CategoryInTheBankBrowser)
         expected.SetCat(Brass);
     EXPECT_TRUE(
         waitUntil([&] { return stored() == expected.Data && held() == expected.Data; }, Patience))
         << "the store holds [" << programOf(stored()).trimName() << "] category "
         << programOf(stored()).Cat() << ", the synthesizer [" << programOf(held()).trimName()
         << "] category " << programOf(held()).Cat();
-    EXPECT_TRUE(refusedAndKept);
-    EXPECT_EQ(notices, std::vector<std::string>{busy});
+    EXPECT_EQ(notices, std::vector<std::string>{busy}) << "refused while the write waited";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RewriteAfterAWrite,
                          ::testing::Values(Change::RenameInTheBankManager,
-                                           Change::CategoryInTheBankBrowser),
+                                           Change::CategoryInTheBankBrowser,
+                                           Change::TransmitTheBank),
                          [](const ::testing::TestParamInfo<Change> &way) {
-                             return std::string(way.param == Change::RenameInTheBankManager
-                                                    ? "RenameInTheBankManager"
-                                                    : "CategoryInTheBankBrowser");
+                             switch (way.param) {
+                             case Change::RenameInTheBankManager:
+                                 return std::string("RenameInTheBankManager");
+                             case Change::CategoryInTheBankBrowser:
+                                 return std::string("CategoryInTheBankBrowser");
+                             case Change::TransmitTheBank:
+                                 return std::string("TransmitTheBank");
+                             }
+                             return std::string("Other");
                          });
 
 } // namespace rewriteAfterAWrite
