@@ -2,14 +2,34 @@
 
 #include "banks/BankClass.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/SlotWrites.h"
 #include "banks/Transmit_Support.h"
 #include "model/Declaration_Module.h"
+#include "model/ProgramStore.h"
 #include "platform/core/UserNotice.h"
 
 #include <cstdio>
 #include <string>
 
 namespace Window_Menus {
+
+namespace {
+
+// The store takes a write only once it has left: a bank staged from the store while a write into
+// one of its slots still waits to leave would write the program before it again and undo it.
+// Tells the user what is being written where a slot is busy; true where none is.
+bool storeHoldsEveryWrite(std::int64_t first, std::int64_t last)
+{
+    for (std::int64_t bank = first; bank <= last; ++bank)
+        for (std::int64_t slot = 0; slot < ProgramStore::ProgramsPerBank; ++slot)
+            if (SlotWrites::busy(bank, slot)) {
+                platform::tellUser(SlotWrites::busyText(bank, slot));
+                return false;
+            }
+    return true;
+}
+
+} // namespace
 
 std::string Replace_Banks_Question(const std::vector<std::int64_t> &banks)
 {
@@ -29,7 +49,7 @@ std::string Replace_Banks_Question(const std::vector<std::int64_t> &banks)
 
 void Menu_Transmit_Bank(std::int64_t bank)
 {
-    if (bank < 0 || bank >= Transmit_Support::LoaderBanks)
+    if (bank < 0 || bank >= Transmit_Support::LoaderBanks || !storeHoldsEveryWrite(bank, bank))
         return;
     // Replacing a bank of the synthesizer cannot be taken back: Return must not do it.
     if (!platform::askUserYesNoDefaultNo(Replace_Banks_Question({bank})))
@@ -39,6 +59,8 @@ void Menu_Transmit_Bank(std::int64_t bank)
 
 void Menu_Transmit_All_user()
 {
+    if (!storeHoldsEveryWrite(0, 4))
+        return;
     Transmit_Support::New_Bank(0).Write_Banks_USER(false);
 }
 

@@ -10,7 +10,9 @@
 namespace Window_Menus {
 
 // Asks "This will replace Bank U: 000...099. Are you sure?" (F for banks 5..9); on Yes bank b
-// of the store is staged into loader bank b and written into bank b after Start.
+// of the store is staged into loader bank b and written into bank b after Start. While a write
+// into a slot of the bank waits to leave (the store does not hold it yet) nothing is staged or
+// asked: the user is told what is being written there.
 void Menu_Transmit_Bank(std::int64_t bank);
 // The question asked before banks of the synthesizer are replaced, naming each bank: "This
 // will replace Bank U: 000...099. Are you sure?", "This will replace Banks U: 000...099,
@@ -18,6 +20,7 @@ void Menu_Transmit_Bank(std::int64_t bank);
 std::string Replace_Banks_Question(const std::vector<std::int64_t> &banks);
 
 // The five user banks, staged and written into their own numbers after Start; no question.
+// Refused as Menu_Transmit_Bank is while a write into one of their slots waits to leave.
 void Menu_Transmit_All_user();
 // There are no categorized factory banks to write: a notice, nothing sent.
 void Menu_Transmit_All_Factory_Banks_Categorized();

@@ -19,6 +19,9 @@ TransferWindow::TransferWindow(const QString &title, QSize size, const Places &p
     setFixedSize(size);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
+    // Modal however it is shown: while a transfer waits or runs, the other windows take no
+    // input, so nothing written meanwhile is undone by what the window had staged.
+    setModal(true);
 
     // Created in this order, the parts that take the focus follow each other as Start, Close,
     // delay.

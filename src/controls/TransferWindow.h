@@ -46,7 +46,8 @@ protected:
     // Shows the caption; one that takes more than a line wraps, and the window grows by the
     // lines it adds (the parts below move down), so a long list of banks stays readable.
     void setCaption(const QString &text);
-    // Gives the window the focus and runs it modally; returns when it has closed.
+    // Gives the window the focus and runs it modally; returns when it has closed. The window is
+    // not to be shown before: it becomes modal as the run shows it.
     void runModal();
     // The face of the status line and of a delay readout.
     static QFont lineFont();

@@ -119,6 +119,16 @@ bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std:
     return false;
 }
 
+bool Send_Rewrite_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                               bool refresh)
+{
+    if (!SlotWrites::outputHeld() && SlotWrites::busy(bank, slot)) {
+        platform::tellUser(SlotWrites::busyText(bank, slot));
+        return false;
+    }
+    return Send_Write_Program_Told(program, bank, slot, refresh);
+}
+
 void Send_Edit_Program(const ULK_Program &program, bool show)
 {
     Declaration_Module::MIDIOutXBuffer = Format_ULK_Program_Edit(program);
@@ -179,6 +189,10 @@ void registerModelHooks()
     modelHooks().sendWriteProgram.set(
         [](const ULK_Program &program, std::int64_t bank, std::int64_t slot, bool refresh) {
             return Send_Write_Program_Told(program, bank, slot, refresh);
+        });
+    modelHooks().rewriteProgram.set(
+        [](const ULK_Program &program, std::int64_t bank, std::int64_t slot, bool refresh) {
+            return Send_Rewrite_Program_Told(program, bank, slot, refresh);
         });
 }
 

@@ -55,6 +55,13 @@ void storeWrittenProgram(const ULK_Program &program, std::int64_t bank, std::int
 // written either, and the user is told what is being written there. False when not written.
 bool Send_Write_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                              bool refresh, std::function<void()> stored = {});
+// Send_Write_Program_Told for the slot's own program written again with a change (a new name,
+// a category), made from the store's copy. The store takes a write only once it has left, so
+// while an earlier write into the slot waits to leave the copy lacks it, and writing it again
+// would undo that write in the synthesizer and the store: such a rewrite is refused as busy,
+// the user told what is being written there. False when not written.
+bool Send_Rewrite_Program_Told(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                               bool refresh);
 // Plays the program into the synthesizer's edit buffer; with show it also becomes the edit
 // program on the panel.
 void Send_Edit_Program(const ULK_Program &program, bool show);

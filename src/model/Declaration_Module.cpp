@@ -125,11 +125,12 @@ void PopCatMenu(const std::string &mode, std::int64_t bank, std::int64_t program
         modelHooks().sendEditProgram(*EVL_EDIT, true);
     } else if (mode == "BN") {
         // The slot takes the category only once the synthesizer got it: the writer stores what
-        // went out, and a write that cannot go out leaves the slot as it was (the user is told).
+        // went out, and a write that cannot go out, or would undo one still to leave, leaves the
+        // slot as it was (the user is told).
         ULK_Program written;
         written.CopyFrom(X_PROG(bank, program));
         written.SetCat(category);
-        modelHooks().sendWriteProgram(written, bank, program, true);
+        modelHooks().rewriteProgram(written, bank, program, true);
     }
 }
 

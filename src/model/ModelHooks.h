@@ -23,6 +23,12 @@ struct ModelHooks
     platform::Hook<bool(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
                         bool refresh)>
         sendWriteProgram;
+    // The same for the slot's own program from the store, written again with a change (a
+    // category): refused as busy (the user told) while an earlier write into the slot has still
+    // to leave, which the store's copy does not hold yet.
+    platform::Hook<bool(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
+                        bool refresh)>
+        rewriteProgram;
     // A category chosen for the rename window, and for both panels of the write dialog.
     platform::Hook<void(std::int64_t category)> renameCategoryChosen;
     platform::Hook<void(std::int64_t category)> writeCategoryChosen;

@@ -136,6 +136,10 @@ protected:
             QApplication::processEvents();
             ASSERT_TRUE(window->isVisible()) << c.name;
             sweep(*window, c.name);
+            // A modal window keeps every other from the user's clicks: it goes before he turns
+            // to the next window.
+            if (window->isModal())
+                window->hide();
         }
         EXPECT_TRUE(MIDI_IO::existing()->CB_KB()->isVisible());
         EXPECT_TRUE(writesnd::WRITE_TYPE);

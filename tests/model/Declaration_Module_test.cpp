@@ -169,14 +169,16 @@ protected:
             m_events.push_back("edit cat " + std::to_string(p.Data[115]) + (show ? " shown" : ""));
         });
         // Like the real writer, the slot takes the program once it went out.
-        modelHooks().sendWriteProgram.set(
-            [this](const ULK_Program &p, std::int64_t bank, std::int64_t slotIndex, bool refresh) {
-                m_events.push_back("write cat " + std::to_string(p.Data[115]) + " to "
-                                   + std::to_string(bank) + "/" + std::to_string(slotIndex)
-                                   + (refresh ? " refresh" : ""));
-                X_PROG.put(bank, slotIndex, p);
-                return true;
-            });
+        const auto write = [this](const ULK_Program &p, std::int64_t bank, std::int64_t slotIndex,
+                                  bool refresh) {
+            m_events.push_back("write cat " + std::to_string(p.Data[115]) + " to " +
+                               std::to_string(bank) + "/" + std::to_string(slotIndex) +
+                               (refresh ? " refresh" : ""));
+            X_PROG.put(bank, slotIndex, p);
+            return true;
+        };
+        modelHooks().sendWriteProgram.set(write);
+        modelHooks().rewriteProgram.set(write);
         // Chooses the item with m_choice as its text; an empty choice dismisses the menu.
         platform::popUpMenuHook().set(
             [this](const platform::MenuItem &root) -> const platform::MenuItem * {

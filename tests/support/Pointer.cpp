@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
+#include <QWindow>
 
 #include <cxxabi.h>
 
@@ -85,6 +86,47 @@ std::string placed(const QWidget &widget, const QWidget &window)
     return out.str();
 }
 
+// Takes every mouse event the window system hands the window it watches, so that no widget
+// sees it, and notes that one came.
+class Swallow final : public QObject
+{
+public:
+    explicit Swallow(QWindow &window)
+        : m_window(&window)
+    {
+        window.installEventFilter(this);
+    }
+    ~Swallow() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    Swallow(const Swallow &) = delete;
+    Swallow &operator=(const Swallow &) = delete;
+
+    bool pressed() const { return m_pressed; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_pressed = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    bool m_pressed = false;
+};
+
 bool clickable(const QWidget &widget, const QWidget &window)
 {
     for (const QWidget *w = &widget; w && w != &window; w = w->parentWidget())
@@ -116,9 +158,31 @@ QWidget *widgetAt(QWidget &window, QPoint point)
     return child ? child : &window;
 }
 
+bool reaches(QWidget &window, QPoint point)
+{
+    QWidget &top = *window.window();
+    QWindow *handle = top.windowHandle();
+    if (!handle || !top.isVisible())
+        return true;
+    // A click of the window system's own, which Qt holds back from a window a modal window
+    // blocks: the window takes it, unseen by its widgets, or it never comes. Its timestamps
+    // follow QTest's, so that it makes no double click with another.
+    const QPoint local = window.mapTo(&top, point);
+    Swallow swallow(*handle);
+    QTest::lastMouseTimestamp += 1;
+    qt_handleMouseEvent(handle, local, handle->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, QTest::lastMouseTimestamp);
+    qt_handleMouseEvent(handle, local, handle->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    return swallow.pressed();
+}
+
 QWidget *clickAt(QWidget &window, QPoint point, Qt::MouseButton button,
                  Qt::KeyboardModifiers modifiers)
 {
+    if (!reaches(window, point))
+        return nullptr;
     QPointer<QWidget> target = widgetAt(window, point);
     const QPoint local = target->mapFrom(&window, point);
     QWidget *reached = target.data();
@@ -154,6 +218,8 @@ QWidget *doubleClickOn(const QWidget &control, QPoint point, Qt::MouseButton but
 {
     QWidget &window = *control.window();
     const QPoint at = inWindow(control, point);
+    if (!reaches(window, at))
+        return nullptr;
     QWidget *target = widgetAt(window, at);
     QTest::mouseDClick(target, button, modifiers, target->mapFrom(&window, at));
     return target;

@@ -11,7 +11,8 @@ class QWidget;
 
 // The mouse as a user moves it: a click lands at a point of a window and is taken by whatever
 // lies on top there (the child the window finds at that point), never by a widget the test
-// picks. A control covered by another shows up here as a click that misses it.
+// picks. A control covered by another shows up here as a click that misses it, and a window that
+// a modal window blocks takes no click at all, as the window system holds it back.
 namespace Pointer {
 
 // Another window in front, then the window again, as a user comes back to it: false when either
@@ -22,8 +23,14 @@ bool comeBackTo(QWidget &window);
 // child there, or the window itself where it has none.
 QWidget *widgetAt(QWidget &window, QPoint point);
 
+// Whether the window system lets the pointer reach the shown window at the point (in the
+// window's own coordinates): not where a modal window blocks it. A window not shown takes what
+// a test sends it.
+bool reaches(QWidget &window, QPoint point);
+
 // Press and release at the point of the window, both delivered to the widget found there, as
-// the window system delivers them. Returns that widget.
+// the window system delivers them. Returns that widget, or nullptr where the window system held
+// the click back (a modal window blocks the window): nothing was delivered.
 QWidget *clickAt(QWidget &window, QPoint point, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
@@ -36,7 +43,8 @@ QWidget *clickOn(const QWidget &control, Qt::MouseButton button = Qt::LeftButton
 QWidget *clickOn(const QWidget &control, QPoint point, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A double click at the point of the control (its own coordinates), through its window, as
-// clickOn: every press and release goes to the widget the window finds there.
+// clickOn: every press and release goes to the widget the window finds there; nullptr where the
+// window system held it back.
 QWidget *doubleClickOn(const QWidget &control, QPoint point,
                        Qt::MouseButton button = Qt::LeftButton,
                        Qt::KeyboardModifiers modifiers = Qt::NoModifier);

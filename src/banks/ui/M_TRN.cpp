@@ -79,8 +79,8 @@ void M_TRN::connectRun()
     m_run->finished.set([this] { close(); });
 }
 
-void M_TRN::prepare(std::int64_t kind, const std::vector<std::int64_t> &sources,
-                    const std::vector<std::int64_t> &destinations, bool start)
+void M_TRN::setUp(std::int64_t kind, const std::vector<std::int64_t> &sources,
+                  const std::vector<std::int64_t> &destinations, bool start)
 {
     m_run = std::make_unique<BankTransmit>(kind, sources, destinations);
     connectRun();
@@ -89,7 +89,14 @@ void M_TRN::prepare(std::int64_t kind, const std::vector<std::int64_t> &sources,
     setCaption(QString::fromStdString(m_run->caption()));
     if (start)
         m_run->StartSending();
-    if (!m_closed)
+}
+
+void M_TRN::prepare(std::int64_t kind, const std::vector<std::int64_t> &sources,
+                    const std::vector<std::int64_t> &destinations, bool start)
+{
+    QPointer<M_TRN> self(this);
+    setUp(kind, sources, destinations, start);
+    if (self && !m_closed)
         show();
 }
 
@@ -97,7 +104,8 @@ void M_TRN::ShowAndSend(std::int64_t kind, const std::vector<std::int64_t> &sour
                         const std::vector<std::int64_t> &destinations, bool start)
 {
     QPointer<M_TRN> self(this);
-    prepare(kind, sources, destinations, start);
+    // Shown by the modal run alone: a window shown before it would not be modal.
+    setUp(kind, sources, destinations, start);
     if (self && !m_closed) {
         runModal();
     }

@@ -28,7 +28,8 @@ public:
     // window modally; returns when it has closed.
     void ShowAndSend(std::int64_t kind, const std::vector<std::int64_t> &sources,
                      const std::vector<std::int64_t> &destinations, bool start);
-    // The same without the modal run: set up, started when asked, and shown (tests drive it).
+    // The same without the modal run: set up, started when asked, and shown, modal as in the run
+    // (tests drive it).
     void prepare(std::int64_t kind, const std::vector<std::int64_t> &sources,
                  const std::vector<std::int64_t> &destinations, bool start);
 
@@ -57,6 +58,9 @@ private:
     M_TRN();
 
     void CreateControls();
+    // Set up for the transfer and started when asked, not shown.
+    void setUp(std::int64_t kind, const std::vector<std::int64_t> &sources,
+               const std::vector<std::int64_t> &destinations, bool start);
     void connectRun();
     void showDelay();
 

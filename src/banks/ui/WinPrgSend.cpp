@@ -47,6 +47,9 @@ WinPrgSend::WinPrgSend()
     // A question first: a framed dialog with its title and no buttons of its own in the frame
     // (Cancel and Escape close it while nothing is being written).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Modal however it is shown: while the question waits or the spool writes, the other
+    // windows take no input.
+    setModal(true);
     setFixedSize(Width, FoldedHeight);
     CreateControls();
     connectSpool();
@@ -207,7 +210,8 @@ void WinPrgSend::runModally()
 {
     QPointer<WinPrgSend> self(this);
     platform::frameAboveOpener(*this);
-    showQueued();
+    // Shown by the modal run alone: a window shown before it would not be modal.
+    m_ok->setVisible(true);
     platform::ModalRun::exec(*this);
     if (self) {
         if (!m_closed)

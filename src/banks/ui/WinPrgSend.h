@@ -44,7 +44,7 @@ public:
 
     void set_Boxes(const std::string &upper, const std::string &lower);
     void a_More(bool unfold);
-    // Shows the filled window without the modal run (tests drive it).
+    // Shows the filled window without the modal run, modal as in the run (tests drive it).
     void showQueued();
 
     ProgramSpool &spool() { return m_spool; }

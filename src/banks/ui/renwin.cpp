@@ -111,6 +111,7 @@ void renwin::Set_Rename(ULK_Program &program, std::int64_t bank, std::int64_t nu
     BankX = bank;
     ProgX = number;
     categX = program.OK() ? program.Cat() : 0;
+    m_categoryShown = categX;
     if (program.OK())
         showName({program.Name(), NewLibrary_Module::Display_Name(program.trimName())});
     else
@@ -175,14 +176,18 @@ void renwin::PushButton2_Action()
         if (Declaration_Module::X_PROG.has(BankX, ProgX)) {
             const ULK_Program &stored = Declaration_Module::X_PROG(BankX, ProgX);
             if (stored.OK()) {
-                // The slot takes the new name only once it went out; with the output closed
-                // it keeps its name, the user is told and the window stays with what was
-                // typed, to try again.
+                // The slot takes the new name only once it went out; with the output closed,
+                // or a write into the slot still to leave (which the stored copy lacks), it
+                // keeps its name, the user is told and the window stays with what was typed,
+                // to try again. What the user changed goes onto the program the slot holds
+                // then, which that write may have replaced since the window opened.
                 ULK_Program written;
                 written.CopyFrom(stored);
-                written.SetNameA(name);
-                written.SetCat(categX);
-                if (!ZZZZZ::Send_Write_Program_Told(written, BankX, ProgX, true))
+                if (edited)
+                    written.SetNameA(name);
+                if (categX != m_categoryShown)
+                    written.SetCat(categX);
+                if (!ZZZZZ::Send_Rewrite_Program_Told(written, BankX, ProgX, true))
                     return;
             }
         }

@@ -61,4 +61,7 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_ok = nullptr;
     NewLibrary_Module::NameInField m_nameInField;
+    // The category shown as the window opened: a slot renamed keeps the category it holds
+    // unless the user chose another.
+    std::int64_t m_categoryShown = 0;
 };

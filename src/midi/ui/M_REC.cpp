@@ -78,7 +78,7 @@ void M_REC::connectReceive()
     m_receive->finished.set([this] { close(); });
 }
 
-bool M_REC::prepare(std::int64_t type)
+bool M_REC::setUp(std::int64_t type)
 {
     m_type = type;
     m_receive = std::make_unique<BankReceive>(type);
@@ -91,6 +91,13 @@ bool M_REC::prepare(std::int64_t type)
         SType()->setText(QString("Receive Program Factory F%1").arg(type - 1));
     else
         return false;
+    return true;
+}
+
+bool M_REC::prepare(std::int64_t type)
+{
+    if (!setUp(type))
+        return false;
     show();
     Event_Activate();
     return true;
@@ -98,8 +105,10 @@ bool M_REC::prepare(std::int64_t type)
 
 void M_REC::ShowMe(std::int64_t type)
 {
-    if (!prepare(type))
+    if (!setUp(type))
         return;
+    // Shown by the modal run alone: a window shown before it would not be modal.
+    Event_Activate();
     runModal();
 }
 

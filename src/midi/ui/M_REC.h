@@ -26,7 +26,8 @@ public:
     // title line and shows the window modally; returns when it has closed. Any other type is
     // stored and nothing is shown.
     void ShowMe(std::int64_t type);
-    // The same without the modal run: the window is prepared and shown (tests drive it).
+    // The same without the modal run: the window is prepared and shown, modal as in the run
+    // (tests drive it).
     bool prepare(std::int64_t type);
 
     QPushButton *StartCom() const { return startButton(); }
@@ -58,6 +59,8 @@ private:
     ~M_REC() override;
 
     void CreateControls();
+    // Set up for the receive type, not shown; false for a type that receives nothing.
+    bool setUp(std::int64_t type);
     void connectReceive();
 
     QLabel *m_delayReadout = nullptr;

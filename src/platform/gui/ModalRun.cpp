@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPointer>
 
 #include <utility>
@@ -33,6 +34,10 @@ int exec(QDialog &dialog)
 {
     if (walkedAway())
         return QDialog::Rejected;
+    // A window takes its modality as it is shown: one already on the screen would stay open to
+    // the user's input elsewhere through its whole run. It is shown again, modally.
+    if (dialog.isVisible() && QGuiApplication::modalWindow() != dialog.windowHandle())
+        dialog.hide();
     if (!currentRunner())
         return dialog.exec();
     // Keep the runner alive while it runs, even if it replaces itself.
@@ -40,12 +45,17 @@ int exec(QDialog &dialog)
     // A dialog that deletes itself on close may be gone when the runner returns (its event
     // processing carries out the deletion), as after the dialog's own modal loop.
     const QPointer<QDialog> alive(&dialog);
+    // Modal while the runner answers it, as in the dialog's own modal run: the other windows
+    // take no input meanwhile.
+    const bool wasModal = dialog.testAttribute(Qt::WA_ShowModal);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
     dialog.show();
     runner(dialog);
     if (!alive)
         return QDialog::Rejected;
     if (dialog.isVisible())
         dialog.hide();
+    dialog.setAttribute(Qt::WA_ShowModal, wasModal);
     return dialog.result();
 }
 
