@@ -425,10 +425,12 @@ void Runner_STOP()
 void Poll()
 {
     constexpr std::int64_t GlobalDump = 14;
-    if (MIDI_Port_Module::searchTakesAPoll())
-        return;
     midiHooks().setOffLine();
     TransferLink::onLineTest();
+    // Shown as every Poll is; while the search polls several units in turn, its request is the
+    // search's to send.
+    if (MIDI_Port_Module::searchTakesAPoll())
+        return;
     if (midiHooks().requestGlobalDump.isSet())
         midiHooks().requestGlobalDump();
     else
