@@ -183,13 +183,14 @@ void assembleSysex(const platform::ByteBuffer &packet)
     exclusiveReceived(message);
 }
 
-// A program dump into a slot. Of several units of the synthesizer's name, the one the search polls
-// now may be another synthesizer than the one it pairs with: such a dump does not go to it (see
-// MIDI_Port_Module::searchChoosesAUnit).
+// A program dump into a slot, or one into the edit buffer. Of several units of the synthesizer's
+// name, the one the search polls now may be another synthesizer than the one it pairs with: such a
+// dump does not go to it (see MIDI_Port_Module::searchChoosesAUnit).
 bool changesTheUnit(const platform::ByteBuffer &message)
 {
     const std::size_t type = SysexMessage::Header.size();
-    return SysexMessage::hasHeader(message) && message[type] == SysexMessage::ProgramDump;
+    return SysexMessage::hasHeader(message) && (message[type] == SysexMessage::ProgramDump ||
+                                                message[type] == SysexMessage::EditBufferDump);
 }
 
 // A flood the list could not hold is told once per timer run, not once per message.

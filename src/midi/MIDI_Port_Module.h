@@ -125,8 +125,10 @@ void Search_Synth_Ports();
 bool searchTakesAPoll();
 // Whether the search is choosing among several units of the synthesizer's name: the output open
 // is the one it polls now, which may be another synthesizer than the unit it then pairs with.
-// Meanwhile no program written into a slot leaves: it is refused as while the output is closed
-// (nothing stored, the user told). With one unit of the name it never chooses.
+// Meanwhile nothing that would change a unit leaves: a program written into a slot is refused as
+// while the output is closed (nothing stored, the user told), and the panel's changes, its
+// program played into the edit buffer and its parameters, wait as unsent for the unit that
+// answers (TransferLink::synthesizerAnswered). With one unit of the name it never chooses.
 bool searchChoosesAUnit();
 
 // Which port a choice is among the ports listed under its display name (two interfaces of one

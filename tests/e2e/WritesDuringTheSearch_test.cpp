@@ -386,4 +386,69 @@ INSTANTIATE_TEST_SUITE_P(
                       Way{"SlotsWrittenAgain", Writer::WriteBack}),
     [](const ::testing::TestParamInfo<Way> &each) { return std::string(each.param.name); });
 
+// The cutoff knob turned by the wheel on the panel, three notches while the silent unit is polled
+// and three while the one that answers is: no change goes to either unit meanwhile, nor the
+// panel's program, and the panel keeps them. Once the pairing stands the panel's program goes to
+// the edit buffer of the unit that answers before that unit is asked for it, so that its answer
+// brings back what the panel shows; the silent unit has received nothing of it.
+TEST_F(UnitsOfTheSynthesizersName, AnEditMadeMeanwhileStaysOnThePanelAndReachesTheUnitThatAnswers)
+{
+    constexpr std::int64_t Cutoff = 29;
+    ASSERT_NO_FATAL_FAILURE(startAndSearch());
+    ASSERT_NO_FATAL_FAILURE(showPanel());
+    EditX &main = *EditX::existing();
+    // The filter section in sight, as the user makes the window large enough for it.
+    main.resize(1600, 1000);
+    QApplication::processEvents();
+    Section_Class *filter = view->EdPA()->SECTOR_08_filter();
+    if (!filter->isVisible)
+        view->EdPA()->ArrangeEdit(8);
+    ASSERT_TRUE(filter->isVisible);
+    const UlKVirCont &knob = par(Cutoff);
+    const QPoint centre(static_cast<int>(knob.Left + knob.Width / 2),
+                        static_cast<int>(knob.Top + knob.Height / 2));
+    ASSERT_EQ(main.childAt(filter->mapTo(&main, centre)), filter)
+        << "the knob is covered by another widget";
+    const std::int64_t before = knob.xValue;
+    // A parameter's change, as it leaves: the controllers 99, 98, 6 and 38 on the channel.
+    const auto changesSentTo = [&](const Unit &unit) {
+        const auto sent = midi->received(unit.in);
+        return std::count_if(sent.begin(), sent.end(), [](const Bytes &message) {
+            return message.size() == 3 && (message[0] & 0xF0) == 0xB0 && message[1] == 99;
+        });
+    };
+    const auto editBufferDumpsTo = [&](const Unit &unit) {
+        const auto sent = midi->received(unit.in);
+        return std::count_if(sent.begin(), sent.end(), [](const Bytes &message) {
+            return message.size() > 3 && message[3] == SysexMessage::EditBufferDump;
+        });
+    };
+    for (const Unit *unit : {silent, answering}) {
+        ASSERT_NO_FATAL_FAILURE(untilPolled(*unit));
+        for (int notch = 0; notch < 3; ++notch)
+            wheel(*filter, centre, false);
+    }
+    const std::int64_t edited = par(Cutoff).xValue;
+    EXPECT_NE(edited, before) << "the knob turned";
+    EXPECT_FALSE(TransferLink::isOnLine());
+    for (const Unit *unit : {silent, answering}) {
+        EXPECT_EQ(changesSentTo(*unit), 0) << unit->in;
+        EXPECT_EQ(editBufferDumpsTo(*unit), 0) << unit->in;
+    }
+
+    ASSERT_TRUE(units->runUntil(*clock, 15000, [] { return TransferLink::isOnLine(); }));
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Orvane-6:in");
+    EXPECT_TRUE(units->runUntil(*clock, 3000, [&] {
+        return answering->synth.editBuffer == Declaration_Module::EVL_EDIT->Data;
+    })) << "the panel's program reached the edit buffer of the unit that answers";
+    // Its answer to the main window's request for that buffer, late as it is, has come.
+    units->runFor(*clock, 3000);
+    EXPECT_EQ(par(Cutoff).xValue, edited) << "the panel keeps the edit";
+    EXPECT_TRUE(answering->synth.editBuffer == Declaration_Module::EVL_EDIT->Data)
+        << "the edit buffer of the unit that answers holds what the panel shows";
+    EXPECT_FALSE(TransferLink::panelHoldsUnsentEdits());
+    EXPECT_EQ(changesSentTo(*silent), 0);
+    EXPECT_EQ(editBufferDumpsTo(*silent), 0);
+}
+
 } // namespace
