@@ -99,12 +99,16 @@ bool samePlace(const PortPlace &a, const PortPlace &b)
 }
 
 // Whether the output open is the port the slot belongs to. A slot that belongs to none yet
-// belongs from now on to the output chosen, where one is (with none, to whatever writes it).
+// belongs from now on to the output chosen, where one is (with none, to whatever writes it); not
+// while the search chooses among several units of the synthesizer's name, whose output open may be
+// another synthesizer's.
 bool forThisOutput(Slot slot)
 {
     auto &owners = state().owners;
     auto owner = owners.find(slot);
     if (owner == owners.end()) {
+        if (MIDI_Port_Module::searchChoosesAUnit())
+            return false;
         PortPlace chosen = MIDI_Port_Module::portPlace(MIDI_Port_Module::Choice::Output);
         // No port known at all: whatever writes it.
         if (chosen.name.empty())
@@ -433,9 +437,10 @@ void add(std::int64_t bank, std::int64_t slot)
         return;
     listed.insert(std::upper_bound(listed.begin(), listed.end(), added), added);
     // The port its dump went to (or was to go to): the output chosen, which stays the choice
-    // while its port is away.
+    // while its port is away. The output the search polls among several units of the
+    // synthesizer's name is no choice: the slot then belongs to the one that answers.
     if (PortPlace chosen = MIDI_Port_Module::portPlace(MIDI_Port_Module::Choice::Output);
-        !chosen.name.empty())
+        !chosen.name.empty() && !MIDI_Port_Module::searchChoosesAUnit())
         state().owners[added] = std::move(chosen);
     state().changed = true;
 }
@@ -473,7 +478,9 @@ std::string listedText()
 void synthesizerAnswered()
 {
     auto &s = state();
-    if (s.listed.empty() || TransferLink::quitBegun())
+    // Of several units of the synthesizer's name, which one answers is known only once the search
+    // has paired with it: until then none is written to, nor told of as another.
+    if (s.listed.empty() || TransferLink::quitBegun() || MIDI_Port_Module::searchChoosesAUnit())
         return;
     tellOfOtherPorts();
     if (s.running || SlotWrites::transferUnderWay())
@@ -484,8 +491,9 @@ void synthesizerAnswered()
 void beforeRequest(std::int64_t bank, std::int64_t slot)
 {
     const Slot asked{bank, slot};
-    if (!listed(bank, slot) || contains(state().inFlight, asked) ||
-        SlotWrites::busy(bank, slot) || !forThisOutput(asked))
+    // While the search chooses among several units, the answer is not taken either.
+    if (!listed(bank, slot) || contains(state().inFlight, asked) || SlotWrites::busy(bank, slot) ||
+        MIDI_Port_Module::searchChoosesAUnit() || !forThisOutput(asked))
         return;
     // Handed now where the output takes it at once; otherwise claimed now, so that the request
     // waits for it, and handed once the pause after another writer's dump has run.

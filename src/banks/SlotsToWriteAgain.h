@@ -48,7 +48,9 @@ std::string listedText();
 // The synthesizer answered (or the last transfer ended): the listed slots are written from the
 // store, one after another with the write pause after each and after any other writer's dump,
 // while the output takes them. Nothing starts or goes on while a quit runs or another transfer
-// (SlotWrites::transferUnderWay) does; a slot another writer has still to write is passed over.
+// (SlotWrites::transferUnderWay) does, nor while the search chooses among several units of the
+// synthesizer's name (MIDI_Port_Module::searchChoosesAUnit); a slot another writer has still to
+// write is passed over.
 void synthesizerAnswered();
 // A request for the slot is about to go: a listed slot is written first (after the pause of
 // another writer's dump, the request waiting for it), so that the answer brings back the store's

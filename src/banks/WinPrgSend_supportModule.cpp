@@ -47,6 +47,13 @@ Closed whyClosed()
         const std::string system = MIDI_Port_Module::systemName();
         return {system + " has stopped", " The editor connects again once " + system + " answers."};
     }
+    // Of several units of the synthesizer's name, none is written to before one has answered:
+    // the one polled now may be another synthesizer.
+    if (MIDI_Port_Module::searchChoosesAUnit())
+        return {"several units carry the synthesizer's name, and the editor is still finding out "
+                "which of them answers",
+                " Nothing is written into any of them before then: try again in a moment, or "
+                "choose the synthesizer's port in MIDI Setup."};
     // A port chosen that is not there (or cannot be opened) is waited for: the watch connects
     // it once it can.
     const std::string &chosen = MIDI_Module::MIDI_OUT_STRING;

@@ -40,7 +40,8 @@ struct LostWrites
 };
 
 // What either window's run tells when it stopped because the MIDI output is closed (no MIDI,
-// the synthesizer unplugged, the MIDI system stopped), after the given number of programs had
+// the synthesizer unplugged, the MIDI system stopped; or, of several units of the synthesizer's
+// name, none is known to be the synthesizer yet), after the given number of programs had
 // been handed over: those the MIDI system never took are not counted as written, and are named
 // with those that may not have reached the synthesizer.
 std::string Output_Closed_Text(std::int64_t handed, const LostWrites &lost = {});

@@ -6,6 +6,7 @@
 #include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SendGuard.h"
+#include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
@@ -182,6 +183,16 @@ void assembleSysex(const platform::ByteBuffer &packet)
     exclusiveReceived(message);
 }
 
+// A program dump into a slot, or one into the edit buffer. Of several units of the synthesizer's
+// name, the one the search polls now may be another synthesizer than the one it pairs with: such a
+// dump does not go to it (see MIDI_Port_Module::searchChoosesAUnit).
+bool changesTheUnit(const platform::ByteBuffer &message)
+{
+    const std::size_t type = SysexMessage::Header.size();
+    return SysexMessage::hasHeader(message) && (message[type] == SysexMessage::ProgramDump ||
+                                                message[type] == SysexMessage::EditBufferDump);
+}
+
 // A flood the list could not hold is told once per timer run, not once per message.
 std::uint64_t droppedReported = 0;
 
@@ -207,7 +218,8 @@ bool recordBank(int bank)
 
 bool Send_sysex(const platform::ByteBuffer &message, const SendTicketPtr &ticket)
 {
-    if (!MIDI_Port_Module::isOutputOpen()) {
+    if (!MIDI_Port_Module::isOutputOpen() ||
+        (MIDI_Port_Module::searchChoosesAUnit() && changesTheUnit(message))) {
         if (ticket)
             ticket->failed = true;
         return false;
@@ -425,10 +437,12 @@ void Runner_STOP()
 void Poll()
 {
     constexpr std::int64_t GlobalDump = 14;
-    if (MIDI_Port_Module::searchTakesAPoll())
-        return;
     midiHooks().setOffLine();
     TransferLink::onLineTest();
+    // Shown as every Poll is; while the search polls several units in turn, its request is the
+    // search's to send.
+    if (MIDI_Port_Module::searchTakesAPoll())
+        return;
     if (midiHooks().requestGlobalDump.isSet())
         midiHooks().requestGlobalDump();
     else

@@ -810,6 +810,11 @@ void poll()
 
 } // namespace
 
+bool searchChoosesAUnit()
+{
+    return state().listening.pairsByConfirmation();
+}
+
 bool searchTakesAPoll()
 {
     auto &s = state();

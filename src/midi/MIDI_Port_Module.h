@@ -109,7 +109,8 @@ void chooseMissingKeyboard(const std::string &name);
 // the search ends once one of them answers a Poll of its own on that input. That output and input
 // are the synthesizer's, the others close, and where another output was polled first the main
 // window asks the unit that answered for its edit buffer. Until then the answers are not taken as
-// the synthesizer's (it is not shown ON-LINE, nothing is written to it). A
+// the synthesizer's (it is not shown ON-LINE), and nothing is written to any of the units (see
+// searchChoosesAUnit). A
 // unit unplugged meanwhile is passed over. The search ends too once the user chooses a port for
 // the synthesizer in MIDI Setup, or the MIDI system stops. Start-up runs it once, one second
 // after the saved ports were opened; the setup window may run it again.
@@ -122,6 +123,13 @@ void Search_Synth_Ports();
 // search takes it as its own, so that no unit is asked besides the search's windows (its answer,
 // late, would come in another output's window and be taken as that unit's).
 bool searchTakesAPoll();
+// Whether the search is choosing among several units of the synthesizer's name: the output open
+// is the one it polls now, which may be another synthesizer than the unit it then pairs with.
+// Meanwhile nothing that would change a unit leaves: a program written into a slot is refused as
+// while the output is closed (nothing stored, the user told), and the panel's changes, its
+// program played into the edit buffer and its parameters, wait as unsent for the unit that
+// answers (TransferLink::synthesizerAnswered). With one unit of the name it never chooses.
+bool searchChoosesAUnit();
 
 // Which port a choice is among the ports listed under its display name (two interfaces of one
 // model): the backend's whole name (with ALSA's address) and its place among the ports of that

@@ -42,8 +42,10 @@ void SendParamChange(int kind, int index, int, int number, int value, bool send)
     if (!send || Declarations::GONOT)
         return;
     // Asking also finds a port that has gone (the user is told, the main window goes off
-    // line); the panel then holds a change the synthesizer never got.
-    if (MIDI_Port_Module::isOutputOpen())
+    // line); the panel then holds a change the synthesizer never got. So it does while the
+    // search chooses among several units of the synthesizer's name: the change waits for the one
+    // that answers.
+    if (MIDI_Port_Module::isOutputOpen() && !MIDI_Port_Module::searchChoosesAUnit())
         MIDI_Module::Send_NRPN(number, value);
     else
         TransferLink::panelEditNotSent();

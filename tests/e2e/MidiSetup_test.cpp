@@ -19,6 +19,7 @@
 #include "support/ManualClock.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
+#include "support/SynthesizerUnits.h"
 
 #include <QDir>
 #include <QLabel>
@@ -969,6 +970,63 @@ TEST_F(MidiSetup, OfTwoUnitsTheFirstAnsweringLateTheEditorIsOnLineWithIt)
     };
     EXPECT_TRUE(waitUntil([&] { return reached("Orvane-6:in"); }, Patience));
     EXPECT_FALSE(reached("Orvane-6-01:in")) << "the silent unit got what the editor sent";
+}
+
+// Two units of the synthesizer's model, the one listed first answering each message 1.5 s late,
+// the other silent, MIDI Setup opened during the first start's search. Poll pressed while the
+// search still polls them in turn shows what every Poll shows: "Not Connected" at once, blinking
+// from then on, and the main window's on-line test begun (OFF-LINE half a second later). Its
+// request stays the search's own, so that no unit is asked besides the search's windows: the
+// editor ends ON-LINE with the unit that answers, and the window says so.
+TEST_F(MidiSetup, PollPressedWhileTheSearchPollsSeveralUnitsShowsNotConnectedAndKeepsThePair)
+{
+    offerTwoUnits();
+    SynthesizerUnits units(*midi);
+    SynthesizerUnits::Unit &answering = units.add("Orvane-6:out", "Orvane-6:in", true);
+    answering.late = 1500;
+    SynthesizerUnits::Unit &silent = units.add("Orvane-6-01:out", "Orvane-6-01:in", false);
+    ManualClock clock;
+    start();
+    // The splash shows on the main window's timer; the search's own second runs on the system's
+    // clock.
+    clock.advance(250);
+    ASSERT_TRUE(waitUntil([&] { return units.polls(answering) > 0; }, Patience));
+    MIDI_IO &window = openByButton();
+    ASSERT_TRUE(window.isVisible());
+    QLabel &status = *window.StatC();
+    const auto pressPoll = [&](bool whileItBlinksOff) {
+        if (whileItBlinksOff) {
+            ASSERT_TRUE(units.runUntil(clock, 1000, [&] { return !status.isVisible(); }));
+        }
+        ASSERT_FALSE(TransferLink::isOnLine()) << "the search is over";
+        const int polledBefore = units.polls(answering) + units.polls(silent);
+        Pointer::clickOn(*window.Gtt());
+        EXPECT_TRUE(status.isVisible()) << "nothing shown at the press";
+        EXPECT_EQ(status.text().toStdString(), "Not Connected");
+        EXPECT_EQ(units.polls(answering) + units.polls(silent), polledBefore)
+            << "a unit was polled besides the search's windows";
+        // The main window's indicator looks again half a second later.
+        units.runFor(clock, 450);
+        clock.advance(49);
+        EXPECT_TRUE(status.isVisible()) << "the blinking began again at the press";
+        EXPECT_EQ(TopFrame::current()->TimerONLINE().mode(), platform::Timer::Mode::Single)
+            << "the on-line test was not begun";
+        clock.advance(1);
+        EXPECT_EQ(mainWindowState(), "OFF-LINE");
+    };
+    // While the unit listed first is polled, as "Not Connected" blinks off; then while the
+    // silent one is.
+    pressPoll(true);
+    ASSERT_TRUE(units.runUntil(clock, 3000, [&] { return midi->openOutputs(silent.in) == 1; }));
+    pressPoll(false);
+
+    ASSERT_TRUE(units.runUntil(clock, 15000, [] { return TransferLink::isOnLine(); }));
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, "Orvane-6:in");
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, "Orvane-6:out");
+    EXPECT_EQ(midi->openOutputs(silent.in), 0);
+    EXPECT_TRUE(units.runUntil(
+        clock, 1000, [&] { return status.text() == OnLine && mainWindowState() == "ON-LINE"; }))
+        << status.text().toStdString() << " / " << mainWindowState();
 }
 
 // Two units of the synthesizer's model, a returning user's keyboard remembered on the output of

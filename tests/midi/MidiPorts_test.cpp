@@ -10,17 +10,16 @@
 #include "support/MidiTestPeer.h"
 #include "support/SimulatedSynth.h"
 #include "support/SimulatedSynthPorts.h"
+#include "support/SynthesizerUnits.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <list>
 
 namespace {
 
@@ -32,106 +31,6 @@ void saveChoice(const std::string &input, const std::string &output, const std::
     MidiSettingsFile::ReadWriteMIDI("W");
     MIDI_Module::Reset_State();
 }
-
-const platform::ByteBuffer PollRequest{0xF0, 0x01, 0x39, 0x0E, 0xF7};
-
-// Units of the synthesizer's model behind the in-process system, each with its output (a source,
-// the editor's input) and its input (a destination, the editor's output). A unit answers what
-// reached it only when the test looks, so the test's clock decides when each answer comes.
-class SynthesizerUnits
-{
-public:
-    struct Unit
-    {
-        std::string out;
-        std::string in;
-        SimulatedSynth synth;
-        std::size_t seen = 0;
-        // How long after a message reached it the unit takes it (and answers), on the test's
-        // clock; what it has still to take, with when.
-        int late = 0;
-        std::deque<std::pair<std::int64_t, platform::ByteBuffer>> due;
-    };
-
-    explicit SynthesizerUnits(InProcessMidiBackend &midi)
-        : m_midi(midi)
-    {}
-
-    Unit &add(const std::string &out, const std::string &in, bool answers)
-    {
-        Unit &unit = m_units.emplace_back();
-        unit.out = out;
-        unit.in = in;
-        unit.synth.setSilent(!answers);
-        unit.synth.setReplySink(
-            [this, &unit](const platform::ByteBuffer &reply) { m_midi.play(unit.out, reply); });
-        return unit;
-    }
-
-    // Each unit takes what reached its input since the last look; answers follow on the event
-    // loop.
-    void look()
-    {
-        for (Unit &unit : m_units) {
-            const auto messages = m_midi.received(unit.in);
-            if (messages.size() < unit.seen)
-                unit.seen = 0; // the record was cleared
-            const std::int64_t now = platform::Timer::nowMilliseconds();
-            for (; unit.seen < messages.size(); ++unit.seen)
-                unit.due.emplace_back(now + unit.late, messages[unit.seen]);
-            while (!unit.due.empty() && unit.due.front().first <= now) {
-                const platform::ByteBuffer message = std::move(unit.due.front().second);
-                unit.due.pop_front();
-                unit.synth.receive(message);
-            }
-        }
-    }
-
-    // The clock moved on by steps of 50 ms, the units answering at each, until the condition
-    // holds or the limit has passed; everyStep runs before each step with the time passed.
-    bool runUntil(ManualClock &clock, int limit, const std::function<bool()> &condition,
-                  const std::function<void(int)> &everyStep = {})
-    {
-        look();
-        ManualClock::handleEvents();
-        for (int passed = 0; !condition(); passed += 50) {
-            if (passed >= limit)
-                return false;
-            if (everyStep)
-                everyStep(passed);
-            clock.advance(50);
-            look();
-            ManualClock::handleEvents();
-        }
-        return true;
-    }
-
-    void runFor(ManualClock &clock, int milliseconds)
-    {
-        runUntil(clock, milliseconds, [] { return false; });
-    }
-
-    // On the system's clock: the units answering at each look, until the editor is ON-LINE.
-    bool untilOnLine()
-    {
-        return waitUntil(
-            [this] {
-                look();
-                return TransferLink::isOnLine();
-            },
-            20000);
-    }
-
-    int polls(const Unit &unit) const
-    {
-        const auto sent = m_midi.received(unit.in);
-        return static_cast<int>(std::count(sent.begin(), sent.end(), PollRequest));
-    }
-
-private:
-    InProcessMidiBackend &m_midi;
-    std::list<Unit> m_units;
-};
 
 } // namespace
 
