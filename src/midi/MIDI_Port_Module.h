@@ -110,9 +110,8 @@ void chooseMissingKeyboard(const std::string &name);
 // are the synthesizer's, the others close, and where another output was polled first the main
 // window asks the unit that answered for its edit buffer. Until then the answers are not taken as
 // the synthesizer's (it is not shown ON-LINE), and nothing is written to any of the units (see
-// searchChoosesAUnit). A
-// unit unplugged meanwhile is passed over. The search ends too once the user chooses a port for
-// the synthesizer in MIDI Setup, or the MIDI system stops. Start-up runs it once, one second
+// searchChoosesAUnit). A unit unplugged meanwhile is passed over. The search ends too once the
+// user chooses a port for the synthesizer in MIDI Setup, or the MIDI system stops. Start-up runs it once, one second
 // after the saved ports were opened; the setup window may run it again.
 // It is not the user's choice: where the synthesizer's port of a direction (of several outputs,
 // every one) cannot be opened while the remembered port of that direction works, both
