@@ -39,6 +39,9 @@ struct Exchange
     // The second dump's pause after the first has left.
     platform::Timer next;
     bool stored = false;
+    // Where the panel was before it followed its program: it goes back should nothing be
+    // written.
+    Q6_Select_Module::Followed followed;
     // Its dumps, named by its own notice should the output be lost before it ends.
     WinPrgSend_supportModule::RecentWrites recent;
 };
@@ -68,7 +71,9 @@ void finish(const ExchangePtr &exchange)
     std::erase(underWay(), exchange);
     SlotWrites::releaseAll(exchange.get());
     if (!exchange->stored) {
-        // Neither dump left: the synthesizer and the store are as they were.
+        // Neither dump left: the synthesizer and the store are as they were, and so is the
+        // panel.
+        Q6_Select_Module::Exchange_Not_Written(exchange->followed);
         platform::tellUser(WinPrgSend_supportModule::Output_Closed_Text(0));
         return;
     }
@@ -196,7 +201,7 @@ bool Write_Exchange(Slot a, Slot b, int pauseMilliseconds)
     underWay().push_back(exchange);
     // The panel's program changes slots with the store's: its number and the write dialog's
     // destination name where it is now, so that writing it back overwrites no program.
-    Q6_Select_Module::Follow_Exchange(a.bank, a.slot, b.bank, b.slot);
+    exchange->followed = Q6_Select_Module::Follow_Exchange(a.bank, a.slot, b.bank, b.slot);
     if (exchange->pause > 0) {
         exchange->next.setPeriod(exchange->pause);
         exchange->next.setAction([weak = std::weak_ptr<Exchange>(exchange)] {

@@ -1,6 +1,7 @@
 #include "banks/SlotWrites.h"
 
 #include "banks/ProgramExchange.h"
+#include "banks/ProgramRequests.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/TransferLink.h"
@@ -45,6 +46,8 @@ struct Account
     std::uint64_t lastKey = 0;
     // When each slot written lately has settled, on the timers' clock.
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> settlesAt;
+    // The last claim on each slot whose dump left.
+    std::map<std::pair<std::int64_t, std::int64_t>, Claim> lastLeftOn;
     // When the last dump of any writer left, and whose; negative before any.
     std::int64_t lastLeft = -1;
     const void *lastLeftOwner = nullptr;
@@ -187,6 +190,8 @@ void left(Claim claim)
     a.lastLeft = now;
     a.lastLeftOwner = found->owner;
     a.settlesAt[{found->bank, found->slot}] = now + WinPrgSend_supportModule::Write_Pause();
+    Claim &lastLeft = a.lastLeftOn[{found->bank, found->slot}];
+    lastLeft = std::max(lastLeft, found->id);
     a.claims.erase(found);
 }
 
@@ -234,6 +239,22 @@ std::string busyText(std::int64_t bank, std::int64_t slot)
     return {};
 }
 
+Claim lastClaim()
+{
+    return account().lastId;
+}
+
+bool writtenSince(std::int64_t bank, std::int64_t slot, Claim mark)
+{
+    const auto &a = account();
+    if (const auto found = a.lastLeftOn.find({bank, slot});
+        found != a.lastLeftOn.end() && found->second > mark)
+        return true;
+    return std::any_of(a.claims.begin(), a.claims.end(), [&](const Pending &each) {
+        return each.bank == bank && each.slot == slot && each.id > mark;
+    });
+}
+
 bool settled(std::int64_t bank, std::int64_t slot)
 {
     return !busy(bank, slot) && untilSettled(bank, slot) == 0;
@@ -279,6 +300,13 @@ bool waitingFor(std::uint64_t key, std::int64_t bank, std::int64_t slot)
     return key != 0 && std::any_of(waiting.begin(), waiting.end(), [&](const Waiting &each) {
                return each.key == key && each.bank == bank && each.slot == slot;
            });
+}
+
+bool waiting(std::uint64_t key)
+{
+    const auto &actions = account().waiting;
+    return key != 0 && std::any_of(actions.begin(), actions.end(),
+                                   [key](const Waiting &each) { return each.key == key; });
 }
 
 std::uint64_t newKey()
@@ -346,6 +374,7 @@ void forget()
     auto &a = account();
     a.claims.clear();
     a.settlesAt.clear();
+    a.lastLeftOn.clear();
     a.lastLeft = -1;
     a.lastLeftOwner = nullptr;
     a.waiting.clear();
@@ -353,6 +382,7 @@ void forget()
         a.waitTimer->setMode(platform::Timer::Mode::Off);
     a.transfers.clear();
     a.outputHeld = false;
+    ProgramRequests::forget();
 }
 
 } // namespace SlotWrites

@@ -59,6 +59,13 @@ bool refusesAWrite(std::int64_t bank, std::int64_t slot);
 // the first claim pending on the slot; empty for a slot not busy.
 std::string busyText(std::int64_t bank, std::int64_t slot);
 
+// The last claim taken so far: a mark for writtenSince.
+Claim lastClaim();
+// Whether a write into the slot was accepted after the mark was taken and has not been dropped:
+// it is pending, or its dump has left. A request that went out before it is answered with what
+// the write replaces.
+bool writtenSince(std::int64_t bank, std::int64_t slot, Claim mark);
+
 // Neither busy nor settling: a selection or request of it now is answered with what was written.
 bool settled(std::int64_t bank, std::int64_t slot);
 // Milliseconds until the slot's last write has had its write pause (0 when it has, or when a
@@ -71,6 +78,8 @@ void whenSettled(std::int64_t bank, std::int64_t slot, std::function<void()> act
 void forgetWaiting(std::uint64_t key);
 // Whether an action with the key still waits for that slot to settle.
 bool waitingFor(std::uint64_t key, std::int64_t bank, std::int64_t slot);
+// Whether an action with the key still waits for any slot to settle.
+bool waiting(std::uint64_t key);
 // A key for whenSettled, unique in the process.
 std::uint64_t newKey();
 
@@ -92,7 +101,7 @@ bool outputHeld();
 inline constexpr const char *HeldText =
     "An update of the synthesizer's operating system is being sent; nothing was written.";
 
-// Nothing claimed, settling or waiting (a start, tests).
+// Nothing claimed, settling or waiting, and no program request out (a start, tests).
 void forget();
 
 } // namespace SlotWrites

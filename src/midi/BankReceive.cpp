@@ -1,6 +1,7 @@
 #include "midi/BankReceive.h"
 
 #include "banks/NewLibrary_Module.h"
+#include "banks/ProgramRequests.h"
 #include "banks/SlotWrites.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
@@ -25,6 +26,7 @@ constexpr int FactoryDelayMs = 10;
 
 BankReceive::BankReceive(std::int64_t type)
     : m_type(type)
+    , m_asker(SlotWrites::newKey())
 {
     activeReceive = this;
     TransferLink::Receive_TYPE = type;
@@ -45,6 +47,7 @@ BankReceive::~BankReceive()
     if (activeReceive == this)
         activeReceive = nullptr;
     SlotWrites::transferEnds(this);
+    ProgramRequests::end(m_asker);
 }
 
 BankReceive *BankReceive::active()
@@ -113,13 +116,15 @@ void BankReceive::start()
     m_delay.setMode(platform::Timer::Mode::Off);
     m_timeout.setMode(platform::Timer::Mode::Off);
     m_state = State::AwaitingFirstReply;
-    KVL_MIDI_Module::Dump_Request(ProgramRequest, firstBank(), 0);
+    request(ProgramRequest, firstBank(), 0);
 }
 
 void BankReceive::programStored(std::int64_t bank, std::int64_t program, const std::string &name)
 {
     if (m_state == State::Closed)
         return;
+    // Whatever slot it holds, the reply is the one to the request out.
+    ProgramRequests::answeredOtherwise(m_asker);
     if (bank >= 0 && bank <= LastBank && program >= 0 && program <= LastProgram)
         m_received[static_cast<std::size_t>(bank)].set(static_cast<std::size_t>(program));
     if (m_fetchingMissing) {
@@ -185,7 +190,7 @@ void BankReceive::startMissing()
     const Slot first = m_missing.front();
     setStatus("Requesting Program " + Declaration_Module::FormatPrg(first.bank, first.program));
     m_state = State::AwaitingFirstReply;
-    KVL_MIDI_Module::Dump_Request(ProgramRequest, first.bank, first.program);
+    request(ProgramRequest, first.bank, first.program);
 }
 
 void BankReceive::missingStored(std::int64_t bank, std::int64_t program)
@@ -237,7 +242,12 @@ void BankReceive::sendPending()
 {
     m_state = State::AwaitingReply;
     m_timeout.setMode(platform::Timer::Mode::Single);
-    KVL_MIDI_Module::Dump_Request(m_requestType, m_bank, m_program);
+    request(m_requestType, m_bank, m_program);
+}
+
+void BankReceive::request(std::int64_t type, std::int64_t bank, std::int64_t program)
+{
+    KVL_MIDI_Module::Dump_Request(type, bank, program, {ProgramRequests::Asker::Receive, m_asker});
 }
 
 void BankReceive::delayElapsed()
@@ -278,6 +288,9 @@ void BankReceive::close()
     Program_Module::Receive_ON = false;
     TransferLink::Receive_TYPE = 0;
     SlotWrites::transferEnds(this);
+    // A request still waiting for its slot never goes out, and the answer to one out is taken
+    // by nothing: it neither moves the panel nor replaces its program.
+    ProgramRequests::end(m_asker);
     // The store may now hold another program at the current slot: both program number
     // displays show that slot again, still named after the program on the panel.
     if (std::any_of(m_received.begin(), m_received.end(),

@@ -100,6 +100,7 @@ private:
     void delayElapsed();
     void timedOut();
     void setStatus(const std::string &text);
+    void request(std::int64_t type, std::int64_t bank, std::int64_t program);
 
     std::int64_t m_type;
     State m_state = State::Ready;
@@ -112,6 +113,8 @@ private:
     std::vector<Slot> m_missing;
     // Start asked for the missing slots; replies then walk that list.
     bool m_fetchingMissing = false;
+    // What its requests are remembered and kept waiting under: they end with it.
+    std::uint64_t m_asker;
     platform::Timer m_delay;
     platform::Timer m_timeout;
 };

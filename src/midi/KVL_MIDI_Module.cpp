@@ -79,7 +79,8 @@ void MIDIExclRec(std::span<const std::uint8_t> message)
         TransferLink::synthesizerAnswered();
 }
 
-void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program)
+void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program,
+                  ProgramRequests::From from)
 {
     auto request = SysexMessage::request(static_cast<int>(type), static_cast<int>(bank),
                                          static_cast<int>(program));
@@ -108,13 +109,16 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program)
         // Asked before a write of it has left and been stored, the synthesizer would answer with
         // what it held before: the request waits until the slot has settled.
         if (!SlotWrites::settled(bank, program)) {
-            SlotWrites::whenSettled(bank, program,
-                                    [type, bank, program] { Dump_Request(type, bank, program); });
+            SlotWrites::whenSettled(
+                bank, program,
+                [type, bank, program, from] { Dump_Request(type, bank, program, from); }, from.key);
             return;
         }
     }
     Declaration_Module::MIDIOutXBuffer = std::move(*request);
-    TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer);
+    if (TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer) &&
+        type == static_cast<int>(SysexMessage::Request::Program))
+        ProgramRequests::sent(from, bank, program);
 }
 
 void DeviceInq(std::span<const std::uint8_t> message)

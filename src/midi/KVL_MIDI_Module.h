@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banks/ProgramRequests.h"
 #include "platform/core/ByteBuffer.h"
 
 #include <cstdint>
@@ -24,7 +25,11 @@ void MIDIExclRec(std::span<const std::uint8_t> message);
 
 // Builds the request of a type (5 program, 6 edit buffer, 14 globals, 93) into the last-sent
 // buffer and sends it; bank and program matter for type 5 only. An unknown type sends nothing.
-void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program);
+// A program request is remembered with what asked for it (ProgramRequests), which keys it while
+// it waits for its slot to settle: a later request of the same asker replaces it there, and it
+// ends with the asker.
+void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program,
+                  ProgramRequests::From from = {});
 
 // Shows an identity reply in the MIDI setup window's status line.
 void DeviceInq(std::span<const std::uint8_t> message);

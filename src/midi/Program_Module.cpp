@@ -2,6 +2,7 @@
 
 #include "banks/LibraryHooks.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/ProgramRequests.h"
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "files/File_Manager.h"
@@ -56,6 +57,36 @@ void storeInSlot(std::int64_t bank, std::int64_t program, const platform::ByteBu
     }
 }
 
+// The answer to a selection's request: the store takes it where nothing was written into the
+// slot since it was asked for, and the panel where, besides, the selection is still the current
+// one and the user has not edited the panel since.
+void selectionAnswered(const ProgramRequests::Answered &request, std::int64_t bank,
+                       std::int64_t program, const platform::ByteBuffer &data)
+{
+    const bool replacesPanel =
+        !request.writtenSince && Q6_Select_Module::Answer_Replaces_Panel(request.from.key);
+    if (replacesPanel) {
+        // The synthesizer holds this program now: a selection still waiting after a write
+        // would take it away.
+        Q6_Select_Module::End_Selection_After_Write();
+        Cur_SBn = bank;
+        Cur_SPr = program;
+        if (Declaration_Module::EVL_EDIT) {
+            newUpdateModule::undoHistory().Program_Arriving(data);
+            Declaration_Module::EVL_EDIT->SetData(data);
+            TransferLink::panelReplaced();
+        }
+    }
+    if (!request.writtenSince)
+        storeInSlot(bank, program, data);
+    sysexHooks().updateProgramBanks(bank);
+    Show_Current_Bank();
+    if (Declaration_Module::EVL_EDIT)
+        sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
+    if (replacesPanel)
+        Q6_Select_Module::Program_Arrived();
+}
+
 } // namespace
 
 void Show_Current_Slot()
@@ -99,14 +130,31 @@ void Sound_Dump(const platform::ByteBuffer &message)
     // A damaged dump stores nothing; a bank receive then finds its slot missing.
     if (data.size() != KVL_Zip::ProgramSize)
         return;
+    if (const auto request = ProgramRequests::answered(bank, program)) {
+        // Asked for by what has ended (a bank receive closed): nobody's to take.
+        if (request->askerEnded)
+            return;
+        if (request->from.asker == ProgramRequests::Asker::Selection) {
+            selectionAnswered(*request, bank, program, data);
+            return;
+        }
+        // A bank receive's: it holds what a write accepted since replaces.
+        if (!request->writtenSince)
+            storeInSlot(bank, program, data);
+        if (BankReceive *receive = BankReceive::active())
+            receive->programStored(bank, program,
+                                   NewLibrary_Module::Display_Name_Trimmed(
+                                       Declaration_Module::X_PROG(bank, program).Name()));
+        return;
+    }
+    // Nobody asked for it (the synthesizer sent it of itself), or the bank receive under way
+    // had its request answered with a later program.
     if (!Receive_ON) {
         // The synthesizer holds this program now: a selection still waiting after a write
         // would take it away.
         Q6_Select_Module::End_Selection_After_Write();
         Cur_SBn = bank;
         Cur_SPr = program;
-        // Asked for before an exchange the panel followed: the program is at the other slot now.
-        Q6_Select_Module::Answer_Of_A_Slot_Left(Cur_SBn, Cur_SPr);
         if (Declaration_Module::EVL_EDIT) {
             newUpdateModule::undoHistory().Program_Arriving(data);
             Declaration_Module::EVL_EDIT->SetData(data);
@@ -117,6 +165,7 @@ void Sound_Dump(const platform::ByteBuffer &message)
         Show_Current_Bank();
         if (Declaration_Module::EVL_EDIT)
             sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
+        Q6_Select_Module::Program_Arrived();
         return;
     }
     storeInSlot(bank, program, data);
@@ -134,12 +183,15 @@ void Panel_Dump(const platform::ByteBuffer &message)
         if (!edit || data.size() != KVL_Zip::ProgramSize)
             return;
         Q6_Select_Module::End_Selection_After_Write();
+        bool replaced = false;
         // What the panel holds coming back (every return to the main window asks for it)
         // keeps the undo history and its texts; another program ends it. Changes the
-        // synthesizer never got are not replaced by what it held before them.
-        if (!TransferLink::panelHoldsUnsentEdits()) {
+        // synthesizer never got are not replaced by what it held before them, nor is the
+        // program of a selection that waits for its slot by what the synthesizer held before it.
+        if (!TransferLink::panelHoldsUnsentEdits() && !Q6_Select_Module::Selection_Waits()) {
             newUpdateModule::undoHistory().Program_Arriving(data);
             edit->SetData(std::move(data));
+            replaced = true;
         }
         // One reply serves every pending purpose, in this order; each flag is cleared first.
         if (KVL_MIDI_Module::WRITE_ADD_toLIB) {
@@ -162,6 +214,8 @@ void Panel_Dump(const platform::ByteBuffer &message)
                 File_Manager::Load_RAM_Program_As("");
         }
         sysexHooks().displaySound(*edit);
+        if (replaced)
+            Q6_Select_Module::Program_Arrived();
     } else if (message.size() < DiagnosticLength) {
         showDiagnostic(message);
     }

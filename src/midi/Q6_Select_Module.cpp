@@ -1,5 +1,6 @@
 #include "midi/Q6_Select_Module.h"
 
+#include "banks/ProgramRequests.h"
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "midi/Declarations.h"
@@ -8,6 +9,7 @@
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
+#include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
 #include "model/newUpdateModule.h"
@@ -114,52 +116,52 @@ void bankSelectHoldEnded()
         selectWrittenAfterWhatWasReceived();
 }
 
-// A selection of a slot that is still being written waits until the write has settled; a later
-// selection replaces it.
-std::uint64_t waitingSelection()
+// The selection made last, here or on the synthesizer. Its key asks the synthesizer for the slot
+// and keeps that request while it waits for the slot to settle (a later selection replaces it);
+// what it put on the panel tells whether the user edited the panel since.
+struct Selection
 {
-    static const std::uint64_t key = SlotWrites::newKey();
-    return key;
-}
-
-// Whether the selection waiting for its slot to be written also asks for the edit buffer: an
-// exchange of that slot makes it again of the slot its program went to. Which slot it waits for,
-// and whether it still waits, is SlotWrites' to say.
-bool &waitingSelectionAsksEditBuffer()
-{
-    static bool asks = false;
-    return asks;
-}
-
-// The slot the panel left when it followed its program through an exchange, and where it went:
-// an answer for the slot left, asked for before the exchange, holds that program.
-struct Followed
-{
-    std::int64_t fromBank = -1;
-    std::int64_t fromProgram = -1;
-    std::int64_t toBank = -1;
-    std::int64_t toProgram = -1;
+    std::uint64_t key = 0;
+    platform::ByteBuffer shown;
+    // The selection waiting for its slot also asks for the edit buffer. An exchange of that slot
+    // makes it again of the slot its program went to; which slot it waits for, and whether it
+    // still waits, is SlotWrites' to say.
+    bool asksEditBuffer = false;
 };
 
-Followed &followed()
+Selection &selection()
 {
-    static Followed moved;
-    return moved;
+    static Selection current;
+    return current;
+}
+
+// The panel holds what the selection put there, or what arrived for it since.
+bool panelAsSelected(std::uint64_t key)
+{
+    const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+    return selection().key == key && (!edit || edit->Data == selection().shown);
 }
 
 void selectOnceSettled(std::int64_t bank, std::int64_t program, bool requestHeld)
 {
-    waitingSelectionAsksEditBuffer() = requestHeld;
+    selection().asksEditBuffer = requestHeld;
+    const std::uint64_t key = selection().key;
     SlotWrites::whenSettled(
         bank, program,
-        [bank, program, requestHeld] {
+        [bank, program, key] {
             Send_Bank_Program(bank, program);
-            KVL_MIDI_Module::Dump_Request(5, bank, program);
-            if (requestHeld)
+            KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::Program), bank,
+                                          program, {ProgramRequests::Asker::Selection, key});
+            // Edited while the selection waited: the synthesizer's edit buffer, which the
+            // program change filled with the slot's program, takes what the panel shows, and the
+            // answer goes to the bank alone.
+            if (!panelAsSelected(key))
+                ZZZZZ::Send_Panel_Program();
+            if (selection().asksEditBuffer)
                 KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer),
                                               0, 0);
         },
-        waitingSelection());
+        key);
 }
 
 void showSwitches(std::int64_t record, std::int64_t play, std::int64_t arp)
@@ -184,8 +186,10 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     // selection follows it instead.
     const bool requestHeld = afterWrite().requestHeld;
     Forget_Selection_After_Write();
-    SlotWrites::forgetWaiting(waitingSelection());
-    followed() = {};
+    // A selection still waiting for its slot is replaced; the answers to the requests of earlier
+    // ones go to the bank alone.
+    SlotWrites::forgetWaiting(selection().key);
+    selection() = {SlotWrites::newKey(), {}, false};
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
     auto &edit = Declaration_Module::EVL_EDIT;
@@ -198,6 +202,8 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
             TransferLink::panelReplaced();
         }
         sysexHooks().displaySound(*edit);
+        // As shown: showing may mend the program.
+        selection().shown = edit->Data;
     }
     Program_Module::Show_Current_Slot();
     if (send && !Declarations::GONOT) {
@@ -214,41 +220,52 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
         KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
 }
 
-void Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t bankB,
-                     std::int64_t programB)
+Followed Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t bankB,
+                         std::int64_t programB)
 {
-    std::int64_t bank = -1;
-    std::int64_t program = -1;
+    Followed moved;
     if (Program_Module::Cur_SBn == bankA && Program_Module::Cur_SPr == programA) {
-        bank = bankB;
-        program = programB;
+        moved = {bankA, programA, bankB, programB, selection().key};
     } else if (Program_Module::Cur_SBn == bankB && Program_Module::Cur_SPr == programB) {
-        bank = bankA;
-        program = programA;
+        moved = {bankB, programB, bankA, programA, selection().key};
     } else {
-        return;
+        return {};
     }
-    if (SlotWrites::waitingFor(waitingSelection(), Program_Module::Cur_SBn,
-                               Program_Module::Cur_SPr))
-        selectOnceSettled(bank, program, waitingSelectionAsksEditBuffer());
-    followed() = {Program_Module::Cur_SBn, Program_Module::Cur_SPr, bank, program};
-    Program_Module::Cur_SBn = bank;
-    Program_Module::Cur_SPr = program;
+    if (SlotWrites::waitingFor(selection().key, moved.fromBank, moved.fromProgram))
+        selectOnceSettled(moved.toBank, moved.toProgram, selection().asksEditBuffer);
+    Program_Module::Cur_SBn = moved.toBank;
+    Program_Module::Cur_SPr = moved.toProgram;
+    Program_Module::Show_Current_Slot();
+    return moved;
+}
+
+void Exchange_Not_Written(const Followed &moved)
+{
+    // Another selection made since, or the panel moved on, stays.
+    if (moved.fromBank < 0 || selection().key != moved.selection ||
+        Program_Module::Cur_SBn != moved.toBank || Program_Module::Cur_SPr != moved.toProgram)
+        return;
+    if (SlotWrites::waitingFor(selection().key, moved.toBank, moved.toProgram))
+        selectOnceSettled(moved.fromBank, moved.fromProgram, selection().asksEditBuffer);
+    Program_Module::Cur_SBn = moved.fromBank;
+    Program_Module::Cur_SPr = moved.fromProgram;
     Program_Module::Show_Current_Slot();
 }
 
-bool Answer_Of_A_Slot_Left(std::int64_t &bank, std::int64_t &program)
+bool Answer_Replaces_Panel(std::uint64_t selectionKey)
 {
-    const Followed moved = followed();
-    if (moved.fromBank < 0 || bank != moved.fromBank || program != moved.fromProgram)
-        return false;
-    followed() = {};
-    // Once the exchange has written the slot left, an answer for it was asked for since.
-    if (SlotWrites::settled(bank, program))
-        return false;
-    bank = moved.toBank;
-    program = moved.toProgram;
-    return true;
+    return panelAsSelected(selectionKey);
+}
+
+bool Selection_Waits()
+{
+    return SlotWrites::waiting(selection().key);
+}
+
+void Program_Arrived()
+{
+    if (const ULK_Program *edit = Declaration_Module::EVL_EDIT.get())
+        selection().shown = edit->Data;
 }
 
 void Send_Bank_Program(std::int64_t bank, std::int64_t program)

@@ -24,18 +24,39 @@ extern std::array<bool, 21> Copy_OK_GRP;
 // it stands for a selection made on the synthesizer. Either way it ends a selection waiting
 // after a write (see End_Selection_After_Write).
 void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send);
+// Where the panel was before it followed its program through an exchange, and the selection
+// then current; fromBank -1 where it did not follow.
+struct Followed
+{
+    std::int64_t fromBank = -1;
+    std::int64_t fromProgram = -1;
+    std::int64_t toBank = -1;
+    std::int64_t toProgram = -1;
+    std::uint64_t selection = 0;
+};
 // An exchange of two slots was accepted: where the current slot is one of them, it becomes the
 // other, so that the panel's number and the write dialog's destination follow the program the
 // panel shows (the synthesizer's edit buffer already holds it) instead of naming the slot that
 // now holds the other program. A selection of the slot left, still waiting for it to be
-// written, is made of the other slot instead, once that one has been written.
-void Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t bankB,
-                     std::int64_t programB);
-// The answer to a selection made before the exchange that the panel followed comes for the slot
-// the panel left, with the program it shows: true, and the slot changed to the one the panel
-// followed it to, for the first such answer until that slot has been written or another
-// selection made.
-bool Answer_Of_A_Slot_Left(std::int64_t &bank, std::int64_t &program);
+// written, is made of the other slot instead, once that one has been written. The answer to a
+// selection of either slot asked for before replaces neither the panel nor the store: it holds
+// what the exchange replaced.
+Followed Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t bankB,
+                         std::int64_t programB);
+// The exchange the panel followed wrote nothing (its dumps dropped): the panel names the slot it
+// left again, and a selection waiting that the exchange moved waits for that slot again. Not
+// where another selection was made since or the panel has moved on.
+void Exchange_Not_Written(const Followed &moved);
+// Whether the answer to a request of that selection takes the panel: it is the current one, and
+// the panel holds what the selection put there (the user has not edited it since).
+bool Answer_Replaces_Panel(std::uint64_t selectionKey);
+// True while the current selection waits for its slot to settle: the synthesizer's edit buffer
+// still holds what it held before the selection.
+bool Selection_Waits();
+// Another program took the panel's place without a selection (the synthesizer's edit buffer, a
+// program it sent of itself): it is no edit of the user's, and the answer to the selection
+// current still takes the panel.
+void Program_Arrived();
 // Bank select and program change on the synthesizer's channel, nothing else.
 void Send_Bank_Program(std::int64_t bank, std::int64_t program);
 // After a write the synthesizer selects the slot written, so that its edit buffer holds what

@@ -30,6 +30,7 @@
 #include "generators/ui/UlkGridCont.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/TransferLink.h"
 #include "model/ModelHooks.h"
 #include "model/ProgramDisplayHooks.h"
 #include "model/Q_6_Control_Module.h"
@@ -998,6 +999,68 @@ TEST_F(ProgramDragTest, ASelectionWaitingForItsSlotFollowsTheProgramAnExchangeMo
     EXPECT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(ManagerBank, 2));
     EXPECT_EQ(Program_Module::Cur_SBn, ManagerBank);
     EXPECT_EQ(Program_Module::Cur_SPr, 2);
+}
+
+// The same press and drag, but the exchange's dump waits in the output's queue and is dropped
+// there, the output lost: nothing was written, so the panel names the pressed slot again, and
+// the selection still waiting is made of that slot: the synthesizer is asked for it once its
+// write has been stored, and the panel shows its program.
+TEST_F(ProgramDragTest, ASelectionWaitingForItsSlotStaysThereWhereTheExchangeWroteNothing)
+{
+    WhatTheUserSees seen;
+    ManualClock clock;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+    auto written = dragFromLibrary({0}, 0);
+    dropOn(manager->viewport(), *written, rowPoint(7));
+    ASSERT_EQ(writtenSlots(), (std::vector<int>{ManagerBank * 100 + 7}));
+    const platform::ByteBuffer dropped = Declaration_Module::X_PROG(ManagerBank, 7).Data;
+    const platform::ByteBuffer other = Declaration_Module::X_PROG(ManagerBank, 2).Data;
+    // From now on the output holds the program dumps handed to it, until it is lost.
+    auto &services = TransferLink::services();
+    const auto plainSend = services.sendSysex;
+    std::vector<std::function<void(bool)>> waiting;
+    services.sendSysex.set([&](const platform::ByteBuffer &message) {
+        return (message.size() == 1178 && message[3] == 0x02) || plainSend(message);
+    });
+    services.whenSent.set([&](const SendTicketPtr &, std::function<void(bool)> left) {
+        waiting.push_back(std::move(left));
+    });
+    clock.advance(20);
+    const int replies = link->synth.repliesSent;
+    const std::size_t requests = link->synth.requests.size();
+    Declarations::GONOT = true;
+    manager->setListIndex(-1);
+    Declarations::GONOT = false;
+    QTest::mousePress(manager->viewport(), Qt::LeftButton, {}, rowPoint(7));
+    auto item = manager->dragItemForRow(7);
+    dropOn(manager->viewport(), *item, rowPoint(2));
+    QTest::mouseRelease(manager->viewport(), Qt::LeftButton, {}, rowPoint(2));
+    ASSERT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(ManagerBank, 2));
+    ASSERT_EQ(waiting.size(), 1U) << "the exchange's first dump waits in the output";
+    // The output is lost: what waited there is dropped.
+    services.sendSysex = plainSend;
+    services.whenSent.reset();
+    for (auto &left : std::exchange(waiting, {}))
+        left(false);
+    ASSERT_EQ(seen.told.size(), 1U);
+    EXPECT_EQ(seen.told[0].rfind("Nothing was written", 0), 0U) << seen.told[0];
+    EXPECT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(ManagerBank, 7))
+        << "the panel names a slot that does not hold its program";
+    EXPECT_EQ(Program_Module::Cur_SPr, 7);
+    for (int step = 0; step < 6; ++step)
+        clock.advance(WinPrgSend_supportModule::Write_Pause());
+    ASSERT_TRUE(link->waitForReplies(replies + 1, 5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(link->synth.requests.size(), requests + 1);
+    const platform::ByteBuffer &request = link->synth.requests.back();
+    ASSERT_GE(request.size(), 6U);
+    EXPECT_EQ(request[4] * 100 + request[5], ManagerBank * 100 + 7)
+        << "the slot asked for is the one the pressed program is still in";
+    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 7).Data, dropped);
+    EXPECT_EQ(Declaration_Module::X_PROG(ManagerBank, 2).Data, other);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, dropped);
+    EXPECT_EQ(link->synth.editBuffer, dropped);
+    EXPECT_EQ(seen.shownNumber, Declaration_Module::FormatPrg(ManagerBank, 7));
 }
 
 // An exchange refused because its slot is still being written leaves the panel where it was:
