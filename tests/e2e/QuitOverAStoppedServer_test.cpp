@@ -797,9 +797,11 @@ INSTANTIATE_TEST_SUITE_P(
                (each.param.banksBlocked ? "BanksBlocked" : "");
     });
 
-// Again and again within moments, as the editor is started and ended by a script: the server
-// stops up to 80 ms after the editor began its opening of MIDI, wherever the opening stands
-// then, and the system ends it 0.1 s later. Each time it ends within seconds, its files intact.
+// Again and again within moments, as the editor is started and ended by a script: on a server
+// that runs, the server stops up to 80 ms after the editor began its opening of MIDI, wherever
+// the opening stands then; the next start comes on the server still stopped. The system ends
+// each 0.1 s after the stop, or after that start. Each time it ends within seconds, its files
+// intact.
 class QuitDuringTheFirstOpeningAgainAndAgain : public EditorOpeningMidi
 {
 };
@@ -816,11 +818,14 @@ TEST_F(QuitDuringTheFirstOpeningAgainAndAgain, EachEndComesWithinSecondsItsFiles
     std::uniform_int_distribution<int> stopAfter(0, 80);
     constexpr int Rounds = 8;
     for (int round = 1; round <= Rounds; ++round) {
+        const bool stillStopped = round % 2 == 0;
         const int afterMs = stopAfter(random);
-        const std::string moment = "round " + std::to_string(round) + ", stopped " +
-                                   std::to_string(afterMs) + " ms into the opening";
+        const std::string moment =
+            "round " + std::to_string(round) +
+            (stillStopped ? ", started on the server still stopped"
+                          : ", stopped " + std::to_string(afterMs) + " ms into the opening");
         SCOPED_TRACE(moment);
-        if (round > 1) {
+        if (round > 1 && !stillStopped) {
             resumeTheServer();
             peer = std::make_unique<SimulatedSynthPeer>();
             ASSERT_TRUE(peer->open()) << peer->error();
@@ -831,8 +836,10 @@ TEST_F(QuitDuringTheFirstOpeningAgainAndAgain, EachEndComesWithinSecondsItsFiles
         ASSERT_TRUE(child.waitForStarted(Patience));
         ASSERT_TRUE(readUntil([&] { return output.contains("opening MIDI\n"); }))
             << output.toStdString() << errors.toStdString();
-        QTest::qWait(afterMs);
-        ASSERT_NO_FATAL_FAILURE(stopTheServer());
+        if (!stillStopped) {
+            QTest::qWait(afterMs);
+            ASSERT_NO_FATAL_FAILURE(stopTheServer());
+        }
         QTest::qWait(100);
         const auto took = endTheChild();
         ASSERT_NO_FATAL_FAILURE(expectAnEndWithinSecondsItsFilesIntact(took, false, moment));
