@@ -409,6 +409,10 @@ TEST(JackTestServer, AProcessHeldInAJackCallGivesItsPlaceAndTurnUpWithinTheBound
         BoundedJackCall::setBound(std::chrono::milliseconds(bound.toInt()));
         JackServer server;
         server.setBeforeProbe([&server] {
+            // Once it listens: a probe of a server a loaded machine has not yet brought that far
+            // finds none and is tried again.
+            if (!server.serverSocketExists())
+                return;
             ::kill(static_cast<pid_t>(server.processId()), SIGSTOP);
             std::printf("%s %s %lld %s\n", HeldProbeSays, server.heldPlaceLockFile().c_str(),
                         static_cast<long long>(server.processId()), server.name().c_str());
