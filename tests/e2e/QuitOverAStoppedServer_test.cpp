@@ -5,9 +5,10 @@
 // over a server that stopped (SIGSTOP, as a hung audio driver leaves it) with nothing waiting
 // ends within seconds of saving, whichever way the user or the system asks, and never calls a
 // failed save saved: the terminal names what was not saved and the exit status is not 0. So does
-// a quit over a server that stopped while the editor, just started, searched for the synthesizer,
-// and one that gives the stopped server up has first handed it the patch maker's last choice and
-// the sequencer's stop.
+// a quit over a server that stopped while the editor, just started, searched for the synthesizer
+// or first opened MIDI (at each step, pausing there until the server has stopped), or while it
+// opened a port the user chose in MIDI Setup; and one that gives the stopped server up has first
+// handed it the patch maker's last choice and the sequencer's stop.
 
 #include "EditorPanelRun.h"
 
