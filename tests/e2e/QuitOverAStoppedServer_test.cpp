@@ -579,7 +579,7 @@ struct FirstOpeningStop
     // registers and connects).
     const char *pausedAt;
     // The server stops only once the port, let go from its pause, shows in the server's graph:
-    // as it registers, or as it connects.
+    // as it registers, or as it connects (the output's: the input's opening follows).
     bool onceThePortShows = false;
     // A second request to end (SIGINT) comes this long after the first, as from a user who
     // presses Ctrl+C again (0: none): 0.5 s, while the start still waits on the server; 2 s,
@@ -769,11 +769,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Before the editor's first client opens; open, not yet active; active, its look at
         // the server.
         FirstOpeningStop{"system 0"}, FirstOpeningStop{"system 1"}, FirstOpeningStop{"system 2"},
-        // Before a port's client opens; before the port registers; as it registers or connects.
+        // Before a port's client opens; before the port registers; as it registers or connects
+        // (or, where the server stops a moment later, as the input's opening that follows
+        // begins).
         FirstOpeningStop{"output client"}, FirstOpeningStop{"output port"},
         FirstOpeningStop{.pausedAt = "output port", .onceThePortShows = true},
         FirstOpeningStop{"input client"}, FirstOpeningStop{"input port"},
-        FirstOpeningStop{.pausedAt = "input port", .onceThePortShows = true},
         FirstOpeningStop{.pausedAt = "system 0", .secondSignalAfterMs = 500},
         FirstOpeningStop{.pausedAt = "input port", .secondSignalAfterMs = 500},
         FirstOpeningStop{.pausedAt = "input port", .secondSignalAfterMs = 2000},
