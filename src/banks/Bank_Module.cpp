@@ -29,9 +29,11 @@ bool inStore(std::int64_t bank, std::int64_t program)
            Declaration_Module::X_PROG.has(bank, program);
 }
 
-// The two slots of the swap being written.
+// The two slots of the swap being written, and whether the editor asked for each since.
 std::int64_t g_slotA[2] = {-1, -1};
 std::int64_t g_slotB[2] = {-1, -1};
+bool g_askedA = false;
+bool g_askedB = false;
 
 } // namespace
 
@@ -79,6 +81,7 @@ void Exchange_Execute()
     g_slotA[1] = programA;
     g_slotB[0] = bankB;
     g_slotB[1] = programB;
+    g_askedA = g_askedB = false;
     g_discarded = 0;
     platform::Timer &timer = TimerEX();
     timer.setPeriod(500);
@@ -108,13 +111,21 @@ bool takeExchangeMessage(std::span<const std::uint8_t> message)
         return false;
     const std::int64_t bank = message[4];
     const std::int64_t program = message[5];
-    const bool swapped = (bank == g_slotA[0] && program == g_slotA[1]) ||
-                         (bank == g_slotB[0] && program == g_slotB[1]);
-    if (!swapped)
+    const bool isA = bank == g_slotA[0] && program == g_slotA[1];
+    const bool isB = bank == g_slotB[0] && program == g_slotB[1];
+    if ((!isA || g_askedA) && (!isB || g_askedB))
         return false;
     if (++g_discarded >= 2)
         EXCH_ENA = false;
     return true;
+}
+
+void Slot_Asked_For(std::int64_t bank, std::int64_t program)
+{
+    if (bank == g_slotA[0] && program == g_slotA[1])
+        g_askedA = true;
+    if (bank == g_slotB[0] && program == g_slotB[1])
+        g_askedB = true;
 }
 
 void registerHooks()

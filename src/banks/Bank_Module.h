@@ -21,7 +21,8 @@ extern std::int64_t Exch_Pr_B;
 extern std::unique_ptr<ULK_Program> EXCH_PROG_A;
 extern std::unique_ptr<ULK_Program> EXCH_PROG_B;
 // True for 500 ms after a swap was written (TimerEX clears it): in that time the program
-// dumps the synthesizer sends for the two swapped slots, at most two, are discarded.
+// dumps the synthesizer sends for the two swapped slots, at most two, are discarded, but for a
+// slot the editor asked for meanwhile (see Slot_Asked_For).
 extern bool EXCH_ENA;
 
 void Exchange_SetSource_A(std::int64_t bank, std::int64_t program);
@@ -35,6 +36,10 @@ platform::Timer &TimerEX();
 // For the SysEx receiver: true when the message is to be discarded as part of a swap (and
 // counts it). Every other message, also during the 500 ms, is for the receiver.
 bool takeExchangeMessage(std::span<const std::uint8_t> message);
+// The editor asks the synthesizer for that slot: a dump of it that comes from now on is the
+// answer (where the synthesizer's own dump of the swap comes first, it carries the program the
+// store holds there), never one to discard.
+void Slot_Asked_For(std::int64_t bank, std::int64_t program);
 // Hands takeExchangeMessage to the receiver's hook.
 void registerHooks();
 

@@ -1,5 +1,6 @@
 #include "midi/KVL_MIDI_Module.h"
 
+#include "banks/Bank_Module.h"
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "midi/MIDI_Port_Module.h"
@@ -114,6 +115,8 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program,
                 [type, bank, program, from] { Dump_Request(type, bank, program, from); }, from.key);
             return;
         }
+        // Its answer is not a swap's dump to discard.
+        Bank_Module::Slot_Asked_For(bank, program);
     }
     Declaration_Module::MIDIOutXBuffer = std::move(*request);
     if (TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer) &&

@@ -1,6 +1,7 @@
 #include "midi/RtMidiBackend.h"
 
 #include "midi/JackGraphQuiet.h"
+#include "platform/core/OutsideWait.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -115,6 +116,18 @@ void openingStep(int step)
 {
     if (openingStepHook())
         openingStepHook()(step);
+}
+
+std::function<void(RtMidiBackend::PortStep, bool)> &portStepHook()
+{
+    static std::function<void(RtMidiBackend::PortStep, bool)> hook;
+    return hook;
+}
+
+void portStep(RtMidiBackend::PortStep step, bool input)
+{
+    if (portStepHook())
+        portStepHook()(step, input);
 }
 
 #if defined(__UNIX_JACK__)
@@ -448,6 +461,7 @@ public:
     {
         if (!m_client)
             return;
+        const platform::OutsideWait::Section waiting("the editor's closing of a MIDI input");
         // From here on no delivery reaches this port, whatever becomes of the client.
         {
             const std::lock_guard lock(m_client->mutex);
@@ -496,6 +510,7 @@ public:
                 // under their reports of the end (see JackGraphQuiet::endReportsRunning).
                 if (watch && !watch->systemAnswers())
                     return false;
+                portStep(RtMidiBackend::PortStep::ClientOpens, true);
                 m_client = std::make_unique<Client>();
                 m_client->midi = std::make_unique<RtMidiIn>(api, RtMidiBackend::clientName(),
                                                             UnusedQueueLength);
@@ -517,6 +532,7 @@ public:
             midi.ignoreTypes(false, false, false);
             midi.setCallback(&RtInputPort::deliver, m_client.get());
             m_end.before(std::move(watch), rawName, false);
+            portStep(RtMidiBackend::PortStep::PortOpens, true);
             midi.openPort(static_cast<unsigned>(index), "in");
             m_end.stands();
             return !m_client->errors.failed && midi.isPortOpen();
@@ -565,6 +581,7 @@ public:
     {
         if (!m_client)
             return;
+        const platform::OutsideWait::Section waiting("the editor's closing of a MIDI output");
         if (m_end.systemGone()) {
             JackGraphQuiet::keepForever(std::move(m_client));
             return;
@@ -603,6 +620,7 @@ public:
                 // As for an input (see RtInputPort::open).
                 if (watch && !watch->systemAnswers())
                     return false;
+                portStep(RtMidiBackend::PortStep::ClientOpens, false);
                 m_client = std::make_unique<Client>();
                 m_client->midi = std::make_unique<RtMidiOut>(api, RtMidiBackend::clientName());
                 m_client->midi->setErrorCallback(&recordError, &m_client->errors);
@@ -614,6 +632,7 @@ public:
                 return false;
             m_parkable = true;
             m_end.before(std::move(watch), rawName, true);
+            portStep(RtMidiBackend::PortStep::PortOpens, false);
             midi.openPort(static_cast<unsigned>(index), "out");
             m_end.stands();
             return !m_client->errors.failed && midi.isPortOpen();
@@ -726,6 +745,7 @@ private:
 
 RtMidiBackend::RtMidiBackend()
 {
+    const platform::OutsideWait::Section waiting("the editor's opening of its MIDI system");
     quietSystemLibraries();
     const QByteArray forced = qgetenv("ORVANE6_MIDI_API").toLower();
     std::vector<RtMidi::Api> tries;
@@ -748,6 +768,7 @@ RtMidiBackend::RtMidiBackend()
 
 RtMidiBackend::~RtMidiBackend()
 {
+    const platform::OutsideWait::Section waiting("the editor's closing of its MIDI system");
     releaseSystem(m_watch, m_inputLister, m_outputLister, m_parked);
 }
 
@@ -765,6 +786,11 @@ void RtMidiBackend::quietSystemLibraries()
 void RtMidiBackend::setOpeningStepHook(std::function<void(int step)> hook)
 {
     openingStepHook() = std::move(hook);
+}
+
+void RtMidiBackend::setPortStepHook(std::function<void(PortStep step, bool input)> hook)
+{
+    portStepHook() = std::move(hook);
 }
 
 const std::string &RtMidiBackend::clientName()
@@ -910,6 +936,9 @@ bool RtMidiBackend::systemAnswers()
 {
     if (!m_working)
         return false;
+    // It asks the server, and opens the system again where its server had ended.
+    const platform::OutsideWait::Section waiting(
+        "the editor's look whether its MIDI system answers");
     if (!m_ended) {
         // On JACK only the watch's client tells that the server still stands.
         const bool jack = static_cast<RtMidi::Api>(m_api) == RtMidi::UNIX_JACK;
@@ -979,6 +1008,9 @@ std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(const std::string &rawNa
                                                         MidiInputPort::Receiver receiver,
                                                         bool newClient)
 {
+    const platform::OutsideWait::Section waiting(
+        newClient ? "the editor's opening of a MIDI input on a new client"
+                  : "the editor's opening of a MIDI input");
     if (!m_working || !systemAnswers())
         return nullptr;
     // The input closed before a new client is asked for is kept among the others: it is not
@@ -999,6 +1031,7 @@ std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(const std::string &rawNa
 
 std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(const std::string &rawName)
 {
+    const platform::OutsideWait::Section waiting("the editor's opening of a MIDI output");
     if (!m_working || !systemAnswers())
         return nullptr;
     auto port = std::make_unique<RtOutputPort>();

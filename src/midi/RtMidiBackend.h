@@ -13,7 +13,10 @@ class RtMidiOut;
 // The MIDI system of the machine, through RtMidi. On Linux it takes ALSA when the sequencer
 // can be opened and JACK otherwise; ORVANE6_MIDI_API ("alsa" or "jack") forces one. RtMidi
 // throws when a system cannot start, so every call into it is guarded: a system that fails
-// leaves the backend not working, with empty port lists, never a crash.
+// leaves the backend not working, with empty port lists, never a crash. Each call that may wait
+// on the system's server (an opening, a closing, the look whether it answers) is made on the
+// main thread as a platform::OutsideWait::Section: a server that stopped (SIGSTOP) answers
+// none, and a request to end the editor that the main thread cannot reach meanwhile cuts it.
 class RtMidiBackend final : public MidiBackend
 {
 public:
@@ -36,6 +39,12 @@ public:
     // waits for its answer). An empty function removes it.
     static constexpr int OpeningSteps = 6;
     static void setOpeningStepHook(std::function<void(int step)> hook);
+    // Tests stop the MIDI system at the steps of a port's opening (a client kept from a closed
+    // port skips the first): right before the port's client opens (on JACK an input's client
+    // opens as it first lists the ports) and right before the port opens on it (JACK registers
+    // the port, then connects it). An empty function removes it.
+    enum class PortStep { ClientOpens, PortOpens };
+    static void setPortStepHook(std::function<void(PortStep step, bool input)> hook);
 
     // The ALSA and JACK libraries print their own messages to the terminal (five lines for
     // each JACK client that finds no server): the editor says what matters itself, and its

@@ -7,6 +7,7 @@
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
 #include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
@@ -118,6 +119,27 @@ TEST_F(ProgramExchangeTest, SwapsTwoSlotsAndDiscardsOnlyTheirDumpsForHalfASecond
     clock.advance(500);
     EXPECT_FALSE(Bank_Module::EXCH_ENA);
     EXPECT_FALSE(take(dumpFor(2, 2)));
+}
+
+// A slot of the swap that the editor asks the synthesizer for meanwhile (the user clicks it, a
+// request that waited for its write to settle goes out): the dump that comes for it is the
+// answer, which the editor takes; the other slot's dump is still discarded.
+TEST_F(ProgramExchangeTest, TheAnswerToARequestForASwappedSlotIsTakenWithinTheHalfSecond)
+{
+    Bank_Module::Exchange_SetSource_A(0, 3);
+    Bank_Module::Exchange_SetSource_B(6, 40);
+    Bank_Module::Exchange_Execute();
+    ASSERT_EQ(sent.size(), 2u);
+    KVL_MIDI_Module::Dump_Request(5, 0, 3);
+    const platform::ByteBuffer request = *SysexMessage::request(5, 0, 3);
+    // Once the slot's write has settled, well within the half second.
+    for (int waited = 0; waited < 400 && sent.back() != request; waited += 10)
+        clock.advance(10);
+    ASSERT_EQ(sent.back(), request);
+    ASSERT_TRUE(Bank_Module::EXCH_ENA);
+    auto &take = sysexHooks().takeExchangeFlag;
+    EXPECT_FALSE(take(dumpFor(0, 3))) << "the answer was discarded";
+    EXPECT_TRUE(take(dumpFor(6, 40)));
 }
 
 // With the output closed, or open to a port that went away (the synthesizer switched off after

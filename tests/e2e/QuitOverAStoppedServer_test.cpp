@@ -5,18 +5,23 @@
 // over a server that stopped (SIGSTOP, as a hung audio driver leaves it) with nothing waiting
 // ends within seconds of saving, whichever way the user or the system asks, and never calls a
 // failed save saved: the terminal names what was not saved and the exit status is not 0. So does
-// a quit over a server that stopped while the editor, just started, searched for the synthesizer,
-// and one that gives the stopped server up has first handed it the patch maker's last choice and
-// the sequencer's stop.
+// a quit over a server that stopped while the editor, just started, searched for the synthesizer
+// or first opened MIDI (at each step, pausing there until the server has stopped), or while it
+// opened a port the user chose in MIDI Setup; and one that gives the stopped server up has first
+// handed it the patch maker's last choice and the sequencer's stop.
 
 #include "EditorPanelRun.h"
 
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "generators/patchmaker/ui/GroupPrgClass.h"
+#include "midi/RtMidiBackend.h"
 #include "midi/SysexMessage.h"
 #include "midi/ZZZZZ.h"
 #include "platform/core/PopUpMenu.h"
+#include "setup/ui/MIDI_IO.h"
+#include "setup/ui/MidiListClass.h"
+#include "support/JackMidiListener.h"
 #include "support/JackServer.h"
 #include "support/SimulatedSynthPorts.h"
 
@@ -26,13 +31,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <regex>
 #include <string>
 #include <utility>
@@ -157,10 +166,13 @@ protected:
         ::kill(pid, SIGKILL);
         server.end(true);
         peer.reset();
+        look.reset();
         EXPECT_TRUE(server.start()) << server.error();
     }
 
     std::unique_ptr<SimulatedSynthPeer> peer;
+    // A client of the test's own that looks at the server's graph, where a test needs one.
+    std::unique_ptr<JackMidiListener> look;
     QProcess child;
     QByteArray output;
     QByteArray errors;
@@ -555,5 +567,351 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(each.param.afterMs) + "ms" +
                (each.param.from == Start ? "FromTheStart" : "FromTheFirstPoll");
     });
+
+// A moment of the editor's first opening of MIDI at start-up, as a returning user's start opens
+// it: the system (the connection watch's client, then its look at the server), then the output
+// chosen before, then the input, each on a client of its own.
+struct FirstOpeningStop
+{
+    // Where the started editor pauses until the server has stopped: "system <step>" (a step of
+    // the system's opening, see RtMidiBackend::setOpeningStepHook), "<output|input> client"
+    // (right before the port's client opens) or "<output|input> port" (right before the port
+    // registers and connects).
+    const char *pausedAt;
+    // The server stops only once the port, let go from its pause, shows in the server's graph:
+    // as it registers, or as it connects (the output's: the input's opening follows).
+    bool onceThePortShows = false;
+    // A second request to end (SIGINT) comes this long after the first, as from a user who
+    // presses Ctrl+C again (0: none): 0.5 s, while the start still waits on the server; 2 s,
+    // while the quit gives the stopped server its time.
+    int secondSignalAfterMs = 0;
+    // The user banks' file is blocked by a folder in its place once start-up has read it.
+    bool banksBlocked = false;
+};
+
+void PrintTo(const FirstOpeningStop &stop, std::ostream *out)
+{
+    *out << "paused at " << stop.pausedAt << (stop.onceThePortShows ? ", once the port shows" : "")
+         << (stop.secondSignalAfterMs > 0
+                 ? ", signalled again after " + std::to_string(stop.secondSignalAfterMs) + " ms"
+                 : std::string())
+         << (stop.banksBlocked ? ", the banks blocked" : "");
+}
+
+// The started editor, as a returning user's whose chosen ports are the stand-in's: its start
+// opens the MIDI system and both ports.
+class EditorOpeningMidi : public EditorOfItsOwnOverJack
+{
+protected:
+    // From now on the child's openings of MIDI say on its output when the system's opening
+    // begins ("opening MIDI"), and pause once where named (see FirstOpeningStop; nowhere where
+    // empty): the child says so there and waits until the test says "go" on its input.
+    static void pauseOnceAt(const std::string &pausedAt)
+    {
+        const auto paused = std::make_shared<bool>(false);
+        const auto pause = [pausedAt, paused](const std::string &reached) {
+            if (*paused || reached != pausedAt)
+                return;
+            *paused = true;
+            std::cout << "paused at " << reached << std::endl;
+            std::string go;
+            std::getline(std::cin, go);
+        };
+        RtMidiBackend::setOpeningStepHook([pause](int step) {
+            if (step == 0)
+                std::cout << "opening MIDI" << std::endl;
+            pause("system " + std::to_string(step));
+        });
+        RtMidiBackend::setPortStepHook([pause](RtMidiBackend::PortStep step, bool input) {
+            pause(std::string(input ? "input" : "output") +
+                  (step == RtMidiBackend::PortStep::ClientOpens ? " client" : " port"));
+        });
+    }
+
+    // The editor started as main() starts it, its opening of MIDI pausing where named.
+    void runAsTheChild(const QString &folder, const std::string &pausedAt)
+    {
+        platform::setPreferencesFolder(folder.toStdString());
+        MIDI_Port_Module::setBackend(nullptr);
+        MIDI_Port_Module::setSysexPause(OutputPacer::DefaultPauseMilliseconds);
+        pauseOnceAt(pausedAt);
+        AppStartup::_WatchEndRequests();
+        start();
+        EditX::setQuitAction([] { QCoreApplication::exit(Additions_Module::exitStatus()); });
+        const int status = AppStartup::_Run();
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+    }
+
+    // The files a quit must leave as they were, before the child starts.
+    void rememberTheFiles()
+    {
+        banksBefore = fileBytes(PreSave_Module::userFilePath());
+        ASSERT_FALSE(banksBefore.empty());
+        MidiSettingsFile::ReadWriteMIDI("R");
+        portsBefore = {MIDI_Module::MIDI_OUT_STRING, MIDI_Module::MIDI_IN_STRING};
+        ASSERT_FALSE(portsBefore.first.empty());
+        ASSERT_FALSE(portsBefore.second.empty());
+    }
+
+    static std::string fileBytes(const std::filesystem::path &path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    // Asks the child to end (SIGTERM), and again that long after where asked (SIGINT), and
+    // waits for its end. How long it took from the first request.
+    std::chrono::milliseconds endTheChild(int secondSignalAfterMs = 0)
+    {
+        const auto askedAt = std::chrono::steady_clock::now();
+        const auto pid = static_cast<pid_t>(child.processId());
+        EXPECT_EQ(::kill(pid, SIGTERM), 0);
+        if (secondSignalAfterMs > 0) {
+            EXPECT_FALSE(readUntil([&] { return child.state() == QProcess::NotRunning; },
+                                   secondSignalAfterMs))
+                << "the editor ended before the second request";
+            EXPECT_EQ(::kill(pid, SIGINT), 0);
+        }
+        readUntil([&] { return child.state() == QProcess::NotRunning; }, 30000);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - askedAt);
+    }
+
+    // The child ended within seconds, with the status its saving earned, its files whole.
+    void expectAnEndWithinSecondsItsFilesIntact(std::chrono::milliseconds took, bool banksBlocked,
+                                                const std::string &moment)
+    {
+        const std::string terminal = errors.toStdString();
+        ASSERT_EQ(child.state(), QProcess::NotRunning)
+            << "the editor did not end 30 s after the request (" << moment << ")\n"
+            << output.toStdString() << terminal;
+        EXPECT_LT(took, std::chrono::seconds(10)) << took.count() << " ms (" << moment << ")\n"
+                                                  << terminal;
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << terminal;
+        if (banksBlocked) {
+            EXPECT_EQ(child.exitCode(), 1) << terminal;
+            EXPECT_NE(terminal.find("qv6_user.dat"), std::string::npos) << terminal;
+            EXPECT_EQ(terminal.find("the files were saved"), std::string::npos) << terminal;
+        } else {
+            EXPECT_EQ(child.exitCode(), 0) << moment << "\n" << terminal;
+            EXPECT_EQ(terminal.find("not be saved"), std::string::npos) << terminal;
+            EXPECT_EQ(fileBytes(PreSave_Module::userFilePath()), banksBefore)
+                << "the banks hold what they held (" << moment << ")";
+        }
+        // The ports the user chose stay chosen for the next start.
+        MidiSettingsFile::ReadWriteMIDI("R");
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, portsBefore.first) << moment;
+        EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, portsBefore.second) << moment;
+    }
+
+    std::string banksBefore;
+    std::pair<std::string, std::string> portsBefore;
+};
+
+class QuitDuringTheFirstOpening : public EditorOpeningMidi,
+                                  public ::testing::WithParamInterface<FirstOpeningStop>
+{
+};
+
+// The server stops at a moment of the editor's first opening of MIDI, held there until it has
+// (SIGSTOP), and the system ends the editor 0.1 s later (SIGTERM), which the editor's start,
+// waiting on the server, cannot reach: the editor ends within seconds all the same, its files as
+// they were (or, where the banks could not be saved, naming them, with status 1), the ports the
+// user chose still chosen.
+TEST_P(QuitDuringTheFirstOpening, TheEditorEndsWithinSecondsItsFilesIntact)
+{
+    const FirstOpeningStop stop = GetParam();
+    if (const QString folder = qEnvironmentVariable(ChildFolder); !folder.isEmpty()) {
+        runAsTheChild(folder, stop.pausedAt);
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    ASSERT_NO_FATAL_FAILURE(rememberTheFiles());
+    if (stop.onceThePortShows) {
+        look = std::make_unique<JackMidiListener>("Orvane6 Quit Look", std::vector<std::uint8_t>{});
+        ASSERT_TRUE(look->isOpen());
+    }
+    startThisTestAsAChild(child, ChildFolder, m_folder.path());
+    ASSERT_TRUE(child.waitForStarted(Patience));
+    const std::string paused = std::string("paused at ") + stop.pausedAt + "\n";
+    ASSERT_TRUE(readUntil([&] { return output.toStdString().find(paused) != std::string::npos; }))
+        << output.toStdString() << errors.toStdString();
+    if (stop.banksBlocked) {
+        const auto banks = PreSave_Module::userFilePath();
+        std::filesystem::remove(banks);
+        std::filesystem::create_directory(banks);
+    }
+    if (!stop.onceThePortShows) {
+        ASSERT_NO_FATAL_FAILURE(stopTheServer());
+    }
+    child.write("go\n");
+    ASSERT_TRUE(child.waitForBytesWritten(Patience));
+    if (stop.onceThePortShows) {
+        const std::string ours = std::string(stop.pausedAt).starts_with("input") ? "in" : "out";
+        const std::string port = std::string("^") + RtMidiBackend::ClientName + ".*:" + ours + "$";
+        const auto since = std::chrono::steady_clock::now();
+        while (!look->listsLike(port) &&
+               std::chrono::steady_clock::now() - since < std::chrono::milliseconds(Patience)) {
+        }
+        ASSERT_NO_FATAL_FAILURE(stopTheServer());
+        ASSERT_TRUE(look->listsLike(port)) << "the editor's port showed";
+    }
+    QTest::qWait(100);
+    const auto took = endTheChild(stop.secondSignalAfterMs);
+    expectAnEndWithinSecondsItsFilesIntact(took, stop.banksBlocked, stop.pausedAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, QuitDuringTheFirstOpening,
+    ::testing::Values(
+        // Before the editor's first client opens; open, not yet active; active, its look at
+        // the server.
+        FirstOpeningStop{"system 0"}, FirstOpeningStop{"system 1"}, FirstOpeningStop{"system 2"},
+        // Before a port's client opens; before the port registers; as it registers or connects
+        // (or, where the server stops a moment later, as the input's opening that follows
+        // begins).
+        FirstOpeningStop{"output client"}, FirstOpeningStop{"output port"},
+        FirstOpeningStop{.pausedAt = "output port", .onceThePortShows = true},
+        FirstOpeningStop{"input client"}, FirstOpeningStop{"input port"},
+        FirstOpeningStop{.pausedAt = "system 0", .secondSignalAfterMs = 500},
+        FirstOpeningStop{.pausedAt = "input port", .secondSignalAfterMs = 500},
+        FirstOpeningStop{.pausedAt = "input port", .secondSignalAfterMs = 2000},
+        FirstOpeningStop{.pausedAt = "output client", .banksBlocked = true},
+        FirstOpeningStop{
+            .pausedAt = "input port", .secondSignalAfterMs = 2000, .banksBlocked = true}),
+    [](const ::testing::TestParamInfo<FirstOpeningStop> &each) {
+        std::string name;
+        bool upper = true;
+        for (const char c : std::string(each.param.pausedAt)) {
+            if (c == ' ') {
+                upper = true;
+                continue;
+            }
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            upper = false;
+        }
+        return "StoppedAt" + name + (each.param.onceThePortShows ? "OnceItShows" : "") +
+               (each.param.secondSignalAfterMs > 0
+                    ? "SignalledAgainAfter" + std::to_string(each.param.secondSignalAfterMs) + "ms"
+                    : std::string()) +
+               (each.param.banksBlocked ? "BanksBlocked" : "");
+    });
+
+// Again and again within moments, as the editor is started and ended by a script: on a server
+// that runs, the server stops up to 80 ms after the editor began its opening of MIDI, wherever
+// the opening stands then; the next start comes on the server still stopped. The system ends
+// each 0.1 s after the stop, or after that start. Each time it ends within seconds, its files
+// intact.
+class QuitDuringTheFirstOpeningAgainAndAgain : public EditorOpeningMidi
+{
+};
+
+TEST_F(QuitDuringTheFirstOpeningAgainAndAgain, EachEndComesWithinSecondsItsFilesIntact)
+{
+    if (const QString folder = qEnvironmentVariable(ChildFolder); !folder.isEmpty()) {
+        runAsTheChild(folder, {});
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    ASSERT_NO_FATAL_FAILURE(rememberTheFiles());
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<int> stopAfter(0, 80);
+    constexpr int Rounds = 8;
+    for (int round = 1; round <= Rounds; ++round) {
+        const bool stillStopped = round % 2 == 0;
+        const int afterMs = stopAfter(random);
+        const std::string moment =
+            "round " + std::to_string(round) +
+            (stillStopped ? ", started on the server still stopped"
+                          : ", stopped " + std::to_string(afterMs) + " ms into the opening");
+        SCOPED_TRACE(moment);
+        if (round > 1 && !stillStopped) {
+            resumeTheServer();
+            peer = std::make_unique<SimulatedSynthPeer>();
+            ASSERT_TRUE(peer->open()) << peer->error();
+        }
+        output.clear();
+        errors.clear();
+        startThisTestAsAChild(child, ChildFolder, m_folder.path());
+        ASSERT_TRUE(child.waitForStarted(Patience));
+        ASSERT_TRUE(readUntil([&] { return output.contains("opening MIDI\n"); }))
+            << output.toStdString() << errors.toStdString();
+        if (!stillStopped) {
+            QTest::qWait(afterMs);
+            ASSERT_NO_FATAL_FAILURE(stopTheServer());
+        }
+        QTest::qWait(100);
+        const auto took = endTheChild();
+        ASSERT_NO_FATAL_FAILURE(expectAnEndWithinSecondsItsFilesIntact(took, false, moment));
+    }
+}
+
+// The editor runs ON-LINE with the stand-in, MIDI Setup shown; the user chooses the
+// synthesizer's output (or input) again in its list, which opens the port afresh, and the server
+// stops just before the port opens on its client (SIGSTOP): the system's request to end the
+// editor 0.1 s later (SIGTERM) ends it within seconds, its files intact.
+class QuitDuringALaterOpening : public EditorOpeningMidi, public ::testing::WithParamInterface<bool>
+{
+protected:
+    // The child says it is ready; once the parent asks (SIGUSR1) the user clicks the port's row,
+    // and the opening pauses as in the first opening's test.
+    void runAsTheChild(const QString &folder, bool output)
+    {
+        std::signal(SIGUSR1, [](int) { quitAsked = true; });
+        ASSERT_NO_FATAL_FAILURE(startAsTheChild(folder));
+        MIDI_Module::Show_MIDI_Setup();
+        MIDI_IO &window = MIDI_IO::instance();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, Patience));
+        MidiListClass &list = output ? *window.CB_OUT() : *window.cb_IN();
+        const int row = list.selectedRow();
+        ASSERT_GE(row, 0);
+        QTimer asked;
+        QObject::connect(&asked, &QTimer::timeout, [&] {
+            if (!quitAsked.exchange(false))
+                return;
+            pauseOnceAt(output ? "output port" : "input port");
+            Pointer::clickOn(*list.viewport(),
+                             list.visualRect(list.model()->index(row, 0)).center());
+        });
+        asked.start(20);
+        std::cout << "ready" << std::endl;
+        const int status = AppStartup::_Run();
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+    }
+};
+
+TEST_P(QuitDuringALaterOpening, OfThePortChosenInMidiSetupTheEditorEndsWithinSeconds)
+{
+    const bool chosenOutput = GetParam();
+    if (const QString folder = qEnvironmentVariable(ChildFolder); !folder.isEmpty()) {
+        runAsTheChild(folder, chosenOutput);
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    ASSERT_NO_FATAL_FAILURE(rememberTheFiles());
+    startThisTestAsAChild(child, ChildFolder, m_folder.path());
+    ASSERT_TRUE(child.waitForStarted(Patience));
+    ASSERT_TRUE(readUntil([&] { return output.contains("ready\n"); }))
+        << output.toStdString() << errors.toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGUSR1), 0);
+    const QByteArray paused = chosenOutput ? "paused at output port\n" : "paused at input port\n";
+    ASSERT_TRUE(readUntil([&] { return output.contains(paused); }))
+        << output.toStdString() << errors.toStdString();
+    ASSERT_NO_FATAL_FAILURE(stopTheServer());
+    child.write("go\n");
+    ASSERT_TRUE(child.waitForBytesWritten(Patience));
+    QTest::qWait(100);
+    const auto took = endTheChild();
+    expectAnEndWithinSecondsItsFilesIntact(took, false, chosenOutput ? "the output" : "the input");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, QuitDuringALaterOpening, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &each) {
+                             return std::string(each.param ? "Output" : "Input");
+                         });
 
 } // namespace quitOverAStoppedServer

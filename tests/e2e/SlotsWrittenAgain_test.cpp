@@ -186,7 +186,10 @@ TEST_P(SlotsWrittenAgain, TheEditorWritesTheSlotBackAndTheUsersClickKeepsTheProg
         << "the click's answer came; row " << window.PrgGrid()->ListIndex() << " requests "
         << synth->synth.requests.size() << " received " << synth->synth.received.size() << " first "
         << firstAt(request) << " bank " << bank << " cur " << Program_Module::Cur_SBn << " visible "
-        << window.isVisible();
+        << window.isVisible() << " replies " << synth->synth.repliesDelivered << " of "
+        << synth->synth.repliesSent << "; the panel shows ["
+        << nameOf(Declaration_Module::EVL_EDIT->Data) << "], the slot holds ["
+        << nameOf(slotOf(SlotA)) << "]";
     QTest::qWait(100);
     EXPECT_EQ(slotOf(SlotA), b) << "the synthesizer holds the program the exchange kept";
     EXPECT_EQ(Declaration_Module::X_PROG(bank, SlotA).Data, b) << "and so does the bank";

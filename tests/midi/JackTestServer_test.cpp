@@ -321,21 +321,14 @@ TEST(JackTestServer, PastTheBoundOnlyAProcessHoldingATurnEnds)
     EXPECT_FALSE(std::filesystem::exists(turn)) << "the turn was given back";
 }
 
-TEST(JackTestServer, AProcessHeldInAJackCallGivesItsPlaceAndTurnUpWithinTheBound)
+// Set in the environment of the child of the editor's test below: as HeldProbeBound.
+constexpr const char *HeldEditorBound = "ORVANE_TEST_HELD_EDITOR_BOUND";
+
+// Starts the running test again as a child with the bound in the variable, waits until it says
+// its server stands still (HeldProbeSays), and expects it to end within the bound: having said
+// which call held it (named as given), ended its server and given back its place and turns.
+void expectTheHeldChildToGiveUpWithinTheBound(const char *variable, const std::string &held)
 {
-    if (const QByteArray bound = qgetenv(HeldProbeBound); !bound.isEmpty()) {
-        BoundedJackCall::setBound(std::chrono::milliseconds(bound.toInt()));
-        JackServer server;
-        server.setBeforeProbe([&server] {
-            ::kill(static_cast<pid_t>(server.processId()), SIGSTOP);
-            std::printf("%s %s %lld %s\n", HeldProbeSays, server.heldPlaceLockFile().c_str(),
-                        static_cast<long long>(server.processId()), server.name().c_str());
-            std::fflush(stdout);
-        });
-        server.start();
-        ADD_FAILURE() << "the probe of a stopped server returned: " << server.error();
-        return;
-    }
     constexpr int Bound = 3000;
     // Past the bound: the server's end, on a loaded machine.
     constexpr int Margin = 30000;
@@ -344,7 +337,7 @@ TEST(JackTestServer, AProcessHeldInAJackCallGivesItsPlaceAndTurnUpWithinTheBound
     const QString record = folder.filePath("locks");
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(HeldProbeBound, QString::number(Bound));
+    environment.insert(variable, QString::number(Bound));
     environment.insert("ORVANE6_TEST_LOCK_RECORD", record);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -355,7 +348,7 @@ TEST(JackTestServer, AProcessHeldInAJackCallGivesItsPlaceAndTurnUpWithinTheBound
                  "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
     QByteArray said;
     // Its start waits for a place while every one is held by other tests of the run.
-    const bool held = waitUntil(
+    const bool stands = waitUntil(
         [&] {
             said += child.readAll();
             return (said.contains(HeldProbeSays) &&
@@ -364,7 +357,7 @@ TEST(JackTestServer, AProcessHeldInAJackCallGivesItsPlaceAndTurnUpWithinTheBound
         },
         16 * 60000);
     const qsizetype at = said.indexOf(HeldProbeSays);
-    ASSERT_TRUE(held && at >= 0) << said.constData();
+    ASSERT_TRUE(stands && at >= 0) << said.constData();
     QElapsedTimer since;
     since.start();
     std::istringstream words(
@@ -392,13 +385,14 @@ TEST(JackTestServer, AProcessHeldInAJackCallGivesItsPlaceAndTurnUpWithinTheBound
     const bool serverGone = waitUntil(serverEnded, 20000);
     if (!serverGone)
         ::kill(static_cast<pid_t>(serverPid), SIGKILL);
-    ASSERT_TRUE(ended) << "the process still waited in the probe, and held its place " << placeFile
-                       << " and the turn on JACK's files, " << took
+    ASSERT_TRUE(ended) << "the process still waited in " << held << ", and held its place "
+                       << placeFile << " and the turn on JACK's files, " << took
                        << " ms after its server stopped "
                        << "(bound " << Bound << " ms):\n"
                        << said.constData();
     EXPECT_NE(child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1, 0);
-    EXPECT_TRUE(said.contains("did not return")) << said.constData();
+    EXPECT_TRUE(said.contains(QByteArray::fromStdString(held + " did not return")))
+        << said.constData();
     EXPECT_TRUE(serverGone) << "its server " << serverName << " (process " << serverPid
                             << ") still stood";
     std::string left;
@@ -407,6 +401,52 @@ TEST(JackTestServer, AProcessHeldInAJackCallGivesItsPlaceAndTurnUpWithinTheBound
         << "lock files left by the process:" << left;
     // What it made of JACK's table of servers goes as it does at the end of any test process.
     JackServer::removeRegistryWhenNoServerRuns();
+}
+
+TEST(JackTestServer, AProcessHeldInAJackCallGivesItsPlaceAndTurnUpWithinTheBound)
+{
+    if (const QByteArray bound = qgetenv(HeldProbeBound); !bound.isEmpty()) {
+        BoundedJackCall::setBound(std::chrono::milliseconds(bound.toInt()));
+        JackServer server;
+        server.setBeforeProbe([&server] {
+            // Once it listens: a probe of a server a loaded machine has not yet brought that far
+            // finds none and is tried again.
+            if (!server.serverSocketExists())
+                return;
+            ::kill(static_cast<pid_t>(server.processId()), SIGSTOP);
+            std::printf("%s %s %lld %s\n", HeldProbeSays, server.heldPlaceLockFile().c_str(),
+                        static_cast<long long>(server.processId()), server.name().c_str());
+            std::fflush(stdout);
+        });
+        server.start();
+        ADD_FAILURE() << "the probe of a stopped server returned: " << server.error();
+        return;
+    }
+    expectTheHeldChildToGiveUpWithinTheBound(HeldProbeBound,
+                                             "the opening of the JACK test server's probe client");
+}
+
+// The same for a call of the editor's own into its MIDI system, as a test that runs the editor
+// makes it: its server locked itself (here: stopped) while the editor opened an input on a new
+// client, as it does when its synthesizer comes back.
+TEST(JackTestServer, AProcessHeldInACallOfTheEditorsGivesItsPlaceAndTurnUpWithinTheBound)
+{
+    if (const QByteArray bound = qgetenv(HeldEditorBound); !bound.isEmpty()) {
+        BoundedJackCall::setBound(std::chrono::milliseconds(bound.toInt()));
+        JackServer server;
+        ASSERT_TRUE(server.start()) << server.error();
+        RtMidiBackend editor;
+        ASSERT_TRUE(editor.systemAnswers());
+        ::kill(static_cast<pid_t>(server.processId()), SIGSTOP);
+        std::printf("%s %s %lld %s\n", HeldProbeSays, server.heldPlaceLockFile().c_str(),
+                    static_cast<long long>(server.processId()), server.name().c_str());
+        std::fflush(stdout);
+        editor.openInputOnNewClient("Orvane6 Test Peer:out", {});
+        ADD_FAILURE() << "the editor's opening on a stopped server returned";
+        return;
+    }
+    expectTheHeldChildToGiveUpWithinTheBound(
+        HeldEditorBound, "the editor's opening of a MIDI input on a new client");
 }
 
 // A process that calls itself jackd, with a test server place's name: one that a killed test

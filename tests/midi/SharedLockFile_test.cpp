@@ -129,10 +129,12 @@ TEST_F(SharedLockFileTest, AUserTakesTheLockThatRootsRunMade)
 }
 
 // Processes on every core take the turn and leave it in a tight loop, waiting for it or trying
-// it once: never two hold it at once, and the last to leave takes the file away. A taker that
-// waited on a file its holder removed meanwhile takes the turn again at the file now there.
-// Where the test runs as root, root's processes and the user nobody's take turns in a folder
-// open to all (sticky, as the temporary folder is).
+// it once: never two hold it at once, and the last to leave takes the file away where it may. A
+// taker that waited on a file its holder removed meanwhile takes the turn again at the file now
+// there. Where the test runs as root, root's processes and the user nobody's take turns in a
+// folder open to all (sticky, as the temporary folder is), in which nobody may not remove root's
+// file: where nobody leaves last on a file root made, the file stays, open to every user, and
+// root's next turn takes it away.
 TEST_F(SharedLockFileTest, ProcessesRacingForTheTurnNeverHoldItTogetherAndLeaveNoFile)
 {
     struct Shared
@@ -203,7 +205,36 @@ TEST_F(SharedLockFileTest, ProcessesRacingForTheTurnNeverHoldItTogetherAndLeaveN
         }
         EXPECT_EQ(shared->overlaps.load(), 0) << "turns held together";
         EXPECT_GT(shared->turns.load(), processes * rounds / 2);
+        if (c.twoUsers) {
+            // The order the race reaches now and then, made here: root's try that finds no
+            // file makes one and gives up, the user nobody having taken the turn first, and
+            // nobody is the last to leave.
+            const int tried = SharedLockFile::open(lockPath);
+            ASSERT_GE(tried, 0) << std::strerror(errno);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(2);
+                const int fd = SharedLockFile::take(lockPath, true);
+                if (fd < 0)
+                    ::_exit(3);
+                SharedLockFile::leave(fd, lockPath);
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ::close(tried);
+        }
         struct stat status{};
+        if (c.twoUsers && ::stat(lockPath, &status) == 0) {
+            EXPECT_EQ(status.st_uid, 0u) << "a file the last to leave could have removed";
+            EXPECT_EQ(status.st_mode & 07777, 0666u) << std::oct << (status.st_mode & 07777);
+            const int next = SharedLockFile::take(lockPath, false);
+            EXPECT_GE(next, 0) << "root's next turn: " << std::strerror(errno);
+            SharedLockFile::leave(next, lockPath);
+        }
         EXPECT_NE(::stat(lockPath, &status), 0) << "the lock file is left behind";
         ::unlink(lockPath);
         ::munmap(memory, sizeof(Shared));

@@ -1,5 +1,6 @@
 #include "support/BoundedJackCall.h"
 
+#include "platform/core/OutsideWait.h"
 #include "support/JackServer.h"
 #include "support/MidiTestPeer.h"
 #include "support/SharedLockFile.h"
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -326,6 +328,15 @@ void startWatching()
     }
 }
 
+// The editor's innermost wait of the thread, bounded from its start.
+void followTheEditorsWait(const char *what)
+{
+    thread_local std::optional<BoundedJackCall> bounded;
+    bounded.reset();
+    if (what)
+        bounded.emplace(what);
+}
+
 } // namespace
 
 BoundedJackCall::BoundedJackCall(const char *what)
@@ -355,6 +366,11 @@ BoundedJackCall::~BoundedJackCall()
     // The process is ending: nothing more of this thread's.
     while (givingUp.load())
         ::pause();
+}
+
+void BoundedJackCall::boundTheEditorsWaits()
+{
+    platform::OutsideWait::setWatch(&followTheEditorsWait);
 }
 
 void BoundedJackCall::setBound(std::chrono::milliseconds bound)

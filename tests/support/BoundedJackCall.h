@@ -33,6 +33,12 @@ public:
     // The bound of the calls that begin from now on (a test of the bound shortens it).
     static void setBound(std::chrono::milliseconds bound);
 
+    // Bounds each wait of the editor's own on another program as such a call (every
+    // platform::OutsideWait::Section, named by what it waits on; of nested ones the innermost,
+    // from its start): a test whose editor a server that locked itself holds in a call of the
+    // editor's ends past the bound and says so. For the whole process (the test mains set it).
+    static void boundTheEditorsWaits();
+
     // A test server that this process started and that runs under that name, writing its
     // output to the log file, to end when the process gives up (what it said last is told);
     // serverEnded once it has ended.

@@ -66,6 +66,19 @@ public:
         return jack_port_by_name(m_client, port.c_str()) != nullptr;
     }
 
+    // Whether the server lists a port whose full name matches the extended regular expression.
+    bool listsLike(const std::string &pattern) const
+    {
+        if (!m_client)
+            return false;
+        const BoundedJackCall bounded("a MIDI listener's look for ports");
+        const char **ports = jack_get_ports(m_client, pattern.c_str(), nullptr, 0);
+        const bool found = ports && ports[0];
+        if (ports)
+            jack_free(static_cast<void *>(ports));
+        return found;
+    }
+
     // The messages counted since the client opened.
     long heard() const { return m_heard.load(); }
 

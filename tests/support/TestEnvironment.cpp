@@ -3,6 +3,7 @@
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "support/BoundedJackCall.h"
 #include "support/JackServer.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,9 @@ class ForgetSlotsToWriteAgain final : public testing::EmptyTestEventListener
 void prepareTestEnvironment()
 {
     testing::UnitTest::GetInstance()->listeners().Append(new ForgetSlotsToWriteAgain);
+    // A test whose editor is held for good in a call into the MIDI system (its JACK server
+    // locked itself) ends within the bound and says so, as one held in the support's own calls.
+    BoundedJackCall::boundTheEditorsWaits();
     ::setenv("ORVANE6_RESOURCES_DIR", ORVANE_RESOURCE_DIR, 0);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::error_code missing;
