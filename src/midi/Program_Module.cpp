@@ -57,15 +57,12 @@ void storeInSlot(std::int64_t bank, std::int64_t program, const platform::ByteBu
     }
 }
 
-// The answer to a selection's request: the store takes it where nothing was written into the
-// slot since it was asked for, and the panel where, besides, the selection is still the current
-// one and the user has not edited the panel since.
-void selectionAnswered(const ProgramRequests::Answered &request, std::int64_t bank,
-                       std::int64_t program, const platform::ByteBuffer &data)
+// The synthesizer sent the slot's program. With toPanel the panel takes it and the slot becomes
+// current; with toStore the store takes it.
+void programArrived(std::int64_t bank, std::int64_t program, const platform::ByteBuffer &data,
+                    bool toPanel, bool toStore)
 {
-    const bool replacesPanel =
-        !request.writtenSince && Q6_Select_Module::Answer_Replaces_Panel(request.from.key);
-    if (replacesPanel) {
+    if (toPanel) {
         // The synthesizer holds this program now: a selection still waiting after a write
         // would take it away.
         Q6_Select_Module::End_Selection_After_Write();
@@ -77,14 +74,26 @@ void selectionAnswered(const ProgramRequests::Answered &request, std::int64_t ba
             TransferLink::panelReplaced();
         }
     }
-    if (!request.writtenSince)
+    if (toStore)
         storeInSlot(bank, program, data);
     sysexHooks().updateProgramBanks(bank);
     Show_Current_Bank();
     if (Declaration_Module::EVL_EDIT)
         sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
-    if (replacesPanel)
+    if (toPanel)
         Q6_Select_Module::Program_Arrived();
+}
+
+// A program of the bank receive under way: the store takes it where toStore.
+void receivedForTheReceive(std::int64_t bank, std::int64_t program,
+                           const platform::ByteBuffer &data, bool toStore)
+{
+    if (toStore)
+        storeInSlot(bank, program, data);
+    if (BankReceive *receive = BankReceive::active())
+        receive->programStored(bank, program,
+                               NewLibrary_Module::Display_Name_Trimmed(
+                                   Declaration_Module::X_PROG(bank, program).Name()));
 }
 
 } // namespace
@@ -134,45 +143,24 @@ void Sound_Dump(const platform::ByteBuffer &message)
         // Asked for by what has ended (a bank receive closed): nobody's to take.
         if (request->askerEnded)
             return;
-        if (request->from.asker == ProgramRequests::Asker::Selection) {
-            selectionAnswered(*request, bank, program, data);
-            return;
-        }
-        // A bank receive's: it holds what a write accepted since replaces.
-        if (!request->writtenSince)
-            storeInSlot(bank, program, data);
-        if (BankReceive *receive = BankReceive::active())
-            receive->programStored(bank, program,
-                                   NewLibrary_Module::Display_Name_Trimmed(
-                                       Declaration_Module::X_PROG(bank, program).Name()));
+        // Either asker's answer holds what a write accepted since it was asked replaces. A
+        // selection's takes the panel only where, besides, the selection is still the current
+        // one and the user has not edited the panel since.
+        const bool toStore = !request->writtenSince;
+        if (request->from.asker == ProgramRequests::Asker::Selection)
+            programArrived(bank, program, data,
+                           toStore && Q6_Select_Module::Answer_Replaces_Panel(request->from.key),
+                           toStore);
+        else
+            receivedForTheReceive(bank, program, data, toStore);
         return;
     }
     // Nobody asked for it (the synthesizer sent it of itself), or the bank receive under way
     // had its request answered with a later program.
-    if (!Receive_ON) {
-        // The synthesizer holds this program now: a selection still waiting after a write
-        // would take it away.
-        Q6_Select_Module::End_Selection_After_Write();
-        Cur_SBn = bank;
-        Cur_SPr = program;
-        if (Declaration_Module::EVL_EDIT) {
-            newUpdateModule::undoHistory().Program_Arriving(data);
-            Declaration_Module::EVL_EDIT->SetData(data);
-            TransferLink::panelReplaced();
-        }
-        storeInSlot(bank, program, data);
-        sysexHooks().updateProgramBanks(bank);
-        Show_Current_Bank();
-        if (Declaration_Module::EVL_EDIT)
-            sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
-        Q6_Select_Module::Program_Arrived();
-        return;
-    }
-    storeInSlot(bank, program, data);
-    if (BankReceive *receive = BankReceive::active())
-        receive->programStored(bank, program,
-                               NewLibrary_Module::Display_Name_Trimmed(
-                                   Declaration_Module::X_PROG(bank, program).Name()));
+    if (!Receive_ON)
+        programArrived(bank, program, data, true, true);
+    else
+        receivedForTheReceive(bank, program, data, true);
 }
 
 void Panel_Dump(const platform::ByteBuffer &message)
