@@ -2,20 +2,24 @@
 // the store and the synthesizer hold alike. The synthesizer's answer to a request replaces only
 // what asked for it, and only where nothing was written into its slot since it was asked: an
 // exchange made while a click's answer is on its way keeps both programs, a bank receive closed
-// while it waits for a slot asks nothing more, a click during a transfer is answered to the
-// click and not to a bank receive, and an edit made while the click waits for its slot stays on
-// the panel and reaches the synthesizer. What the panel shows ahead of an exchange is undone
-// where the exchange never reached the synthesizer.
+// while it waits for a slot asks nothing more, a click on a slot still to be written is answered
+// to the click and not to a bank receive started after it, and an edit made while the click
+// waits for its slot stays on the panel and reaches the synthesizer. What the panel shows ahead
+// of an exchange is undone where the exchange never reached the synthesizer. The transfer windows
+// are modal: what the user does while a slot waits to be written, he does while none is open
+// (after a drop of several programs, whose spool runs without a window, or after a transmit
+// closed while the dump it handed waits in an output that takes nothing for a moment).
 
 #include "EditorPanelRun.h"
 
-#include "banks/BankWriterHooks.h"
+#include "banks/Library_Class.h"
 #include "banks/SlotWrites.h"
 #include "banks/Transmit_Support.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/M_TRN.h"
-#include "banks/ui/WinPrgSend.h"
 #include "banks/ui/WriteProgContainer.h"
+#include "banks/ui/renwin.h"
 #include "controls/List_BoxClass.h"
 #include "generators/ui/UlkGridCont.h"
 #include "midi/SysexMessage.h"
@@ -24,6 +28,7 @@
 #include "support/SimulatedSynthPorts.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -88,6 +93,13 @@ protected:
     {
         return synth->synth.banks[static_cast<std::size_t>(Bank)][static_cast<std::size_t>(slot)];
     }
+    // A program of the synthesizer's own for the slot, which the store does not hold.
+    static Bytes anotherProgram(int slot)
+    {
+        Bytes data = SimulatedSynth::makeProgram(8, slot);
+        data[115] = 5; // a category the lists need not mend
+        return data;
+    }
     static const Bytes &stored(int slot) { return Declaration_Module::X_PROG(Bank, slot).Data; }
     static const Bytes &panel() { return Declaration_Module::EVL_EDIT->Data; }
     static std::string shownNumber() { return TopFrame::current()->OLED()->CurSndN.toStdString(); }
@@ -120,7 +132,7 @@ protected:
     }
 
     // Notches of the wheel over the cutoff knob, at the point of the main window the user
-    // reaches.
+    // reaches, towards the end of its range that is further away: the panel changes.
     void turnCutoff(int notches)
     {
         const UlKVirCont &knob = par(Cutoff);
@@ -128,8 +140,34 @@ protected:
                             static_cast<int>(knob.Top + knob.Height / 2));
         ASSERT_EQ(main->childAt(filter->mapTo(main, centre)), filter)
             << "the knob is covered by another widget";
+        ASSERT_TRUE(Pointer::reaches(*main, filter->mapTo(main, centre)))
+            << "a modal window holds the main window back";
+        const std::int64_t before = knob.xValue;
+        const Bytes panelBefore = panel();
+        const bool down = before > (knob.Min + knob.Max) / 2;
         for (int notch = 0; notch < notches; ++notch)
-            wheel(*filter, centre, false);
+            wheel(*filter, centre, down);
+        ASSERT_EQ(knob.xValue, before + (down ? -notches : notches)) << "the knob turned";
+        ASSERT_NE(panel(), panelBefore);
+    }
+
+    // A click on the program display of the main window opens the rename window of the edit
+    // program: a new name typed, OK.
+    void renameTheEditProgram(const std::string &name)
+    {
+        bool renamed = false;
+        inTheRenameWindow = [&](renwin &rename) {
+            rename.EText()->selectAll();
+            QTest::keyClicks(rename.EText(), QString::fromStdString(name));
+            ASSERT_NE(Pointer::clickOn(*rename.PushButton2()), nullptr);
+            renamed = !rename.isVisible();
+        };
+        ASSERT_NE(Pointer::clickOn(*TopFrame::current()->OLED()), nullptr);
+        inTheRenameWindow = [](renwin &) {};
+        ASSERT_TRUE(renamed) << "the rename window took the name";
+        ULK_Program edit;
+        edit.SetData(panel());
+        ASSERT_EQ(edit.trimName(), name);
     }
 
     // Ctrl+W in the main window, Write with the destination the dialog proposes: that
@@ -205,35 +243,177 @@ protected:
         QTest::keyClick(&delay, Qt::Key_Down);
     }
 
-    // What the user does in the transfer windows as they come up.
+    // What the user does in the windows as they come up, modally.
     void run(QDialog &dialog)
     {
-        if (auto *transmit = dynamic_cast<M_TRN *>(&dialog)) {
-            setTheDelayTo20(*transmit->TM());
-            EXPECT_EQ(WinPrgSend_supportModule::TimerSpoolPeriod, 20);
-            Pointer::clickOn(*transmit->StartCom());
-            transferClosed = waitForItToClose(dialog, whileTheTransferRuns, 3 * Patience);
-        } else if (auto *spool = dynamic_cast<WinPrgSend *>(&dialog)) {
-            setTheDelayTo20(*spool->TM());
-            EXPECT_EQ(WinPrgSend_supportModule::TimerSpoolPeriod, 20);
-            Pointer::clickOn(*spool->PushOK());
-            transferClosed = waitForItToClose(dialog, whileTheTransferRuns, 3 * Patience);
-        } else if (auto *receive = dynamic_cast<M_REC *>(&dialog)) {
+        if (auto *transmit = dynamic_cast<M_TRN *>(&dialog))
+            inTheTransmitWindow(*transmit);
+        else if (auto *receive = dynamic_cast<M_REC *>(&dialog))
             inTheReceiveWindow(*receive);
-        } else {
+        else if (auto *rename = dynamic_cast<renwin *>(&dialog))
+            inTheRenameWindow(*rename);
+        else
             dialogs.push_back(dialog.windowTitle().toStdString());
+    }
+
+    // The row brought into the list's sight with the wheel, where it lies below or above the
+    // rows shown, once the window is on the screen and laid out.
+    static void bringIntoSight(ProgramListBox &list, int row)
+    {
+        QWidget &viewport = *list.viewport();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.window(), Patience));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                QApplication::processEvents();
+                return viewport.isVisible() && viewport.height() >= list.defaultRowHeight();
+            },
+            Patience))
+            << "the list is laid out";
+        const auto inSight = [&] { return viewport.rect().contains(rowPoint(list, row)); };
+        for (int notch = 0; notch < 2 * ProgramStore::ProgramsPerBank && !inSight(); ++notch) {
+            const QPoint middle = viewport.rect().center();
+            QWheelEvent turn(QPointF(middle), QPointF(viewport.mapToGlobal(middle)), QPoint(),
+                             QPoint(0, rowPoint(list, row).y() < 0 ? 120 : -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&viewport, &turn);
         }
+        ASSERT_TRUE(inSight()) << "row " << row;
+    }
+
+    // A click on the row of a list, through its window, with the keys held.
+    static void clickListRow(ProgramListBox &list, int row, Qt::KeyboardModifiers keys)
+    {
+        ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, row));
+        QWidget &viewport = *list.viewport();
+        QWidget *hit =
+            Pointer::clickAt(*list.window(), viewport.mapTo(list.window(), rowPoint(list, row)),
+                             Qt::LeftButton, keys);
+        ASSERT_EQ(hit, &viewport) << "the click on row " << row << " reached "
+                                  << (hit ? hit->metaObject()->className() : "nothing");
+        ASSERT_TRUE(list.Selected(row));
+    }
+
+    // The bank manager on the bank, wide enough for the library beside it, whose category
+    // shown holds programs of its own, none of them in the bank.
+    P_BANK &bankManagerWithALibrary()
+    {
+        P_BANK &window = bankManagerOn(Bank);
+        Library_Class &library = *NewLibrary_Module::PLIB;
+        EXPECT_EQ(library.getCatSize(0), 0);
+        for (int n = 0; n < LibraryPrograms; ++n) {
+            ULK_Program record;
+            record.SetData(SimulatedSynth::makeProgram(9, n));
+            record.SetNameA("Library " + std::to_string(n));
+            library.AddItem(record.Data, 0);
+        }
+        library.Current_Cat = 0;
+        window.DISPLAY_CATS();
+        window.resize(1400, window.height());
+        QApplication::processEvents();
+        return window;
+    }
+
+    static Bytes libraryProgram(int row) { return NewLibrary_Module::PLIB->getItem(row, 0); }
+
+    // The library's programs, its first row clicked and its last Shift-clicked, dragged onto the
+    // bank's list and let go over the slot, and the question answered Yes: the bank's slots
+    // from there take them, written by a program spool that runs without a window.
+    void dropTheLibraryOn(P_BANK &window, int slot)
+    {
+        ProgramListBox &library = *window.LibGrid();
+        ASSERT_NO_FATAL_FAILURE(clickListRow(library, 0, Qt::NoModifier));
+        ASSERT_NO_FATAL_FAILURE(clickListRow(library, LibraryPrograms - 1, Qt::ShiftModifier));
+        ASSERT_EQ(library.SelCount(), LibraryPrograms);
+        const std::unique_ptr<QMimeData> item = library.dragItemForRow(LibraryPrograms - 1);
+        ASSERT_NE(item, nullptr);
+        ProgramListBox &list = *window.PrgGrid();
+        ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, slot));
+        const QPoint at = rowPoint(list, slot);
+        QWidget *target = list.viewport();
+        ASSERT_TRUE(Pointer::reaches(*list.window(), target->mapTo(list.window(), at)))
+            << "a modal window holds the bank manager back";
+        asked.clear();
+        QDragEnterEvent enter(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
+        ASSERT_EQ(asked.size(), 1U);
+        ASSERT_EQ(asked.front().rfind("Replace Presets: ", 0), 0U) << asked.front();
+        ASSERT_TRUE(SlotWrites::busy(Bank, slot + LibraryPrograms - 1))
+            << "the spool writes the slots";
+    }
+
+    // The slot of the program dump the bank transmit handed to the output that has not reached
+    // the synthesizer (the output takes nothing): its claim handed, no longer one a write is
+    // refused for, yet pending. -1 where there is none.
+    int dumpWaitingInTheOutput() const
+    {
+        const std::vector<Bytes> arrived = midi->received(synthName);
+        for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
+            if (!SlotWrites::busy(Bank, slot) || SlotWrites::refusesAWrite(Bank, slot))
+                continue;
+            if (std::none_of(arrived.begin(), arrived.end(), [&](const Bytes &message) {
+                    return message.size() == 1178 && message[3] == 0x02 && message[4] == Bank &&
+                           message[5] == slot;
+                }))
+                return slot;
+        }
+        return -1;
+    }
+
+    // The bank manager's Transmit, Start with a delay of 20 ms. Once some programs have reached
+    // the synthesizer the MIDI system stands still, taking nothing, as a JACK server held up: the
+    // dump handed next waits in the output. Close: the window stays while that dump waits to
+    // leave; Close again, and it closes. The slot of the dump that waits: still claimed until
+    // the dump leaves, the slots after it no longer due.
+    void transmitUntilTheSystemStandsStill(P_BANK &window, int &waiting)
+    {
+        bool closed = false;
+        bool stayedAtTheFirstClose = false;
+        inTheTransmitWindow = [&](M_TRN &transmit) {
+            const QPointer<M_TRN> open(&transmit);
+            setTheDelayTo20(*transmit.TM());
+            ASSERT_EQ(WinPrgSend_supportModule::TimerSpoolPeriod, 20);
+            ASSERT_NE(Pointer::clickOn(*transmit.StartCom()), nullptr);
+            ASSERT_TRUE(waitUntil([&] { return dumpsArrived() >= 30; }, Patience));
+            midi->setStandingStill(true, 0);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    waiting = dumpWaitingInTheOutput();
+                    return waiting >= 0;
+                },
+                Patience))
+                << "a dump waits in the output";
+            ASSERT_NE(Pointer::clickOn(*transmit.PushClose()), nullptr);
+            QApplication::processEvents();
+            stayedAtTheFirstClose = open && open->isVisible();
+            if (open && open->isVisible())
+                Pointer::clickOn(*open->PushClose());
+            closed = waitUntil([&] { return !open || !open->isVisible(); }, Patience);
+        };
+        ASSERT_NE(Pointer::clickOn(*window.but_Bank_TRAN()), nullptr);
+        inTheTransmitWindow = [](M_TRN &) {};
+        ASSERT_TRUE(closed) << "the transmit window closed";
+        ASSERT_TRUE(stayedAtTheFirstClose) << "the transmit ended before its dump waited";
+        ASSERT_GE(waiting, 30);
+        ASSERT_TRUE(SlotWrites::busy(Bank, waiting)) << "the dump handed stays claimed";
+        for (int slot = waiting + 1; slot < SimulatedSynth::Programs; ++slot)
+            ASSERT_FALSE(SlotWrites::busy(Bank, slot)) << numberOf(slot) << " is still due";
     }
 
     static constexpr std::int64_t Cutoff = 29;
+    // The programs of the library, dropped onto as many slots of the bank.
+    static constexpr int LibraryPrograms = 20;
 
     std::unique_ptr<SimulatedSynthInProcess> synth;
     EditX *main = nullptr;
     Section_Class *filter = nullptr;
-    // What the user does at each look while a transfer window runs, and in the receive window.
-    std::function<void()> whileTheTransferRuns = [] {};
+    // What the user does in the windows as they come up.
+    std::function<void(M_TRN &)> inTheTransmitWindow = [](M_TRN &) {};
     std::function<void(M_REC &)> inTheReceiveWindow = [](M_REC &) {};
-    bool transferClosed = false;
+    std::function<void(renwin &)> inTheRenameWindow = [](renwin &) {};
 };
 
 // The exchange's dumps never reach the synthesizer: they wait behind the output's pause when the
@@ -380,157 +560,188 @@ INSTANTIATE_TEST_SUITE_P(
                       LateAnswer{"BetweenTheGridsAnswer800msLate", Drag::BetweenTheBankGrids, 800}),
     [](const ::testing::TestParamInfo<LateAnswer> &each) { return std::string(each.param.name); });
 
-// A bank receive started while the bank manager's Transmit writes the bank, closed while its
-// request for the next slot waits for that slot to be written; the user then turns a knob. The
-// receive asks nothing more: the panel keeps the edit and its slot.
+// The library's programs dropped onto 210 to 229, which a program spool writes without a window;
+// a bank receive of the bank opened from the bank manager and started, closed while its request
+// for the next slot waits for the spool to write it; the user then turns a knob. The receive
+// asks nothing more: the panel keeps the edit and its slot.
 TEST_F(AnswersAndTheirAskers, ABankReceiveClosedAsksNothingMoreAndLeavesTheEditOnThePanel)
 {
-    P_BANK &window = bankManagerOn(Bank);
-    ASSERT_NO_FATAL_FAILURE(clickRow(window, 10));
+    constexpr int First = 10;
+    constexpr int Last = First + LibraryPrograms - 1;
+    P_BANK &window = bankManagerWithALibrary();
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, 50));
     ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
     const std::string shown = shownNumber();
-    ASSERT_EQ(shown, numberOf(10));
+    ASSERT_EQ(shown, numberOf(50));
+    ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, First));
     int waitingFor = -1;
-    Bytes edited;
     bool receiveClosed = false;
     inTheReceiveWindow = [&](M_REC &receive) {
-        Pointer::clickOn(*receive.StartCom());
-        // Its request for the next slot waits while the transmit has still to write the slot.
+        const QPointer<M_REC> open(&receive);
+        ASSERT_NE(Pointer::clickOn(*receive.StartCom()), nullptr);
+        // Its request for the next slot waits while the spool has still to write the slot.
         const bool waits = waitUntil(
             [&] {
                 const int next = receive.PBar()->value();
                 return receive.receive() &&
                        receive.receive()->state() == BankReceive::State::AwaitingReply &&
-                       next >= 1 && next < SimulatedSynth::Programs &&
-                       !SlotWrites::settled(Bank, next);
+                       next > First && next < Last && !SlotWrites::settled(Bank, next);
             },
             Patience);
-        EXPECT_TRUE(waits) << "a request of the receive waits for its slot";
+        ASSERT_TRUE(waits) << "a request of the receive waits for its slot";
         waitingFor = receive.PBar()->value();
-        Pointer::clickOn(*receive.PushButton1());
-        receiveClosed = !receive.isVisible();
-        // The user goes on editing.
-        turnCutoff(3);
-        edited = panel();
+        ASSERT_NE(Pointer::clickOn(*receive.PushButton1()), nullptr);
+        receiveClosed = !open || !open->isVisible();
     };
-    bool receiving = false;
-    whileTheTransferRuns = [&] {
-        if (!receiving && dumpsArrived() >= 3) {
-            receiving = true;
-            Pointer::clickOn(*window.but_Bank_REC());
-        }
-    };
-    Pointer::clickOn(*window.but_Bank_TRAN());
-    ASSERT_TRUE(transferClosed) << "the transmit ended";
+    ASSERT_NE(Pointer::clickOn(*window.but_Bank_REC()), nullptr);
     ASSERT_TRUE(receiveClosed);
-    ASSERT_GE(waitingFor, 1);
-    ASSERT_TRUE(waitUntil([&] { return SlotWrites::settled(Bank, waitingFor) && allAnswersCame(); },
-                          Patience));
+    ASSERT_GT(waitingFor, First);
+    ASSERT_FALSE(SlotWrites::settled(Bank, waitingFor));
+    // The user goes on editing.
+    ASSERT_NO_FATAL_FAILURE(turnCutoff(3));
+    const Bytes edited = panel();
+    // The spool writes its last slot after the one the receive waited for, so that whatever
+    // waited for that slot has gone out by the time the last one has settled.
+    ASSERT_TRUE(
+        waitUntil([&] { return SlotWrites::settled(Bank, Last) && allAnswersCame(); }, Patience));
     QApplication::processEvents();
     EXPECT_EQ(requestsFor(waitingFor), 0)
         << "the closed receive asked for " << numberOf(waitingFor);
+    EXPECT_EQ(stored(waitingFor), libraryProgram(waitingFor - First));
+    EXPECT_EQ(held(waitingFor), libraryProgram(waitingFor - First));
     EXPECT_NE(edited, stored(waitingFor));
     EXPECT_EQ(panel(), edited) << "the edit was replaced";
     EXPECT_EQ(shownNumber(), shown) << "the panel moved";
 }
 
-// A click on 290 while the bank manager's Transmit writes the bank, and a bank receive of the
-// bank started: the click's answer comes during the receive, which takes none but its own and
-// ends by itself with every program of the bank.
+// The bank manager's Transmit writes the bank until the MIDI system stands still; its window
+// closed, the dump it handed waits in the output. A click on that slot, then a bank receive of
+// the bank, started as the system runs again: the click's answer comes during the receive,
+// which takes none but its own and ends by itself with every program of the bank.
 TEST_F(AnswersAndTheirAskers, AClickWaitingForItsSlotIsAnsweredToItAndNotToABankReceive)
 {
-    constexpr int Clicked = 90;
     P_BANK &window = bankManagerOn(Bank);
+    // The synthesizer held other programs: the transmit writes the bank's.
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
+        held(slot) = anotherProgram(slot);
+    int clicked = -1;
+    ASSERT_NO_FATAL_FAILURE(transmitUntilTheSystemStandsStill(window, clicked));
+    const Bytes written = stored(clicked);
+    // Back to the bank manager, which the transmit window covered.
+    ASSERT_TRUE(Pointer::comeBackTo(window));
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, clicked));
+    ASSERT_FALSE(SlotWrites::settled(Bank, clicked)) << "the click waits for its slot";
     bool receiveClosed = false;
     std::string receiveStatus;
     inTheReceiveWindow = [&](M_REC &receive) {
         const QPointer<M_REC> open(&receive);
-        Pointer::clickOn(*receive.StartCom());
-        receiveClosed = waitForItToClose(
-            receive,
+        ASSERT_NE(Pointer::clickOn(*receive.StartCom()), nullptr);
+        // The system takes what it is handed again: the transmit's dump leaves, then the
+        // receive's first request; the click's follows once the slot has settled.
+        midi->setStandingStill(false);
+        waitUntil(
             [&] {
                 if (open)
                     receiveStatus = open->Stat()->text().toStdString();
+                return !open || !open->isVisible() ||
+                       receiveStatus.find("missing") != std::string::npos;
             },
             2 * Patience);
-        if (open && !receiveClosed)
+        receiveClosed = !open || !open->isVisible();
+        if (!receiveClosed)
             Pointer::clickOn(*open->PushButton1());
     };
-    bool clicked = false;
-    whileTheTransferRuns = [&] {
-        if (!clicked && dumpsArrived() >= 3) {
-            clicked = true;
-            // Back to the bank manager, which the transfer's window covers.
-            ASSERT_TRUE(Pointer::comeBackTo(window));
-            ASSERT_NO_FATAL_FAILURE(clickRow(window, Clicked));
-            ASSERT_FALSE(SlotWrites::settled(Bank, Clicked)) << "the click waits for its slot";
-            Pointer::clickOn(*window.but_Bank_REC());
-        }
-    };
-    // The synthesizer held other programs: the transmit writes the bank's.
-    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
-        held(slot) = SimulatedSynth::makeProgram(8, slot);
-    Pointer::clickOn(*window.but_Bank_TRAN());
-    ASSERT_TRUE(transferClosed) << "the transmit ended";
+    ASSERT_NE(Pointer::clickOn(*window.but_Bank_REC()), nullptr);
     EXPECT_TRUE(receiveClosed) << "the receive did not end: " << receiveStatus;
     EXPECT_EQ(receiveStatus.find("missing"), std::string::npos) << receiveStatus;
-    ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && requestsFor(Clicked) >= 1; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && requestsFor(clicked) >= 1; }, Patience));
     QApplication::processEvents();
-    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
-        EXPECT_EQ(stored(slot), held(slot)) << numberOf(slot);
-    EXPECT_EQ(shownNumber(), numberOf(Clicked));
-    EXPECT_EQ(panel(), held(Clicked));
+    // The receive asked for every slot once, the click for its own once more; the bank holds
+    // what the synthesizer holds.
+    std::string askedOtherwise;
+    std::string storedOtherwise;
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
+        if (const int asked = requestsFor(slot); asked != (slot == clicked ? 2 : 1))
+            askedOtherwise += numberOf(slot) + " " + std::to_string(asked) + " times; ";
+        if (stored(slot) != held(slot))
+            storedOtherwise += numberOf(slot) + " ";
+    }
+    EXPECT_EQ(askedOtherwise, "") << "the click on " << numberOf(clicked);
+    EXPECT_EQ(storedOtherwise, "") << "slots the bank does not hold as the synthesizer does";
+    EXPECT_EQ(held(clicked), written);
+    EXPECT_EQ(shownNumber(), numberOf(clicked));
+    EXPECT_EQ(panel(), written);
 }
 
-enum class Run { BankTransmit, ProgramSpool };
+// What writes the slot the user clicks, while no window is open.
+enum class Writer {
+    DroppedPrograms,  // the library's programs dropped onto the bank: a spool without a window
+    TransmitLeftHeld, // a bank transmit closed while the dump it handed waits in the output
+};
+// How the user edits the panel while the click waits.
+enum class Edit { CutoffWheel, RenameTheEditProgram };
+
+struct WhileItWaits
+{
+    const char *name;
+    Writer writer;
+    Edit edit;
+};
+
+void PrintTo(const WhileItWaits &way, std::ostream *out)
+{
+    *out << way.name;
+}
 
 class AnEditWhileAClickWaits : public AnswersAndTheirAskers,
-                               public ::testing::WithParamInterface<Run>
+                               public ::testing::WithParamInterface<WhileItWaits>
 {
 };
 
-// A click on 295 while a transfer writes the bank, the cutoff knob turned while the click waits
-// for its slot to be written: once the synthesizer selects the slot, the panel keeps the edit and
-// the synthesizer's edit buffer holds it; the bank holds the program written.
+// The MIDI system takes nothing for a moment while a writer has still to write a slot of the
+// bank: a click on that slot waits for it, and the user edits the panel meanwhile (the cutoff
+// knob turned, or the edit program renamed). Once the system runs again and the synthesizer
+// selects the slot, the panel keeps the edit and the synthesizer's edit buffer holds it; the
+// bank holds the program written.
 TEST_P(AnEditWhileAClickWaits, StaysOnThePanelAndReachesTheSynthesizer)
 {
-    constexpr int Clicked = 95;
-    P_BANK &window = bankManagerOn(Bank);
-    Bytes edited;
-    bool clicked = false;
-    whileTheTransferRuns = [&] {
-        if (!clicked && dumpsArrived() >= 3) {
-            clicked = true;
-            // Back to the bank manager, which the transfer's window covers.
-            ASSERT_TRUE(Pointer::comeBackTo(window));
-            ASSERT_NO_FATAL_FAILURE(clickRow(window, Clicked));
-            ASSERT_FALSE(SlotWrites::settled(Bank, Clicked)) << "the click waits for its slot";
-            ASSERT_NO_FATAL_FAILURE(turnCutoff(3));
-            edited = panel();
-        }
-    };
+    const WhileItWaits way = GetParam();
+    int clicked = -1;
     Bytes written;
-    if (GetParam() == Run::BankTransmit) {
-        // The synthesizer held another program there: the transmit writes the bank's.
-        held(Clicked) = SimulatedSynth::makeProgram(8, Clicked);
-        written = stored(Clicked);
-        Pointer::clickOn(*window.but_Bank_TRAN());
+    P_BANK *window = nullptr;
+    if (way.writer == Writer::DroppedPrograms) {
+        constexpr int First = 80;
+        window = &bankManagerWithALibrary();
+        // As the programs are dropped; the spool's first dump waits in the output.
+        midi->setStandingStill(true, 0);
+        ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(*window, First));
+        clicked = First + LibraryPrograms - 1;
+        written = libraryProgram(LibraryPrograms - 1);
     } else {
-        ULK_Program initial;
-        initial.INITIALIZE();
-        written = initial.Data;
-        std::vector<std::int64_t> inSlots;
-        for (int slot = 80; slot < SimulatedSynth::Programs; ++slot)
-            inSlots.push_back(slot);
-        bankWriterHooks().EXE_Initialize_Programs_In_Bank(
-            Bank, "Initialize Programs: ", "in the Bank?", inSlots);
+        window = &bankManagerOn(Bank);
+        // The synthesizer held other programs there: the transmit writes the bank's.
+        for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
+            held(slot) = anotherProgram(slot);
+        ASSERT_NO_FATAL_FAILURE(transmitUntilTheSystemStandsStill(*window, clicked));
+        written = stored(clicked);
     }
-    ASSERT_TRUE(transferClosed) << "the transfer ended";
-    ASSERT_TRUE(clicked);
+    ASSERT_NE(held(clicked), written);
+    // Back to the bank manager, which a transmit window may have covered.
+    ASSERT_TRUE(Pointer::comeBackTo(*window));
+    ASSERT_NO_FATAL_FAILURE(clickRow(*window, clicked));
+    ASSERT_EQ(shownNumber(), numberOf(clicked));
+    if (way.edit == Edit::CutoffWheel) {
+        ASSERT_NO_FATAL_FAILURE(turnCutoff(3));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(renameTheEditProgram("Edited Meanwhile"));
+    }
+    const Bytes edited = panel();
     ASSERT_NE(edited, written);
+    ASSERT_FALSE(SlotWrites::settled(Bank, clicked)) << "the click waits for its slot";
+    midi->setStandingStill(false);
     ASSERT_TRUE(waitUntil(
         [&] {
-            return requestsFor(Clicked) >= 1 && allAnswersCame() &&
+            return requestsFor(clicked) >= 1 && allAnswersCame() &&
                    synth->synth.editBuffer == edited;
         },
         Patience))
@@ -538,16 +749,22 @@ TEST_P(AnEditWhileAClickWaits, StaysOnThePanelAndReachesTheSynthesizer)
     QApplication::processEvents();
     EXPECT_EQ(panel(), edited) << "the edit was replaced";
     EXPECT_EQ(synth->synth.editBuffer, edited);
-    EXPECT_EQ(shownNumber(), numberOf(Clicked));
-    EXPECT_EQ(stored(Clicked), written) << "the bank holds the program written";
-    EXPECT_EQ(held(Clicked), written);
+    EXPECT_EQ(shownNumber(), numberOf(clicked));
+    EXPECT_EQ(stored(clicked), written) << "the bank holds the program written";
+    EXPECT_EQ(held(clicked), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transfers, AnEditWhileAClickWaits,
-                         ::testing::Values(Run::BankTransmit, Run::ProgramSpool),
-                         [](const ::testing::TestParamInfo<Run> &each) {
-                             return each.param == Run::BankTransmit ? "BankTransmit"
-                                                                    : "ProgramSpool";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, AnEditWhileAClickWaits,
+    ::testing::Values(
+        WhileItWaits{"ProgramSpoolOfADropKnobTurned", Writer::DroppedPrograms, Edit::CutoffWheel},
+        WhileItWaits{"ProgramSpoolOfADropEditProgramRenamed", Writer::DroppedPrograms,
+                     Edit::RenameTheEditProgram},
+        WhileItWaits{"BankTransmitClosedKnobTurned", Writer::TransmitLeftHeld, Edit::CutoffWheel},
+        WhileItWaits{"BankTransmitClosedEditProgramRenamed", Writer::TransmitLeftHeld,
+                     Edit::RenameTheEditProgram}),
+    [](const ::testing::TestParamInfo<WhileItWaits> &each) {
+        return std::string(each.param.name);
+    });
 
 } // namespace
