@@ -179,6 +179,8 @@ protected:
         Declaration_Module::LIVEEDIT = false;
         Declaration_Module::GlbNoShow = 0;
         NewLibrary_Module::PLIB.reset();
+        // The lists' view mode lasts the session only: a start shows the first.
+        NewLibrary_Module::RowsHeight = NewLibrary_Module::Row_Height_Of_Mode(0);
         newUpdateModule::UNDO_PARAM.reset();
         Declarations::MACX = false;
         TransferLink::Receive_TYPE = 0;
