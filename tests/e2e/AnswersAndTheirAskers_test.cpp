@@ -256,30 +256,6 @@ protected:
             dialogs.push_back(dialog.windowTitle().toStdString());
     }
 
-    // The row brought into the list's sight with the wheel, where it lies below or above the
-    // rows shown, once the window is on the screen and laid out.
-    static void bringIntoSight(ProgramListBox &list, int row)
-    {
-        QWidget &viewport = *list.viewport();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.window(), Patience));
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                QApplication::processEvents();
-                return viewport.isVisible() && viewport.height() >= list.defaultRowHeight();
-            },
-            Patience))
-            << "the list is laid out";
-        const auto inSight = [&] { return viewport.rect().contains(rowPoint(list, row)); };
-        for (int notch = 0; notch < 2 * ProgramStore::ProgramsPerBank && !inSight(); ++notch) {
-            const QPoint middle = viewport.rect().center();
-            QWheelEvent turn(QPointF(middle), QPointF(viewport.mapToGlobal(middle)), QPoint(),
-                             QPoint(0, rowPoint(list, row).y() < 0 ? 120 : -120), Qt::NoButton,
-                             Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(&viewport, &turn);
-        }
-        ASSERT_TRUE(inSight()) << "row " << row;
-    }
-
     // A click on the row of a list, through its window, with the keys held.
     static void clickListRow(ProgramListBox &list, int row, Qt::KeyboardModifiers keys)
     {
@@ -333,12 +309,7 @@ protected:
         ASSERT_TRUE(Pointer::reaches(*list.window(), target->mapTo(list.window(), at)))
             << "a modal window holds the bank manager back";
         asked.clear();
-        QDragEnterEvent enter(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &drop);
+        dropOn(*target, at, *item);
         ASSERT_EQ(asked.size(), 1U);
         ASSERT_EQ(asked.front().rfind("Replace Presets: ", 0), 0U) << asked.front();
         ASSERT_TRUE(SlotWrites::busy(Bank, slot + LibraryPrograms - 1))

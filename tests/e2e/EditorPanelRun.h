@@ -224,12 +224,10 @@ protected:
         return window;
     }
 
-    // The user clicks the row of the bank manager's list of programs, once the window is on
-    // the screen and laid out (a busy machine does it late), the row brought into sight with
-    // the wheel where it lies below or above the rows shown.
-    static void clickRow(P_BANK &window, int row)
+    // The row of a list brought into sight with the wheel where it lies below or above the rows
+    // shown, once the window is on the screen and laid out (a busy machine does it late).
+    static void bringIntoSight(ProgramListBox &list, int row)
     {
-        ProgramListBox &list = *window.PrgGrid();
         QWidget &viewport = *list.viewport();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list.window(), Patience));
         const auto inSight = [&] {
@@ -247,6 +245,14 @@ protected:
                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(&viewport, &turn);
         }
+    }
+
+    // The user clicks the row of the bank manager's list of programs, brought into sight.
+    static void clickRow(P_BANK &window, int row)
+    {
+        ProgramListBox &list = *window.PrgGrid();
+        QWidget &viewport = *list.viewport();
+        ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, row));
         QWidget *hit =
             Pointer::clickAt(*list.window(), viewport.mapTo(list.window(), rowPoint(list, row)));
         ASSERT_EQ(hit, &viewport) << "the row is in sight: row " << row << " at "
@@ -254,6 +260,17 @@ protected:
                                   << viewport.width() << "x" << viewport.height() << ", reached "
                                   << (hit ? hit->metaObject()->className() : "nothing");
         ASSERT_EQ(list.ListIndex(), row);
+    }
+
+    // What was picked up, carried over the point of the widget and let go there.
+    static void dropOn(QWidget &target, QPoint at, const QMimeData &item)
+    {
+        QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &item, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&target, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&target, &drop);
     }
 
     // The point of a list's viewport where it draws the row.
@@ -275,14 +292,7 @@ protected:
         afterTheClick();
         const std::unique_ptr<QMimeData> item = from.dragItemForRow(row);
         ASSERT_NE(item, nullptr);
-        const QPoint at = rowPoint(to, targetRow);
-        QWidget *target = to.viewport();
-        QDragEnterEvent enter(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &drop);
+        dropOn(*to.viewport(), rowPoint(to, targetRow), *item);
     }
 
     VoicesCont *view = nullptr;

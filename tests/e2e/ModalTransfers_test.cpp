@@ -92,14 +92,7 @@ protected:
         const std::unique_ptr<QMimeData> item = list.dragItemForRow(Dragged);
         if (!item)
             return true;
-        const QPoint at = rowPoint(list, DroppedOn);
-        QWidget *target = list.viewport();
-        QDragEnterEvent enter(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, item.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &drop);
+        dropOn(*list.viewport(), rowPoint(list, DroppedOn), *item);
         return true;
     }
 
