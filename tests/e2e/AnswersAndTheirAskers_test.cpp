@@ -537,13 +537,16 @@ INSTANTIATE_TEST_SUITE_P(
 // asks nothing more: the panel keeps the edit and its slot.
 TEST_F(AnswersAndTheirAskers, ABankReceiveClosedAsksNothingMoreAndLeavesTheEditOnThePanel)
 {
-    constexpr int First = 10;
+    // The receive asks for few slots before it reaches those the spool writes, which it writes
+    // slowly: a busy machine's receive still finds them unwritten.
+    constexpr int First = 2;
     constexpr int Last = First + LibraryPrograms - 1;
     P_BANK &window = bankManagerWithALibrary();
     ASSERT_NO_FATAL_FAILURE(clickRow(window, 50));
     ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
     const std::string shown = shownNumber();
     ASSERT_EQ(shown, numberOf(50));
+    WinPrgSend_supportModule::TimerSpoolPeriod = 300;
     ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, First));
     int waitingFor = -1;
     bool receiveClosed = false;
@@ -553,15 +556,18 @@ TEST_F(AnswersAndTheirAskers, ABankReceiveClosedAsksNothingMoreAndLeavesTheEditO
         // Its request for the next slot waits while the spool has still to write the slot.
         const bool waits = waitUntil(
             [&] {
-                const int next = receive.PBar()->value();
-                return receive.receive() &&
-                       receive.receive()->state() == BankReceive::State::AwaitingReply &&
+                if (!open || !open->isVisible())
+                    return true;
+                const int next = open->PBar()->value();
+                return open->receive() &&
+                       open->receive()->state() == BankReceive::State::AwaitingReply &&
                        next > First && next < Last && !SlotWrites::settled(Bank, next);
             },
             Patience);
+        ASSERT_TRUE(open && open->isVisible()) << "the receive ended before the spool";
         ASSERT_TRUE(waits) << "a request of the receive waits for its slot";
-        waitingFor = receive.PBar()->value();
-        ASSERT_NE(Pointer::clickOn(*receive.PushButton1()), nullptr);
+        waitingFor = open->PBar()->value();
+        ASSERT_NE(Pointer::clickOn(*open->PushButton1()), nullptr);
         receiveClosed = !open || !open->isVisible();
     };
     ASSERT_NE(Pointer::clickOn(*window.but_Bank_REC()), nullptr);

@@ -13,6 +13,7 @@
 #include "banks/ui/M_TRN.h"
 #include "banks/ui/WinPrgSend.h"
 #include "controls/UlKBut.h"
+#include "midi/KVL_MIDI_Module.h"
 #include "midi/ui/M_REC.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
@@ -113,7 +114,7 @@ protected:
         bool dragPressReached = true;
         bool exchangeUnderWay = true;
         bool bankChanged = true;
-        std::size_t editBufferRequests = 0;
+        bool writeAsked = true;
         bool writeDialogOpen = true;
     };
 
@@ -122,14 +123,15 @@ protected:
     {
         Tries tries;
         const Bank100 before = storedBank();
-        const std::size_t requestsBefore = sendTimes(EditBufferRequest).size();
         tries.dragPressReached = tryTheDrag(window);
         tryCtrlW();
         QApplication::processEvents();
         tries.exchangeUnderWay = ProgramExchange::Slot_Busy(Bank, Dragged) ||
                                  ProgramExchange::Slot_Busy(Bank, DroppedOn);
         tries.bankChanged = storedBank() != before;
-        tries.editBufferRequests = sendTimes(EditBufferRequest).size() - requestsBefore;
+        // Ctrl+W asks for the edit buffer to write it; the answer opens the write dialog. (The
+        // main window asks for it too whenever it comes back, which a busy machine may do late.)
+        tries.writeAsked = KVL_MIDI_Module::WRITE_ADD_toWRITE;
         tries.writeDialogOpen = writesnd::existing() != nullptr;
         tries.checked = true;
         return tries;
@@ -211,7 +213,7 @@ TEST_P(ModalTransfers, WhileItWaitsNothingElseTakesTheUsersInputAndItsRunLosesNo
     EXPECT_FALSE(tries.dragPressReached) << "the press on the bank manager's row reached it";
     EXPECT_FALSE(tries.exchangeUnderWay) << "the drag made an exchange";
     EXPECT_FALSE(tries.bankChanged) << "the bank changed while the window waited";
-    EXPECT_EQ(tries.editBufferRequests, 0U) << "Ctrl+W asked for the edit buffer";
+    EXPECT_FALSE(tries.writeAsked) << "Ctrl+W asked for the edit buffer to write it";
     EXPECT_FALSE(tries.writeDialogOpen) << "Ctrl+W opened the write dialog";
     EXPECT_TRUE(closedByItself) << "the run ended";
     QApplication::processEvents();

@@ -90,8 +90,9 @@ protected:
     void exchangeCutBetweenItsDumps(Exchange exchange, P_BANK &window)
     {
         if (exchange == Exchange::ByTheBankGrids) {
-            // Both dumps are handed at once: the second waits behind the output's pause.
-            MIDI_Port_Module::setSysexPause(200);
+            // Both dumps are handed at once: the second waits behind the output's pause, long
+            // enough for a busy machine to take the synthesizer away before it leaves.
+            MIDI_Port_Module::setSysexPause(2000);
             UlkGridCont from;
             UlkGridCont to;
             for (UlkGridCont *grid : {&from, &to}) {
