@@ -135,13 +135,6 @@ Selection &selection()
     return current;
 }
 
-// The panel holds what the selection put there, or what arrived for it since.
-bool panelAsSelected(std::uint64_t key)
-{
-    const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
-    return selection().key == key && (!edit || edit->Data == selection().shown);
-}
-
 void selectOnceSettled(std::int64_t bank, std::int64_t program, bool requestHeld)
 {
     selection().asksEditBuffer = requestHeld;
@@ -155,7 +148,7 @@ void selectOnceSettled(std::int64_t bank, std::int64_t program, bool requestHeld
             // Edited while the selection waited: the synthesizer's edit buffer, which the
             // program change filled with the slot's program, takes what the panel shows, and the
             // answer goes to the bank alone.
-            if (!panelAsSelected(key))
+            if (!Answer_Replaces_Panel(key))
                 ZZZZZ::Send_Panel_Program();
             if (selection().asksEditBuffer)
                 KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer),
@@ -254,7 +247,9 @@ void Exchange_Not_Written(const Followed &moved)
 
 bool Answer_Replaces_Panel(std::uint64_t selectionKey)
 {
-    return panelAsSelected(selectionKey);
+    // The panel holds what the selection put there, or what arrived for it since.
+    const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+    return selection().key == selectionKey && (!edit || edit->Data == selection().shown);
 }
 
 bool Selection_Waits()
