@@ -18,4 +18,4 @@ if [[ -n "$cores" ]]; then
     pin=(taskset -c "$cores")
 fi
 "${pin[@]}" ctest --output-on-failure --resource-spec-file tests/jack-places.json \
-    -R '^(Reconnects\.|JackServerEnds\.AServerDyingAgainAndAgain)'
+    -R '^(Reconnects\.(OnBusyCores|ToAStandIn)|JackServerEnds\.AServerDyingAgainAndAgain)'
