@@ -38,6 +38,45 @@ if(orvane_jack_suites)
   endif()
 endif()
 
-# A test that waits more than a minute in all starts early too, so that a run never ends on it.
-set(orvane_long_tests "DamagedFiles.EveryReaderGivesAClearResultAndLosesNothing")
-set_tests_properties(${orvane_long_tests} PROPERTIES COST 1000)
+# The longest tests start early too, so that a run never ends on one of them, and the longest
+# over JACK take the places first: the places bound a run on two cores, and a long test that
+# gets its place last lengthens the run by all its time. ctest orders a run by what it measured
+# in the build's runs before, and a fresh build has none: these took 40 s and more in a run on a
+# loaded machine (15 s and more alone), a parameter's name matching for every case.
+set(orvane_long_tests
+    "DamagedFiles\\.EveryReaderGivesAClearResultAndLosesNothing"
+    "BankManagerByKeys\\.TabAndShiftTabGoRoundEveryControlUnderAWindowManager"
+    "ClickReach\\.EveryControlOfEveryWindowTakesAClickAtItsCentre"
+    "WindowsOnScreen\\.EveryWindowOpensInsideTheScreenWithItsTextsWhole"
+    "MenuCommands\\.EveryEnabledItemOfEveryMenuBarDoesSomethingVisible"
+    "ArrangementScreenshots\\.EveryViewAndBothLayoutsAtEachFarEdge"
+    "MainWindowScreenshot\\.IsTakenOnA2560x1440Screen"
+    "WithoutASession\\.AProgramTheEditorStartedKeepsItsRuntimeFolderAfterTheEditorEnds"
+    "SlotsToWriteAgainFile\\.TheLargestListTheEditorWritesIsReadBack"
+    "Reconnects\\.AReturnLeftOffLineFailsOnlyWhereTheStandInsAnswersLeftIt"
+    "QuitDuringTransferOverJack\\.WithTheServerStoppedTheFilesAreSavedAtOnceAndTheEditorEnds"
+    "JackServerEnds\\.AServerKilledAgainAndAgainKeepsLittleOfEachOfItsLives"
+    "AServerEndingWhileTheEditorOpensIt\\.NeverCrashesTheEditorWhichConnectsOnceAServerStays/InATry"
+    "GeneratorsOverJack\\."
+    "GlobalSettingsView\\.PageIsFilledFromTheSynthesizerOverJack"
+    "KeyboardAndWriteOverJack\\."
+    "PhantomBanksOverJack\\.APhantomBankIsDumpedIntoASynthesizerBankAtTheWritersPace"
+    "BankManagerOverJack\\.ABankIsReceivedAndAnEditedCopyTransmittedAtTheWritersPace"
+    "JackTestServer\\.ARunLeavesNoLockFileOfItsTurnsBehind"
+    "DumpsHeldAtALossOverJack\\.ATransmitOverAStoppedThenKilledServerCountsOnlyWhatReachedIt"
+    "EditorOverJack\\.ShowsTheEditBufferSendsKnobsAndFollowsProgramChanges")
+string(JOIN "|" long_alternatives ${orvane_long_tests})
+get_cmake_property(variables VARIABLES)
+list(FILTER variables INCLUDE REGEX "^test_.+_TESTS$")
+set(long_tests)
+foreach(variable IN LISTS variables)
+  foreach(test IN LISTS ${variable})
+    if(test MATCHES "^([A-Za-z0-9_]+/)?(${long_alternatives})")
+      list(APPEND long_tests "${test}")
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_ITEM long_tests ${orvane_busy_core_tests})
+if(long_tests)
+  set_tests_properties(${long_tests} PROPERTIES COST 1000)
+endif()

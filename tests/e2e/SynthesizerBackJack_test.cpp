@@ -24,6 +24,7 @@
 #include "support/JackMidiListener.h"
 #include "support/ManualClock.h"
 #include "support/Pointer.h"
+#include "support/Rounds.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QDir>
@@ -594,14 +595,12 @@ namespace {
 // How often the reconnection tests below bring a stand-in back: each return runs the whole
 // reconnection (the stand-in's clients gone and new, the watch finding it gone in some returns
 // and back in all, the editor's kept clients opening the new ports, a Poll, its answer,
-// ON-LINE), and thirty give every kind of return a test makes ten times and more. A long
-// reliability run asks for more through ORVANE_TEST_RETURNS (a hundred, say), which weighs
-// rarer timings too.
+// ON-LINE), and twelve give every kind of return a test makes six times. Each of these tests
+// runs alone on the machine, so the suite's run waits for every return: a long reliability run
+// (tools/reliability) asks for more through ORVANE_TEST_RETURNS (a hundred, say).
 int quickReturns()
 {
-    bool given = false;
-    const int returns = qEnvironmentVariableIntValue("ORVANE_TEST_RETURNS", &given);
-    return given && returns > 0 ? returns : 30;
+    return roundsAskedFor("ORVANE_TEST_RETURNS", 12);
 }
 
 // How long the stand-in of a process of its own (see StandInProcess) may say nothing as its

@@ -154,10 +154,16 @@ protected:
     ByteBuffer storeBefore;
 };
 
-// A plain write: the atomic one waits for the disk, which hundreds of files make slow.
-bool put(const std::filesystem::path &path, const ByteBuffer &bytes)
+// A file as another program writes it (plain) or as the editor's own save leaves it. A reader
+// takes a file written lately by another program only after a second read some 30 ms after the
+// first, since its writer may be halfway through it; one the editor saved whole it reads once.
+// Thousands of reads of plainly written files wait minutes in those pauses alone, so most files
+// here come saved, and every tenth plainly, which the second read then takes.
+bool put(const std::filesystem::path &path, const ByteBuffer &bytes, bool plain)
 {
     std::filesystem::create_directories(path.parent_path());
+    if (!plain)
+        return platform::writeFileAtomically(path, bytes).empty();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -320,7 +326,8 @@ TEST_F(DamagedFiles, EveryReaderGivesAClearResultAndLosesNothing)
         const auto bytes = damage(random, good, how);
         SCOPED_TRACE("file " + std::to_string(n) + ", " + how + ", " +
                      std::to_string(bytes.size()) + " bytes");
-        ASSERT_TRUE(put(damagedPath(), bytes));
+        const bool plain = n % 10 == 0;
+        ASSERT_TRUE(put(damagedPath(), bytes, plain));
         for (const auto &reader : readers) {
             SCOPED_TRACE(reader.name);
             told.clear();
@@ -345,7 +352,7 @@ TEST_F(DamagedFiles, EveryReaderGivesAClearResultAndLosesNothing)
             bytes.begin(),
             bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 4000)));
         for (const auto &path : {prefPath, iniPath, midiPath, dataFile})
-            ASSERT_TRUE(put(path, settings));
+            ASSERT_TRUE(put(path, settings, plain));
         Preferences_Module::ReadWrite_PREF(true);
         Preferences_Module::ReadWriteIni("R");
         MidiSettingsFile::ReadWriteMIDI("R");

@@ -11,6 +11,7 @@
 #include "support/JackServer.h"
 #include "support/LateThreadStarts.h"
 #include "support/MidiTestPeer.h"
+#include "support/Rounds.h"
 
 
 #include <gtest/gtest.h>
@@ -189,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, AServerEndingWhileTheEditorOpensIt,
 // A server that answers the editor's tries and dies again moments later, as one restarted by a
 // supervisor that fails again: killed from another thread at a random moment around a random
 // step of the try, while other threads keep every core busy, so that the library hears the end
-// at whatever point of the opening it comes. Then a server stays, and the editor connects.
+// at whatever point of the opening it comes. Then a server stays, and the editor connects. The
+// test runs alone on the machine, so the suite waits for each of its lives (a few seconds
+// each): it kills eight, a long reliability run (tools/reliability) as many as
+// ORVANE_TEST_LIVES asks for.
 TEST_F(JackServerEnds, AServerDyingAgainAndAgainAtRandomMomentsOfTheTriesNeverCrashesTheEditor)
 {
     ASSERT_TRUE(server.start()) << server.error();
@@ -208,7 +212,8 @@ TEST_F(JackServerEnds, AServerDyingAgainAndAgainAtRandomMomentsOfTheTriesNeverCr
     std::atomic<bool> killed{false};
     // Joined on every way out, before what it uses goes.
     std::jthread killer;
-    for (int life = 0; life < 16; ++life) {
+    const int lives = roundsAskedFor("ORVANE_TEST_LIVES", 8);
+    for (int life = 0; life < lives; ++life) {
         SCOPED_TRACE("server life " + std::to_string(life + 1));
         if (!server.isRunning()) {
             ASSERT_TRUE(server.start()) << server.error();
