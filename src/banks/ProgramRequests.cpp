@@ -15,16 +15,19 @@ struct Out
     From from;
     std::int64_t bank = 0;
     std::int64_t slot = 0;
-    // The last write accepted anywhere when the request went out.
+    // The last write accepted anywhere when the request went out, or when an earlier request it
+    // may take the answer of went out.
     SlotWrites::Claim mark = 0;
     // When it went out, on the timers' clock.
     std::int64_t sentAt = 0;
     bool askerEnded = false;
+    bool overtaken = false;
 };
 
 // A request the synthesizer never answered (it was switched off, the message was lost) is
-// forgotten after a while, so that it takes no later answer for its slot. Its answer comes
-// within a second even behind a program dump at the pace of a MIDI wire.
+// forgotten after a while: a later request overtakes it, but an answer of the synthesizer's own
+// accord for its slot would be taken as its answer. Its answer comes within a second even behind
+// a program dump at the pace of a MIDI wire.
 constexpr std::int64_t UnansweredForgottenMilliseconds = 10000;
 
 std::vector<Out> &requestsOut()
@@ -49,22 +52,42 @@ void sent(From from, std::int64_t bank, std::int64_t slot)
     if (from.key == 0)
         return;
     forgetUnanswered();
+    SlotWrites::Claim mark = SlotWrites::lastClaim();
+    for (Out &each : requestsOut()) {
+        if (each.bank != bank || each.slot > slot)
+            continue;
+        // Answered in order, an earlier request's answer (one for this slot where the synthesizer
+        // skips the earlier's) may come first and be taken by this one: it holds the slot as it
+        // was when that request went out.
+        mark = std::min(mark, each.mark);
+        if (each.slot == slot)
+            each.overtaken = true;
+    }
+    // A bank receive asked again (its time-out, Start) or goes on: what it still had out is
+    // nobody's.
     if (from.asker == Asker::Receive)
-        answeredOtherwise(from.key);
+        for (Out &each : requestsOut())
+            if (each.from.key == from.key)
+                each.askerEnded = true;
     requestsOut().push_back(
-        {from, bank, slot, SlotWrites::lastClaim(), platform::Timer::nowMilliseconds(), false});
+        {from, bank, slot, mark, platform::Timer::nowMilliseconds(), false, false});
 }
 
 std::optional<Answered> answered(std::int64_t bank, std::int64_t slot)
 {
     forgetUnanswered();
     auto &requests = requestsOut();
-    const auto found = std::find_if(requests.begin(), requests.end(), [&](const Out &each) {
-        return each.bank == bank && each.slot == slot;
-    });
+    // The latest for exactly the slot; else the latest for the nearest earlier slot of the bank.
+    auto found = requests.end();
+    for (auto each = requests.begin(); each != requests.end(); ++each) {
+        if (each->bank != bank || each->slot > slot)
+            continue;
+        if (found == requests.end() || each->slot >= found->slot)
+            found = each;
+    }
     if (found == requests.end())
         return std::nullopt;
-    const Answered answer{found->from, found->askerEnded,
+    const Answered answer{found->from, found->askerEnded, found->overtaken, found->slot,
                           SlotWrites::writtenSince(bank, slot, found->mark)};
     requests.erase(found);
     return answer;

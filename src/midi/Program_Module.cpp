@@ -144,19 +144,23 @@ void Sound_Dump(const platform::ByteBuffer &message)
         if (request->askerEnded)
             return;
         // Either asker's answer holds what a write accepted since it was asked replaces. A
-        // selection's takes the panel only where, besides, the selection is still the current
-        // one and the user has not edited the panel since.
+        // selection's takes the panel only where, besides, it answers the selection's own
+        // request (not one a later request overtook, nor one for a slot the synthesizer skipped:
+        // the panel stays on the slot the user chose), the selection is still the current one
+        // and the user has not edited the panel since.
         const bool toStore = !request->writtenSince;
+        const bool itsOwn = !request->overtaken && request->askedSlot == program;
         if (request->from.asker == ProgramRequests::Asker::Selection)
             programArrived(bank, program, data,
-                           toStore && Q6_Select_Module::Answer_Replaces_Panel(request->from.key),
+                           toStore && itsOwn &&
+                               Q6_Select_Module::Answer_Replaces_Panel(request->from.key),
                            toStore);
         else
             receivedForTheReceive(bank, program, data, toStore);
         return;
     }
-    // Nobody asked for it (the synthesizer sent it of itself), or the bank receive under way
-    // had its request answered with a later program.
+    // Nobody asked for it (the synthesizer sent it of itself), or it answers a request no longer
+    // remembered.
     if (!Receive_ON)
         programArrived(bank, program, data, true, true);
     else

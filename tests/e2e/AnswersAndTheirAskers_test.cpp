@@ -744,4 +744,189 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(each.param.name);
     });
 
+// What asked for the first slot of the bank, or for one the receive reaches later, before a
+// receive of the bank, the synthesizer silent (switched off) when the request went out.
+enum class Unanswered {
+    AClick,            // a click on 200, unanswered
+    AClosedReceive,    // a receive started, unanswered, closed
+    AClickThenAnother, // a click on 240, unanswered; a click on 210, answered
+};
+
+struct UnansweredBefore
+{
+    const char *name;
+    Unanswered what;
+};
+
+void PrintTo(const UnansweredBefore &before, std::ostream *out)
+{
+    *out << before.name;
+}
+
+class ARequestLeftUnanswered : public AnswersAndTheirAskers,
+                               public ::testing::WithParamInterface<UnansweredBefore>
+{
+};
+
+// A request the synthesizer never answered takes no answer to a later request for its slot: a
+// bank receive of the bank, started from the bank manager once the synthesizer is back, goes on
+// at once, asks no question and brings every program of the bank.
+TEST_P(ARequestLeftUnanswered, LeavesTheAnswerToABankReceiveStartedAfterIt)
+{
+    const UnansweredBefore before = GetParam();
+    P_BANK &window = bankManagerOn(Bank);
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
+        held(slot) = anotherProgram(slot);
+    int openings = 0;
+    bool wentOn = false;
+    bool ended = false;
+    std::string status;
+    inTheReceiveWindow = [&](M_REC &receive) {
+        const QPointer<M_REC> open(&receive);
+        ++openings;
+        setTheDelayTo20(*receive.HScroll1());
+        ASSERT_NE(Pointer::clickOn(*receive.StartCom()), nullptr);
+        if (before.what == Unanswered::AClosedReceive && openings == 1) {
+            ASSERT_TRUE(waitUntil([&] { return requestsFor(0) >= 1; }, Patience));
+            ASSERT_NE(Pointer::clickOn(*open->PushButton1()), nullptr);
+            return;
+        }
+        wentOn = waitUntil(
+            [&] {
+                if (open)
+                    status = open->Stat()->text().toStdString();
+                return !open || open->PBar()->value() > 0;
+            },
+            Patience);
+        ended = wentOn && waitUntil(
+                              [&] {
+                                  if (open)
+                                      status = open->Stat()->text().toStdString();
+                                  return !open || !open->isVisible();
+                              },
+                              Patience);
+        if (open && open->isVisible())
+            Pointer::clickOn(*open->PushButton1());
+    };
+    // Another row first: the bank manager opens on 200.
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, 5));
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && requestsFor(5) >= 1; }, Patience));
+    synth->synth.setSilent(true);
+    switch (before.what) {
+    case Unanswered::AClick:
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, 0));
+        ASSERT_TRUE(waitUntil([&] { return requestsFor(0) >= 1; }, Patience));
+        break;
+    case Unanswered::AClosedReceive:
+        ASSERT_NE(Pointer::clickOn(*window.but_Bank_REC()), nullptr);
+        ASSERT_EQ(openings, 1);
+        break;
+    case Unanswered::AClickThenAnother:
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, 40));
+        ASSERT_TRUE(waitUntil([&] { return requestsFor(40) >= 1; }, Patience));
+        synth->synth.setSilent(false);
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, 10));
+        ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && panel() == held(10); }, Patience))
+            << "the click on 210 was answered";
+        break;
+    }
+    synth->synth.setSilent(false);
+    asked.clear();
+    ASSERT_TRUE(Pointer::comeBackTo(window));
+    ASSERT_NE(Pointer::clickOn(*window.but_Bank_REC()), nullptr);
+    EXPECT_TRUE(wentOn) << "the receive waits: " << status;
+    EXPECT_TRUE(ended) << "the receive did not end: " << status;
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
+    QApplication::processEvents();
+    std::string storedOtherwise;
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
+        if (stored(slot) != held(slot))
+            storedOtherwise += numberOf(slot) + " ";
+    EXPECT_EQ(storedOtherwise, "") << "slots the bank does not hold as the synthesizer does";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Askers, ARequestLeftUnanswered,
+    ::testing::Values(UnansweredBefore{"AClickOn200", Unanswered::AClick},
+                      UnansweredBefore{"AReceiveClosed", Unanswered::AClosedReceive},
+                      UnansweredBefore{"AClickOn240ThenOn210", Unanswered::AClickThenAnother}),
+    [](const ::testing::TestParamInfo<UnansweredBefore> &each) {
+        return std::string(each.param.name);
+    });
+
+// What asked for a slot the synthesizer skips, answering with the next slot's program.
+enum class SkippedBy { AClosedReceive, AClick };
+
+struct SkippedSlot
+{
+    const char *name;
+    SkippedBy asker;
+    int skipped;
+    // The answer holds what the bank lacks at the next slot: the store takes it.
+    bool storeTakesIt;
+};
+
+void PrintTo(const SkippedSlot &skip, std::ostream *out)
+{
+    *out << skip.name;
+}
+
+class AnAnswerForTheNextSlot : public AnswersAndTheirAskers,
+                               public ::testing::WithParamInterface<SkippedSlot>
+{
+};
+
+// The panel on 250; a request for a slot the synthesizer skips goes out (a bank receive's, closed
+// then, or a click's) and the user turns a knob before the answer, the next slot's program,
+// comes: it is the request's answer, so it moves the panel to no other slot and replaces no
+// edit; a click's goes to the bank, a closed receive's nowhere.
+TEST_P(AnAnswerForTheNextSlot, NeitherMovesThePanelNorReplacesTheEdit)
+{
+    const SkippedSlot skip = GetParam();
+    P_BANK &window = bankManagerOn(Bank);
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, 50));
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && requestsFor(50) >= 1; }, Patience));
+    const int next = skip.skipped + 1;
+    const Bytes before = stored(next);
+    held(next) = anotherProgram(next);
+    synth->synth.skippedPrograms = {skip.skipped};
+    synth->synth.holdReplies();
+    int panelSlot = 50;
+    if (skip.asker == SkippedBy::AClosedReceive) {
+        bool closed = false;
+        inTheReceiveWindow = [&](M_REC &receive) {
+            const QPointer<M_REC> open(&receive);
+            ASSERT_NE(Pointer::clickOn(*receive.StartCom()), nullptr);
+            ASSERT_TRUE(waitUntil([&] { return requestsFor(skip.skipped) >= 1; }, Patience));
+            ASSERT_NE(Pointer::clickOn(*open->PushButton1()), nullptr);
+            closed = !open || !open->isVisible();
+        };
+        ASSERT_NE(Pointer::clickOn(*window.but_Bank_REC()), nullptr);
+        ASSERT_TRUE(closed);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, skip.skipped));
+        ASSERT_TRUE(waitUntil([&] { return requestsFor(skip.skipped) >= 1; }, Patience));
+        panelSlot = skip.skipped;
+    }
+    ASSERT_EQ(shownNumber(), numberOf(panelSlot));
+    ASSERT_NO_FATAL_FAILURE(turnCutoff(3));
+    const Bytes edited = panel();
+    synth->synth.letGoOfHeldReplies();
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
+    QApplication::processEvents();
+    EXPECT_EQ(panel(), edited) << "the edit was replaced";
+    EXPECT_EQ(shownNumber(), numberOf(panelSlot)) << "the panel moved";
+    EXPECT_EQ(Program_Module::Cur_SPr, panelSlot);
+    EXPECT_EQ(stored(next), skip.storeTakesIt ? held(next) : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Askers, AnAnswerForTheNextSlot,
+                         ::testing::Values(SkippedSlot{"AReceiveClosedWhileItAsksFor200",
+                                                       SkippedBy::AClosedReceive, 0, false},
+                                           SkippedSlot{"AClickOn210", SkippedBy::AClick, 10, true}),
+                         [](const ::testing::TestParamInfo<SkippedSlot> &each) {
+                             return std::string(each.param.name);
+                         });
+
 } // namespace

@@ -222,22 +222,38 @@ void SimulatedSynth::answer(platform::ByteBuffer reply)
             m_damage = Damage::None;
     }
     ++repliesSent;
-    const auto deliver = [this, reply] {
+    if (m_holding) {
+        m_held.push_back(std::move(reply));
+        return;
+    }
+    deliver(reply);
+}
+
+void SimulatedSynth::letGoOfHeldReplies()
+{
+    m_holding = false;
+    for (const platform::ByteBuffer &reply : std::exchange(m_held, {}))
+        deliver(reply);
+}
+
+void SimulatedSynth::deliver(const platform::ByteBuffer &reply)
+{
+    const auto delivered = [this, reply] {
         ++repliesDelivered;
         if (m_sink)
             m_sink(reply);
     };
     if (m_delayMs == 0) {
-        QTimer::singleShot(0, m_context.get(), deliver);
+        QTimer::singleShot(0, m_context.get(), delivered);
         return;
     }
     // A late reply counts on the platform timer, so a test on the manual clock decides when
     // it comes.
     auto *timer = new platform::Timer(m_context.get());
     timer->setPeriod(m_delayMs);
-    timer->setAction([timer, deliver] {
+    timer->setAction([timer, delivered] {
         // The timer may be gone before the reply has been handled (a dialog's event loop).
-        const auto run = deliver;
+        const auto run = delivered;
         timer->deleteLater();
         run();
     });

@@ -14,8 +14,9 @@
 // answers program, edit-buffer, global and identity requests with correctly packed dumps,
 // stores the dumps it receives, and records NRPN, bank select and program change (a sequencer
 // step NRPN, 137..904, also changes that byte of its edit buffer). It can be
-// told to stay silent, to stop answering after some replies, to answer late, to answer
-// with a damaged message, or to take a while to store a program written into a slot.
+// told to stay silent, to stop answering after some replies, to answer late, to hold its answers
+// until the test lets them go, to answer with a damaged message, or to take a while to store a
+// program written into a slot.
 //
 // It speaks through two functions: what it receives is handed to receive(), what it answers
 // leaves through the reply sink, always later on the event loop (as from a real port).
@@ -58,6 +59,10 @@ public:
     // Answers this many more requests, then stays silent; -1 answers all.
     void setRepliesLeft(int count) { m_repliesLeft = count; }
     void setReplyDelayMs(int milliseconds) { m_delayMs = milliseconds; }
+    // Keeps the answers it makes until letGoOfHeldReplies(), which sends them in order: a test
+    // decides what the editor has done before they come, however busy the machine is.
+    void holdReplies() { m_holding = true; }
+    void letGoOfHeldReplies();
     // A program dump written into a slot is stored only this long after it arrived (on the
     // platform timer, so a test on the manual clock decides when); meanwhile a request for the
     // slot is answered with what it held before, as the synthesizer does.
@@ -95,6 +100,7 @@ private:
     void receiveSysex(const platform::ByteBuffer &message);
     void receiveChannel(const platform::ByteBuffer &message);
     void answer(platform::ByteBuffer reply);
+    void deliver(const platform::ByteBuffer &reply);
 
     // Replies still on their way die with the synthesizer.
     std::unique_ptr<QObject> m_context;
@@ -102,6 +108,8 @@ private:
     bool m_silent = false;
     int m_repliesLeft = -1;
     int m_delayMs = 0;
+    bool m_holding = false;
+    std::vector<platform::ByteBuffer> m_held;
     int m_storeDelayMs = 0;
     Damage m_damage = Damage::None;
     int m_damageCount = 0;
