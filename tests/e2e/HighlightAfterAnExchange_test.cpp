@@ -8,6 +8,7 @@
 #include "EditorPanelRun.h"
 
 #include "banks/ui/BankLista_cont.h"
+#include "banks/ui/CatBankCont.h"
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/PRBK_cont.h"
 #include "banks/ui/renwin.h"
@@ -90,6 +91,28 @@ protected:
             << ", it shows the slot's program " << (Declaration_Module::EVL_EDIT->Data == program);
     }
 
+    // The point of a bank browser list's viewport where it draws the row, and the user's click
+    // there.
+    static QPoint browserRowPoint(List_Box_Class &list, int row)
+    {
+        const int pitch = list.rowHeight();
+        return {20, row * pitch - list.verticalScrollBar()->value() + pitch / 2};
+    }
+    static void click(List_Box_Class &list, int row)
+    {
+        ASSERT_EQ(Pointer::clickOn(*list.viewport(), browserRowPoint(list, row)), list.viewport());
+    }
+
+    // The synthesizer's own selection of the slot: bank select and program change.
+    void selectedOnTheSynthesizer(int bank, int slot)
+    {
+        const auto channel = static_cast<std::uint8_t>(TransferLink::midiChannel());
+        midi->play(synthName, {static_cast<std::uint8_t>(0xB0 + channel), 0x20,
+                               static_cast<std::uint8_t>(bank)});
+        midi->play(synthName,
+                   {static_cast<std::uint8_t>(0xC0 + channel), static_cast<std::uint8_t>(slot)});
+    }
+
     std::unique_ptr<SimulatedSynthInProcess> synth;
 };
 
@@ -135,9 +158,7 @@ TEST_F(HighlightAfterAnExchange, TheBankManagersHighlightNamesThePanelsSlotAndAC
         ASSERT_NO_FATAL_FAILURE(exchanged(Bank, Pressed, x, Bank, Dropped, y));
         int named = Dropped;
         if (c.then == Then::SelectionOnTheSynthesizer) {
-            const auto channel = static_cast<std::uint8_t>(TransferLink::midiChannel());
-            midi->play(synthName, {static_cast<std::uint8_t>(0xB0 + channel), 0x20, Bank});
-            midi->play(synthName, {static_cast<std::uint8_t>(0xC0 + channel), SelectedThere});
+            selectedOnTheSynthesizer(Bank, SelectedThere);
             named = SelectedThere;
         }
         QApplication::processEvents();
@@ -155,6 +176,57 @@ TEST_F(HighlightAfterAnExchange, TheBankManagersHighlightNamesThePanelsSlotAndAC
         selectedByTheClick(Bank, Pressed, y);
         EXPECT_EQ(list.ListIndex(), Pressed);
     }
+}
+
+// The MIDI system takes nothing from the drop on (a JACK server stopped), and the synthesizer's
+// port then goes: the exchange wrote nothing, the panel names the slot it left again, and the
+// highlight goes back with it. A click on the other row then selects that slot.
+TEST_F(HighlightAfterAnExchange, WhereTheExchangeWroteNothingTheHighlightGoesBackWithThePanel)
+{
+    constexpr int Bank = 1;
+    constexpr int Pressed = 5;
+    constexpr int Dropped = 9;
+    told.clear();
+    holdInBoth(synth->synth, Bank, {Pressed, Dropped});
+    const Bytes x = Declaration_Module::X_PROG(Bank, Pressed).Data;
+    const Bytes y = Declaration_Module::X_PROG(Bank, Dropped).Data;
+    P_BANK &window = bankManagerOn(Bank);
+    ProgramListBox &list = *window.PrgGrid();
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, 1));
+    ASSERT_TRUE(waitUntil([&] { return asked(Bank, 1); }, Patience));
+    ASSERT_NO_FATAL_FAILURE(dragRowOnto(list, Pressed, list, Dropped, [&] {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return asked(Bank, Pressed) &&
+                       synth->synth.repliesDelivered == synth->synth.repliesSent &&
+                       Declaration_Module::EVL_EDIT->Data == x;
+            },
+            Patience));
+        midi->setStandingStill(true, 0);
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(shownNumber(), Declaration_Module::FormatPrg(Bank, Dropped));
+    EXPECT_EQ(list.ListIndex(), Dropped) << "the highlight follows the panel";
+
+    midi->removeSource(synthName);
+    midi->removeDestination(synthName);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !told.empty() && shownNumber() == Declaration_Module::FormatPrg(Bank, Pressed) &&
+                   list.ListIndex() == Pressed;
+        },
+        Patience))
+        << "the panel names " << shownNumber() << ", the list highlights row " << list.ListIndex()
+        << ", told " << told.size();
+    EXPECT_EQ(Declaration_Module::X_PROG(Bank, Pressed).Data, x) << "nothing was exchanged";
+    EXPECT_EQ(Declaration_Module::X_PROG(Bank, Dropped).Data, y);
+
+    midi->setStandingStill(false);
+    offerSynthAgain();
+    ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
+    midi->clearReceived();
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, Dropped));
+    selectedByTheClick(Bank, Dropped, y);
 }
 
 // The bank manager's bank buttons show another bank under the highlighted row: that row is then
@@ -244,13 +316,6 @@ TEST_F(HighlightAfterAnExchange, TheBankBrowsersListsHighlightThePanelsSlotAndAC
     List_Box_Class &from = *browser->BankHolder()->PgGrid(From);
     List_Box_Class &to = *browser->BankHolder()->PgGrid(To);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(from.window(), Patience));
-    const auto rowPoint = [](List_Box_Class &list, int row) {
-        const int pitch = list.rowHeight();
-        return QPoint(20, row * pitch - list.verticalScrollBar()->value() + pitch / 2);
-    };
-    const auto click = [&](List_Box_Class &list, int row) {
-        ASSERT_EQ(Pointer::clickOn(*list.viewport(), rowPoint(list, row)), list.viewport());
-    };
     ASSERT_NO_FATAL_FAILURE(click(from, 1));
     ASSERT_TRUE(waitUntil([&] { return asked(From, 1); }, Patience));
 
@@ -265,7 +330,7 @@ TEST_F(HighlightAfterAnExchange, TheBankBrowsersListsHighlightThePanelsSlotAndAC
         Patience));
     const std::unique_ptr<QMimeData> item = from.dragItemForRow(Pressed);
     ASSERT_NE(item, nullptr);
-    dropOn(*to.viewport(), rowPoint(to, Dropped), *item);
+    dropOn(*to.viewport(), browserRowPoint(to, Dropped), *item);
     ASSERT_NO_FATAL_FAILURE(exchanged(From, Pressed, x, To, Dropped, y));
     QApplication::processEvents();
     EXPECT_EQ(shownNumber(), Declaration_Module::FormatPrg(To, Dropped));
@@ -277,6 +342,49 @@ TEST_F(HighlightAfterAnExchange, TheBankBrowsersListsHighlightThePanelsSlotAndAC
     selectedByTheClick(From, Pressed, y);
     EXPECT_EQ(from.selectedRow(), Pressed);
     EXPECT_EQ(to.selectedRow(), -1);
+}
+
+// The bank browser's category pane, listing a bank: its highlight follows the panel too, here
+// moved by a selection on the synthesizer, and a click on the row it highlighted before selects
+// that slot again.
+TEST_F(HighlightAfterAnExchange, TheCategoryPaneHighlightsThePanelsSlotAndAClickSelectsAnyRow)
+{
+    constexpr int Bank = 1;
+    constexpr int Slot = 5;
+    constexpr int There = 12;
+    holdInBoth(synth->synth, Bank, {Slot, There});
+    Pointer::clickOn(*TopFrame::current()->ParamBar()->BUTB(), QPoint(10, 7));
+    PRBK_cont *browser = PRBK_cont::current();
+    ASSERT_NE(browser, nullptr);
+    Pointer::clickOn(*browser->BUT_CT());
+    CatBankCont &pane = *browser->CatBank();
+    ASSERT_TRUE(waitUntil([&] { return pane.isVisible(); }, Patience));
+    Pointer::clickOn(*pane.ButB(Bank));
+    List_Box_Class &list = *pane.PrCat();
+    ASSERT_EQ(list.rowCount(), ProgramStore::ProgramsPerBank);
+    ASSERT_NO_FATAL_FAILURE(click(list, 1));
+    ASSERT_TRUE(waitUntil([&] { return asked(Bank, 1); }, Patience));
+    ASSERT_NO_FATAL_FAILURE(click(list, Slot));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return asked(Bank, Slot) && shownNumber() == Declaration_Module::FormatPrg(Bank, Slot);
+        },
+        Patience));
+
+    selectedOnTheSynthesizer(Bank, There);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return shownNumber() == Declaration_Module::FormatPrg(Bank, There) &&
+                   list.selectedRow() == There;
+        },
+        Patience))
+        << "the panel names " << shownNumber() << ", the pane highlights row "
+        << list.selectedRow();
+
+    midi->clearReceived();
+    ASSERT_NO_FATAL_FAILURE(click(list, Slot));
+    selectedByTheClick(Bank, Slot, Declaration_Module::X_PROG(Bank, Slot).Data);
+    EXPECT_EQ(list.selectedRow(), Slot);
 }
 
 } // namespace highlightAfterAnExchange
