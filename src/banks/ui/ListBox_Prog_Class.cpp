@@ -115,9 +115,7 @@ void ListBox_Prog_Class::Event_PressOnSelected(int row)
 {
     // A click on the slot the panel names selects nothing again: the panel may hold an edit, and
     // a double click or the press of a drag would ask the synthesizer twice.
-    if (Program_Module::Cur_SBn == m_panelBank && row == m_panelProgram)
-        return;
-    if (!Declarations::GONOT)
+    if (Program_Module::Cur_SBn != m_panelBank || row != m_panelProgram)
         Action(row);
 }
 

@@ -225,7 +225,8 @@ void PRBK_cont::installHooks()
         if (PRBK_cont *browser = current()) {
             browser->BankHolder()->markSelection(bank, program);
             browser->CatBank()->markSelection(bank, program);
-        } else
+        } else {
             selectionBeforeTheBrowser() = std::pair(bank, program);
+        }
     });
 }
