@@ -2,8 +2,8 @@
 // their programs, and the panel follows its program to the other slot. The list's highlight
 // names the slot the panel names, whichever way the panel moved (the exchange, a selection made
 // on the synthesizer), and a click on any row selects that slot: also on the row the drag
-// started from, which now holds the other program. The bank manager's list and two lists of the
-// bank browser.
+// started from, which now holds the other program. The bank manager's list, two bank lists of
+// the bank browser and its category pane.
 
 #include "EditorPanelRun.h"
 
