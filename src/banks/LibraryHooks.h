@@ -15,6 +15,8 @@ struct LibraryHooks
     platform::Hook<void()> snapshotsChanged;
     // The bank lists mark the program selected on the synthesizer.
     platform::Hook<void(std::int64_t bank, std::int64_t program)> showBankSelection;
+    // The bank manager's bank list marks the slot the panel names.
+    platform::Hook<void(std::int64_t bank, std::int64_t program)> showManagerSelection;
     // The library's content or category names changed: lists showing it redraw.
     platform::Hook<void()> libraryChanged;
     // The bank manager (while it is open) redraws its library side (category list, caption and

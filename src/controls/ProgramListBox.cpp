@@ -201,6 +201,8 @@ void ProgramListBox::mousePressEvent(QMouseEvent *event)
         }
     } else if (Selected(row) && SelCount() > 1) {
         m_reduceOnRelease = true;
+    } else if (Selected(row)) {
+        Event_PressOnSelected(row);
     } else {
         setListIndex(row);
     }

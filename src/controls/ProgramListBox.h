@@ -58,6 +58,8 @@ protected:
     // whose clip is the cell; row may be rowCount() for the empty space under the last row.
     virtual void Event_Change() {}
     virtual void Event_DoubleClick() {}
+    // A plain press on the row already selected alone, which changes no selection.
+    virtual void Event_PressOnSelected(int) {}
     virtual bool Event_MouseDown(int, int) { return false; }
     virtual bool Event_CellClick(int, int, int, int) { return false; }
     virtual bool Event_CellBackgroundPaint(QPainter &, QSize, int, int) { return false; }

@@ -101,6 +101,7 @@ VoicesCont *install(QWidget *place)
     // The bank lists take their share of a selection when the bank browser comes.
     sysexHooks().showSelection.set([](std::int64_t bank, std::int64_t program) {
         libraryHooks().showBankSelection(bank, program);
+        libraryHooks().showManagerSelection(bank, program);
         EditA_Con *panel = EditA_Con::current();
         if (!panel)
             return;

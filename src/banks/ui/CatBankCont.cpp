@@ -5,6 +5,7 @@
 #include "banks/ui/List_Box_Class.h"
 #include "controls/UlKBut.h"
 #include "controls/rev_Module.h"
+#include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 
 #include <QLabel>
@@ -102,14 +103,19 @@ void CatBankCont::showEvent(QShowEvent *event)
 
 void CatBankCont::refresh()
 {
-    const std::int64_t selected = m_list->selectedRow();
     if (m_shownCategory >= 0)
         ButC_Changed(m_shownCategory);
     else if (m_shownBank >= 0)
         ButB_Changed(m_shownBank);
     else
         return;
-    m_list->setListindex(selected);
+    // Listed again, a row may stand for another slot: the highlight goes with the slot.
+    markSelection(Program_Module::Cur_SBn, Program_Module::Cur_SPr);
+}
+
+void CatBankCont::markSelection(std::int64_t bank, std::int64_t program)
+{
+    m_list->setListindex(m_list->rowOf(bank, program));
 }
 
 void CatBankCont::resizeEvent(QResizeEvent *)

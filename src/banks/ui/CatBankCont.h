@@ -26,6 +26,8 @@ public:
     void ButB_Changed(std::int64_t bank);
     // Lists the category or bank on show again, with its count: its programs changed.
     void refresh();
+    // The list highlights the slot the panel names where it lists it, else nothing.
+    void markSelection(std::int64_t bank, std::int64_t program);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -14,6 +14,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 constexpr int Rows = 100;
@@ -96,6 +98,25 @@ void ListBox_Prog_Class::Action(std::int64_t row)
 void ListBox_Prog_Class::RefreshMe()
 {
     viewport()->update();
+}
+
+void ListBox_Prog_Class::markPanelSlot(std::int64_t bank, std::int64_t program)
+{
+    m_panelBank = bank;
+    m_panelProgram = program;
+    if (bank != Program_Module::Cur_SBn || ListIndex() == program)
+        return;
+    const bool quiet = std::exchange(Declarations::GONOT, true);
+    setListIndex(static_cast<int>(program));
+    Declarations::GONOT = quiet;
+}
+
+void ListBox_Prog_Class::Event_PressOnSelected(int row)
+{
+    // A click on the slot the panel names selects nothing again: the panel may hold an edit, and
+    // a double click or the press of a drag would ask the synthesizer twice.
+    if (Program_Module::Cur_SBn != m_panelBank || row != m_panelProgram)
+        Action(row);
 }
 
 bool ListBox_Prog_Class::Event_MouseDown(int x, int y)

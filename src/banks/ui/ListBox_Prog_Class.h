@@ -31,6 +31,10 @@ public:
     std::vector<std::int64_t> get_Selected() const;
     void Action(std::int64_t row);
     void RefreshMe();
+    // The panel names this slot now (a selection made here, elsewhere or on the synthesizer, or
+    // its program moved by an exchange): the highlight moves to its row, sending nothing, unless
+    // that row is already the first selected (a selection of several rows stays).
+    void markPanelSlot(std::int64_t bank, std::int64_t program);
     bool PopUp(int x, int y);
     void EXE_RenameProgram();
     void EXE_CopyFromBank();
@@ -43,6 +47,7 @@ public:
 protected:
     void Event_Change() override;
     void Event_DoubleClick() override;
+    void Event_PressOnSelected(int row) override;
     bool Event_MouseDown(int x, int y) override;
     bool Event_CellBackgroundPaint(QPainter &g, QSize cell, int row, int column) override;
     bool Event_CellTextPaint(QPainter &g, QSize cell, int row, int column, int x, int y) override;
@@ -53,4 +58,8 @@ private:
     std::string slotQuestion(std::int64_t first, std::int64_t last, std::string &title) const;
 
     bool m_opened = false;
+    // The slot the panel names, as last marked: a press on the highlighted row selects its slot
+    // only where the panel names another (the bank buttons change the bank under the rows).
+    std::int64_t m_panelBank = -1;
+    std::int64_t m_panelProgram = -1;
 };

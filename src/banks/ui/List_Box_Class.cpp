@@ -91,6 +91,14 @@ void List_Box_Class::setListindex(std::int64_t row)
     RefreshMe();
 }
 
+std::int64_t List_Box_Class::rowOf(std::int64_t bank, std::int64_t program) const
+{
+    for (std::int64_t row = 0; row < rowCount(); ++row)
+        if (bankOf(row) == bank && programOf(row) == program)
+            return row;
+    return -1;
+}
+
 void List_Box_Class::selectRow(std::int64_t row)
 {
     if (row < 0 || row >= rowCount() || row == m_selected)

@@ -38,6 +38,8 @@ public:
     void Change_View(std::int64_t mode);
     // Selects a row from code without raising ACTION; -1 clears the selection.
     void setListindex(std::int64_t row);
+    // The row that stands for the slot, or -1.
+    std::int64_t rowOf(std::int64_t bank, std::int64_t program) const;
     void RefreshMe();
     // Scrolls so the row is the first visible one (as far as the list allows).
     void scrollToRow(std::int64_t row);

@@ -222,9 +222,11 @@ void PRBK_cont::installHooks()
             libraryHooks().displayBank();
     });
     libraryHooks().showBankSelection.set([](std::int64_t bank, std::int64_t program) {
-        if (PRBK_cont *browser = current())
+        if (PRBK_cont *browser = current()) {
             browser->BankHolder()->markSelection(bank, program);
-        else
+            browser->CatBank()->markSelection(bank, program);
+        } else {
             selectionBeforeTheBrowser() = std::pair(bank, program);
+        }
     });
 }

@@ -139,6 +139,11 @@ void P_BANK::installHooks()
             window->DISPLAY_CATS();
     });
     hooks.showBankManager.set([] { showBankManager(); });
+    // Also while the window is hidden: a press on the highlighted row asks what the panel names.
+    hooks.showManagerSelection.set([](std::int64_t bank, std::int64_t program) {
+        if (P_BANK *window = existing())
+            window->PrgGrid()->markPanelSlot(bank, program);
+    });
     hooks.refreshLibrarySelection.set([] {
         P_BANK *window = existing();
         if (!window)
