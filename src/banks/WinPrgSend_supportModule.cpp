@@ -1,9 +1,11 @@
 #include "banks/WinPrgSend_supportModule.h"
 
+#include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
+#include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
 
@@ -270,6 +272,43 @@ void Output_Lost()
 {
     lastLossAt = std::chrono::steady_clock::now();
     lookForWhatMayNotHaveArrived();
+}
+
+void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
+                             std::chrono::steady_clock::time_point to)
+{
+    const auto &dumps = leftDumps();
+    std::vector<std::string> names;
+    for (const auto &dump : dumps) {
+        if (dump->at < from || dump->at > to)
+            continue;
+        // A later dump of the slot, handed after the span, holds.
+        const bool writtenAfter = std::any_of(dumps.begin(), dumps.end(), [&](const auto &later) {
+            return later->bank == dump->bank && later->slot == dump->slot && later->at > to;
+        });
+        if (writtenAfter)
+            continue;
+        SlotsToWriteAgain::add(dump->bank, dump->slot);
+        const std::string name = Declaration_Module::FormatPrg(dump->bank, dump->slot);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    if (names.empty())
+        return;
+    const bool one = names.size() == 1;
+    std::string text = std::string(one ? "Program " : "Programs ") + Listed_Names(names) +
+                       " left the editor while the MIDI system stood still or ran late, and " +
+                       (one ? "it" : "they") +
+                       " may not have reached the synthesizer: the editor writes " +
+                       (one ? "it" : "them") + " again" + NothingToDo;
+    // From the event loop, as at a loss: the report may be found deep in a send.
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, [text = std::move(text)] { platform::tellUser(text); });
+    else
+        platform::tellUser(text);
+    // A transfer that runs writes them once it ends (SlotWrites::transferEnds).
+    if (!SlotWrites::transferUnderWay() && TransferLink::isOnLine())
+        SlotsToWriteAgain::synthesizerAnswered();
 }
 
 RecentWrites::~RecentWrites()

@@ -204,23 +204,27 @@ TEST_P(DumpsAtAStall, WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHold
         EXPECT_TRUE(idle);
         const int received = dumpsReceivedInto(bank) - receivedBefore;
         const std::string differ = slotsHeldOtherwise(bank, first);
+        // The notices that named dumps as not written.
+        int named = 0;
+        for (std::size_t n = toldBefore; n < told.size(); ++n)
+            if (told[n].find("may not have reached the synthesizer") != std::string::npos)
+                ++named;
         if (received < handed)
             ++roundsLosing;
         if (!differ.empty())
             ++roundsDiffering;
-        std::printf("round %d: server still %d ms, %d ms after a dump; %d dumps handed, %d "
-                    "arrived; held otherwise:%s\n",
-                    round, static_cast<int>(stillFor.count()), static_cast<int>(stopAfter.count()),
-                    handed, received, differ.empty() ? " none" : differ.c_str());
+        std::printf(
+            "round %d: server still %d ms from %d ms after the first dump; %d dumps handed, %d "
+            "arrived, %d notices of dumps that may not have arrived; held otherwise:%s\n",
+            round, static_cast<int>(stillFor.count()), static_cast<int>(stopAfter.count()), handed,
+            received, named, differ.empty() ? " none" : differ.c_str());
+        // Seen as the rounds go, also where the output goes to a file.
+        std::fflush(stdout);
         EXPECT_TRUE(differ.empty())
             << "slots the stand-in holds otherwise than the store:" << differ;
         // What did not arrive the first time was named.
         if (received < handed) {
-            bool named = false;
-            for (std::size_t n = toldBefore; n < told.size(); ++n)
-                named = named ||
-                        told[n].find("may not have reached the synthesizer") != std::string::npos;
-            EXPECT_TRUE(named) << "a dump did not arrive and nothing was told";
+            EXPECT_GT(named, 0) << "a dump did not arrive and nothing was told";
         }
     }
     std::printf("rounds that lost a dump on its way: %d of %d; rounds whose stand-in held "
