@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace WinPrgSend_supportModule {
@@ -170,6 +171,17 @@ std::shared_ptr<LeftDump> recordLeftDump(std::int64_t bank, std::int64_t slot,
     return dump;
 }
 
+// The slots a notice named as maybe dropped by the MIDI system, and when: the writes again that
+// follow may fall under the next report of the same trouble, and are listed again without a
+// new notice for a while (KeptFor).
+std::map<std::pair<std::int64_t, std::int64_t>, std::chrono::steady_clock::time_point> &
+namedAsDropped()
+{
+    static std::map<std::pair<std::int64_t, std::int64_t>, std::chrono::steady_clock::time_point>
+        named;
+    return named;
+}
+
 // When the output was last found gone: each dump that left before is weighed against that
 // loss once, the dumps of a run that goes on once the run has ended.
 std::chrono::steady_clock::time_point lastLossAt{};
@@ -266,6 +278,7 @@ void Forget_Left_Dumps()
 {
     leftDumps().clear();
     lastLossAt = {};
+    namedAsDropped().clear();
 }
 
 void Output_Lost()
@@ -278,6 +291,10 @@ void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
                              std::chrono::steady_clock::time_point to)
 {
     const auto &dumps = leftDumps();
+    const auto now = std::chrono::steady_clock::now();
+    auto &named = namedAsDropped();
+    std::erase_if(named, [&](const auto &slot) { return now - slot.second > KeptFor; });
+    bool listed = false;
     std::vector<std::string> names;
     for (const auto &dump : dumps) {
         if (dump->at < from || dump->at > to)
@@ -289,10 +306,14 @@ void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
         if (writtenAfter)
             continue;
         SlotsToWriteAgain::add(dump->bank, dump->slot);
-        const std::string name = Declaration_Module::FormatPrg(dump->bank, dump->slot);
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+        listed = true;
+        if (!named.try_emplace({dump->bank, dump->slot}, now).second)
+            continue;
+        names.push_back(Declaration_Module::FormatPrg(dump->bank, dump->slot));
     }
+    // A transfer that runs writes them once it ends (SlotWrites::transferEnds).
+    if (listed && !SlotWrites::transferUnderWay() && TransferLink::isOnLine())
+        SlotsToWriteAgain::synthesizerAnswered();
     if (names.empty())
         return;
     const bool one = names.size() == 1;
@@ -306,9 +327,6 @@ void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
         QTimer::singleShot(0, [text = std::move(text)] { platform::tellUser(text); });
     else
         platform::tellUser(text);
-    // A transfer that runs writes them once it ends (SlotWrites::transferEnds).
-    if (!SlotWrites::transferUnderWay() && TransferLink::isOnLine())
-        SlotsToWriteAgain::synthesizerAnswered();
 }
 
 RecentWrites::~RecentWrites()
