@@ -762,7 +762,7 @@ public:
         if (wrong.count != m_wrongSeen) {
             const bool several = wrong.count - m_wrongSeen > 1;
             m_wrongSeen = wrong.count;
-            constexpr auto ReportPatience = std::chrono::milliseconds(200);
+            constexpr auto ReportPatience = std::chrono::milliseconds(500);
             constexpr int CyclesInTheRing = 4;
             auto from = wrong.lastHeardAt - wrong.lastLateBy;
             if (several)
