@@ -121,7 +121,8 @@ TEST_P(DumpsAtAStall, WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHold
     endSplash();
     ASSERT_TRUE(waitUntil([&] { return TransferLink::isOnLine(); }, Patience));
 
-    const int rounds = roundsAsked(2);
+    // Two where the loss shows, one where the server waits for every client.
+    const int rounds = roundsAsked(GetParam() == JackServer::Cycles::Asynchronous ? 2 : 1);
     std::mt19937 random(87);
     int bankNow = -1;
     int handed = 0;
