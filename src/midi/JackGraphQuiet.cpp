@@ -286,9 +286,10 @@ std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientNa
         opened();
     auto quiet = std::unique_ptr<JackGraphQuiet>(new JackGraphQuiet(std::move(state)));
     // Only an active client is told of graph changes and of cycles gone wrong; both are set
-    // before it is made active, as JACK asks.
+    // before it is made active, as JACK asks. A server that refuses the second still serves:
+    // a stand-still the editor sees itself (see RtMidiBackend's output port).
+    jack_set_xrun_callback(client, &jackCycleWentWrong, quiet->m_state.get());
     if (jack_set_graph_order_callback(client, &jackGraphChanged, quiet->m_state.get()) == 0 &&
-        jack_set_xrun_callback(client, &jackCycleWentWrong, quiet->m_state.get()) == 0 &&
         jack_activate(client) == 0)
         return quiet;
     // The server answered the opening and failed the activation: where it has ended, its
