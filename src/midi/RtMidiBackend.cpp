@@ -745,8 +745,9 @@ public:
     // still, that is everything handed from the last cycle before on (see lookForStandStill);
     // at a report, what was handed at most a few cycles before it, and before the server stood
     // still where it did: a report is heard on the client's own thread, which a busy machine
-    // holds up, so the span reaches back further by ReportPatience. Where several reports came
-    // since the last look, the span reaches back to that look.
+    // holds up, so the span reaches back further by ReportPatience, and to the look before
+    // (the watch looks every second), whose reports were told then: the cycle a report came for
+    // may have taken out what was handed since.
     std::optional<Span> mayHaveDropped() override
     {
         const auto now = std::chrono::steady_clock::now();
@@ -760,14 +761,11 @@ public:
         std::optional<Span> span = std::exchange(m_ranOnAfterStill, std::nullopt);
         const JackGraphQuiet::CyclesGoneWrong wrong = m_end.cyclesGoneWrong();
         if (wrong.count != m_wrongSeen) {
-            const bool several = wrong.count - m_wrongSeen > 1;
             m_wrongSeen = wrong.count;
             constexpr auto ReportPatience = std::chrono::milliseconds(500);
             constexpr int CyclesInTheRing = 4;
-            auto from = wrong.lastHeardAt - wrong.lastLateBy;
-            if (several)
-                from = std::min(from, lookedBefore);
-            from -= ReportPatience + CyclesInTheRing * m_end.cyclePeriod();
+            const auto from = std::min(wrong.lastHeardAt - wrong.lastLateBy, lookedBefore) -
+                              (ReportPatience + CyclesInTheRing * m_end.cyclePeriod());
             span = span ? Span{std::min(span->from, from), std::max(span->to, wrong.lastHeardAt)}
                         : Span{from, wrong.lastHeardAt};
         }
