@@ -13,7 +13,9 @@ set(orvane_busy_core_tests
     "JackClientReuse.PortsOpenedAgainAndAgainBesideALateClientTakeMessagesOnTheirOwnClients"
     "JackServerEnds.AServerDyingAgainAndAgainAtRandomMomentsOfTheTriesNeverCrashesTheEditor"
     "JackGraphQuietTest.TheWaitEndsOnlyOnceTheChangesBeforeWereReportedToEveryClient"
-    "OneEditorPerDataFolder.OfTwoStartsAtTheSameInstantOnBusyCoresExactlyOneRuns")
+    "OneEditorPerDataFolder.OfTwoStartsAtTheSameInstantOnBusyCoresExactlyOneRuns"
+    "Servers/DumpsAtAStall.WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHoldsTheStore/CyclesOnTime"
+    "Servers/DumpsAtAStall.WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHoldsTheStore/CyclesWaitingForEveryClient")
 set_tests_properties(${orvane_busy_core_tests} PROPERTIES RUN_SERIAL TRUE COST 2000
                      RESOURCE_GROUPS "jack:1")
 

@@ -131,6 +131,7 @@ void Slot_Asked_For(std::int64_t bank, std::int64_t program)
 void registerHooks()
 {
     midiHooks().outputLost.set(&WinPrgSend_supportModule::Output_Lost);
+    midiHooks().outputMayHaveDropped.set(&WinPrgSend_supportModule::Output_May_Have_Dropped);
     sysexHooks().takeExchangeFlag.set(
         [](std::span<const std::uint8_t> message) { return takeExchangeMessage(message); });
 }

@@ -1,9 +1,11 @@
 #include "banks/WinPrgSend_supportModule.h"
 
+#include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
+#include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
 
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace WinPrgSend_supportModule {
@@ -168,6 +171,17 @@ std::shared_ptr<LeftDump> recordLeftDump(std::int64_t bank, std::int64_t slot,
     return dump;
 }
 
+// The slots a notice named as maybe dropped by the MIDI system, and when: the writes again that
+// follow may fall under the next report of the same trouble, and are listed again without a
+// new notice for a while (KeptFor).
+std::map<std::pair<std::int64_t, std::int64_t>, std::chrono::steady_clock::time_point> &
+namedAsDropped()
+{
+    static std::map<std::pair<std::int64_t, std::int64_t>, std::chrono::steady_clock::time_point>
+        named;
+    return named;
+}
+
 // When the output was last found gone: each dump that left before is weighed against that
 // loss once, the dumps of a run that goes on once the run has ended.
 std::chrono::steady_clock::time_point lastLossAt{};
@@ -264,12 +278,55 @@ void Forget_Left_Dumps()
 {
     leftDumps().clear();
     lastLossAt = {};
+    namedAsDropped().clear();
 }
 
 void Output_Lost()
 {
     lastLossAt = std::chrono::steady_clock::now();
     lookForWhatMayNotHaveArrived();
+}
+
+void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
+                             std::chrono::steady_clock::time_point to)
+{
+    const auto &dumps = leftDumps();
+    const auto now = std::chrono::steady_clock::now();
+    auto &named = namedAsDropped();
+    std::erase_if(named, [&](const auto &slot) { return now - slot.second > KeptFor; });
+    bool listed = false;
+    std::vector<std::string> names;
+    for (const auto &dump : dumps) {
+        if (dump->at < from || dump->at > to)
+            continue;
+        // A later dump of the slot, handed after the span, holds.
+        const bool writtenAfter = std::any_of(dumps.begin(), dumps.end(), [&](const auto &later) {
+            return later->bank == dump->bank && later->slot == dump->slot && later->at > to;
+        });
+        if (writtenAfter)
+            continue;
+        SlotsToWriteAgain::add(dump->bank, dump->slot);
+        listed = true;
+        if (!named.try_emplace({dump->bank, dump->slot}, now).second)
+            continue;
+        names.push_back(Declaration_Module::FormatPrg(dump->bank, dump->slot));
+    }
+    // A transfer that runs writes them once it ends (SlotWrites::transferEnds).
+    if (listed && !SlotWrites::transferUnderWay() && TransferLink::isOnLine())
+        SlotsToWriteAgain::synthesizerAnswered();
+    if (names.empty())
+        return;
+    const bool one = names.size() == 1;
+    std::string text = std::string(one ? "Program " : "Programs ") + Listed_Names(names) +
+                       " left the editor while the MIDI system stood still or ran late, and " +
+                       (one ? "it" : "they") +
+                       " may not have reached the synthesizer: the editor writes " +
+                       (one ? "it" : "them") + " again" + NothingToDo;
+    // From the event loop, as at a loss: the report may be found deep in a send.
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, [text = std::move(text)] { platform::tellUser(text); });
+    else
+        platform::tellUser(text);
 }
 
 RecentWrites::~RecentWrites()

@@ -88,6 +88,14 @@ void Forget_Left_Dumps();
 // running run names are named in one notice (told from the event loop, after what the loss
 // ended has said its part).
 void Output_Lost();
+// The MIDI system may have dropped what was handed to the output between the two moments,
+// though the output stands (see MidiOutputPort::mayHaveDropped): every dump that left then,
+// whoever sent it, and that no later dump of its slot followed, goes on the list of slots to
+// write again and is named in one notice (a slot named so a few seconds before is listed again
+// without a new notice: the writes again fall under the same trouble); the editor writes them
+// again once no transfer runs and the synthesizer is on line.
+void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
+                             std::chrono::steady_clock::time_point to);
 
 // The programs a run wrote lately, with the moment each left the editor: the MIDI system may
 // hold a message a while, so those that left just before the output was found gone may never

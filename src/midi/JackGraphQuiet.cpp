@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include <jack/jack.h>
+#include <jack/statistics.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #endif
@@ -68,6 +69,10 @@ struct JackGraphQuiet::State
     std::optional<std::uint32_t> lastCycleStart;
     // clientsFreed() once this client had opened.
     unsigned long freedBefore = 0;
+    JackGraphQuiet::CyclesGoneWrong wrong;
+    // The lateness the server gave with the report before: it keeps the last one it gave, also
+    // through reports of clients not finished, which give none.
+    float lateBefore = 0;
 
     bool hasGone() const
     {
@@ -167,6 +172,31 @@ int jackGraphChanged(void *userData)
     return 0;
 }
 
+// On the client's notification thread, after the cycle that went wrong.
+int jackCycleWentWrong(void *userData)
+{
+    NoCancellation held;
+    auto &state = *static_cast<JackGraphQuiet::State *>(userData);
+    const auto heardAt = QuietClock::now();
+    const float late = jack_get_xrun_delayed_usecs(state.client);
+    {
+        const std::lock_guard lock(state.mutex);
+        // The server gives a new lateness only with a cycle that began late; a report that
+        // brings none is of a client that had not finished. A cycle merely late, as a busy
+        // machine makes many, drops nothing: what waited goes out in it.
+        const bool began = late != state.lateBefore && late > 0;
+        state.lateBefore = late;
+        const auto lateBy = std::chrono::microseconds(began ? static_cast<long long>(late) : 0);
+        if (!began || lateBy >= JackGraphQuiet::StoodStill) {
+            ++state.wrong.count;
+            state.wrong.lastHeardAt = heardAt;
+            state.wrong.lastLateBy = lateBy;
+        }
+    }
+    held.end();
+    return 0;
+}
+
 void jackServerGone(void *userData)
 {
     NoCancellation held;
@@ -255,7 +285,10 @@ std::unique_ptr<JackGraphQuiet> JackGraphQuiet::open(const std::string &clientNa
     if (opened)
         opened();
     auto quiet = std::unique_ptr<JackGraphQuiet>(new JackGraphQuiet(std::move(state)));
-    // Only an active client is told of graph changes.
+    // Only an active client is told of graph changes and of cycles gone wrong; both are set
+    // before it is made active, as JACK asks. A server that refuses the second still serves:
+    // a stand-still the editor sees itself (see RtMidiBackend's output port).
+    jack_set_xrun_callback(client, &jackCycleWentWrong, quiet->m_state.get());
     if (jack_set_graph_order_callback(client, &jackGraphChanged, quiet->m_state.get()) == 0 &&
         jack_activate(client) == 0)
         return quiet;
@@ -351,6 +384,12 @@ std::optional<std::uint32_t> JackGraphQuiet::lastCycleStartBeforeEnd() const
     return m_state->lastCycleStart;
 }
 
+JackGraphQuiet::CyclesGoneWrong JackGraphQuiet::cyclesGoneWrong() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->wrong;
+}
+
 bool JackGraphQuiet::serverAnswers() const
 {
     if (serverGone())
@@ -391,6 +430,11 @@ unsigned long JackGraphQuiet::changesReported() const
 std::optional<std::uint32_t> JackGraphQuiet::lastCycleStartBeforeEnd() const
 {
     return std::nullopt;
+}
+
+JackGraphQuiet::CyclesGoneWrong JackGraphQuiet::cyclesGoneWrong() const
+{
+    return {};
 }
 
 bool JackGraphQuiet::serverAnswers() const

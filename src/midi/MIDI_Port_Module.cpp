@@ -242,9 +242,21 @@ bool outputReachable()
     return true;
 }
 
+// What the MIDI system reported it may have dropped is told on; asked by the watch, and before
+// the output closes at a loss.
+void lookForDrops()
+{
+    auto &s = state();
+    if (!s.output)
+        return;
+    if (const auto span = s.output->mayHaveDropped())
+        midiHooks().outputMayHaveDropped(span->from, span->to);
+}
+
 void outputGone()
 {
     auto &s = state();
+    lookForDrops();
     s.lostAt = std::chrono::steady_clock::now();
     s.stoodBeforeLoss = s.stoodAt;
     s.heldAtLoss = s.backend ? s.backend->deliveryTime() : std::chrono::milliseconds{};
@@ -1002,6 +1014,7 @@ void watchLink()
     const platform::OutsideWait::Section waiting;
     if (!systemAnswers())
         return;
+    lookForDrops();
     closeGoneOutput();
     closeGoneInput();
     closeGoneKeyboard();

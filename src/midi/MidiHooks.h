@@ -3,6 +3,7 @@
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/Hook.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -88,6 +89,12 @@ struct MidiHooks
     // The output to the synthesizer was found gone (its port went away, its client or the MIDI
     // system ended): what left for it just before may never have arrived.
     platform::Hook<void()> outputLost;
+    // The MIDI system reported that what was handed to the output between the two moments may
+    // have been dropped on its way though it took it (see MidiOutputPort::mayHaveDropped): the
+    // dumps among it count as not written.
+    platform::Hook<void(std::chrono::steady_clock::time_point from,
+                        std::chrono::steady_clock::time_point to)>
+        outputMayHaveDropped;
     // The port search opened the synthesizer's output: the main window asks for its edit
     // buffer once, under the same rule as at every activation.
     platform::Hook<void()> synthesizerFound;

@@ -40,4 +40,14 @@ public:
     {
         return std::nullopt;
     }
+    // Messages handed over within a span of time that the system took and may then have
+    // dropped on their way (a JACK server that stood still while they waited, or ran a cycle
+    // late or unfinished as it took them out): each span is told once, at the first call after
+    // the system reported it; nothing where none was reported, or the system cannot tell.
+    struct Span
+    {
+        std::chrono::steady_clock::time_point from;
+        std::chrono::steady_clock::time_point to;
+    };
+    virtual std::optional<Span> mayHaveDropped() { return std::nullopt; }
 };

@@ -532,6 +532,7 @@ void JackServer::end(bool kill)
 {
     if (!isRunning())
         return;
+    runOn();
     m_ended = true;
     m_awayTurn = std::make_unique<JackFilesTurn>();
     // The probe closes while the server answers: the JACK library frees a client whose server
@@ -563,6 +564,21 @@ void JackServer::hold()
     ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
 }
 
+void JackServer::standStill()
+{
+    if (!isRunning() || m_standing)
+        return;
+    m_standing = true;
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+}
+
+void JackServer::runOn()
+{
+    if (!std::exchange(m_standing, false))
+        return;
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
+}
+
 void JackServer::closeKeeper()
 {
     // A server killed from elsewhere (a test's other thread) may have gone before: once the
@@ -580,6 +596,7 @@ void JackServer::stop()
     // either, which another process's JACK test may hold for minutes.
     if (m_lockFd < 0 && !m_environmentSet && !m_awayTurn && !isRunning())
         return;
+    runOn();
     // The server removes JACK's database when it ends (see JackFilesTurn).
     const JackFilesTurn turn;
     if (isRunning()) {

@@ -80,6 +80,11 @@ public:
     // opens meanwhile waits for its answer. end() ends it, as does a SIGKILL from another
     // thread (end() follows it there); meanwhile as after end().
     void hold();
+    // The server stands still (SIGSTOP) with the clients open on it, as a server held up for
+    // a while stands, and runs on (SIGCONT) where it stood; its clients go on with it. One
+    // left standing runs on before it is stopped or ended.
+    void standStill();
+    void runOn();
     const std::string &name() const { return m_name; }
     // The server's process, for a test that kills it from another thread.
     qint64 processId() const { return m_process.processId(); }
@@ -179,4 +184,5 @@ private:
     // Ended by end() and not started since: JACK keeps the ended server's shared memory until
     // a server of its name starts.
     bool m_ended = false;
+    bool m_standing = false;
 };
