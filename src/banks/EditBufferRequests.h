@@ -7,8 +7,8 @@
 // The requests for the synthesizer's edit buffer that are out, oldest first, each with the panel
 // it was asked over. The synthesizer answers them in the order asked, each with what its edit
 // buffer held when the request arrived: an answer belongs to the oldest request out. One asked
-// before a selection (a program change sent, or one the synthesizer made) holds the program
-// selected away from, and replaces nothing.
+// before a selection (a program change sent, or
+// one the synthesizer made) holds the program selected away from, and replaces nothing.
 namespace EditBufferRequests {
 
 struct Answered

@@ -190,9 +190,11 @@ void Panel_Dump(const platform::ByteBuffer &message)
         // keeps the undo history and its texts; another program ends it. Changes the
         // synthesizer never got are not replaced by what it held before them, nor is the
         // program of a selection that waits for its slot by what the synthesizer held before it.
-        // An edit made after the request (it reached the synthesizer after the request), or, for
-        // a dump nobody asked for, since the panel was last shown, stays.
-        const bool edited = request ? request->panelChangedSince : Q6_Select_Module::Panel_Edited();
+        // An edit the user made after the request (it reached the synthesizer after the
+        // request), or, for a dump nobody asked for, since the panel was last shown, stays.
+        // What a selection or a program arriving put there since is no edit.
+        const bool edited =
+            Q6_Select_Module::Panel_Edited() && (!request || request->panelChangedSince);
         if (!TransferLink::panelHoldsUnsentEdits() && !Q6_Select_Module::Selection_Waits() &&
             !edited) {
             newUpdateModule::undoHistory().Program_Arriving(data);
