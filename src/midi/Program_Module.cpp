@@ -190,16 +190,20 @@ void Panel_Dump(const platform::ByteBuffer &message)
         // keeps the undo history and its texts; another program ends it. Changes the
         // synthesizer never got are not replaced by what it held before them, nor is the
         // program of a selection that waits for its slot by what the synthesizer held before it.
-        // An edit the user made after the request (it reached the synthesizer after the
-        // request), or, for a dump nobody asked for, since the panel was last shown, stays.
-        // What a selection or a program arriving put there since is no edit.
-        const bool edited =
-            Q6_Select_Module::Panel_Edited() && (!request || request->panelChangedSince);
+        // An edit the user made after the request stays: it reached the synthesizer after the
+        // request, and the answer lacks it. What a selection or a program arriving put there
+        // since is no edit.
+        const bool edited = Q6_Select_Module::Panel_Edited();
         if (!TransferLink::panelHoldsUnsentEdits() && !Q6_Select_Module::Selection_Waits() &&
-            !edited) {
+            !(request && request->panelChangedSince && edited)) {
             newUpdateModule::undoHistory().Program_Arriving(data);
             edit->SetData(std::move(data));
             replaced = true;
+            // Sent of itself (its own panel loaded another program), it takes the edit program's
+            // place as another program does; an edit of the user's is not lost without a word.
+            if (!request && edited)
+                platform::tellUser("The synthesizer sent the program in its edit buffer: it "
+                                   "replaced the edited program on the panel.");
         }
         // One reply serves every pending purpose, in this order; each flag is cleared first.
         if (KVL_MIDI_Module::WRITE_ADD_toLIB) {
