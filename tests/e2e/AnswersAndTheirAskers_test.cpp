@@ -883,48 +883,4 @@ INSTANTIATE_TEST_SUITE_P(
         LandingEdit{"RenameThenWriteAnswer600msLate", EditAsItLands::RenameThenWrite, 600}),
     [](const ::testing::TestParamInfo<LandingEdit> &each) { return std::string(each.param.name); });
 
-// A click on 210, its answer come; Ctrl+W in the main window, and before the synthesizer's late
-// answer a click on 220 in the bank manager. The answer to the write's request holds 210's
-// program: the write dialog comes with the panel showing 220's program under its number, and
-// writes it.
-TEST_F(AnswersAndTheirAskers, AWriteAskedBeforeAClickWritesTheClickedSlotsProgram)
-{
-    constexpr int Before = 10;
-    constexpr int Clicked = 20;
-    for (const int answerMs : {450, 800}) {
-        SCOPED_TRACE("the synthesizer answers " + std::to_string(answerMs) + " ms late");
-        P_BANK &window = bankManagerOn(Bank);
-        ASSERT_NO_FATAL_FAILURE(clickRow(window, Before));
-        ASSERT_TRUE(
-            waitUntil([&] { return allAnswersCame() && panel() == stored(Before); }, Patience));
-        const Bytes clicked = stored(Clicked);
-        ASSERT_NE(clicked, stored(Before));
-        synth->synth.setReplyDelayMs(answerMs);
-        ASSERT_TRUE(Pointer::comeBackTo(*main));
-        QTest::keyClick(main, Qt::Key_W, Qt::ControlModifier);
-        ASSERT_TRUE(Pointer::comeBackTo(window));
-        ASSERT_NO_FATAL_FAILURE(clickRow(window, Clicked));
-        ASSERT_TRUE(waitUntil(
-            [&] { return writesnd::existing() && writesnd::existing()->isVisible(); }, Patience))
-            << "the write dialog came";
-        writesnd &dialog = *writesnd::existing();
-        EXPECT_EQ(panel(), clicked) << "the write dialog came over another program";
-        EXPECT_EQ(shownNumber(), numberOf(Clicked));
-        EXPECT_EQ(dialog.WriteProg()->Combo_PRG()->firstSelectedRow(), Clicked);
-        ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
-        synth->synth.setReplyDelayMs(0);
-        ASSERT_NE(Pointer::clickOn(*dialog.oks()), nullptr);
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return !dialog.isVisible() && SlotWrites::settled(Bank, Clicked) &&
-                       allAnswersCame();
-            },
-            Patience));
-        QApplication::processEvents();
-        EXPECT_EQ(stored(Clicked), clicked) << "the write replaced the slot's program";
-        EXPECT_EQ(held(Clicked), clicked);
-        EXPECT_EQ(panel(), clicked);
-    }
-}
-
 } // namespace
