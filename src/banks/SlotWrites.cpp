@@ -1,5 +1,6 @@
 #include "banks/SlotWrites.h"
 
+#include "banks/EditBufferRequests.h"
 #include "banks/ProgramExchange.h"
 #include "banks/ProgramRequests.h"
 #include "banks/SlotsToWriteAgain.h"
@@ -383,6 +384,7 @@ void forget()
     a.transfers.clear();
     a.outputHeld = false;
     ProgramRequests::forget();
+    EditBufferRequests::forget();
 }
 
 } // namespace SlotWrites

@@ -1,6 +1,7 @@
 #include "midi/KVL_MIDI_Module.h"
 
 #include "banks/Bank_Module.h"
+#include "banks/EditBufferRequests.h"
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "midi/MIDI_Port_Module.h"
@@ -28,7 +29,6 @@ void requestForPurpose(bool &flag)
 {
     flag = true;
     Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer), 0, 0);
-    sysexHooks().startReplyWatchdog();
 }
 
 void apply(std::span<const std::uint8_t> message)
@@ -93,10 +93,14 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program,
         MIDI_Port_Module::searchTakesAPoll())
         return;
     if (type == static_cast<int>(SysexMessage::Request::EditBuffer)) {
-        // Asked while the slot just written waits to be selected, the synthesizer would answer
-        // with what its edit buffer held before the write: the request follows the selection.
+        // Asked while a selection waits (for the write's pause, or for its slot to settle), the
+        // synthesizer would answer with what its edit buffer held before it: the request follows
+        // the selection.
         if (Q6_Select_Module::Hold_Edit_Buffer_Request())
             return;
+        // A purpose waits for the answer to the request that goes out, not to one held.
+        if (Purpose_Waits())
+            sysexHooks().startReplyWatchdog();
         // Its reply replaces the panel: what the panel holds unsent goes first, or nothing is
         // asked.
         if (!TransferLink::mayAskForEditBuffer())
@@ -119,9 +123,18 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program,
         Bank_Module::Slot_Asked_For(bank, program);
     }
     Declaration_Module::MIDIOutXBuffer = std::move(*request);
-    if (TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer) &&
-        type == static_cast<int>(SysexMessage::Request::Program))
+    if (!TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer))
+        return;
+    if (type == static_cast<int>(SysexMessage::Request::Program))
         ProgramRequests::sent(from, bank, program);
+    else if (type == static_cast<int>(SysexMessage::Request::EditBuffer))
+        EditBufferRequests::sent(Declaration_Module::EVL_EDIT ? Declaration_Module::EVL_EDIT->Data
+                                                              : platform::ByteBuffer{});
+}
+
+bool Purpose_Waits()
+{
+    return WRITE_ADD_toLIB || WRITE_ADD_toPHAN || WRITE_ADD_toWRITE || WRITE_ADD_toSAVE;
 }
 
 void DeviceInq(std::span<const std::uint8_t> message)

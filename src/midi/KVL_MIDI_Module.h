@@ -18,6 +18,9 @@ extern bool WRITE_ADD_toPHAN;
 extern bool WRITE_ADD_toWRITE;
 extern bool WRITE_ADD_toSAVE;
 
+// Whether any of them waits for an edit-buffer reply.
+bool Purpose_Waits();
+
 // Receives one reassembled SysEx message (F0 .. F7) and hands it to its receiver by type.
 // Messages of the synthesizer's types must carry its header; anything else, and anything too
 // short to carry a type, is ignored. Nothing is sent back while a message is applied.

@@ -1,5 +1,6 @@
 #include "midi/MIDI_Module.h"
 
+#include "banks/EditBufferRequests.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
@@ -134,6 +135,9 @@ void queueParameter()
 // ends before the timer applies this one.
 void queueSelection()
 {
+    // The synthesizer has selected: an edit-buffer request out holds what it selected away from,
+    // one sent from now on (a request held behind a write's selection among them) what it selected.
+    EditBufferRequests::selectionMade();
     Q6_Select_Module::End_Selection_After_Write();
     PAR_ON = 2;
     PRMC.AddSelection(static_cast<int>(Program_Module::Cur_SBn),

@@ -1,5 +1,6 @@
 #include "midi/Program_Module.h"
 
+#include "banks/EditBufferRequests.h"
 #include "banks/LibraryHooks.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/ProgramRequests.h"
@@ -11,6 +12,7 @@
 #include "midi/KVL_Zip.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramDisplayHooks.h"
@@ -171,6 +173,18 @@ void Panel_Dump(const platform::ByteBuffer &message)
 {
     if (message.size() == KVL_Zip::EditDumpSize) {
         auto &edit = Declaration_Module::EVL_EDIT;
+        // The answer to the oldest request out, damaged or not.
+        const auto request =
+            EditBufferRequests::answered(edit ? edit->Data : platform::ByteBuffer{});
+        // Asked before a selection, it holds the program selected away from: it replaces
+        // nothing and serves no purpose. A purpose waiting is served by the answer to a request
+        // asked now, after the selection (held while the selection waits).
+        if (request && request->overtaken) {
+            if (KVL_MIDI_Module::Purpose_Waits())
+                KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer),
+                                              0, 0);
+            return;
+        }
         auto data = KVL_Zip::UnPackData(message);
         if (!edit || data.size() != KVL_Zip::ProgramSize)
             return;
@@ -180,10 +194,20 @@ void Panel_Dump(const platform::ByteBuffer &message)
         // keeps the undo history and its texts; another program ends it. Changes the
         // synthesizer never got are not replaced by what it held before them, nor is the
         // program of a selection that waits for its slot by what the synthesizer held before it.
-        if (!TransferLink::panelHoldsUnsentEdits() && !Q6_Select_Module::Selection_Waits()) {
+        // An edit the user made after the request stays: it reached the synthesizer after the
+        // request, and the answer lacks it. What a selection or a program arriving put there
+        // since is no edit.
+        const bool edited = Q6_Select_Module::Panel_Edited();
+        if (!TransferLink::panelHoldsUnsentEdits() && !Q6_Select_Module::Selection_Waits() &&
+            !(request && request->panelChangedSince && edited)) {
             newUpdateModule::undoHistory().Program_Arriving(data);
             edit->SetData(std::move(data));
             replaced = true;
+            // Sent of itself (its own panel loaded another program), it takes the edit program's
+            // place as another program does; an edit of the user's is not lost without a word.
+            if (!request && edited)
+                platform::tellUser("The synthesizer sent the program in its edit buffer: it "
+                                   "replaced the edited program on the panel.");
         }
         // One reply serves every pending purpose, in this order; each flag is cleared first.
         if (KVL_MIDI_Module::WRITE_ADD_toLIB) {

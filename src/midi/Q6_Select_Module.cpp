@@ -1,5 +1,6 @@
 #include "midi/Q6_Select_Module.h"
 
+#include "banks/EditBufferRequests.h"
 #include "banks/ProgramRequests.h"
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
@@ -135,6 +136,24 @@ Selection &selection()
     return current;
 }
 
+// The store's program of the slot on the panel, as what the selection put there.
+void showStored(std::int64_t bank, std::int64_t program)
+{
+    auto &edit = Declaration_Module::EVL_EDIT;
+    if (!edit)
+        return;
+    if (Declaration_Module::X_PROG.has(bank, program)) {
+        // Undo never brings back the program selected away from.
+        newUpdateModule::undoHistory().Program_Arriving(
+            Declaration_Module::X_PROG(bank, program).Data);
+        edit->CopyFrom(Declaration_Module::X_PROG(bank, program));
+        TransferLink::panelReplaced();
+    }
+    sysexHooks().displaySound(*edit);
+    // As shown: showing may mend the program.
+    selection().shown = edit->Data;
+}
+
 void selectOnceSettled(std::int64_t bank, std::int64_t program, bool requestHeld)
 {
     selection().asksEditBuffer = requestHeld;
@@ -142,6 +161,12 @@ void selectOnceSettled(std::int64_t bank, std::int64_t program, bool requestHeld
     SlotWrites::whenSettled(
         bank, program,
         [bank, program, key] {
+            // The program written while the selection waited is what the program change puts
+            // into the synthesizer's edit buffer: the panel, not edited since, shows it at once,
+            // so that an edit made before the answer comes is made on it.
+            if (Answer_Replaces_Panel(key) && Declaration_Module::X_PROG.has(bank, program) &&
+                Declaration_Module::X_PROG(bank, program).Data != selection().shown)
+                showStored(bank, program);
             Send_Bank_Program(bank, program);
             KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::Program), bank,
                                           program, {ProgramRequests::Asker::Selection, key});
@@ -150,11 +175,19 @@ void selectOnceSettled(std::int64_t bank, std::int64_t program, bool requestHeld
             // answer goes to the bank alone.
             if (!Answer_Replaces_Panel(key))
                 ZZZZZ::Send_Panel_Program();
-            if (selection().asksEditBuffer)
+            if (std::exchange(selection().asksEditBuffer, false))
                 KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::EditBuffer),
                                               0, 0);
         },
         key);
+}
+
+// A request for the edit buffer held behind a selection that waits, which a new selection takes
+// over.
+bool requestHeldBehind()
+{
+    return afterWrite().requestHeld ||
+           (SlotWrites::waiting(selection().key) && selection().asksEditBuffer);
 }
 
 void showSwitches(std::int64_t record, std::int64_t play, std::int64_t arp)
@@ -176,8 +209,12 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
         return;
     // Any selection, the user's here or one made on the synthesizer, comes after a write's:
     // the synthesizer keeps this one, and an edit-buffer request held for the write's
-    // selection follows it instead.
-    const bool requestHeld = afterWrite().requestHeld;
+    // selection, or for a selection still waiting for its slot, follows it instead.
+    const bool requestHeld = requestHeldBehind();
+    // A request out now is answered with what this selection replaces; one made on the
+    // synthesizer overtook them as its program change was read.
+    if (send)
+        EditBufferRequests::selectionMade();
     Forget_Selection_After_Write();
     // A selection still waiting for its slot is replaced; the answers to the requests of earlier
     // ones go to the bank alone.
@@ -185,19 +222,7 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     selection() = {SlotWrites::newKey(), {}, false};
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
-    auto &edit = Declaration_Module::EVL_EDIT;
-    if (edit) {
-        if (Declaration_Module::X_PROG.has(bank, program)) {
-            // Undo never brings back the program selected away from.
-            newUpdateModule::undoHistory().Program_Arriving(
-                Declaration_Module::X_PROG(bank, program).Data);
-            edit->CopyFrom(Declaration_Module::X_PROG(bank, program));
-            TransferLink::panelReplaced();
-        }
-        sysexHooks().displaySound(*edit);
-        // As shown: showing may mend the program.
-        selection().shown = edit->Data;
-    }
+    showStored(bank, program);
     Program_Module::Show_Current_Slot();
     if (send && !Declarations::GONOT) {
         // A slot that may not hold what the store shows is written before the synthesizer
@@ -257,6 +282,12 @@ bool Selection_Waits()
     return SlotWrites::waiting(selection().key);
 }
 
+bool Panel_Edited()
+{
+    const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+    return edit && !selection().shown.empty() && edit->Data != selection().shown;
+}
+
 void Program_Arrived()
 {
     if (const ULK_Program *edit = Declaration_Module::EVL_EDIT.get())
@@ -275,8 +306,11 @@ void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMillis
     if (bank < 0 || bank >= ProgramStore::SynthesizerBanks || program < 0 ||
         program >= ProgramStore::ProgramsPerBank)
         return;
-    // A request held for an earlier write's selection waits for this one, which replaces it.
-    const bool requestHeld = afterWrite().requestHeld;
+    // A request held for an earlier write's selection, or for a selection waiting for its slot,
+    // waits for this one, which replaces it. One out now is answered with what it replaces.
+    const bool requestHeld = requestHeldBehind();
+    EditBufferRequests::selectionMade();
+    selection().asksEditBuffer = false;
     Forget_Selection_After_Write();
     // The panel shows the slot written at once.
     SelectBankProgram(bank, program, false);
@@ -292,11 +326,15 @@ void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMillis
 
 bool Hold_Edit_Buffer_Request()
 {
-    AfterWrite &waiting = afterWrite();
-    if (waiting.bank < 0)
-        return false;
-    waiting.requestHeld = true;
-    return true;
+    if (AfterWrite &waiting = afterWrite(); waiting.bank >= 0) {
+        waiting.requestHeld = true;
+        return true;
+    }
+    if (Selection_Waits()) {
+        selection().asksEditBuffer = true;
+        return true;
+    }
+    return false;
 }
 
 void End_Selection_After_Write()

@@ -53,6 +53,9 @@ bool Answer_Replaces_Panel(std::uint64_t selectionKey);
 // True while the current selection waits for its slot to settle: the synthesizer's edit buffer
 // still holds what it held before the selection.
 bool Selection_Waits();
+// The panel no longer holds what the last selection, or a program arriving since, put there:
+// the user edited it. False before anything was shown.
+bool Panel_Edited();
 // Another program took the panel's place without a selection (the synthesizer's edit buffer, a
 // program it sent of itself): it is no edit of the user's, and the answer to the selection
 // current still takes the panel.
@@ -65,10 +68,11 @@ void Send_Bank_Program(std::int64_t bank, std::int64_t program);
 // TimerSel, and what the synthesizer sent before then has been read. The panel shows the slot
 // at once. A later write's selection replaces one still waiting.
 void Select_After_Write(std::int64_t bank, std::int64_t program, int pauseMilliseconds);
-// True while a selection after a write waits: a request for the synthesizer's edit buffer
-// made meanwhile (the main window asks for it whenever it comes back, such as when the write
-// dialog closes) is then held and sent right after the selection, so the answer holds the
-// slot written; or at once when something ends the selection.
+// True while a selection after a write waits, or a selection waits for its slot to settle: a
+// request for the synthesizer's edit buffer made meanwhile (the main window asks for it whenever
+// it comes back, such as when the write dialog closes) is then held and sent right after the
+// selection's program change, so the answer holds the slot selected; or at once when something
+// ends the selection after a write. A later selection takes it over.
 bool Hold_Edit_Buffer_Request();
 // A selection made here or on the synthesizer (as soon as its program change is read, before
 // the receive timer applies it), or a program received into the edit buffer, ends a selection
@@ -77,8 +81,9 @@ bool Hold_Edit_Buffer_Request();
 void End_Selection_After_Write();
 // A bank select read alone selects nothing, but its program change may come after the pause:
 // while a selection waits after a write, it is held back a little longer for it (100 ms from
-// the first bank select read while it waits; later ones do not hold it again). The bank it made current is given back to the slot written when
-// that selection leaves, unless another is current by then or the user has chosen one.
+// the first bank select read while it waits; later ones do not hold it again). The bank it made
+// current is given back to the slot written when that selection leaves, unless another is current
+// by then or the user has chosen one.
 void Bank_Select_Read();
 // The user chose the current bank (the bank manager's bank buttons), also the one a bank select
 // alone made current: the written slot's selection, when it leaves, keeps it.

@@ -929,4 +929,143 @@ INSTANTIATE_TEST_SUITE_P(Askers, AnAnswerForTheNextSlot,
                              return std::string(each.param.name);
                          });
 
+// How the user edits the panel as the synthesizer's late answers land.
+enum class EditAsItLands {
+    WriteAndCutoffWheel, // Ctrl+W, and the cutoff knob turned in the same moment
+    RenameThenWrite,     // the rename window opened, kept open while the answers land; Ctrl+W
+};
+
+struct LandingEdit
+{
+    const char *name;
+    EditAsItLands edit;
+    int answerMs; // how late the synthesizer answers, at the pace of a MIDI wire
+};
+
+void PrintTo(const LandingEdit &way, std::ostream *out)
+{
+    *out << way.name;
+}
+
+class AnEditBufferAnswerAskedBeforeASelection : public AnswersAndTheirAskers,
+                                                public ::testing::WithParamInterface<LandingEdit>
+{
+};
+
+// The library's programs dropped onto the bank: a program spool writes them 150 ms apart, its
+// first dump waiting in an output that takes nothing for a moment. A click on that slot waits for
+// its write; the user comes back to the main window, which asks for the synthesizer's edit
+// buffer. The system runs again: the slot is written and selected, and the synthesizer answers
+// late. As its answers land the user edits the panel and asks to write it. The panel shows the
+// program written into the slot, under its number, with the edit, which reached the synthesizer;
+// the rename window shows the panel's name; the write dialog writes the panel's program.
+TEST_P(AnEditBufferAnswerAskedBeforeASelection, ReplacesNothingAndServesNoWrite)
+{
+    const LandingEdit way = GetParam();
+    constexpr int First = 30;
+    constexpr int Last = First + LibraryPrograms - 1;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+    P_BANK &window = bankManagerWithALibrary();
+    synth->synth.setReplyDelayMs(way.answerMs);
+    midi->setStandingStill(true, 0);
+    ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, First));
+    const Bytes written = libraryProgram(0);
+    ASSERT_NE(synth->synth.editBuffer, written);
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, First));
+    ASSERT_EQ(shownNumber(), numberOf(First));
+    ASSERT_FALSE(SlotWrites::settled(Bank, First)) << "the click waits for its slot";
+    // Back to the main window: it asks for the edit buffer once its timer has run.
+    ASSERT_TRUE(Pointer::comeBackTo(*main));
+    ASSERT_TRUE(
+        waitUntil([&] { return main->Timer1().mode() == platform::Timer::Mode::Off; }, Patience));
+    QApplication::processEvents();
+    const std::size_t selections = synth->synth.programChanges.size();
+    midi->setStandingStill(false);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto &changes = synth->synth.programChanges;
+            return changes.size() > selections && changes.back() == First &&
+                   synth->synth.selectedBank == Bank;
+        },
+        Patience))
+        << "the synthesizer selects the slot clicked";
+    const std::size_t nrpnsBefore = synth->synth.nrpns.size();
+    // Every answer asked for so far has come.
+    const auto answersLanded = [&] { return requestsFor(First) >= 1 && allAnswersCame(); };
+    std::string renameShown;
+    if (way.edit == EditAsItLands::WriteAndCutoffWheel) {
+        QTest::keyClick(main, Qt::Key_W, Qt::ControlModifier);
+        ASSERT_NO_FATAL_FAILURE(turnCutoff(3));
+    } else {
+        inTheRenameWindow = [&](renwin &rename) {
+            ASSERT_TRUE(waitUntil(answersLanded, Patience));
+            renameShown = rename.EText()->text().trimmed().toStdString();
+            ULK_Program edit;
+            edit.SetData(panel());
+            EXPECT_EQ(renameShown, edit.trimName()) << "the rename shows another name";
+            rename.EText()->selectAll();
+            QTest::keyClicks(rename.EText(), QStringLiteral("Renamed As It Landed"));
+            Pointer::clickOn(*rename.PushButton2());
+        };
+        ASSERT_NE(Pointer::clickOn(*TopFrame::current()->OLED()), nullptr);
+        inTheRenameWindow = [](renwin &) {};
+        ASSERT_FALSE(renameShown.empty()) << "the rename window came";
+        ASSERT_TRUE(Pointer::comeBackTo(*main));
+        QTest::keyClick(main, Qt::Key_W, Qt::ControlModifier);
+    }
+    const Bytes edited = panel();
+    ASSERT_NE(edited, written);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return answersLanded() && writesnd::existing() && writesnd::existing()->isVisible();
+        },
+        Patience))
+        << "the write dialog came";
+    QApplication::processEvents();
+    EXPECT_EQ(panel(), edited) << "the edit was replaced";
+    EXPECT_EQ(shownNumber(), numberOf(First));
+    ULK_Program shown;
+    shown.SetData(panel());
+    ULK_Program slot;
+    slot.SetData(written);
+    if (way.edit == EditAsItLands::WriteAndCutoffWheel) {
+        EXPECT_EQ(shown.trimName(), slot.trimName()) << "the panel shows another program";
+        const UlKVirCont &knob = par(Cutoff);
+        const SimulatedSynth::Nrpn turned{static_cast<int>(knob.NRPN),
+                                          static_cast<int>(knob.xValue)};
+        const auto &nrpns = synth->synth.nrpns;
+        EXPECT_NE(std::find(nrpns.begin() + static_cast<std::ptrdiff_t>(nrpnsBefore), nrpns.end(),
+                            turned),
+                  nrpns.end())
+            << "the knob's value did not reach the synthesizer";
+    } else {
+        EXPECT_EQ(shown.trimName(), "Renamed As It Landed");
+        EXPECT_EQ(synth->synth.editBuffer, edited) << "the edit did not reach the synthesizer";
+    }
+    writesnd &dialog = *writesnd::existing();
+    EXPECT_EQ(dialog.WriteProg()->Combo_BNK()->firstSelectedRow(), Bank);
+    EXPECT_EQ(dialog.WriteProg()->Combo_PRG()->firstSelectedRow(), First);
+    synth->synth.setReplyDelayMs(0);
+    ASSERT_NE(Pointer::clickOn(*dialog.oks()), nullptr);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return SlotWrites::settled(Bank, Last) && SlotWrites::settled(Bank, First) &&
+                   allAnswersCame() && stored(First) == held(First);
+        },
+        Patience));
+    QApplication::processEvents();
+    EXPECT_EQ(stored(First), edited) << "the write dialog wrote another program";
+    EXPECT_EQ(held(First), edited);
+    EXPECT_EQ(panel(), edited);
+    EXPECT_EQ(stored(Last), libraryProgram(LibraryPrograms - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LateAnswers, AnEditBufferAnswerAskedBeforeASelection,
+    ::testing::Values(
+        LandingEdit{"WriteAndKnobTurnedAnswer450msLate", EditAsItLands::WriteAndCutoffWheel, 450},
+        LandingEdit{"WriteAndKnobTurnedAnswer800msLate", EditAsItLands::WriteAndCutoffWheel, 800},
+        LandingEdit{"RenameThenWriteAnswer600msLate", EditAsItLands::RenameThenWrite, 600}),
+    [](const ::testing::TestParamInfo<LandingEdit> &each) { return std::string(each.param.name); });
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "EditorPanelRun.h"
 
+#include "banks/EditBufferRequests.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/LedCheckClass.h"
@@ -505,7 +506,12 @@ TEST_F(PanelUndo, AnotherProgramEnteringTheEditBufferEndsTheHistory)
         {"a program dump arrives",
          [this] { midi->play(synthName, SysexMessage::programDump(stored(6), 0, 6)); }},
         {"the synthesizer's edit buffer holds another program",
-         [this] { midi->play(synthName, SysexMessage::editBufferDump(stored(7))); }},
+         [this] {
+             // Sent of itself: no request for it is out, or the dump would be taken as the
+             // answer to the oldest (one asked before the click answers nothing).
+             EditBufferRequests::forget();
+             midi->play(synthName, SysexMessage::editBufferDump(stored(7)));
+         }},
         {"Edit > Initialize Program",
          [this] { ASSERT_TRUE(MenuDispatch::choose(window, "EditInitializeProgram", -1, false)); }},
     };

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "banks/EditBufferRequests.h"
 #include "banks/FileH.h"
 #include "banks/PhantomClass.h"
 #include "banks/WinPrgSend_supportModule.h"
@@ -602,6 +603,10 @@ TEST_F(WriteFromTheEditor, OkWritesTheProgramTheDialogWasOpenedForWhenAnotherRep
         ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
         midi->clearReceived();
         told.clear();
+        // This stand-in answers none of the editor's requests for its edit buffer; the test plays
+        // the one answer of each way. Answers belong to their requests in the order asked: those
+        // of the ways before, never answered, take no answer of this one.
+        EditBufferRequests::forget();
         const std::size_t requestsBefore = sendTimes(EditBufferRequest).size();
 
         if (way.opener == Opener::CtrlW) {

@@ -54,6 +54,9 @@ void SynthLink::resetTransferState()
         }
     Declaration_Module::EVL_EDIT = std::make_unique<ULK_Program>();
     Declaration_Module::EVL_EDIT->SetData(platform::ByteBuffer(1024, 0));
+    // The fresh panel is no edit of the user's: what an earlier test showed is not compared with
+    // it.
+    Q6_Select_Module::Program_Arrived();
 }
 
 SynthLink::SynthLink()
