@@ -70,6 +70,7 @@ void programArrived(std::int64_t bank, std::int64_t program, const platform::Byt
         Q6_Select_Module::End_Selection_After_Write();
         Cur_SBn = bank;
         Cur_SPr = program;
+        Q6_Select_Module::Slot_Arrived(bank, program);
         if (Declaration_Module::EVL_EDIT) {
             newUpdateModule::undoHistory().Program_Arriving(data);
             Declaration_Module::EVL_EDIT->SetData(data);

@@ -128,6 +128,10 @@ struct Selection
     // makes it again of the slot its program went to; which slot it waits for, and whether it
     // still waits, is SlotWrites' to say.
     bool asksEditBuffer = false;
+    // The slot whose program the panel holds: the one selected, followed through an exchange.
+    // The bank buttons change the current bank, not this.
+    std::int64_t bank = -1;
+    std::int64_t program = -1;
 };
 
 Selection &selection()
@@ -219,7 +223,7 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     // A selection still waiting for its slot is replaced; the answers to the requests of earlier
     // ones go to the bank alone.
     SlotWrites::forgetWaiting(selection().key);
-    selection() = {SlotWrites::newKey(), {}, false};
+    selection() = {SlotWrites::newKey(), {}, false, bank, program};
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
     showStored(bank, program);
@@ -251,6 +255,8 @@ Followed Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t
     }
     if (SlotWrites::waitingFor(selection().key, moved.fromBank, moved.fromProgram))
         selectOnceSettled(moved.toBank, moved.toProgram, selection().asksEditBuffer);
+    selection().bank = moved.toBank;
+    selection().program = moved.toProgram;
     Program_Module::Cur_SBn = moved.toBank;
     Program_Module::Cur_SPr = moved.toProgram;
     Program_Module::Show_Current_Slot();
@@ -265,6 +271,8 @@ void Exchange_Not_Written(const Followed &moved)
         return;
     if (SlotWrites::waitingFor(selection().key, moved.toBank, moved.toProgram))
         selectOnceSettled(moved.fromBank, moved.fromProgram, selection().asksEditBuffer);
+    selection().bank = moved.fromBank;
+    selection().program = moved.fromProgram;
     Program_Module::Cur_SBn = moved.fromBank;
     Program_Module::Cur_SPr = moved.fromProgram;
     Program_Module::Show_Current_Slot();
@@ -286,6 +294,17 @@ bool Panel_Edited()
 {
     const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
     return edit && !selection().shown.empty() && edit->Data != selection().shown;
+}
+
+bool Panel_Holds_Slot(std::int64_t bank, std::int64_t program)
+{
+    return selection().bank == bank && selection().program == program;
+}
+
+void Slot_Arrived(std::int64_t bank, std::int64_t program)
+{
+    selection().bank = bank;
+    selection().program = program;
 }
 
 void Program_Arrived()

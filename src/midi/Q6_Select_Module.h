@@ -56,6 +56,13 @@ bool Selection_Waits();
 // The panel no longer holds what the last selection, or a program arriving since, put there:
 // the user edited it. False before anything was shown.
 bool Panel_Edited();
+// Whether the panel holds the program of that slot: the one selected last (here or on the
+// synthesizer), followed through an exchange, or the one the synthesizer sent of itself. The
+// bank manager's bank buttons change the current bank under the rows, not this: a press on a
+// row asks for its slot only where the panel holds another.
+bool Panel_Holds_Slot(std::int64_t bank, std::int64_t program);
+// The synthesizer sent the program of that slot of itself, and the panel took it.
+void Slot_Arrived(std::int64_t bank, std::int64_t program);
 // Another program took the panel's place without a selection (the synthesizer's edit buffer, a
 // program it sent of itself): it is no edit of the user's, and the answer to the selection
 // current still takes the panel.

@@ -275,6 +275,10 @@ TEST_F(HighlightAfterAnExchange, AClickOnTheHighlightedRowSelectsItsSlotWhereThe
             Patience));
         Pointer::clickOn(*window.ButB(c.bank));
         ASSERT_EQ(Program_Module::Cur_SBn, c.bank);
+        // The current slot shown again, as the answer to the main window's request for the edit
+        // buffer shows it: the number now names the bank chosen, but the panel still holds the
+        // program it held.
+        Program_Module::Show_Current_Slot();
         ASSERT_EQ(list.ListIndex(), Slot) << "the bank shown changed under the highlight";
         midi->clearReceived();
         ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, Slot));

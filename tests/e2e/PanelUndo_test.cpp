@@ -9,6 +9,7 @@
 #include "EditorPanelRun.h"
 
 #include "banks/EditBufferRequests.h"
+#include "banks/ProgramRequests.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/WriteProgContainer.h"
 #include "controls/LedCheckClass.h"
@@ -504,7 +505,13 @@ TEST_F(PanelUndo, AnotherProgramEnteringTheEditBufferEndsTheHistory)
     } ways[] = {
         {"the synthesizer selects 005 on its own panel", [this] { synthesizerSelects(0, 5); }},
         {"a program dump arrives",
-         [this] { midi->play(synthName, SysexMessage::programDump(stored(6), 0, 6)); }},
+         [this] {
+             // Sent of itself: no request for its slot, or an earlier one of its bank, is out,
+             // or the dump would be taken as the answer to it (the clicks' requests here are
+             // answered by nobody).
+             ProgramRequests::forget();
+             midi->play(synthName, SysexMessage::programDump(stored(6), 0, 6));
+         }},
         {"the synthesizer's edit buffer holds another program",
          [this] {
              // Sent of itself: no request for it is out, or the dump would be taken as the

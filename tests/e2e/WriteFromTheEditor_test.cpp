@@ -751,6 +751,9 @@ TEST_F(WriteFromTheEditor, OkWritesTheProgramTheDialogWasOpenedForWhenAnotherRep
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_TRUE(waitUntil([] { return writesnd::existing() == nullptr; }, Patience));
+    // As in each way above: the main window's return asked for the edit buffer, which nobody
+    // answers here; the one answer played is Ctrl+W's.
+    EditBufferRequests::forget();
     const std::size_t requestsBefore = sendTimes(EditBufferRequest).size();
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(

@@ -102,8 +102,6 @@ void ListBox_Prog_Class::RefreshMe()
 
 void ListBox_Prog_Class::markPanelSlot(std::int64_t bank, std::int64_t program)
 {
-    m_panelBank = bank;
-    m_panelProgram = program;
     if (bank != Program_Module::Cur_SBn || ListIndex() == program)
         return;
     const bool quiet = std::exchange(Declarations::GONOT, true);
@@ -113,9 +111,9 @@ void ListBox_Prog_Class::markPanelSlot(std::int64_t bank, std::int64_t program)
 
 void ListBox_Prog_Class::Event_PressOnSelected(int row)
 {
-    // A click on the slot the panel names selects nothing again: the panel may hold an edit, and
-    // a double click or the press of a drag would ask the synthesizer twice.
-    if (Program_Module::Cur_SBn != m_panelBank || row != m_panelProgram)
+    // A click on the slot whose program the panel holds selects nothing again: the panel may hold
+    // an edit, and a double click or the press of a drag would ask the synthesizer twice.
+    if (!Q6_Select_Module::Panel_Holds_Slot(Program_Module::Cur_SBn, row))
         Action(row);
 }
 

@@ -58,8 +58,4 @@ private:
     std::string slotQuestion(std::int64_t first, std::int64_t last, std::string &title) const;
 
     bool m_opened = false;
-    // The slot the panel names, as last marked: a press on the highlighted row selects its slot
-    // only where the panel names another (the bank buttons change the bank under the rows).
-    std::int64_t m_panelBank = -1;
-    std::int64_t m_panelProgram = -1;
 };
