@@ -1,5 +1,6 @@
 #include "banks/EditBufferRequests.h"
 
+#include "banks/UnansweredRequests.h"
 #include "platform/core/Timer.h"
 
 #include <cstdint>
@@ -18,11 +19,6 @@ struct Out
     bool overtaken = false;
 };
 
-// A request the synthesizer never answered (switched off, the message lost) is forgotten after a
-// while, so that it takes no later answer. Its answer comes within a second even behind a program
-// dump at the pace of a MIDI wire.
-constexpr std::int64_t UnansweredForgottenMilliseconds = 10000;
-
 std::deque<Out> &requestsOut()
 {
     // Never destroyed: an answer may come while the editor ends.
@@ -32,10 +28,7 @@ std::deque<Out> &requestsOut()
 
 void forgetUnanswered()
 {
-    const std::int64_t now = platform::Timer::nowMilliseconds();
-    std::erase_if(requestsOut(), [now](const Out &each) {
-        return now - each.sentAt > UnansweredForgottenMilliseconds;
-    });
+    UnansweredRequests::forget(requestsOut());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "banks/ProgramRequests.h"
 
 #include "banks/SlotWrites.h"
+#include "banks/UnansweredRequests.h"
 #include "platform/core/Timer.h"
 
 #include <algorithm>
@@ -24,12 +25,9 @@ struct Out
     bool overtaken = false;
 };
 
-// A request the synthesizer never answered (it was switched off, the message was lost) is
-// forgotten after a while: a later request overtakes it, but an answer of the synthesizer's own
-// accord for its slot would be taken as its answer. Its answer comes within a second even behind
-// a program dump at the pace of a MIDI wire.
-constexpr std::int64_t UnansweredForgottenMilliseconds = 10000;
-
+// A request the synthesizer never answered is forgotten after a while (UnansweredRequests): a
+// later request overtakes it, but an answer of the synthesizer's own accord for its slot would be
+// taken as its answer.
 std::vector<Out> &requestsOut()
 {
     // Never destroyed: an answer may come while the editor ends.
@@ -39,10 +37,7 @@ std::vector<Out> &requestsOut()
 
 void forgetUnanswered()
 {
-    const std::int64_t now = platform::Timer::nowMilliseconds();
-    std::erase_if(requestsOut(), [now](const Out &each) {
-        return now - each.sentAt > UnansweredForgottenMilliseconds;
-    });
+    UnansweredRequests::forget(requestsOut());
 }
 
 } // namespace
