@@ -17,6 +17,7 @@
 #include "support/BusyCores.h"
 #include "support/JackServer.h"
 #include "support/Pointer.h"
+#include "support/Rounds.h"
 #include "support/SimulatedSynthPorts.h"
 
 #include <QScopeGuard>
@@ -26,7 +27,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -55,12 +55,6 @@ void setTheDelayTo150(QSlider &delay)
         QTest::keyClick(&delay, Qt::Key_PageUp);
     for (int step = 0; step < 9; ++step)
         QTest::keyClick(&delay, Qt::Key_Up);
-}
-
-int roundsAsked(int inTheSuite)
-{
-    const char *asked = std::getenv("ORVANE_STALL_ROUNDS");
-    return asked && std::atoi(asked) > 0 ? std::atoi(asked) : inTheSuite;
 }
 
 // A server whose cycles end on time, as one started without options has them, and one whose
@@ -122,7 +116,8 @@ TEST_P(DumpsAtAStall, WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHold
     ASSERT_TRUE(waitUntil([&] { return TransferLink::isOnLine(); }, Patience));
 
     // Two where the loss shows, one where the server waits for every client.
-    const int rounds = roundsAsked(GetParam() == JackServer::Cycles::Asynchronous ? 2 : 1);
+    const int rounds = roundsAskedFor("ORVANE_STALL_ROUNDS",
+                                      GetParam() == JackServer::Cycles::Asynchronous ? 2 : 1);
     std::mt19937 random(87);
     int bankNow = -1;
     int handed = 0;
