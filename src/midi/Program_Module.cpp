@@ -59,18 +59,21 @@ void storeInSlot(std::int64_t bank, std::int64_t program, const platform::ByteBu
     }
 }
 
-// The synthesizer sent the slot's program. With toPanel the panel takes it and the slot becomes
-// current; with toStore the store takes it.
+// The synthesizer sent the slot's program. With toPanel the panel takes it; with toStore the
+// store takes it. Sent of itself, its slot becomes current; the answer to a selection leaves the
+// current slot as the selection and the user since (a bank button) made it.
 void programArrived(std::int64_t bank, std::int64_t program, const platform::ByteBuffer &data,
-                    bool toPanel, bool toStore)
+                    bool toPanel, bool toStore, bool ofItself)
 {
     if (toPanel) {
         // The synthesizer holds this program now: a selection still waiting after a write
         // would take it away.
         Q6_Select_Module::End_Selection_After_Write();
-        Cur_SBn = bank;
-        Cur_SPr = program;
-        Q6_Select_Module::Slot_Arrived(bank, program);
+        if (ofItself) {
+            Cur_SBn = bank;
+            Cur_SPr = program;
+            Q6_Select_Module::Slot_Arrived(bank, program);
+        }
         if (Declaration_Module::EVL_EDIT) {
             newUpdateModule::undoHistory().Program_Arriving(data);
             Declaration_Module::EVL_EDIT->SetData(data);
@@ -157,7 +160,7 @@ void Sound_Dump(const platform::ByteBuffer &message)
             programArrived(bank, program, data,
                            toStore && itsOwn &&
                                Q6_Select_Module::Answer_Replaces_Panel(request->from.key),
-                           toStore);
+                           toStore, false);
         else
             receivedForTheReceive(bank, program, data, toStore);
         return;
@@ -165,7 +168,7 @@ void Sound_Dump(const platform::ByteBuffer &message)
     // Nobody asked for it (the synthesizer sent it of itself), or it answers a request no longer
     // remembered.
     if (!Receive_ON)
-        programArrived(bank, program, data, true, true);
+        programArrived(bank, program, data, true, true, true);
     else
         receivedForTheReceive(bank, program, data, true);
 }

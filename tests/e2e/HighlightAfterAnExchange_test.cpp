@@ -260,21 +260,39 @@ TEST_F(HighlightAfterAnExchange, AClickOnTheHighlightedRowSelectsItsSlotWhereThe
         {"a click on the row of another bank", Other, false, 1},
         {"a double click on the row of another bank", Other, true, 1},
     };
+    int round = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
         P_BANK &window = bankManagerOn(Bank);
         ProgramListBox &list = *window.PrgGrid();
+        // The synthesizer holds another program there than the store: its answer to the click
+        // shows where it lands. It answers only once the user has chosen another bank, as a
+        // synthesizer answering late does.
+        Bytes answer = SimulatedSynth::makeProgram(9, ++round);
+        answer[115] = 5;
+        synth->synth.banks[Bank][Slot] = answer;
+        synth->synth.holdReplies();
         ASSERT_NO_FATAL_FAILURE(clickRow(window, Slot == 1 ? 0 : 1));
         ASSERT_NO_FATAL_FAILURE(clickRow(window, Slot));
         ASSERT_TRUE(waitUntil(
             [&] {
                 return asked(Bank, Slot) &&
-                       synth->synth.repliesDelivered == synth->synth.repliesSent &&
                        shownNumber() == Declaration_Module::FormatPrg(Bank, Slot);
             },
             Patience));
         Pointer::clickOn(*window.ButB(c.bank));
         ASSERT_EQ(Program_Module::Cur_SBn, c.bank);
+        synth->synth.letGoOfHeldReplies();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                ULK_Program shown;
+                shown.SetData(answer);
+                return synth->synth.repliesDelivered == synth->synth.repliesSent &&
+                       Declaration_Module::X_PROG(Bank, Slot).Data == shown.Data;
+            },
+            Patience))
+            << "the answer to the click was taken";
+        EXPECT_EQ(Program_Module::Cur_SBn, c.bank) << "the late answer took the bank chosen away";
         // The current slot shown again, as the answer to the main window's request for the edit
         // buffer shows it: the number now names the bank chosen, but the panel still holds the
         // program it held.
