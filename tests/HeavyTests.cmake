@@ -15,7 +15,8 @@ set(orvane_busy_core_tests
     "JackGraphQuietTest.TheWaitEndsOnlyOnceTheChangesBeforeWereReportedToEveryClient"
     "OneEditorPerDataFolder.OfTwoStartsAtTheSameInstantOnBusyCoresExactlyOneRuns"
     "Servers/DumpsAtAStall.WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHoldsTheStore/CyclesOnTime"
-    "Servers/DumpsAtAStall.WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHoldsTheStore/CyclesWaitingForEveryClient")
+    "Servers/DumpsAtAStall.WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHoldsTheStore/CyclesWaitingForEveryClient"
+    "UpdateAtAStall.AnUpdateTheServerMayHaveDroppedIsNeverShownComplete")
 set_tests_properties(${orvane_busy_core_tests} PROPERTIES RUN_SERIAL TRUE COST 2000
                      RESOURCE_GROUPS "jack:1")
 

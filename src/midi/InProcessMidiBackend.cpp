@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 
 struct InProcessMidiBackend::State
 {
@@ -60,6 +61,15 @@ struct InProcessMidiBackend::State
     };
     std::vector<Held> held;
     std::uint64_t runningCount = 0;
+    // What is sent is lost on its way since then (see setDropping), and the spans of such
+    // losses that ended, each with the moment from which an output tells it.
+    std::optional<std::chrono::steady_clock::time_point> droppingFrom;
+    struct Dropped
+    {
+        MidiOutputPort::Span span;
+        std::chrono::steady_clock::time_point toldFrom;
+    };
+    std::vector<Dropped> dropped;
 
     std::size_t heldBytes() const
     {
@@ -148,6 +158,8 @@ public:
             m_state->held.push_back({m_name, m_generation, bytes, now});
             return true;
         }
+        if (m_state->droppingFrom)
+            return true;
         if (now >= m_carriesFrom)
             m_state->delivered[m_name].push_back({bytes, now});
         return true;
@@ -166,6 +178,21 @@ public:
             if (each.destination == m_name)
                 return each.at;
         return std::nullopt;
+    }
+
+    std::optional<Span> mayHaveDropped() override
+    {
+        std::lock_guard lock(m_state->mutex);
+        auto &dropped = m_state->dropped;
+        const auto now = std::chrono::steady_clock::now();
+        const auto due =
+            std::find_if(dropped.begin(), dropped.end(),
+                         [&](const State::Dropped &each) { return each.toldFrom <= now; });
+        if (due == dropped.end())
+            return std::nullopt;
+        const Span span = due->span;
+        dropped.erase(due);
+        return span;
     }
 
     bool isConnected() override
@@ -292,6 +319,19 @@ void InProcessMidiBackend::setStandingStill(bool still, std::size_t holds)
             m_state->generationOf(each.destination) == each.generation)
             m_state->delivered[each.destination].push_back({std::move(each.bytes), now});
     m_state->held.clear();
+}
+
+void InProcessMidiBackend::setDropping(bool dropping, std::chrono::milliseconds toldAfter)
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (dropping) {
+        if (!m_state->droppingFrom)
+            m_state->droppingFrom = now;
+        return;
+    }
+    if (const auto from = std::exchange(m_state->droppingFrom, std::nullopt))
+        m_state->dropped.push_back({{*from, now}, now + toldAfter});
 }
 
 std::chrono::milliseconds InProcessMidiBackend::deliveryTime() const

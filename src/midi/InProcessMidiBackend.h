@@ -69,6 +69,11 @@ public:
     // on, and what is sent is held undelivered up to holds bytes (RtMidi's JACK ring), the
     // outputs taking nothing more; set running again, it delivers what it held.
     void setStandingStill(bool still, std::size_t holds = 16384);
+    // From now on what the outputs take is lost on its way, though every send succeeds, as a
+    // JACK server that stood still loses what its clients ran late with; set false, the span
+    // ends, and an output's mayHaveDropped tells it once toldAfter has passed (a report heard
+    // late), each span once.
+    void setDropping(bool dropping, std::chrono::milliseconds toldAfter = {});
     // The source plays these messages into every input connected to it.
     void play(const std::string &sourceName, const platform::ByteBuffer &message);
     // The same from a thread of its own, as RtMidi delivers; returns when all are handed over.

@@ -242,15 +242,31 @@ bool outputReachable()
     return true;
 }
 
-// What the MIDI system reported it may have dropped is told on; asked by the watch, and before
-// the output closes at a loss.
+// Those who listen besides midiHooks().outputMayHaveDropped, for as long as they hold their
+// handle (see listenForDrops).
+std::vector<std::weak_ptr<const DropListener>> &dropListeners()
+{
+    static std::vector<std::weak_ptr<const DropListener>> listeners;
+    return listeners;
+}
+
+// What the MIDI system reported it may have dropped is told on; asked by the watch, before the
+// output closes at a loss, and by whoever looks now (lookForDropsNow).
 void lookForDrops()
 {
     auto &s = state();
     if (!s.output)
         return;
-    if (const auto span = s.output->mayHaveDropped())
-        midiHooks().outputMayHaveDropped(span->from, span->to);
+    const auto span = s.output->mayHaveDropped();
+    if (!span)
+        return;
+    midiHooks().outputMayHaveDropped(span->from, span->to);
+    auto &listeners = dropListeners();
+    std::erase_if(listeners, [](const auto &listener) { return listener.expired(); });
+    // A copy: a listener may stop listening, or start another, as it hears.
+    for (const auto &listener : std::vector(listeners))
+        if (const auto alive = listener.lock())
+            (*alive)(span->from, span->to);
 }
 
 void outputGone()
@@ -1830,6 +1846,18 @@ PortPlace portPlace(Choice choice)
 void setPortPlace(Choice choice, PortPlace place)
 {
     placeOf(choice) = std::move(place);
+}
+
+std::shared_ptr<const DropListener> listenForDrops(DropListener listener)
+{
+    auto handle = std::make_shared<const DropListener>(std::move(listener));
+    dropListeners().push_back(handle);
+    return handle;
+}
+
+void lookForDropsNow()
+{
+    lookForDrops();
 }
 
 bool neverTaken(std::chrono::steady_clock::time_point leftAt)

@@ -176,6 +176,15 @@ int waitingMessages();
 // when what waited was dropped because the output closed or went away.
 void whenSent(std::function<void(bool left)> left);
 void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left);
+// What the MIDI system reported that it may have dropped on the way to the synthesizer though it
+// took it (see MidiOutputPort::mayHaveDropped) goes to midiHooks().outputMayHaveDropped and to
+// every listener here, each span once: at the watch's look (once a second), before the output
+// closes at a loss, and at lookForDropsNow. A listener hears for as long as its handle lives.
+using DropListener = std::function<void(std::chrono::steady_clock::time_point from,
+                                        std::chrono::steady_clock::time_point to)>;
+[[nodiscard]] std::shared_ptr<const DropListener> listenForDrops(DropListener listener);
+// Looks now, as the watch does: a stand-still that has ended is told at once.
+void lookForDropsNow();
 // Whether a message that left at leftAt never reached the MIDI system: the output was lost
 // afterwards, and the system had taken nothing on since that message, or one before it, was
 // handed over (a JACK server stopped, whose ring kept what fitted until it was killed).

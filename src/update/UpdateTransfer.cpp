@@ -5,6 +5,7 @@
 #include "midi/MIDI_Port_Module.h"
 #include "midi/TransferLink.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -12,12 +13,32 @@ namespace {
 
 // While the port layer still holds earlier messages behind its own pause, look again soon.
 constexpr int RetryMilliseconds = 1;
+// How often the outcome is looked at once the last message has left.
+constexpr int JudgeMilliseconds = 20;
+// The MIDI system may report a drop some of its cycles after the messages left (JACK tells of
+// a cycle gone wrong on a thread of its own, which a busy machine holds up): the update is
+// complete only once nothing of it has been held for a few deliveries with no report, never
+// sooner than the shortest wait and never later than the longest.
+constexpr int SettlingDeliveries = 4;
+constexpr std::chrono::milliseconds ShortestSettling{250};
+constexpr std::chrono::milliseconds LongestSettling{1000};
+// A system that still holds the last message this long after it left stands still (a JACK
+// server stopped): what it holds may never arrive. Real time: it is the system that holds.
+constexpr auto LongestHeld = std::chrono::seconds(3);
+
+std::int64_t settlingMilliseconds()
+{
+    const MidiBackend *backend = MIDI_Port_Module::backend();
+    const auto delivery = backend ? backend->deliveryTime() : std::chrono::milliseconds{};
+    return std::clamp(SettlingDeliveries * delivery, ShortestSettling, LongestSettling).count();
+}
 
 } // namespace
 
 UpdateTransfer::UpdateTransfer()
 {
     m_gap.setAction([this] { sendNext(); });
+    m_judge.setAction([this] { judge(); });
 }
 
 UpdateTransfer::~UpdateTransfer()
@@ -43,6 +64,18 @@ bool UpdateTransfer::start(platform::ByteBuffer bytes,
     m_next = 0;
     m_sending = true;
     m_ticket = std::make_shared<SendTicket>();
+    m_startedAt = std::chrono::steady_clock::now();
+    m_lastLeftAt.reset();
+    m_settledTick.reset();
+    m_mayHaveBeenDropped = false;
+    // A report that reaches into the update's time counts, one that ended before it or began
+    // after its last message had left does not.
+    m_dropListener =
+        MIDI_Port_Module::listenForDrops([this](std::chrono::steady_clock::time_point from,
+                                                std::chrono::steady_clock::time_point to) {
+            if (to >= m_startedAt && (!m_lastLeftAt || from <= *m_lastLeftAt))
+                m_mayHaveBeenDropped = true;
+        });
     // No writer's program dump goes between the update's messages.
     SlotWrites::holdOutput(true);
     sendNext();
@@ -52,6 +85,8 @@ bool UpdateTransfer::start(platform::ByteBuffer bytes,
 void UpdateTransfer::stop()
 {
     m_gap.setMode(platform::Timer::Mode::Off);
+    m_judge.setMode(platform::Timer::Mode::Off);
+    m_dropListener.reset();
     if (std::exchange(m_sending, false))
         SlotWrites::holdOutput(false);
     // A report of the queue still due for this run finds that it has ended.
@@ -67,10 +102,16 @@ void UpdateTransfer::sendNext()
         return;
     }
     if (m_next == m_messages.size()) {
-        // Complete only once the last message has left the output's queue.
+        // Judged only once the last message has left the output's queue.
         MIDI_Port_Module::whenSent(m_ticket, [run = std::weak_ptr<bool>(m_run), this](bool left) {
-            if (!run.expired())
-                finish(left ? Outcome::Complete : Outcome::OutputLost);
+            if (run.expired())
+                return;
+            if (!left) {
+                finish(Outcome::OutputLost);
+                return;
+            }
+            m_lastLeftAt = std::chrono::steady_clock::now();
+            judge();
         });
         return;
     }
@@ -88,6 +129,40 @@ void UpdateTransfer::sendNext()
         platform::ByteBuffer(first, first + static_cast<std::ptrdiff_t>(message.length)), m_ticket);
     m_gap.setPeriod(OS_Update_Module::wireMilliseconds(message.length));
     m_gap.setMode(platform::Timer::Mode::Single);
+}
+
+void UpdateTransfer::judge()
+{
+    if (!m_sending || !m_lastLeftAt)
+        return;
+    if (!canSend()) {
+        // Lost once all had left: only what the loss may have caught counts.
+        finish(m_mayHaveBeenDropped || MIDI_Port_Module::mayNotHaveArrived(*m_lastLeftAt)
+                   ? Outcome::MayHaveBeenDropped
+                   : Outcome::Complete);
+        return;
+    }
+    // A stand-still that has ended is told at this look.
+    MIDI_Port_Module::lookForDropsNow();
+    if (m_mayHaveBeenDropped) {
+        finish(Outcome::MayHaveBeenDropped);
+        return;
+    }
+    const std::int64_t now = platform::Timer::nowMilliseconds();
+    if (MIDI_Port_Module::mayStillBeHeld(*m_lastLeftAt)) {
+        m_settledTick.reset();
+        if (std::chrono::steady_clock::now() - *m_lastLeftAt >= LongestHeld) {
+            finish(Outcome::MayHaveBeenDropped);
+            return;
+        }
+    } else if (!m_settledTick) {
+        m_settledTick = now;
+    } else if (now - *m_settledTick >= settlingMilliseconds()) {
+        finish(Outcome::Complete);
+        return;
+    }
+    m_judge.setPeriod(JudgeMilliseconds);
+    m_judge.setMode(platform::Timer::Mode::Single);
 }
 
 void UpdateTransfer::finish(Outcome outcome)

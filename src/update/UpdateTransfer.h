@@ -1,13 +1,17 @@
 #pragma once
 
+#include "midi/MIDI_Port_Module.h"
 #include "midi/SendTicket.h"
 #include "platform/core/ByteBuffer.h"
 #include "platform/core/Timer.h"
 #include "update/OS_Update_Module.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Sends an update to the synthesizer one whole SysEx message at a time, each followed by its
@@ -16,7 +20,9 @@
 class UpdateTransfer final
 {
 public:
-    enum class Outcome { Complete, OutputLost };
+    // MayHaveBeenDropped: every message left, but the MIDI system reported that it may have
+    // dropped some on their way (a JACK server that stood still), or held them for seconds.
+    enum class Outcome { Complete, OutputLost, MayHaveBeenDropped };
     using Finished = std::function<void(Outcome outcome)>;
 
     UpdateTransfer();
@@ -26,9 +32,10 @@ public:
     // True when an output port is open to send to.
     static bool canSend();
 
-    // Starts sending the messages of bytes; finished runs once the last message's wire time
-    // is over and it has left the output's queue, or as soon as the output port has gone. False,
-    // with nothing sent, without an open output port.
+    // Starts sending the messages of bytes; finished runs as soon as the output port has gone,
+    // else once the last message's wire time is over, it has left the output's queue and the
+    // MIDI system has had a moment to report a drop (see judge). False, with nothing sent,
+    // without an open output port.
     bool start(platform::ByteBuffer bytes, std::vector<OS_Update_Module::Message> messages,
                Finished finished);
     void stop();
@@ -39,6 +46,9 @@ public:
 
 private:
     void sendNext();
+    // Once the last message has left: complete only where nothing of the update was reported
+    // dropped, and nothing of it is still held, for the settling time.
+    void judge();
     void finish(Outcome outcome);
 
     platform::ByteBuffer m_bytes;
@@ -50,4 +60,15 @@ private:
     // This run's messages: its outcome follows them alone.
     SendTicketPtr m_ticket;
     platform::Timer m_gap;
+    // This run's account of drops, from its start to its outcome: when its first message could
+    // be handed and when its last had left; whether the MIDI system reported that it may have
+    // dropped something handed between the two; the system's reports while it listens; and,
+    // once all has left, since when nothing of it has been held (platform::Timer's clock, so
+    // that a test drives the wait).
+    std::chrono::steady_clock::time_point m_startedAt{};
+    std::optional<std::chrono::steady_clock::time_point> m_lastLeftAt;
+    std::optional<std::int64_t> m_settledTick;
+    bool m_mayHaveBeenDropped = false;
+    std::shared_ptr<const MIDI_Port_Module::DropListener> m_dropListener;
+    platform::Timer m_judge;
 };

@@ -1,6 +1,7 @@
 // The update's sending over the editor's own port layer (in-process MIDI system): it says
-// Complete only once its last message has left the output queue, and an output lost while a
-// message waits ends it as lost.
+// Complete only once its last message has left the output queue and the MIDI system has said
+// nothing of a drop for a moment, an output lost while a message waits ends it as lost, and
+// one whose messages the system may have dropped is never complete.
 
 #include "update/UpdateTransfer.h"
 
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -141,6 +143,75 @@ TEST_F(UpdateTransferOverThePorts, AQuitHoldsItAndOneCalledOffLetsItGoOn)
 } // namespace
 
 namespace {
+
+// The MIDI system takes every message of the update but drops some on their way, as a JACK
+// server that stood still does, and says so (MidiOutputPort::mayHaveDropped): as the update
+// goes, a moment after its last message left, or never while it holds the last one for
+// seconds. The update is never complete then. A drop that ended before the update began
+// leaves it complete.
+TEST_F(UpdateTransferOverThePorts, AnUpdateTheSystemMayHaveDroppedIsNeverComplete)
+{
+    using Outcome = UpdateTransfer::Outcome;
+    constexpr std::size_t Count = 12;
+    const struct
+    {
+        const char *name;
+        // Messages from first up to (not with) last are dropped, or held where the system
+        // stands still; the span is told toldAfter after it ended.
+        std::size_t first;
+        std::size_t last;
+        std::chrono::milliseconds toldAfter;
+        bool standsStill;
+        bool complete;
+        std::size_t arrived;
+    } cases[] = {
+        {"dropped as it goes", 3, 6, std::chrono::milliseconds(0), false, false, Count - 3},
+        {"the last dropped, told a moment later", Count - 1, Count, std::chrono::milliseconds(150),
+         false, false, Count - 1},
+        // What it held arrives once it runs on, after the outcome.
+        {"the last held by a system that stands still", Count - 1, Count,
+         std::chrono::milliseconds(0), true, false, Count},
+        {"dropped before it began", Count, Count, std::chrono::milliseconds(0), false, true, Count},
+    };
+    MIDI_Port_Module::setSysexPause(5);
+    makeUpdate(Count);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        midi->clearReceived();
+        if (c.first == Count) {
+            midi->setDropping(true);
+            midi->setDropping(false);
+        }
+        // Counted as each message is handed to the system, before it takes it.
+        std::size_t handed = 0;
+        midiHooks().traffic.set([&](bool outgoing, const Bytes &) {
+            if (!outgoing)
+                return;
+            if (handed == c.first && c.standsStill)
+                midi->setStandingStill(true);
+            else if (handed == c.first)
+                midi->setDropping(true);
+            else if (handed == c.last)
+                midi->setDropping(false, c.toldAfter);
+            ++handed;
+        });
+        // A drop of the last message ends once the system has taken it.
+        midiHooks().lampOut.set([&] {
+            if (handed == Count && c.last == Count && !c.standsStill)
+                midi->setDropping(false, c.toldAfter);
+        });
+        UpdateTransfer transfer;
+        std::optional<Outcome> outcome;
+        ASSERT_TRUE(transfer.start(bytes, messages, [&](Outcome how) { outcome = how; }));
+        ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 60000));
+        EXPECT_EQ(*outcome == Outcome::Complete, c.complete);
+        EXPECT_NE(*outcome, Outcome::OutputLost);
+        EXPECT_FALSE(transfer.isSending());
+        midi->setStandingStill(false);
+        EXPECT_EQ(midi->received("Synth").size(), c.arrived);
+        midiHooks() = MidiHooks{};
+    }
+}
 
 // A knob turned while the synthesizer was unplugged is refused; plugged in again, the update
 // that follows completes: its outcome is its own messages'.

@@ -88,6 +88,11 @@ void M_UP::CreateControls()
     m_endingNote->setObjectName("EndingNote");
     m_endingNote->setWordWrap(true);
     m_endingNote->hide();
+    // Left of the Close button, shown with it.
+    m_againNote = textLine(this, SendAgain, QRect(43, 31, 226, 34));
+    m_againNote->setObjectName("AgainNote");
+    m_againNote->setWordWrap(true);
+    m_againNote->hide();
 
     m_displayNote = textLine(this, "Monitor Orvane-6 LED display. It should count from 999 to 0.",
                              QRect(18, 70, 443, 20));
@@ -168,9 +173,12 @@ void M_UP::SendOS()
 void M_UP::sendFinished(UpdateTransfer::Outcome outcome)
 {
     showEnding({});
-    if (outcome == UpdateTransfer::Outcome::OutputLost) {
-        // Nothing more can reach the synthesizer: say so and let the user close the window.
-        m_status->setText(QString::fromUtf8(OutputLost));
+    if (outcome != UpdateTransfer::Outcome::Complete) {
+        // Nothing more can reach the synthesizer, or what left may not have: say so and let the
+        // user close the window. An update that may not have arrived is never shown complete.
+        const bool lost = outcome == UpdateTransfer::Outcome::OutputLost;
+        m_status->setText(QString::fromUtf8(lost ? OutputLost : MayNotHaveReached));
+        m_againNote->setVisible(!lost);
         m_cancel->setText("Close");
         m_cancel->setVisible(true);
         m_phase = Phase::Finishing;

@@ -14,7 +14,9 @@ class QPushButton;
 //
 // Start (or Return) waits 500 ms, sends the update one whole message at a time at the wire's
 // pace, waits 30 s, arms the 10 s end timer and closes when it fires. From Start on neither
-// button can be pressed; the close box works before the first byte and after the pause.
+// button can be pressed; the close box works before the first byte and after the pause. Where
+// the output closes, or the MIDI system may have dropped part of the update, the window says so
+// at once and waits for Close.
 class M_UP final : public QDialog
 {
 public:
@@ -32,6 +34,11 @@ public:
     static constexpr const char *NoOutput =
         "No MIDI output port is open: choose one in MIDI setup, then press Start.";
     static constexpr const char *OutputLost = "The MIDI output port closed: the transfer stopped.";
+    // Every message left, but the MIDI system may have dropped some of them on their way.
+    static constexpr const char *MayNotHaveReached =
+        "The update may not have reached Orvane-6: watch its display.";
+    static constexpr const char *SendAgain =
+        "If it does not count from 999 to 0, send the update again.";
 
     enum class Phase { Ready, Starting, Sending, Pausing, Finishing };
 
@@ -50,6 +57,8 @@ public:
     QLabel *Stat() const { return m_status; }
     QLabel *Stat1() const { return m_usbNote; }
     QLabel *Stat11() const { return m_displayNote; }
+    // Beside Close, once the update may not have reached the synthesizer: what to do then.
+    QLabel *AgainNote() const { return m_againNote; }
     platform::Timer &Timer1() { return m_timer1; }
     platform::Timer &TimerPause() { return m_timerPause; }
     platform::Timer &TimerE() { return m_timerE; }
@@ -95,6 +104,7 @@ private:
     QLabel *m_displayNote = nullptr;
     QLabel *m_usbNote = nullptr;
     QLabel *m_endingNote = nullptr;
+    QLabel *m_againNote = nullptr;
     platform::Timer m_timer1;
     platform::Timer m_timerPause;
     platform::Timer m_timerE;
