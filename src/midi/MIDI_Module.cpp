@@ -256,7 +256,12 @@ void Send_PR(int status, int program)
 
 void Send_NRPN(int number, int value)
 {
-    const int status = 0xB0 + channel();
+    Send_NRPN(number, value, channel());
+}
+
+void Send_NRPN(int number, int value, int midiChannel)
+{
+    const int status = 0xB0 + midiChannel;
     const int numberMsb = number / 128;
     const int numberLsb = number - 128 * numberMsb;
     const int valueMsb = value / 128;

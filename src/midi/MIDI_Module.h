@@ -69,8 +69,10 @@ bool Send_sysex(const platform::ByteBuffer &message, const SendTicketPtr &ticket
 void Send_CC(int status, int data1, int data2);
 // Exactly these two bytes (program change 0xC0 + channel, program).
 void Send_PR(int status, int program);
-// One NRPN as controllers 99, 98, 6, 38 on the editor's channel; number and value 0..16383.
+// One NRPN as controllers 99, 98, 6, 38 on the editor's channel, or on the channel given
+// (0..15); number and value 0..16383.
 void Send_NRPN(int number, int value);
+void Send_NRPN(int number, int value, int midiChannel);
 // MIDI start (FA) when v > 0, else stop (FC).
 void Send_SEQ_PLAY(int v);
 // NRPN 106 (sequencer record) and 102 (arpeggiator on) with 1 when v > 0, else 0.

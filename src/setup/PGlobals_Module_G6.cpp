@@ -1,6 +1,6 @@
 #include "setup/PGlobals_Module_G6.h"
 
-#include "midi/MIDI_Module.h"
+#include "setup/GlobalSettingSends.h"
 #include "setup/Global_Module_06.h"
 #include "setup/VirMainCont.h"
 
@@ -42,7 +42,7 @@ void SetMidiChan(std::int64_t channel)
     constexpr std::size_t midiChannelValue = 2;
     if (channel < 0 || channel > 16)
         return;
-    MIDI_Module::Send_NRPN(midiChannelSetting, static_cast<int>(channel));
+    GlobalSettingSends::send(midiChannelSetting, static_cast<int>(channel));
     Global_Module_06::set_MIDI_cH(channel == 0 ? 0 : channel - 1);
     // The synthesizer now holds c: the page says so at once rather than after the next dump.
     MAIN_PAR[midiChannelValue] = channel;

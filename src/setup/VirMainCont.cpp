@@ -2,8 +2,8 @@
 
 #include "files/Pref_Module.h"
 #include "midi/Declarations.h"
-#include "midi/MIDI_Module.h"
 #include "model/KnobArithmetic.h"
+#include "setup/GlobalSettingSends.h"
 #include "setup/Global_Module_06.h"
 #include "setup/PGlobals_Module_G6.h"
 
@@ -102,7 +102,7 @@ void VirMainCont::SendGlobalChange(std::int64_t callType, std::int64_t index, st
     PGlobals_Module_G6::Par_SetValue(index, value);
     if (Declarations::GONOT || DontChange || !send)
         return;
-    MIDI_Module::Send_NRPN(static_cast<int>(nrpn), static_cast<int>(value));
+    GlobalSettingSends::send(static_cast<int>(nrpn), static_cast<int>(value));
     // The MIDI Channel setting: 0 "All Channels" keeps the editor on channel 1, 1..16 are the
     // channels, 17 "MPE" asks for 16, which the channel setter turns into channel 1 as well.
     constexpr std::int64_t midiChannelSetting = 2;

@@ -3,6 +3,7 @@
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
+#include "setup/GlobalSettingSends.h"
 #include "support/BoundedJackCall.h"
 #include "support/JackServer.h"
 
@@ -93,7 +94,8 @@ void removeHome()
 // left lately, are module-wide: a slot a test's cut exchange or lost write left on the list would
 // keep the synthesizer's answers for that slot out of the store in every later test of the
 // process, and a dump of one test would be named at the next one's loss. So is the account of
-// writes into the slots: a claim a test left would keep a slot busy in the next.
+// writes into the slots: a claim a test left would keep a slot busy in the next. So are the
+// global settings sent lately: one a test sent would be sent again at the next one's drop.
 class ForgetSlotsToWriteAgain final : public testing::EmptyTestEventListener
 {
     void OnTestEnd(const testing::TestInfo &) override
@@ -101,6 +103,7 @@ class ForgetSlotsToWriteAgain final : public testing::EmptyTestEventListener
         SlotsToWriteAgain::forget();
         SlotWrites::forget();
         WinPrgSend_supportModule::Forget_Left_Dumps();
+        GlobalSettingSends::forget();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "setup/PGlobals_Module_G6.h"
 #include "setup/VirMainCont.h"
 #include "support/ManualClock.h"
+#include "support/MidiTestPeer.h"
 #include "support/Pointer.h"
 
 #include <QApplication>
@@ -20,12 +21,27 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 namespace {
 
 using Nrpn = std::pair<int, int>;
+
+// An NRPN with the status byte its controllers went out with (B0 + channel).
+struct NrpnOn
+{
+    int status;
+    Nrpn nrpn;
+    bool operator==(const NrpnOn &) const = default;
+};
+
+void PrintTo(const NrpnOn &sent, std::ostream *out)
+{
+    *out << std::hex << sent.status << std::dec << " " << sent.nrpn.first << "="
+         << sent.nrpn.second;
+}
 
 // The page on its own, its controls over the in-process synthesizer port.
 class GlobalPage : public MidiFixture
@@ -164,6 +180,46 @@ TEST_F(GlobalPage, EveryControlShowsItsTextsRangeAndNumber)
     }
     // The MIDI Channel setting moved the editor along, to MPE last (channel 1).
     EXPECT_EQ(Key_Piano_Module::MIDI_CH, 0);
+}
+
+// The MIDI system drops what the user's turns send while it stands still, and says so once it
+// runs on (the watch's look): the settings turned meanwhile are sent again as they left, in
+// their order, the MIDI Channel setting on the channel it left on and what followed it on the
+// new one; a setting turned before or after is not sent again.
+TEST_F(GlobalPage, SettingsTheSystemMayHaveDroppedAreSentAgainAsTheyLeft)
+{
+    using Sent = NrpnOn;
+    const auto sent = [this] {
+        std::vector<Sent> found;
+        const auto messages = sentToSynth();
+        for (std::size_t i = 0; i + 3 < messages.size(); i += 4)
+            found.push_back({messages[i][0],
+                             {messages[i][2] * 128 + messages[i + 1][2],
+                              messages[i + 2][2] * 128 + messages[i + 3][2]}});
+        return found;
+    };
+    Key_Piano_Module::MIDI_CH = 3;
+    wheelDown(control(1));
+    midi->setDropping(true);
+    wheelDown(control(4));
+    // All Channels to channel 1: the editor moves to channel 1 as the setting leaves.
+    wheelDown(control(2));
+    wheelDown(control(0));
+    midi->setDropping(false);
+    wheelDown(control(1));
+    ASSERT_EQ(sent(), (std::vector<Sent>{{0xB3, {1024, 1}}, {0xB0, {1024, 2}}}));
+    MIDI_Port_Module::lookForDropsNow();
+    const std::vector<Sent> again{{0xB3, {1024, 1}},
+                                  {0xB0, {1024, 2}},
+                                  {0xB3, {1028, 1}},
+                                  {0xB3, {1026, 1}},
+                                  {0xB0, {1025, 1}}};
+    waitUntil([&] { return sent().size() >= again.size(); }, 5000);
+    EXPECT_EQ(sent(), again);
+    // Told once: nothing more at the next look, once what a look posts has run.
+    MIDI_Port_Module::lookForDropsNow();
+    processEvents();
+    EXPECT_EQ(sent(), again);
 }
 
 TEST_F(GlobalPage, ValueBoxClickPicksFromTheMenu)
