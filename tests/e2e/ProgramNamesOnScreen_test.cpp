@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -145,10 +146,11 @@ protected:
     }
 
     // A name of its 20 characters, the text filled up with the character.
-    static std::string filled(std::string text, char fill)
+    static std::string filled(std::string_view text, char fill)
     {
-        text.resize(20, fill);
-        return text;
+        std::string name(text);
+        name.resize(20, fill);
+        return name;
     }
 
     // Holding 0x00, 0x01 and 0x7F; the same with blanks in their place; another name.
