@@ -648,9 +648,13 @@ protected:
         std::set<int> answersKept;
         std::set<int> answersDropped;
         // The returns in which the stand-in's process stops (SIGSTOP) before its client opens,
-        // as one held in the JACK library for good; and how long it may say nothing.
+        // as one held in the JACK library for good, and how long the test waits for its word
+        // there: a stopped process says nothing however long it is given, so this only sets how
+        // long that return takes. Every other step waits StandInClientPatience, which a loaded
+        // machine needs (an opening or an end of the stand-in's client has taken over a quarter
+        // of a minute on two busy cores).
         std::set<int> standInStops;
-        int clientPatience = StandInClientPatience;
+        int stoppedPatience = StandInClientPatience;
     };
     // How each return went, counted from 1.
     struct Return
@@ -660,6 +664,8 @@ protected:
         long answersLeft = 0;
         // The editor took an answer to a Poll after the return.
         bool answerTaken = false;
+        // The stand-in's process said nothing in this return and was started afresh.
+        bool startedAfresh = false;
     };
     // A return left OFF-LINE counts against the editor (a failure, each said) only where the
     // answers left the stand-in: a listener of the test's own on its output heard one, or the
@@ -1134,11 +1140,10 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
     // counted and said, and a fresh process that says nothing either fails the test.
     const JackMidiListener *lister = nullptr;
     std::string freshStarts;
-    const auto startAfresh = [&](const std::string &step) {
+    const auto startAfresh = [&](const std::string &step, int patience) {
         ++seen.standInStartedAfresh;
-        freshStarts += "\n  " + step + ": it said nothing within " +
-                       std::to_string(how.clientPatience) + " ms, waiting in " +
-                       standIn->whereItWaits();
+        freshStarts += "\n  " + step + ": it said nothing within " + std::to_string(patience) +
+                       " ms, waiting in " + standIn->whereItWaits();
         const std::string input = standIn->inputPortName;
         const std::string output = standIn->outputPortName;
         standIn.reset();
@@ -1155,13 +1160,16 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
         standIn->outputPortName = output;
         return true;
     };
-    const auto openStandIn = [&](const std::string &step, bool keepsAnswers) {
+    // patience: how long the process open now may say nothing; a fresh one is given
+    // StandInClientPatience.
+    const auto openStandIn = [&](const std::string &step, bool keepsAnswers, int patience) {
         const std::string input = standIn->inputPortName;
         const std::string output = standIn->outputPortName;
-        if (!standIn->open(failure, keepsAnswers, how.clientPatience)) {
-            if (!standIn->saidNothing() || !startAfresh(step + ", its client's opening"))
+        if (!standIn->open(failure, keepsAnswers, patience)) {
+            if (!standIn->saidNothing() ||
+                !startAfresh(step + ", its client's opening", patience))
                 return false;
-            if (!standIn->open(failure, keepsAnswers, how.clientPatience)) {
+            if (!standIn->open(failure, keepsAnswers, StandInClientPatience)) {
                 if (standIn->saidNothing())
                     failure += " (started afresh too), waiting in " + standIn->whereItWaits();
                 return false;
@@ -1175,7 +1183,7 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
         }
         return true;
     };
-    ASSERT_TRUE(openStandIn("its first opening", false)) << failure;
+    ASSERT_TRUE(openStandIn("its first opening", false, StandInClientPatience)) << failure;
     writeFullPreferences();
     MIDI_Port_Module::setBackend(nullptr);
     MIDI_Port_Module::setSysexPause(10);
@@ -1183,9 +1191,45 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
     MIDI_Module::MIDI_IN_STRING = standIn->outputPortName;
     MidiSettingsFile::ReadWriteMIDI("W");
     MIDI_Module::Reset_State();
+
+    // A Poll that left since the stand-in last returned, and an answer to it that came in; and
+    // for the word on a start that never comes ON-LINE, each Poll and edit-buffer request sent
+    // and each answer to them taken since the start, with when.
+    bool polled = false;
+    bool answered = false;
+    std::string exchanges;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const auto isDump = [](const platform::ByteBuffer &bytes, std::uint8_t type) {
+        return bytes.size() > SysexMessage::Header.size() && SysexMessage::hasHeader(bytes) &&
+               bytes[SysexMessage::Header.size()] == type;
+    };
+    midiHooks().traffic.set([&](bool outgoing, const platform::ByteBuffer &bytes) {
+        const char *what = nullptr;
+        if (outgoing && bytes == GlobalRequest)
+            what = "Poll sent";
+        else if (outgoing && bytes == EditBufferRequest)
+            what = "edit-buffer request sent";
+        else if (!outgoing && isDump(bytes, SysexMessage::GlobalDump))
+            what = "Poll answered";
+        else if (!outgoing && isDump(bytes, SysexMessage::EditBufferDump))
+            what = "edit buffer answered";
+        if (!what)
+            return;
+        if (outgoing && bytes == GlobalRequest)
+            polled = true;
+        if (!outgoing && isDump(bytes, SysexMessage::GlobalDump))
+            answered = true;
+        if (exchanges.size() < 2000)
+            exchanges += "\n  " + std::to_string(sinceStart.elapsed()) + " ms: " + what +
+                         (TransferLink::isOnLine() ? ", ON-LINE" : ", OFF-LINE");
+    });
     start();
     ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
-    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience));
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience))
+        << "OFF-LINE " << Patience << " ms after the start; the stand-in had "
+        << standIn->counts() << "; the editor says: " << MIDI_Port_Module::problemText()
+        << "; since the start:" << exchanges;
     if (EditX::existing()->IntroPanel().isVisible()) {
         ASSERT_NO_FATAL_FAILURE(endSplash());
     }
@@ -1201,17 +1245,6 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
     ASSERT_TRUE(listener.isOpen());
     lister = &listener;
 
-    // A Poll that left since the stand-in last returned, and an answer to it that came in.
-    bool polled = false;
-    bool answered = false;
-    midiHooks().traffic.set([&](bool outgoing, const platform::ByteBuffer &bytes) {
-        if (outgoing && bytes == GlobalRequest)
-            polled = true;
-        if (!outgoing && bytes.size() > SysexMessage::Header.size() &&
-            SysexMessage::hasHeader(bytes) &&
-            bytes[SysexMessage::Header.size()] == SysexMessage::GlobalDump)
-            answered = true;
-    });
     const auto takenBefore = midiHooks().exclusiveReceived;
 
     std::mt19937 random(5);
@@ -1229,9 +1262,11 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
     for (int round = 1; round <= how.returns; ++round) {
         SCOPED_TRACE("return " + std::to_string(round));
         const std::string step = "return " + std::to_string(round);
-        if (!standIn->close(how.clientPatience)) {
+        const int freshBefore = seen.standInStartedAfresh;
+        if (!standIn->close(StandInClientPatience)) {
             ASSERT_TRUE(standIn->saidNothing()) << "the stand-in's client ended";
-            ASSERT_TRUE(startAfresh(step + ", its client's end")) << failure;
+            ASSERT_TRUE(startAfresh(step + ", its client's end", StandInClientPatience))
+                << failure;
         }
         const qint64 left = wall.elapsed();
         const qint64 awayFor = away(random);
@@ -1244,9 +1279,12 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
         // The stand-in's client has ended: nothing of it arrives any more.
         const long heardBefore = listener.heard();
         const qint64 opened = wall.elapsed();
-        if (how.standInStops.count(round))
+        const bool stops = how.standInStops.count(round) > 0;
+        if (stops)
             standIn->stop();
-        ASSERT_TRUE(openStandIn(step, how.answersKept.count(round) > 0)) << failure;
+        ASSERT_TRUE(openStandIn(step, how.answersKept.count(round) > 0,
+                                stops ? how.stoppedPatience : StandInClientPatience))
+            << failure;
         const qint64 back = wall.elapsed();
         opening = back - opened;
         awayTimes.push_back(back - left);
@@ -1254,6 +1292,7 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
         ASSERT_TRUE(listener.listenTo(standIn->outputPortName))
             << "the listener could not be connected to " << standIn->outputPortName;
         Return &now = seen.returns.emplace_back();
+        now.startedAfresh = seen.standInStartedAfresh > freshBefore;
         now.onLine =
             waitUntil([&] { return polled && onLineText() == "ON-LINE"; }, how.onLineWithin);
         now.answersLeft = listener.heard() - heardBefore;
@@ -1354,18 +1393,20 @@ TEST_F(Reconnects, AReturnLeftOffLineFailsOnlyWhereTheStandInsAnswersLeftIt)
     ReturnsOf how;
     how.returns = 4;
     how.busyCores = false;
-    // Past the watch's first Polls on a machine that is not kept busy.
-    how.onLineWithin = 6000;
+    // Past the watch's first Polls where other tests keep the cores busy: the returns left
+    // OFF-LINE take all of it.
+    how.onLineWithin = 15000;
     how.answersKept = {2};
     how.answersDropped = {3};
     how.standInStops = {4};
-    // Past an opening of the stand-in's client on a machine that is not kept busy.
-    how.clientPatience = 15000;
+    how.stoppedPatience = 15000;
     ReturnsSeen seen;
     EXPECT_NONFATAL_FAILURE(returnsOfAStandInOfAnotherProcess(how, seen),
                             "though the answers left the stand-in");
     ASSERT_EQ(seen.returns.size(), 4u);
-    EXPECT_EQ(seen.standInStartedAfresh, 1);
+    // The process stopped in the last return; one that a loaded server held up in another
+    // return is started afresh too, and said.
+    EXPECT_TRUE(seen.returns[3].startedAfresh);
     EXPECT_TRUE(seen.returns[0].onLine);
     EXPECT_FALSE(seen.returns[1].onLine);
     EXPECT_EQ(seen.returns[1].answersLeft, 0) << "answers kept by the stand-in were heard";
