@@ -24,7 +24,11 @@ install_missing() {
     # jackd2 asks about real-time priority; the answer does not matter for us.
     echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo[@]}" debconf-set-selections 2>/dev/null || true
     "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    # What the packages merely recommend (icon themes, GTK, a JACK control window, manual pages,
+    # ...) is nothing the editor or its tests use, and takes a fresh machine's install a good
+    # part of its time: everything needed is named above or a dependency of it.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
 }
 
 build() {
