@@ -631,6 +631,11 @@ protected:
         return static_cast<int>(std::count(messages.begin(), messages.end(), message));
     }
 
+    // Past the watch's quick Polls and four of its later ones, for a machine so busy that the
+    // clients miss their cycles and lose the answers for seconds; a stranded editor never comes
+    // ON-LINE at all.
+    static constexpr int OnLineOnBusyCores = 35000;
+
     // Quick returns of a stand-in in a process of its own (see below).
     struct ReturnsOf
     {
@@ -639,10 +644,7 @@ protected:
         bool lateClientBeside = false;
         // Every core busy meanwhile.
         bool busyCores = true;
-        // Past the watch's quick Polls and four of its later ones, for a machine so busy that
-        // the clients miss their cycles and lose the answers for seconds; a stranded editor
-        // never comes ON-LINE at all.
-        int onLineWithin = 35000;
+        int onLineWithin = OnLineOnBusyCores;
         // The returns (counted from 1) in which the stand-in keeps its answers (none leaves its
         // output), and those in which the editor takes no SysEx message it receives.
         std::set<int> answersKept;
@@ -775,10 +777,7 @@ private:
 TEST_F(Reconnects, OnBusyCoresAStandInAnsweringInItsCycleIsOnLineAfterEveryQuickReturn)
 {
     const int Returns = quickReturns();
-    // Past the watch's quick Polls and four of its later ones, for a machine so busy that the
-    // clients miss their cycles and lose the answers for seconds; a stranded editor never comes
-    // ON-LINE at all.
-    constexpr int OnLineWithin = 35000;
+    constexpr int OnLineWithin = OnLineOnBusyCores;
     ASSERT_TRUE(shortPeriods.start()) << shortPeriods.error();
     sound.SetData(SimulatedSynth::makeProgram(2, 17));
     const AnswersInItsCycle::Answers answers{
@@ -1226,8 +1225,9 @@ void Reconnects::returnsOfAStandInOfAnotherProcess(const ReturnsOf &how, Returns
     });
     start();
     ASSERT_TRUE(MIDI_Port_Module::isOutputOpen() && MIDI_Port_Module::isInputOpen());
-    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, Patience))
-        << "OFF-LINE " << Patience << " ms after the start; the stand-in had "
+    // The first start polls as a return does: on busy cores its answers may be lost as theirs.
+    ASSERT_TRUE(waitUntil([] { return onLineText() == "ON-LINE"; }, OnLineOnBusyCores))
+        << "OFF-LINE " << OnLineOnBusyCores << " ms after the start; the stand-in had "
         << standIn->counts() << "; the editor says: " << MIDI_Port_Module::problemText()
         << "; since the start:" << exchanges;
     if (EditX::existing()->IntroPanel().isVisible()) {
