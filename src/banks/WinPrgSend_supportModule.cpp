@@ -69,8 +69,12 @@ Closed whyClosed()
 
 } // namespace
 
-std::string Listed_Names(const std::vector<std::string> &names)
+std::string Listed_Names(std::vector<std::string> names)
 {
+    // Numbers of slots are three digits: the shorter first, then as text, is their order.
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
     std::string text;
     for (std::size_t n = 0; n < names.size(); ++n) {
         if (n > 0)

@@ -49,8 +49,8 @@ std::string Output_Closed_Text(std::int64_t handed, const LostWrites &lost = {})
 // went: its slot keeps its program.
 std::string Not_Written_Text(std::int64_t bank, std::int64_t slot);
 
-// "210", "210 and 212", "210, 211 and 212".
-std::string Listed_Names(const std::vector<std::string> &names);
+// "210", "210 and 212", "210, 211 and 212": in the order of their numbers, however given.
+std::string Listed_Names(std::vector<std::string> names);
 
 // What an exchange of two programs tells when one of its dumps did not reach the synthesizer
 // (notWritten: dropped before it could leave, or never taken by the MIDI system) or may not have
