@@ -230,20 +230,21 @@ void tell(const StandStill &stall)
         platform::tellUser(text);
 }
 
-// The slot holds the program written, where the panel holds the slot and a selection of it may
-// have loaded what the slot held before (its answer was kept from the panel, or the slot was
-// written again): the synthesizer's edit buffer takes what the panel shows. The selection is
-// made again where the panel holds what it put there; an edit made since goes whole. Not where
-// the user selected another slot since.
-void editBufferFollows(std::int64_t bank, std::int64_t slot)
+// The slot holds the program written, and the panel holds the slot, which a selection (or the
+// synthesizer's own dump of it) may have loaded into the synthesizer's edit buffer as it was
+// before: the edit buffer takes what the panel shows. Where the panel shows the program written
+// the slot is selected again; where it shows another (the user edited it, or it took what the
+// synthesizer sent of itself) that goes whole. Not where the user selected another slot since.
+void editBufferFollows(std::int64_t bank, std::int64_t slot, platform::ByteBuffer written)
 {
-    afterWhatWasReceived([bank, slot] {
-        if (!Q6_Select_Module::Panel_Holds_Slot(bank, slot) || !TransferLink::isOnLine())
+    afterWhatWasReceived([bank, slot, written = std::move(written)] {
+        const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
+        if (!edit || !Q6_Select_Module::Panel_Holds_Slot(bank, slot) || !TransferLink::isOnLine())
             return;
-        if (Q6_Select_Module::Panel_Edited())
-            ZZZZZ::Send_Panel_Program();
-        else
+        if (edit->Data == written)
             Q6_Select_Module::Send_Bank_Program(bank, slot);
+        else
+            ZZZZZ::Send_Panel_Program();
     });
 }
 
@@ -263,7 +264,7 @@ void close(Check &check, Outcome outcome)
     }
     // A selection of the slot may have loaded what the slot held before the write again.
     if (outcome == Outcome::Arrived && (check.panelKept || check.writesAgain > 0))
-        editBufferFollows(check.bank, check.slot);
+        editBufferFollows(check.bank, check.slot, check.written);
     const std::uint64_t id = check.id;
     s.checks.remove_if([id](const Check &each) { return each.id == id; });
     if (stall != s.standStills.end() && --stall->open <= 0) {

@@ -7,6 +7,7 @@
 
 #include "banks/DumpChecks.h"
 
+#include "banks/ProgramRequests.h"
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
@@ -15,6 +16,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
@@ -26,6 +28,7 @@
 #include "support/SynthLink.h"
 #include "support/SynthOutput.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -142,9 +145,11 @@ protected:
         MIDI_Port_Module::lookForDropsNow();
     }
 
-    // Nothing in doubt, nothing on its way either way.
+    // Nothing in doubt, nothing on its way either way, and what was posted meanwhile (a notice)
+    // handled.
     bool allSettled()
     {
+        QCoreApplication::processEvents();
         return waitUntil([this] {
             return DumpChecks::slotsInDoubt().empty() && MIDI_Port_Module::waitingMessages() == 0 &&
                    synth->synth.repliesDelivered == synth->synth.repliesSent &&
@@ -278,6 +283,87 @@ TEST_F(DumpChecksTest, EachStandStillIsToldOnceNamingWhatDidNotArriveInOrder)
                        "its dump left. The editor wrote it again, and the synthesizer holds it "
                        "now.");
     EXPECT_EQ(held(later), usersProgram(10));
+}
+
+// While the slot's write is in doubt (its check waits for a transfer to end), the synthesizer's
+// answer for it holds what the write replaced, whoever asked it: a selection (the panel keeps the
+// program written too), a bank receive, or nobody (the synthesizer sent the slot of itself, and
+// the panel takes it as it takes any such dump). The store keeps the program written, which is
+// written again; once the slot holds it, the synthesizer's edit buffer holds what the panel
+// shows.
+TEST_F(DumpChecksTest, AnAnswerForASlotInDoubtKeepsTheProgramWrittenWhoeverAsked)
+{
+    const Slot slot{2, 5};
+    const Bytes before = held(slot);
+    const Bytes unrelated = usersProgram(50);
+    enum class Panel { Written, AsBefore, SentOfItself };
+    const struct
+    {
+        const char *what;
+        std::function<void()> ask;
+        // Its requests for the slot.
+        int requests;
+        Panel panel;
+    } askers[] = {
+        {"a selection", [] { Q6_Select_Module::SelectBankProgram(2, 5, true); }, 1, Panel::Written},
+        {"a bank receive",
+         [] {
+             KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::Program), 2, 5,
+                                           {ProgramRequests::Asker::Receive, SlotWrites::newKey()});
+         },
+         1, Panel::AsBefore},
+        {"nobody: the synthesizer's own dump",
+         [&] { midi->play("Synth", SysexMessage::programDump(before, slot.bank, slot.slot)); }, 0,
+         Panel::SentOfItself},
+    };
+    int number = 0;
+    for (const auto &asker : askers) {
+        SCOPED_TRACE(asker.what);
+        told.clear();
+        midi->clearReceived();
+        synth->synth.received.clear();
+        synth->synth.requests.clear();
+        held(slot) = before;
+        Declaration_Module::X_PROG(slot.bank, slot.slot).SetData(before);
+        // The panel holds another slot's program, as selected on the synthesizer.
+        Q6_Select_Module::SelectBankProgram(0, 0, false);
+        Declaration_Module::EVL_EDIT->SetData(unrelated);
+        Q6_Select_Module::Program_Arrived();
+        const Bytes written = usersProgram(++number);
+        const int transfer = 0;
+        SlotWrites::transferBegins(&transfer);
+        ASSERT_NO_FATAL_FAILURE(writeInAStandStill({{slot, written}}, true));
+        asker.ask();
+        ASSERT_TRUE(waitUntil([&] {
+            return requestsFor(slot) == asker.requests &&
+                   synth->synth.repliesDelivered == synth->synth.repliesSent;
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Declaration_Module::X_PROG(slot.bank, slot.slot).Data, written)
+            << "the store keeps the program written while it is in doubt";
+        SlotWrites::transferEnds(&transfer);
+        ASSERT_TRUE(allSettled());
+        EXPECT_EQ(Declaration_Module::X_PROG(slot.bank, slot.slot).Data, written)
+            << "the store keeps the program written";
+        EXPECT_EQ(held(slot), written) << "written again";
+        EXPECT_EQ(told.size(), 1U);
+        const Bytes &panel = Declaration_Module::EVL_EDIT->Data;
+        switch (asker.panel) {
+        case Panel::Written:
+            EXPECT_EQ(panel, written) << "the panel keeps the program written";
+            break;
+        case Panel::AsBefore:
+            EXPECT_EQ(panel, unrelated) << "the panel is not the receive's";
+            break;
+        case Panel::SentOfItself:
+            EXPECT_EQ(panel, before) << "the panel takes what the synthesizer sent of itself";
+            break;
+        }
+        if (asker.panel != Panel::AsBefore) {
+            EXPECT_TRUE(waitUntil([&] { return synth->synth.editBuffer == panel; }))
+                << "the synthesizer's edit buffer holds what the panel shows";
+        }
+    }
 }
 
 // While the check's answer is on its way the user writes another program into the slot: the new
