@@ -8,6 +8,7 @@
 #include "banks/DumpChecks.h"
 
 #include "banks/ProgramRequests.h"
+#include "banks/ProgramSpool.h"
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
@@ -384,6 +385,34 @@ TEST_F(DumpChecksTest, ANewWriteOfTheSlotHolds)
     EXPECT_EQ(dumpsArrivedInto(slot), 1) << "only the new write";
     EXPECT_TRUE(told.empty()) << told.front();
     EXPECT_FALSE(SlotsToWriteAgain::listed(slot.bank, slot.slot));
+}
+
+// A program spool's window closed while its dump waited behind the output's pause: the dump that
+// leaves after it, in a stand-still, is recorded with what it carried, checked and written again.
+TEST_F(DumpChecksTest, ADumpOfASpoolClosedBeforeItLeftIsCheckedToo)
+{
+    const Slot slot{2, 5};
+    const Bytes written = usersProgram(1);
+    MIDI_Port_Module::setSysexPause(300);
+    // A message just before: the spool's dump waits its pause behind it.
+    MIDI_Module::Poll();
+    auto spool = std::make_unique<ProgramSpool>();
+    ULK_Program program;
+    program.SetData(written);
+    ASSERT_TRUE(spool->queue(program, slot.bank, slot.slot));
+    spool->Transmit_Start_PRG();
+    ASSERT_GT(MIDI_Port_Module::waitingMessages(), 0) << "the dump waits behind the pause";
+    spool.reset();
+    midi->setDropping(true);
+    ASSERT_TRUE(waitUntil([] { return MIDI_Port_Module::waitingMessages() == 0; }));
+    midi->setDropping(false);
+    MIDI_Port_Module::setSysexPause(0);
+    ASSERT_EQ(Declaration_Module::X_PROG(slot.bank, slot.slot).Data, written) << "it left";
+    MIDI_Port_Module::lookForDropsNow();
+    ASSERT_TRUE(allSettled());
+    EXPECT_TRUE(waitUntil([&] { return held(slot) == written; })) << "written again";
+    EXPECT_EQ(requestsFor(slot), 2) << "checked, and checked again after the write again";
+    EXPECT_EQ(told.size(), 1U);
 }
 
 // A quit while checks wait for their answers: their slots go on the list of slots to write again,
