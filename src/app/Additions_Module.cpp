@@ -1,5 +1,6 @@
 #include "app/Additions_Module.h"
 
+#include "banks/DumpChecks.h"
 #include "banks/FileH.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
@@ -200,6 +201,8 @@ bool sendWhatWaitsAndLook(const std::vector<std::string> &unsaved,
     MIDI_Port_Module::giveUpWhereTheSystemStandsStill();
     if (MIDI_Port_Module::quitGaveUp())
         WinPrgSend_supportModule::Quit_Gave_Up();
+    // Dumps whose checks are still open are written again at the next start.
+    DumpChecks::quit();
     return left || SlotsToWriteAgain::changedSinceSaved();
 }
 

@@ -241,11 +241,10 @@ void BankTransmit::disableStart()
     startDisabled();
 }
 
-void BankTransmit::noteWritten(std::int64_t bank, std::int64_t slot)
+void BankTransmit::noteWritten(std::int64_t bank)
 {
     m_written.insert(bank);
     ++m_programsWritten;
-    m_recent.left(bank, slot);
 }
 
 void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std::int64_t slot,
@@ -257,7 +256,7 @@ void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std
     auto written = std::make_shared<ULK_Program>();
     written->CopyFrom(program);
     TransferLink::whenSent(ticket, [life = std::weak_ptr<bool>(m_life), this, claim, written, bank,
-                                    slot](bool left) {
+                                    slot, ticket](bool left) {
         if (left)
             SlotWrites::left(claim);
         else
@@ -265,9 +264,16 @@ void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std
         const bool alive = !life.expired();
         const bool running = alive && m_state != State::Closed;
         // The synthesizer has it whatever became of the window meanwhile; a window that
-        // has gone no longer redraws the bank's lists when it closes.
-        if (left)
+        // has gone no longer redraws the bank's lists when it closes. The dump is recorded as it
+        // left with what it carried: the run's own while the run goes on.
+        if (left) {
             ZZZZZ::storeWrittenProgram(*written, bank, slot, !running);
+            if (running)
+                m_recent.left(bank, slot, written->Data, ZZZZZ::leftAt(*ticket));
+            else
+                WinPrgSend_supportModule::Dump_Left(bank, slot, ZZZZZ::leftAt(*ticket),
+                                                    written->Data);
+        }
         if (!alive)
             return;
         m_dumpWaiting = false;
@@ -277,7 +283,7 @@ void BankTransmit::dumpHanded(const ULK_Program &program, std::int64_t bank, std
             outputClosed();
             return;
         }
-        noteWritten(bank, slot);
+        noteWritten(bank);
         Transmit_Support::Bank(bank_Source[static_cast<std::size_t>(INCR)]).Transmit_Written(slot);
     });
 }

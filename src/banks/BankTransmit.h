@@ -77,7 +77,7 @@ public:
     void armFire(int milliseconds);
     void armClose();
     void disableStart();
-    void noteWritten(std::int64_t bank, std::int64_t slot);
+    void noteWritten(std::int64_t bank);
     // The dump of the program for that slot was handed to the output. Once it has left the
     // output's queue it is stored and counted, and the bank writer goes on (at most one dump
     // waits, so the pace is never quicker than the output's own pause); when the output went

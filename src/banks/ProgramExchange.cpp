@@ -103,7 +103,8 @@ void settle(const ExchangePtr &exchange, std::size_t which, bool left)
     else
         SlotWrites::release(half.claim);
     if (left) {
-        exchange->recent.left(half.to.bank, half.to.slot, ZZZZZ::leftAt(*half.ticket));
+        exchange->recent.left(half.to.bank, half.to.slot, half.program.Data,
+                              ZZZZZ::leftAt(*half.ticket));
         // The store holds both programs from the first dump that left: the synthesizer now
         // holds one of them twice, and the other must not be lost with its slot. Until the
         // other dump has left, its slot is one to write again: should it never leave (dropped,

@@ -18,7 +18,8 @@
 // whose answers are then nobody's to take.
 namespace ProgramRequests {
 
-enum class Asker { Selection, Receive };
+// A check asks whether a dump the MIDI system may have dropped arrived (DumpChecks).
+enum class Asker { Selection, Receive, Check };
 
 // What asked: its kind and a key of its own (SlotWrites::newKey), the one its request waiting
 // for a slot to settle is kept under. Key 0 is nobody's: such a request is not remembered.

@@ -120,15 +120,21 @@ bool ProgramSpool::sendEntry()
     program->CopyFrom(m_programs[entry]);
     m_entryWaiting = true;
     TransferLink::whenSent(ticket, [life = std::weak_ptr<bool>(m_life), this, entry, claim, bank,
-                                    prog, program](bool left) {
+                                    prog, program, ticket](bool left) {
         if (left)
             SlotWrites::left(claim);
         else
             SlotWrites::release(claim);
-        // The synthesizer has it whatever became of the window meanwhile.
+        // The synthesizer has it whatever became of the window meanwhile, and the dump is
+        // recorded as it left with what it carried: the run's own while the run goes on.
         if (left) {
             ZZZZZ::PUSHpr(*program, bank, prog);
             sysexHooks().updateProgramBanks(bank);
+            if (!life.expired() && m_state != State::Closed)
+                m_recent.left(bank, prog, program->Data, ZZZZZ::leftAt(*ticket));
+            else
+                WinPrgSend_supportModule::Dump_Left(bank, prog, ZZZZZ::leftAt(*ticket),
+                                                    program->Data);
         }
         if (!life.expired())
             entryLeft(entry, left);
@@ -147,7 +153,6 @@ void ProgramSpool::entryLeft(std::size_t entry, bool left)
     m_sent[entry] = true;
     const std::int64_t bank = DATA_DAT[entry][4];
     const std::int64_t prog = DATA_DAT[entry][5];
-    m_recent.left(bank, prog);
     const std::string caption =
         "To:  " + NewLibrary_Module::Bank_Prog_Name_Short(bank, prog) + "  " + DATA_NAM[entry];
     labelA(caption);

@@ -1,5 +1,6 @@
 #include "banks/SlotWrites.h"
 
+#include "banks/DumpChecks.h"
 #include "banks/EditBufferRequests.h"
 #include "banks/ProgramExchange.h"
 #include "banks/ProgramRequests.h"
@@ -332,11 +333,13 @@ void transferBegins(const void *run)
 
 namespace {
 
-// The write-back waited for the transfers; it goes on where the synthesizer is reachable.
+// The write-back and the checks of dumps in doubt waited for the transfers; they go on where the
+// synthesizer is reachable.
 void writeBackGoesOn()
 {
     if (!transferUnderWay() && TransferLink::isOnLine())
         SlotsToWriteAgain::synthesizerAnswered();
+    DumpChecks::goOn();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "banks/SlotsToWriteAgain.h"
 
+#include "banks/DumpChecks.h"
 #include "banks/SlotWrites.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "midi/TransferLink.h"
@@ -176,6 +177,7 @@ bool hand(Slot slot, std::function<void(bool left)> then, SlotWrites::Claim clai
     }
     // The dump is made from the store's program as it is handed over.
     const SendTicketPtr ticket = TransferLink::newTicket();
+    const platform::ByteBuffer data = Declaration_Module::X_PROG(slot.bank, slot.slot).Data;
     if (!ZZZZZ::handWriteProgram(Declaration_Module::X_PROG(slot.bank, slot.slot), slot.bank,
                                  slot.slot, ticket)) {
         SlotWrites::release(claim);
@@ -183,7 +185,7 @@ bool hand(Slot slot, std::function<void(bool left)> then, SlotWrites::Claim clai
     }
     SlotWrites::handed(claim);
     state().inFlight.push_back(slot);
-    TransferLink::whenSent(ticket, [slot, claim, ticket, then = std::move(then)](bool left) {
+    TransferLink::whenSent(ticket, [slot, claim, ticket, data, then = std::move(then)](bool left) {
         if (left)
             SlotWrites::left(claim);
         else
@@ -195,7 +197,7 @@ bool hand(Slot slot, std::function<void(bool left)> then, SlotWrites::Claim clai
         // Recorded as every write is: that takes it off the list, and a loss found just after
         // names it and puts it back.
         if (left)
-            WinPrgSend_supportModule::Dump_Left(slot.bank, slot.slot, ZZZZZ::leftAt(*ticket));
+            WinPrgSend_supportModule::Dump_Left(slot.bank, slot.slot, ZZZZZ::leftAt(*ticket), data);
         if (then)
             then(left);
     });
@@ -443,6 +445,8 @@ void add(std::int64_t bank, std::int64_t slot)
         !chosen.name.empty() && !MIDI_Port_Module::searchChoosesAUnit())
         state().owners[added] = std::move(chosen);
     state().changed = true;
+    // Where the synthesizer seems off line, it is asked until it answers.
+    DumpChecks::lookAtTheLink();
 }
 
 void written(std::int64_t bank, std::int64_t slot)

@@ -9,8 +9,9 @@
 #include <vector>
 
 // The slots of the synthesizer that may not hold what the store shows there: the user was told
-// so (a dump dropped, or lost on its way with the output, an exchange cut halfway), or a quit
-// could not tell (a dump it held, or one a stopped MIDI system never delivered). The editor
+// so (a dump dropped, or lost on its way with the output, an exchange cut halfway, a dump the
+// synthesizer never confirmed after it was written again, see DumpChecks), or a quit could not
+// tell (a dump it held, one a stopped MIDI system never delivered, one still being checked). The editor
 // writes each again from the store as soon as the synthesizer answers, and before anything asks
 // the synthesizer for it; until that write has left, the synthesizer's copy of such a slot never
 // replaces the store's. A slot leaves the list once a write of it has left the editor (one then

@@ -1,11 +1,10 @@
 #include "banks/WinPrgSend_supportModule.h"
 
-#include "banks/SlotWrites.h"
+#include "banks/DumpChecks.h"
 #include "banks/SlotsToWriteAgain.h"
 
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
-#include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/UserNotice.h"
 
@@ -13,7 +12,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 namespace WinPrgSend_supportModule {
@@ -69,8 +67,12 @@ Closed whyClosed()
 
 } // namespace
 
-std::string Listed_Names(const std::vector<std::string> &names)
+std::string Listed_Names(std::vector<std::string> names)
 {
+    // Numbers of slots are three digits: the shorter first, then as text, is their order.
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
     std::string text;
     for (std::size_t n = 0; n < names.size(); ++n) {
         if (n > 0)
@@ -155,7 +157,8 @@ std::deque<std::shared_ptr<LeftDump>> &leftDumps()
 }
 
 std::shared_ptr<LeftDump> recordLeftDump(std::int64_t bank, std::int64_t slot,
-                                         std::chrono::steady_clock::time_point at, bool claimed)
+                                         std::chrono::steady_clock::time_point at,
+                                         const platform::ByteBuffer &data, bool claimed)
 {
     auto &dumps = leftDumps();
     const auto now = std::chrono::steady_clock::now();
@@ -164,22 +167,13 @@ std::shared_ptr<LeftDump> recordLeftDump(std::int64_t bank, std::int64_t slot,
     while (!dumps.empty() && now - dumps.front()->at > KeptFor &&
            !MIDI_Port_Module::mayStillBeHeld(dumps.front()->at))
         dumps.pop_front();
-    auto dump = std::make_shared<LeftDump>(LeftDump{bank, slot, at, claimed, false});
+    auto dump = std::make_shared<LeftDump>(LeftDump{bank, slot, at, data, claimed, false});
     dumps.push_back(dump);
-    // The synthesizer has been sent the store's program for it.
+    // The synthesizer has been sent the store's program for it; a check of an earlier write
+    // into the slot is over, this one holds.
     SlotsToWriteAgain::written(bank, slot);
+    DumpChecks::dumpLeft(bank, slot);
     return dump;
-}
-
-// The slots a notice named as maybe dropped by the MIDI system, and when: the writes again that
-// follow may fall under the next report of the same trouble, and are listed again without a
-// new notice for a while (KeptFor).
-std::map<std::pair<std::int64_t, std::int64_t>, std::chrono::steady_clock::time_point> &
-namedAsDropped()
-{
-    static std::map<std::pair<std::int64_t, std::int64_t>, std::chrono::steady_clock::time_point>
-        named;
-    return named;
 }
 
 // When the output was last found gone: each dump that left before is weighed against that
@@ -261,9 +255,10 @@ std::string Exchange_Not_Completed_Text(const std::vector<std::string> &notWritt
            NothingToDo + closed.advice;
 }
 
-void Dump_Left(std::int64_t bank, std::int64_t slot, std::chrono::steady_clock::time_point at)
+void Dump_Left(std::int64_t bank, std::int64_t slot, std::chrono::steady_clock::time_point at,
+               const platform::ByteBuffer &data)
 {
-    recordLeftDump(bank, slot, at, false);
+    recordLeftDump(bank, slot, at, data, false);
 }
 
 void Quit_Gave_Up()
@@ -278,7 +273,7 @@ void Forget_Left_Dumps()
 {
     leftDumps().clear();
     lastLossAt = {};
-    namedAsDropped().clear();
+    DumpChecks::forget();
 }
 
 void Output_Lost()
@@ -291,11 +286,7 @@ void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
                              std::chrono::steady_clock::time_point to)
 {
     const auto &dumps = leftDumps();
-    const auto now = std::chrono::steady_clock::now();
-    auto &named = namedAsDropped();
-    std::erase_if(named, [&](const auto &slot) { return now - slot.second > KeptFor; });
-    bool listed = false;
-    std::vector<std::string> names;
+    std::vector<DumpChecks::Doubted> doubted;
     for (const auto &dump : dumps) {
         if (dump->at < from || dump->at > to)
             continue;
@@ -303,30 +294,10 @@ void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
         const bool writtenAfter = std::any_of(dumps.begin(), dumps.end(), [&](const auto &later) {
             return later->bank == dump->bank && later->slot == dump->slot && later->at > to;
         });
-        if (writtenAfter)
-            continue;
-        SlotsToWriteAgain::add(dump->bank, dump->slot);
-        listed = true;
-        if (!named.try_emplace({dump->bank, dump->slot}, now).second)
-            continue;
-        names.push_back(Declaration_Module::FormatPrg(dump->bank, dump->slot));
+        if (!writtenAfter)
+            doubted.push_back({dump->bank, dump->slot, dump->data, dump->at});
     }
-    // A transfer that runs writes them once it ends (SlotWrites::transferEnds).
-    if (listed && !SlotWrites::transferUnderWay() && TransferLink::isOnLine())
-        SlotsToWriteAgain::synthesizerAnswered();
-    if (names.empty())
-        return;
-    const bool one = names.size() == 1;
-    std::string text = std::string(one ? "Program " : "Programs ") + Listed_Names(names) +
-                       " left the editor while the MIDI system stood still or ran late, and " +
-                       (one ? "it" : "they") +
-                       " may not have reached the synthesizer: the editor writes " +
-                       (one ? "it" : "them") + " again" + NothingToDo;
-    // From the event loop, as at a loss: the report may be found deep in a send.
-    if (QCoreApplication::instance())
-        QTimer::singleShot(0, [text = std::move(text)] { platform::tellUser(text); });
-    else
-        platform::tellUser(text);
+    DumpChecks::standStill(doubted);
 }
 
 RecentWrites::~RecentWrites()
@@ -336,14 +307,14 @@ RecentWrites::~RecentWrites()
         write->claimed = false;
 }
 
-void RecentWrites::left(std::int64_t bank, std::int64_t slot,
+void RecentWrites::left(std::int64_t bank, std::int64_t slot, const platform::ByteBuffer &data,
                         std::chrono::steady_clock::time_point at)
 {
     // One the MIDI system still holds is kept however old, as the list of every dump keeps it.
     while (!m_writes.empty() && at - m_writes.front()->at > KeptFor &&
            !MIDI_Port_Module::mayStillBeHeld(m_writes.front()->at))
         m_writes.pop_front();
-    m_writes.push_back(recordLeftDump(bank, slot, at, true));
+    m_writes.push_back(recordLeftDump(bank, slot, at, data, true));
 }
 
 LostWrites RecentWrites::lost()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/ByteBuffer.h"
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -49,8 +51,8 @@ std::string Output_Closed_Text(std::int64_t handed, const LostWrites &lost = {})
 // went: its slot keeps its program.
 std::string Not_Written_Text(std::int64_t bank, std::int64_t slot);
 
-// "210", "210 and 212", "210, 211 and 212".
-std::string Listed_Names(const std::vector<std::string> &names);
+// "210", "210 and 212", "210, 211 and 212": in the order of their numbers, however given.
+std::string Listed_Names(std::vector<std::string> names);
 
 // What an exchange of two programs tells when one of its dumps did not reach the synthesizer
 // (notWritten: dropped before it could leave, or never taken by the MIDI system) or may not have
@@ -62,21 +64,25 @@ std::string Exchange_Not_Completed_Text(const std::vector<std::string> &notWritt
 // A program dump that left the editor, and when. Every sender records its dumps (see Dump_Left
 // and RecentWrites) so that any of them that left just before the output was found gone is
 // named to the user once, by the run that sent it while that run goes on, else in a notice of
-// its own.
+// its own; and so that one the MIDI system may have dropped is checked against the program it
+// carried (DumpChecks).
 struct LeftDump
 {
     std::int64_t bank;
     std::int64_t slot;
     std::chrono::steady_clock::time_point at;
+    // The program the dump carried.
+    platform::ByteBuffer data;
     // A run that names it in its own notice should the output be lost while it goes on.
     bool claimed = false;
     // Weighed against the loss that came after it (named, or found to have arrived).
     bool told = false;
 };
 
-// A dump written outside a run (a single write): named by the notice of the loss that may
-// have kept it from the synthesizer.
-void Dump_Left(std::int64_t bank, std::int64_t slot, std::chrono::steady_clock::time_point at);
+// A dump written outside a run (a single write, a writing again, a run that has ended): named by
+// the notice of the loss that may have kept it from the synthesizer.
+void Dump_Left(std::int64_t bank, std::int64_t slot, std::chrono::steady_clock::time_point at,
+               const platform::ByteBuffer &data);
 // A quit gave the MIDI system up (it took nothing for seconds, a JACK server stopped): every
 // dump it may still hold undelivered, or that left just before, goes on the list of slots to
 // write again (SlotsToWriteAgain), whoever sent it.
@@ -90,10 +96,9 @@ void Forget_Left_Dumps();
 void Output_Lost();
 // The MIDI system may have dropped what was handed to the output between the two moments,
 // though the output stands (see MidiOutputPort::mayHaveDropped): every dump that left then,
-// whoever sent it, and that no later dump of its slot followed, goes on the list of slots to
-// write again and is named in one notice (a slot named so a few seconds before is listed again
-// without a new notice: the writes again fall under the same trouble); the editor writes them
-// again once no transfer runs and the synthesizer is on line.
+// whoever sent it, and that no later dump of its slot followed, is in doubt. The editor asks the
+// synthesizer for each such slot and writes again only what did not arrive (DumpChecks); the
+// user hears only of that.
 void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
                              std::chrono::steady_clock::time_point to);
 
@@ -109,7 +114,7 @@ public:
     RecentWrites &operator=(const RecentWrites &) = delete;
     ~RecentWrites();
 
-    void left(std::int64_t bank, std::int64_t slot,
+    void left(std::int64_t bank, std::int64_t slot, const platform::ByteBuffer &data,
               std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now());
     // Those that did not or may not reach the synthesizer, by the last loss of the output, in
     // the order written; told from then on, and listed to write again.

@@ -334,6 +334,13 @@ void InProcessMidiBackend::setDropping(bool dropping, std::chrono::milliseconds 
         m_state->dropped.push_back({{*from, now}, now + toldAfter});
 }
 
+void InProcessMidiBackend::reportMayHaveDropped(std::chrono::steady_clock::time_point from,
+                                                std::chrono::steady_clock::time_point to)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->dropped.push_back({{from, to}, std::chrono::steady_clock::now()});
+}
+
 std::chrono::milliseconds InProcessMidiBackend::deliveryTime() const
 {
     const std::lock_guard lock(m_state->mutex);

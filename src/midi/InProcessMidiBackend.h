@@ -74,6 +74,10 @@ public:
     // ends, and an output's mayHaveDropped tells it once toldAfter has passed (a report heard
     // late), each span once.
     void setDropping(bool dropping, std::chrono::milliseconds toldAfter = {});
+    // A span told so, once, though what was handed in it was delivered: a stand-still that cost
+    // nothing.
+    void reportMayHaveDropped(std::chrono::steady_clock::time_point from,
+                              std::chrono::steady_clock::time_point to);
     // The source plays these messages into every input connected to it.
     void play(const std::string &sourceName, const platform::ByteBuffer &message);
     // The same from a thread of its own, as RtMidi delivers; returns when all are handed over.

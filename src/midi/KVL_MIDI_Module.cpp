@@ -46,6 +46,9 @@ void apply(std::span<const std::uint8_t> message)
     switch (message[3]) {
     case SysexMessage::ProgramDump:
         TransferLink::setOnLine();
+        // A stand-still the MIDI system has reported puts its dumps in doubt before any answer
+        // for their slots is taken.
+        MIDI_Port_Module::lookForDropsNow();
         Program_Module::Sound_Dump(bytes);
         break;
     case SysexMessage::EditBufferDump:
@@ -108,6 +111,8 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program,
         TransferLink::onLineTest();
     }
     if (type == static_cast<int>(SysexMessage::Request::Program)) {
+        // Its dumps in doubt from before the request leaves: an answer then counts against them.
+        MIDI_Port_Module::lookForDropsNow();
         // A slot that may not hold what the store shows is written first: the answer then
         // brings back the store's program, never the one it would replace.
         SlotsToWriteAgain::beforeRequest(bank, program);

@@ -1,5 +1,6 @@
 #include "midi/Program_Module.h"
 
+#include "banks/DumpChecks.h"
 #include "banks/EditBufferRequests.h"
 #include "banks/LibraryHooks.h"
 #include "banks/NewLibrary_Module.h"
@@ -149,12 +150,17 @@ void Sound_Dump(const platform::ByteBuffer &message)
         // Asked for by what has ended (a bank receive closed): nobody's to take.
         if (request->askerEnded)
             return;
+        // A slot whose write may have been dropped keeps the program written, store and panel,
+        // against an answer that differs; a check's answer is its check's alone.
+        const bool inDoubt = DumpChecks::answerArrived(bank, program, data, request);
+        if (request->from.asker == ProgramRequests::Asker::Check)
+            return;
         // Either asker's answer holds what a write accepted since it was asked replaces. A
         // selection's takes the panel only where, besides, it answers the selection's own
         // request (not one a later request overtook, nor one for a slot the synthesizer skipped:
         // the panel stays on the slot the user chose), the selection is still the current one
         // and the user has not edited the panel since.
-        const bool toStore = !request->writtenSince;
+        const bool toStore = !request->writtenSince && !inDoubt;
         const bool itsOwn = !request->overtaken && request->askedSlot == program;
         if (request->from.asker == ProgramRequests::Asker::Selection)
             programArrived(bank, program, data,
@@ -167,10 +173,11 @@ void Sound_Dump(const platform::ByteBuffer &message)
     }
     // Nobody asked for it (the synthesizer sent it of itself), or it answers a request no longer
     // remembered.
+    const bool inDoubt = DumpChecks::answerArrived(bank, program, data, std::nullopt);
     if (!Receive_ON)
-        programArrived(bank, program, data, true, true, true);
+        programArrived(bank, program, data, true, !inDoubt, true);
     else
-        receivedForTheReceive(bank, program, data, true);
+        receivedForTheReceive(bank, program, data, !inDoubt);
 }
 
 void Panel_Dump(const platform::ByteBuffer &message)

@@ -1,5 +1,6 @@
 #include "midi/TransferLink.h"
 
+#include "banks/DumpChecks.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "keyboard/Key_Piano_Module.h"
 #include "midi/MidiHooks.h"
@@ -131,6 +132,8 @@ void onLineTest()
     // shows the synthesizer as on-line.
     onLine = false;
     midiHooks().startOnLineTimer();
+    // Writes that wait for the synthesizer keep asking it while it seems off line.
+    DumpChecks::lookAtTheLink();
 }
 
 void setOnLine()
@@ -144,6 +147,7 @@ void setOffLine()
     midiHooks().onLineChanged();
     midiHooks().startOnLineTimer();
     midiHooks().synthesizerUnreachable();
+    DumpChecks::lookAtTheLink();
 }
 
 bool isOnLine()
@@ -190,8 +194,10 @@ void synthesizerAnswered()
 {
     if (unsentEdits)
         ZZZZZ::Send_Panel_Program();
-    // Slots the user was told may differ from the store are written back now.
+    // Slots the user was told may differ from the store are written back now, and the dumps in
+    // doubt are checked.
     SlotsToWriteAgain::synthesizerAnswered();
+    DumpChecks::goOn();
 }
 
 void outputConnected()

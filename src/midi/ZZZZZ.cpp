@@ -90,7 +90,7 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
         }
         SlotWrites::left(claim);
         // A loss found just after it left names it.
-        WinPrgSend_supportModule::Dump_Left(bank, slot, leftAt(*ticket));
+        WinPrgSend_supportModule::Dump_Left(bank, slot, leftAt(*ticket), written->Data);
         storeWrittenProgram(*written, bank, slot, refresh);
         if (stored)
             stored();

@@ -212,7 +212,8 @@ namespace {
 
 // The MIDI system holds a message a while (here a second): writes that had all left when the
 // synthesizer went, and that no run names in a notice of its own, are named in one notice once
-// the loss is found; the editor writes them again once the synthesizer answers.
+// the loss is found, in the order of their numbers whatever order they were written in; the
+// editor writes them again once the synthesizer answers.
 TEST_F(ProgramExchangeTest, WritesThatLeftJustBeforeALossAreNamedOnceItIsFound)
 {
     const struct
@@ -230,7 +231,7 @@ TEST_F(ProgramExchangeTest, WritesThatLeftJustBeforeALossAreNamedOnceItIsFound)
              Bank_Module::Exchange_SetSource_B(6, 40);
              Bank_Module::Exchange_Execute();
          },
-         {"640", "003"}},
+         {"003", "640"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,9 +264,7 @@ TEST_F(ProgramExchangeTest, WritesThatLeftJustBeforeALossAreNamedOnceItIsFound)
         std::vector<std::string> listed;
         for (const auto &slot : SlotsToWriteAgain::all())
             listed.push_back(Declaration_Module::FormatPrg(slot.bank, slot.slot));
-        std::vector<std::string> sortedNames = c.named;
-        std::sort(sortedNames.begin(), sortedNames.end());
-        EXPECT_EQ(listed, sortedNames);
+        EXPECT_EQ(listed, c.named);
         SlotsToWriteAgain::forget();
 
         MIDI_Port_Module::setBackend(nullptr);

@@ -1,8 +1,9 @@
 // A JACK server held up (SIGSTOP) while a program spool runs, then running on (SIGCONT): RtMidi
 // places what waited in its ring into the port at the first cycle after, which the server may
 // run late or not wait for, and the stand-in may never receive it though nothing failed. The
-// editor counts such a dump as not written: it names it, lists it, and writes it again by
-// itself, so that once all is idle the stand-in holds what the store shows, every round.
+// editor asks the stand-in for the slot of every dump that may have been dropped, and writes
+// again and names what did not arrive, so that once all is idle the stand-in holds what the store
+// shows, every round.
 //
 // The suite runs a few rounds; tools/stall_rounds runs many (ORVANE_STALL_ROUNDS) and prints how
 // many lost a dump on its way.
@@ -10,6 +11,7 @@
 #include "EditorPanelRun.h"
 
 #include "banks/BankWriterHooks.h"
+#include "banks/DumpChecks.h"
 #include "banks/SlotWrites.h"
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
@@ -191,7 +193,8 @@ TEST_P(DumpsAtAStall, WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHold
             [&] {
                 const auto now = Clock::now();
                 return MIDI_Port_Module::waitingMessages() == 0 &&
-                       SlotsToWriteAgain::all().empty() && !SlotWrites::transferUnderWay() &&
+                       SlotsToWriteAgain::all().empty() && DumpChecks::slotsInDoubt().empty() &&
+                       !SlotWrites::transferUnderWay() &&
                        now - lastHanded >= std::chrono::milliseconds(1500) &&
                        now - stoppedAt >= stillFor + std::chrono::milliseconds(2500) &&
                        peer->synth.received.size() == peer->received().size();
@@ -203,7 +206,8 @@ TEST_P(DumpsAtAStall, WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHold
         // The notices that named dumps as not written.
         int named = 0;
         for (std::size_t n = toldBefore; n < told.size(); ++n)
-            if (told[n].find("may not have reached the synthesizer") != std::string::npos)
+            if (told[n].find("did not reach the synthesizer") != std::string::npos ||
+                told[n].find("never answered with") != std::string::npos)
                 ++named;
         if (received < handed)
             ++roundsLosing;

@@ -144,7 +144,8 @@ void SimulatedSynth::receiveSysex(const platform::ByteBuffer &message)
     switch (message[3]) {
     case SysexMessage::ProgramRequest:
         requests.push_back(message);
-        if (message.size() == 7 && message[4] < Banks && message[5] < Programs) {
+        if (message.size() == 7 && message[4] < Banks && message[5] < Programs &&
+            !unansweredPrograms.count(message[5])) {
             int program = message[5];
             // A skipped program is answered with the next one that is not skipped.
             while (program + 1 < Programs && skippedPrograms.count(program))

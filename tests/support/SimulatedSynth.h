@@ -71,6 +71,8 @@ public:
     void setDamage(Damage damage, int count = 1);
     // Programs whose request is answered with the next program's dump (in every bank).
     std::set<int> skippedPrograms;
+    // Programs whose request is never answered (in every bank), as a message lost on its way.
+    std::set<int> unansweredPrograms;
 
     // State.
     std::array<std::array<platform::ByteBuffer, Programs>, Banks> banks;
