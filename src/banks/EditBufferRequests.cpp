@@ -3,7 +3,7 @@
 #include "banks/UnansweredRequests.h"
 #include "platform/core/Timer.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -13,9 +13,11 @@ namespace {
 
 struct Out
 {
+    std::uint64_t request = 0;
     platform::ByteBuffer panel;
-    // When it went out, on the timers' clock.
-    std::int64_t sentAt = 0;
+    // When it left, on the timers' clock (UnansweredRequests).
+    std::int64_t leftAt = UnansweredRequests::NotLeft;
+    std::int64_t nextFrom = 0;
     bool overtaken = false;
 };
 
@@ -26,6 +28,8 @@ std::deque<Out> &requestsOut()
     return *requests;
 }
 
+std::uint64_t lastRequest = 0;
+
 void forgetUnanswered()
 {
     UnansweredRequests::forget(requestsOut());
@@ -33,10 +37,27 @@ void forgetUnanswered()
 
 } // namespace
 
-void sent(const platform::ByteBuffer &panel)
+std::uint64_t sent(const platform::ByteBuffer &panel)
 {
     forgetUnanswered();
-    requestsOut().push_back({panel, platform::Timer::nowMilliseconds(), false});
+    Out request;
+    request.request = ++lastRequest;
+    request.panel = panel;
+    requestsOut().push_back(std::move(request));
+    return lastRequest;
+}
+
+void left(std::uint64_t request, bool wentOut)
+{
+    auto &requests = requestsOut();
+    const auto found = std::find_if(requests.begin(), requests.end(),
+                                    [request](const Out &each) { return each.request == request; });
+    if (found == requests.end())
+        return;
+    if (wentOut)
+        found->leftAt = platform::Timer::nowMilliseconds();
+    else
+        requests.erase(found);
 }
 
 void selectionMade()
@@ -49,11 +70,12 @@ std::optional<Answered> answered(const platform::ByteBuffer &panel)
 {
     forgetUnanswered();
     auto &requests = requestsOut();
-    if (requests.empty())
+    // One still waiting to leave has not reached the synthesizer: none is out.
+    if (requests.empty() || requests.front().leftAt == UnansweredRequests::NotLeft)
         return std::nullopt;
-    const Out oldest = std::move(requests.front());
-    requests.pop_front();
-    return Answered{oldest.overtaken, oldest.panel != panel};
+    const Answered answer{requests.front().overtaken, requests.front().panel != panel};
+    UnansweredRequests::answered(requests, requests.begin());
+    return answer;
 }
 
 void forget()

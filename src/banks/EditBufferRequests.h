@@ -2,13 +2,15 @@
 
 #include "platform/core/ByteBuffer.h"
 
+#include <cstdint>
 #include <optional>
 
 // The requests for the synthesizer's edit buffer that are out, oldest first, each with the panel
-// it was asked over. The synthesizer answers them in the order asked, each with what its edit
-// buffer held when the request arrived: an answer belongs to the oldest request out. One asked
-// before a selection (a program change sent, or
-// one the synthesizer made) holds the program selected away from, and replaces nothing.
+// it was asked over. The synthesizer answers them in the order they left the editor, each with
+// what its edit buffer held when the request arrived: an answer belongs to the oldest request out
+// (one never answered is forgotten, UnansweredRequests). One asked before a selection (a program
+// change sent, or one the synthesizer made) holds the program selected away from, and replaces
+// nothing.
 namespace EditBufferRequests {
 
 struct Answered
@@ -20,8 +22,11 @@ struct Answered
     bool panelChangedSince = false;
 };
 
-// A request for the edit buffer went out while the panel held that program.
-void sent(const platform::ByteBuffer &panel);
+// A request for the edit buffer was handed to the output while the panel held that program: it
+// is out once it has left (left). Returns what names the request to left.
+std::uint64_t sent(const platform::ByteBuffer &panel);
+// The request left the editor (wentOut), or it was dropped before it could and is none.
+void left(std::uint64_t request, bool wentOut);
 // A selection was made (here, or on the synthesizer as its program change is read): every request
 // out is overtaken.
 void selectionMade();

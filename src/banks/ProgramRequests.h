@@ -2,20 +2,29 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The other direction of the account of slot writes (SlotWrites): the program requests sent to
-// the synthesizer, each remembered with what asked for it (a selection, a bank receive) and a
-// mark of the writes accepted into its slot when it went out. The synthesizer answers requests in
-// order, may leave one unanswered (switched off, a message lost), and answers a request for a
-// slot it skips with a later slot's program. An answer for a slot belongs to the latest request
-// out for exactly that slot: a later request overtakes an older one, whose answer, where it comes
-// after all, is the one left over. An answer for a later slot of the bank than any request out
-// for its own belongs to the request for the nearest slot before it. It holds what the slot held
-// when the request arrived, so it may replace the store's program only where no write into the
-// slot was accepted since, and the panel only for the selection that is current and only where
-// it answers that selection's own request. A request that waits for its slot to settle is keyed
-// to what asked for it (SlotWrites::whenSettled) and ends with it; so do the requests it has out,
-// whose answers are then nobody's to take.
+// the synthesizer, each remembered with what asked for it (a selection, a bank receive), when it
+// left the editor and a mark of the writes accepted into its slot when it was handed over. The
+// synthesizer answers the requests in the order they left (UnansweredRequests), may leave one
+// unanswered (switched off, a message lost), and answers a request for a slot it skips with a
+// later slot's program. So an answer belongs to the oldest request out that it can answer, and
+// the requests before that one went unanswered. A request can answer its own slot's program; a
+// later slot's of its bank only as the skipped slot's answer: while it is the oldest out, its
+// asker has not ended (after a bank receive closed, what arrives is the synthesizer's own), and
+// no request for a slot between them is out. A dump that no request out can answer is the
+// synthesizer's own.
+//
+// One answer for a slot serves every request out for that slot, unless a write into the slot was
+// accepted since the request it answers: it holds what that write replaces, and serves none.
+// Each request it serves still has its own answer coming: it stays out, served, and takes that
+// answer when it comes, which then moves nothing.
+//
+// An answer may replace the store's program only where no write into the slot was accepted
+// since, and the panel only for the selection that is current and only for its own slot. A
+// request that waits for its slot to settle is keyed to what asked for it (SlotWrites::
+// whenSettled) and ends with it; so do the requests it has out, whose answers are then nobody's.
 namespace ProgramRequests {
 
 // A check asks whether a dump the MIDI system may have dropped arrived (DumpChecks).
@@ -29,30 +38,44 @@ struct From
     std::uint64_t key = 0;
 };
 
+// A request an answer serves besides the one it answers.
+struct Served
+{
+    From from;
+    // What asked has ended, or a bank receive asked again: the answer is nobody's for it.
+    bool askerEnded = false;
+};
+
 struct Answered
 {
+    // What asked for the request it answers.
     From from;
     // What asked has ended, or a bank receive asked again: the answer is nobody's.
     bool askerEnded = false;
-    // A later request for the slot went out and took an answer first: this answer is the one
-    // left over, which moves neither the panel nor an edit.
-    bool overtaken = false;
     // The slot asked for: another than the answer's where the synthesizer skipped it.
     std::int64_t askedSlot = 0;
-    // A write into the slot was accepted after the request went out: the answer holds what that
-    // write replaces.
+    // A write into the slot was accepted after the request was handed over: the answer holds
+    // what that write replaces.
     bool writtenSince = false;
+    // An answer to another request for its slot served the request before: this one moves
+    // nothing.
+    bool servedBefore = false;
+    // The other requests out for the slot that it serves.
+    std::vector<Served> alsoServes;
 };
 
-// A program request for the slot went out. It overtakes the requests out for the slot. A bank
-// receive has one request out at a time: the answer to one it still had out is nobody's.
-void sent(From from, std::int64_t bank, std::int64_t slot);
-// The synthesizer sent the slot's program: the request it answers (the latest out for exactly
-// that slot, or else the one for the nearest earlier slot of the bank) ends, and says whose the
-// answer is. None where no such request is out.
+// A program request for the slot was handed to the output: it is out once it has left (left).
+// A bank receive has one request out at a time: the answer to one it still had out is nobody's.
+// Returns what names the request to left; 0 for a request not remembered (key 0).
+std::uint64_t sent(From from, std::int64_t bank, std::int64_t slot);
+// The request left the editor (wentOut), or it was dropped before it could and is none.
+void left(std::uint64_t request, bool wentOut);
+// The synthesizer sent the slot's program: the request it answers ends with the requests before
+// it, and says whose the answer is. None where no request out can answer it: the synthesizer
+// sent it of itself.
 std::optional<Answered> answered(std::int64_t bank, std::int64_t slot);
-// What asked took an answer that no request out was found for (a bank receive takes every
-// program dump that comes while it runs): the request it had out ends.
+// A bank receive took an answer that no request out was found for (it takes every program dump
+// that comes while it runs): the request it had out and not yet served ends.
 void answeredOtherwise(std::uint64_t key);
 // What asked has ended: its request waiting for a slot to settle never goes out, and the answer
 // to one it has out is nobody's to take.

@@ -2,23 +2,56 @@
 
 #include "platform/core/Timer.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <iterator>
 
-// What the program and edit-buffer requests out share: a request the synthesizer never answered
-// (it was switched off, the message was lost) is forgotten after a while. Its answer comes within
-// a second even behind a program dump at the pace of a MIDI wire.
+// What the program and edit-buffer requests out share. A request is out once it has left the
+// editor (one may wait behind others' dumps, or for its slot's write pause), and the synthesizer
+// answers the requests out in the order they left, each within an answer's time of being the
+// next it answers: of leaving, or of the answer to the one before it where that came later (a
+// row of requests, such as the clicks of keys held down in a list, is answered one dump after
+// the other). A request not answered within that time never will be (the synthesizer was
+// switched off, the message was lost), and is forgotten: an answer coming later is the
+// synthesizer's own.
+//
+// A program dump takes 0.4 s on a MIDI wire, an edit-buffer dump as long; the synthesizer answers
+// within a few milliseconds of reading the request. Two seconds leave room for a busy editor
+// reading the answer late, without taking for an answer a dump the user makes the synthesizer
+// send a moment later.
 namespace UnansweredRequests {
 
-constexpr std::int64_t ForgottenAfterMilliseconds = 10000;
+constexpr std::int64_t AnswerMilliseconds = 2000;
+// The leftAt of a request that has not left yet.
+constexpr std::int64_t NotLeft = -1;
 
-// Drops the requests (each with its sentAt, on the timers' clock) out longer than that.
+// Each request holds leftAt (on the timers' clock, NotLeft until it has left) and nextFrom (when
+// the request before it was answered or forgotten; 0 while none was). Drops the oldest requests
+// while they are out longer than an answer takes.
 template <typename Requests> void forget(Requests &requests)
 {
     const std::int64_t now = platform::Timer::nowMilliseconds();
-    std::erase_if(requests, [now](const auto &each) {
-        return now - each.sentAt > ForgottenAfterMilliseconds;
-    });
+    while (!requests.empty()) {
+        const auto &oldest = requests.front();
+        if (oldest.leftAt == NotLeft)
+            return;
+        const std::int64_t due = std::max(oldest.leftAt, oldest.nextFrom) + AnswerMilliseconds;
+        if (now <= due)
+            return;
+        requests.erase(requests.begin());
+        if (!requests.empty())
+            requests.front().nextFrom = std::max(requests.front().nextFrom, due);
+    }
+}
+
+// An answer came for the request at `answered`: it ends, and so does every request before it,
+// which the synthesizer left unanswered. The next is answered within an answer's time of now.
+template <typename Requests>
+void answered(Requests &requests, typename Requests::iterator answered)
+{
+    requests.erase(requests.begin(), std::next(answered));
+    if (!requests.empty())
+        requests.front().nextFrom = platform::Timer::nowMilliseconds();
 }
 
 } // namespace UnansweredRequests

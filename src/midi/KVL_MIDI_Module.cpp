@@ -128,13 +128,21 @@ void Dump_Request(std::int64_t type, std::int64_t bank, std::int64_t program,
         Bank_Module::Slot_Asked_For(bank, program);
     }
     Declaration_Module::MIDIOutXBuffer = std::move(*request);
-    if (!TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer))
+    const SendTicketPtr ticket = TransferLink::newTicket();
+    if (!TransferLink::sendSysex(Declaration_Module::MIDIOutXBuffer, ticket))
         return;
-    if (type == static_cast<int>(SysexMessage::Request::Program))
-        ProgramRequests::sent(from, bank, program);
-    else if (type == static_cast<int>(SysexMessage::Request::EditBuffer))
-        EditBufferRequests::sent(Declaration_Module::EVL_EDIT ? Declaration_Module::EVL_EDIT->Data
-                                                              : platform::ByteBuffer{});
+    // Remembered as handed over, in the order they leave; the synthesizer's answer can come only
+    // once the request has left, which it may do behind others' dumps.
+    if (type == static_cast<int>(SysexMessage::Request::Program)) {
+        if (const std::uint64_t sent = ProgramRequests::sent(from, bank, program))
+            TransferLink::whenSent(ticket,
+                                   [sent](bool left) { ProgramRequests::left(sent, left); });
+    } else if (type == static_cast<int>(SysexMessage::Request::EditBuffer)) {
+        const std::uint64_t sent = EditBufferRequests::sent(
+            Declaration_Module::EVL_EDIT ? Declaration_Module::EVL_EDIT->Data
+                                         : platform::ByteBuffer{});
+        TransferLink::whenSent(ticket, [sent](bool left) { EditBufferRequests::left(sent, left); });
+    }
 }
 
 bool Purpose_Waits()

@@ -23,6 +23,8 @@
 #include "platform/core/PopUpMenu.h"
 #include "platform/core/UserNotice.h"
 
+#include <vector>
+
 namespace Program_Module {
 
 bool Receive_ON = false;
@@ -146,29 +148,43 @@ void Sound_Dump(const platform::ByteBuffer &message)
     // A damaged dump stores nothing; a bank receive then finds its slot missing.
     if (data.size() != KVL_Zip::ProgramSize)
         return;
-    if (const auto request = ProgramRequests::answered(bank, program)) {
-        // Asked for by what has ended (a bank receive closed): nobody's to take.
-        if (request->askerEnded)
+    if (const auto answer = ProgramRequests::answered(bank, program)) {
+        // The answer to a request an earlier answer for its slot served.
+        if (answer->servedBefore)
             return;
         // A slot whose write may have been dropped keeps the program written, store and panel,
-        // against an answer that differs; a check's answer is its check's alone.
-        const bool inDoubt = DumpChecks::answerArrived(bank, program, data, request);
-        if (request->from.asker == ProgramRequests::Asker::Check)
-            return;
-        // Either asker's answer holds what a write accepted since it was asked replaces. A
-        // selection's takes the panel only where, besides, it answers the selection's own
-        // request (not one a later request overtook, nor one for a slot the synthesizer skipped:
-        // the panel stays on the slot the user chose), the selection is still the current one
-        // and the user has not edited the panel since.
-        const bool toStore = !request->writtenSince && !inDoubt;
-        const bool itsOwn = !request->overtaken && request->askedSlot == program;
-        if (request->from.asker == ProgramRequests::Asker::Selection)
-            programArrived(bank, program, data,
-                           toStore && itsOwn &&
-                               Q6_Select_Module::Answer_Replaces_Panel(request->from.key),
-                           toStore, false);
-        else
-            receivedForTheReceive(bank, program, data, toStore);
+        // against an answer that differs. A check's part in the answer is its check's; what else
+        // it serves (a click or a bank receive asking for the slot too) takes it as its own.
+        const bool inDoubt = DumpChecks::answerArrived(bank, program, data, answer);
+        // It holds what a write accepted since it was asked replaces: the store keeps the
+        // write. A selection's takes the panel only for the selection's own slot (not one the
+        // synthesizer skipped: the panel stays on the slot the user chose), where it is still the
+        // current one, the user has not edited the panel since and the synthesizer sent nothing
+        // of itself since.
+        const bool toStore = !answer->writtenSince && !inDoubt;
+        bool toPanel = false;
+        bool selection = false;
+        bool receive = false;
+        std::vector<ProgramRequests::Served> served = answer->alsoServes;
+        served.push_back({answer->from, answer->askerEnded});
+        for (const ProgramRequests::Served &each : served) {
+            // Asked for by what has ended (a bank receive closed): nobody's to take. A check's
+            // part was weighed above.
+            if (each.askerEnded || each.from.asker == ProgramRequests::Asker::Check)
+                continue;
+            if (each.from.asker == ProgramRequests::Asker::Receive) {
+                receive = true;
+                continue;
+            }
+            selection = true;
+            toPanel = toPanel || (toStore && answer->askedSlot == program &&
+                                  Q6_Select_Module::Answer_Replaces_Panel(each.from.key));
+        }
+        if (selection)
+            programArrived(bank, program, data, toPanel, toStore, false);
+        // Stored once: a receive served with a selection goes on with what the store took.
+        if (receive)
+            receivedForTheReceive(bank, program, data, toStore && !selection);
         return;
     }
     // Nobody asked for it (the synthesizer sent it of itself), or it answers a request no longer

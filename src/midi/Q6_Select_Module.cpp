@@ -132,6 +132,9 @@ struct Selection
     // The bank buttons change the current bank, not this.
     std::int64_t bank = -1;
     std::int64_t program = -1;
+    // The synthesizer sent a program of itself after the selection, and the panel took it: the
+    // selection's answer, coming after, goes to the bank alone.
+    bool overtaken = false;
 };
 
 Selection &selection()
@@ -174,9 +177,9 @@ void selectOnceSettled(std::int64_t bank, std::int64_t program, bool requestHeld
             Send_Bank_Program(bank, program);
             KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::Program), bank,
                                           program, {ProgramRequests::Asker::Selection, key});
-            // Edited while the selection waited: the synthesizer's edit buffer, which the
-            // program change filled with the slot's program, takes what the panel shows, and the
-            // answer goes to the bank alone.
+            // Edited while the selection waited, or a program the synthesizer sent of itself took
+            // the panel: the synthesizer's edit buffer, which the program change filled with the
+            // slot's program, takes what the panel shows, and the answer goes to the bank alone.
             if (!Answer_Replaces_Panel(key))
                 ZZZZZ::Send_Panel_Program();
             if (std::exchange(selection().asksEditBuffer, false))
@@ -223,7 +226,7 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     // A selection still waiting for its slot is replaced; the answers to the requests of earlier
     // ones go to the bank alone.
     SlotWrites::forgetWaiting(selection().key);
-    selection() = {SlotWrites::newKey(), {}, false, bank, program};
+    selection() = {SlotWrites::newKey(), {}, false, bank, program, false};
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
     showStored(bank, program);
@@ -282,7 +285,8 @@ bool Answer_Replaces_Panel(std::uint64_t selectionKey)
 {
     // The panel holds what the selection put there, or what arrived for it since.
     const ULK_Program *edit = Declaration_Module::EVL_EDIT.get();
-    return selection().key == selectionKey && (!edit || edit->Data == selection().shown);
+    return selection().key == selectionKey && !selection().overtaken &&
+           (!edit || edit->Data == selection().shown);
 }
 
 bool Selection_Waits()
@@ -305,6 +309,7 @@ void Slot_Arrived(std::int64_t bank, std::int64_t program)
 {
     selection().bank = bank;
     selection().program = program;
+    selection().overtaken = true;
 }
 
 void Program_Arrived()

@@ -47,8 +47,9 @@ Followed Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t
 // left again, and a selection waiting that the exchange moved waits for that slot again. Not
 // where another selection was made since or the panel has moved on.
 void Exchange_Not_Written(const Followed &moved);
-// Whether the answer to a request of that selection takes the panel: it is the current one, and
-// the panel holds what the selection put there (the user has not edited it since).
+// Whether the answer to a request of that selection takes the panel: it is the current one, the
+// panel holds what the selection put there (the user has not edited it since), and the
+// synthesizer has sent no program of itself since (Slot_Arrived).
 bool Answer_Replaces_Panel(std::uint64_t selectionKey);
 // True while the current selection waits for its slot to settle: the synthesizer's edit buffer
 // still holds what it held before the selection.
@@ -61,7 +62,8 @@ bool Panel_Edited();
 // bank manager's bank buttons change the current bank under the rows, not this: a press on a
 // row asks for its slot only where the panel holds another.
 bool Panel_Holds_Slot(std::int64_t bank, std::int64_t program);
-// The synthesizer sent the program of that slot of itself, and the panel took it.
+// The synthesizer sent the program of that slot of itself, and the panel took it: the selection
+// made before is overtaken, and its answer, still to come, no longer takes the panel.
 void Slot_Arrived(std::int64_t bank, std::int64_t program);
 // Another program took the panel's place without a selection (the synthesizer's edit buffer, a
 // program it sent of itself): it is no edit of the user's, and the answer to the selection

@@ -865,6 +865,8 @@ struct SkippedSlot
     int skipped;
     // The answer holds what the bank lacks at the next slot: the store takes it.
     bool storeTakesIt;
+    // It is the synthesizer's own: the panel takes it and names its slot.
+    bool panelTakesIt;
 };
 
 void PrintTo(const SkippedSlot &skip, std::ostream *out)
@@ -879,9 +881,10 @@ class AnAnswerForTheNextSlot : public AnswersAndTheirAskers,
 
 // The panel on 250; a request for a slot the synthesizer skips goes out (a bank receive's, closed
 // then, or a click's) and the user turns a knob before the answer, the next slot's program,
-// comes: it is the request's answer, so it moves the panel to no other slot and replaces no
-// edit; a click's goes to the bank, a closed receive's nowhere.
-TEST_P(AnAnswerForTheNextSlot, NeitherMovesThePanelNorReplacesTheEdit)
+// comes. A click's request takes it as its answer: it goes to the bank, and moves the panel to no
+// other slot and replaces no edit. A closed receive's waits for nothing more: it is a dump the
+// synthesizer sent, which the bank and the panel take.
+TEST_P(AnAnswerForTheNextSlot, IsTheSkippedSlotsOnlyWhileItsAskerWaits)
 {
     const SkippedSlot skip = GetParam();
     P_BANK &window = bankManagerOn(Bank);
@@ -915,19 +918,219 @@ TEST_P(AnAnswerForTheNextSlot, NeitherMovesThePanelNorReplacesTheEdit)
     synth->synth.letGoOfHeldReplies();
     ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
     QApplication::processEvents();
-    EXPECT_EQ(panel(), edited) << "the edit was replaced";
-    EXPECT_EQ(shownNumber(), numberOf(panelSlot)) << "the panel moved";
+    if (skip.panelTakesIt) {
+        EXPECT_EQ(panel(), held(next));
+        panelSlot = next;
+    } else {
+        EXPECT_EQ(panel(), edited) << "the edit was replaced";
+    }
+    EXPECT_EQ(shownNumber(), numberOf(panelSlot));
     EXPECT_EQ(Program_Module::Cur_SPr, panelSlot);
     EXPECT_EQ(stored(next), skip.storeTakesIt ? held(next) : before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Askers, AnAnswerForTheNextSlot,
                          ::testing::Values(SkippedSlot{"AReceiveClosedWhileItAsksFor200",
-                                                       SkippedBy::AClosedReceive, 0, false},
-                                           SkippedSlot{"AClickOn210", SkippedBy::AClick, 10, true}),
+                                                       SkippedBy::AClosedReceive, 0, true, true},
+                                           SkippedSlot{"AClickOn210", SkippedBy::AClick, 10, true,
+                                                       false}),
                          [](const ::testing::TestParamInfo<SkippedSlot> &each) {
                              return std::string(each.param.name);
                          });
+
+// What asked last for 220, the synthesizer having stopped answering there.
+enum class LeftUnansweredBy {
+    AClosedReceive, // a bank receive of the bank, closed once its request for 220 went unanswered
+    AClick,         // a click on 220
+};
+
+class ADumpSentOfItselfLaterThanAnAnswer : public AnswersAndTheirAskers,
+                                           public ::testing::WithParamInterface<LeftUnansweredBy>
+{
+};
+
+// The synthesizer stops answering at 220. Three seconds on, long after its answer would have
+// come, the user makes it send its program 250, one the bank does not hold: the bank takes it,
+// and so does the panel, which names 250.
+TEST_P(ADumpSentOfItselfLaterThanAnAnswer, IsStoredAndShown)
+{
+    constexpr int Unanswered = 20;
+    constexpr int Sent = 50;
+    P_BANK &window = bankManagerOn(Bank);
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, 5));
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && requestsFor(5) >= 1; }, Patience));
+    held(Sent) = anotherProgram(Sent);
+    ASSERT_NE(stored(Sent), held(Sent));
+    if (GetParam() == LeftUnansweredBy::AClosedReceive) {
+        // It answers 200 to 219, then nothing.
+        synth->synth.setRepliesLeft(Unanswered);
+        bool closed = false;
+        inTheReceiveWindow = [&](M_REC &receive) {
+            const QPointer<M_REC> open(&receive);
+            setTheDelayTo20(*receive.HScroll1());
+            ASSERT_NE(Pointer::clickOn(*receive.StartCom()), nullptr);
+            ASSERT_TRUE(waitUntil([&] { return requestsFor(Unanswered) >= 1; }, Patience));
+            ASSERT_NE(Pointer::clickOn(*open->PushButton1()), nullptr);
+            closed = !open || !open->isVisible();
+        };
+        ASSERT_NE(Pointer::clickOn(*window.but_Bank_REC()), nullptr);
+        ASSERT_TRUE(closed);
+        ASSERT_EQ(stored(Unanswered - 1), held(Unanswered - 1)) << "the receive reached 219";
+    } else {
+        synth->synth.setSilent(true);
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, Unanswered));
+        ASSERT_TRUE(waitUntil([&] { return requestsFor(Unanswered) >= 1; }, Patience));
+    }
+    // What the user does on the synthesizer a while later.
+    QTest::qWait(3000);
+    midi->play(synthName, SysexMessage::programDump(held(Sent), Bank, Sent));
+    EXPECT_TRUE(waitUntil([&] { return stored(Sent) == held(Sent); }, Patience))
+        << "the bank did not take it";
+    EXPECT_TRUE(waitUntil([&] { return panel() == held(Sent); }, Patience))
+        << "the panel did not take it";
+    EXPECT_EQ(shownNumber(), numberOf(Sent));
+    EXPECT_EQ(Program_Module::Cur_SBn, Bank);
+    EXPECT_EQ(Program_Module::Cur_SPr, Sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Askers, ADumpSentOfItselfLaterThanAnAnswer,
+                         ::testing::Values(LeftUnansweredBy::AClosedReceive,
+                                           LeftUnansweredBy::AClick),
+                         [](const ::testing::TestParamInfo<LeftUnansweredBy> &each) {
+                             return each.param == LeftUnansweredBy::AClosedReceive
+                                        ? "AReceiveClosedAt220"
+                                        : "AClickOn220";
+                         });
+
+// The synthesizer holds other programs than the bank. A click on 200, and at once a receive of
+// the bank from the bank manager, both requests for 200 out before the synthesizer answers (at a
+// MIDI wire's pace, once the receive's request has reached it): its first answer is the click's,
+// and serves the receive too. The panel names 200 and holds the synthesizer's program, the
+// receive runs to its end by itself, and the bank holds what the synthesizer holds.
+TEST_F(AnswersAndTheirAskers, AClickThenAReceiveBothTakeTheSynthesizersProgram)
+{
+    P_BANK &window = bankManagerOn(Bank);
+    // Another row first: the bank manager opens on 200.
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, 5));
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && requestsFor(5) >= 1; }, Patience));
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
+        held(slot) = anotherProgram(slot);
+    synth->synth.setReplyDelayMs(400);
+    synth->synth.holdReplies();
+    const int asked = requestsFor(0);
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, 0));
+    ASSERT_EQ(shownNumber(), numberOf(0));
+    bool ended = false;
+    std::string status;
+    inTheReceiveWindow = [&](M_REC &receive) {
+        const QPointer<M_REC> open(&receive);
+        setTheDelayTo20(*receive.HScroll1());
+        ASSERT_NE(Pointer::clickOn(*receive.StartCom()), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return requestsFor(0) >= asked + 2; }, Patience))
+            << "the click's request and the receive's reached the synthesizer";
+        synth->synth.letGoOfHeldReplies();
+        // The rest of the bank comes at once.
+        synth->synth.setReplyDelayMs(0);
+        ended = waitUntil(
+            [&] {
+                if (open)
+                    status = open->Stat()->text().toStdString();
+                return !open || !open->isVisible();
+            },
+            Patience);
+        if (open && open->isVisible())
+            Pointer::clickOn(*open->PushButton1());
+    };
+    ASSERT_NE(Pointer::clickOn(*window.but_Bank_REC()), nullptr);
+    EXPECT_TRUE(ended) << "the receive did not end: " << status;
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
+    QApplication::processEvents();
+    EXPECT_EQ(shownNumber(), numberOf(0));
+    EXPECT_EQ(panel(), held(0)) << "the panel holds the bank's old program of 200";
+    std::string storedOtherwise;
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
+        if (stored(slot) != held(slot))
+            storedOtherwise += numberOf(slot) + " ";
+    EXPECT_EQ(storedOtherwise, "") << "slots the bank does not hold as the synthesizer does";
+    EXPECT_EQ(requestsFor(0), asked + 2);
+}
+
+struct OwnDump
+{
+    const char *name;
+    int bank;
+    int slot;
+    int answerMs; // how late the synthesizer answers the click, at the pace of a MIDI wire
+};
+
+void PrintTo(const OwnDump &dump, std::ostream *out)
+{
+    *out << dump.name;
+}
+
+class ADumpSentOfItselfBeforeAClicksAnswer : public AnswersAndTheirAskers,
+                                             public ::testing::WithParamInterface<OwnDump>
+{
+};
+
+// A click on 205; before the synthesizer answers it, the user makes the synthesizer send another
+// slot's program of itself, of another bank or of an earlier slot of the bank (a later one would
+// be the answer for 205 where the synthesizer skipped it). The panel takes that program and names
+// its slot; the click's answer, coming after, goes to the bank's 205 alone. In the bank shown, a
+// click on that slot's row then asks for nothing, and one on 205 selects it.
+TEST_P(ADumpSentOfItselfBeforeAClicksAnswer, TakesThePanelAndTheAnswerGoesToTheBankAlone)
+{
+    const OwnDump dump = GetParam();
+    constexpr int Clicked = 5;
+    P_BANK &window = bankManagerOn(Bank);
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, 60));
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && requestsFor(60) >= 1; }, Patience));
+    held(Clicked) = anotherProgram(Clicked);
+    Bytes own = SimulatedSynth::makeProgram(8, 90 + dump.bank);
+    own[115] = 5;
+    synth->synth.banks[static_cast<std::size_t>(dump.bank)][static_cast<std::size_t>(dump.slot)] =
+        own;
+    const std::string ownNumber = Declaration_Module::FormatPrg(dump.bank, dump.slot);
+    synth->synth.setReplyDelayMs(dump.answerMs);
+    synth->synth.holdReplies();
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, Clicked));
+    ASSERT_TRUE(waitUntil([&] { return requestsFor(Clicked) >= 1; }, Patience));
+    midi->play(synthName, SysexMessage::programDump(own, dump.bank, dump.slot));
+    ASSERT_TRUE(waitUntil([&] { return panel() == own; }, Patience))
+        << "the panel did not take the synthesizer's program";
+    ASSERT_EQ(shownNumber(), ownNumber);
+    synth->synth.letGoOfHeldReplies();
+    ASSERT_TRUE(
+        waitUntil([&] { return allAnswersCame() && stored(Clicked) == held(Clicked); }, Patience))
+        << "the bank's 205 did not take the click's answer";
+    QApplication::processEvents();
+    EXPECT_EQ(panel(), own) << "the panel holds another program than the slot it names";
+    EXPECT_EQ(shownNumber(), ownNumber);
+    EXPECT_EQ(Program_Module::Cur_SBn, dump.bank);
+    EXPECT_EQ(Program_Module::Cur_SPr, dump.slot);
+    EXPECT_EQ(Declaration_Module::X_PROG(dump.bank, dump.slot).Data, own);
+    synth->synth.setReplyDelayMs(0);
+    if (dump.bank != Bank)
+        return;
+    // The panel holds the slot's program: a press on its row asks for nothing.
+    ASSERT_TRUE(Pointer::comeBackTo(window));
+    const int asked = requestsFor(dump.slot);
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, dump.slot));
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
+    QApplication::processEvents();
+    EXPECT_EQ(requestsFor(dump.slot), asked);
+    EXPECT_EQ(panel(), own);
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, Clicked));
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && panel() == held(Clicked); }, Patience))
+        << "a click on 205 did not select it";
+    EXPECT_EQ(shownNumber(), numberOf(Clicked));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, ADumpSentOfItselfBeforeAClicksAnswer,
+    ::testing::Values(OwnDump{"OfAnotherBankAnswer450msLate", 1, 0, 450},
+                      OwnDump{"OfAnEarlierSlotAnswer800msLate", 2, 1, 800}),
+    [](const ::testing::TestParamInfo<OwnDump> &each) { return std::string(each.param.name); });
 
 // How the user edits the panel as the synthesizer's late answers land.
 enum class EditAsItLands {

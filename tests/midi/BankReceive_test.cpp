@@ -385,11 +385,12 @@ TEST_F(BankReceiveTest, ClosingMidwayKeepsWhatArrivedAndLaterRepliesAreSelection
         EXPECT_EQ(Declaration_Module::X_PROG(4, program).Data, link.synth.banks[4][program]);
     EXPECT_EQ(Declaration_Module::X_PROG(4, 20).Data, ByteBuffer(1024, 0));
 
-    // After closing, a dump is an ordinary selection reply: one for a slot before the request for
-    // 420 left unanswered (one for a later slot would be that request's answer, nobody's).
-    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[4][10], 4, 10));
-    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, link.synth.banks[4][10]);
-    EXPECT_EQ(Program_Module::Cur_SPr, 10);
+    // After closing, a dump is an ordinary selection reply, also one for a later slot than the
+    // request for 420 left unanswered.
+    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[4][50], 4, 50));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, link.synth.banks[4][50]);
+    EXPECT_EQ(Declaration_Module::X_PROG(4, 50).Data, link.synth.banks[4][50]);
+    EXPECT_EQ(Program_Module::Cur_SPr, 50);
 }
 
 } // namespace
