@@ -4,11 +4,15 @@
 // exchange made while a click's answer is on its way keeps both programs, a bank receive closed
 // while it waits for a slot asks nothing more, a click on a slot still to be written is answered
 // to the click and not to a bank receive started after it, and an edit made while the click
-// waits for its slot stays on the panel and reaches the synthesizer. What the panel shows ahead
-// of an exchange is undone where the exchange never reached the synthesizer. The transfer windows
-// are modal: what the user does while a slot waits to be written, he does while none is open
-// (after a drop of several programs, whose spool runs without a window, or after a transmit
-// closed while the dump it handed waits in an output that takes nothing for a moment).
+// waits for its slot stays on the panel and reaches the synthesizer. The synthesizer answers in
+// the order asked: one answer serves a click and a bank receive asking for the same slot, and a
+// dump that answers no request out (sent some seconds after a request went unanswered, after a
+// bank receive closed, or for another slot than a click waits for) is the synthesizer's own,
+// which the panel takes. What the panel shows ahead of an exchange is undone where the exchange
+// never reached the synthesizer. The transfer windows are modal: what the user does while a slot
+// waits to be written, he does while none is open (after a drop of several programs, whose spool
+// runs without a window, or after a transmit closed while the dump it handed waits in an output
+// that takes nothing for a moment).
 
 #include "EditorPanelRun.h"
 
@@ -1131,6 +1135,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OwnDump{"OfAnotherBankAnswer450msLate", 1, 0, 450},
                       OwnDump{"OfAnEarlierSlotAnswer800msLate", 2, 1, 800}),
     [](const ::testing::TestParamInfo<OwnDump> &each) { return std::string(each.param.name); });
+
+// The library's programs dropped onto the bank, written slowly by a program spool; a click on the
+// last slot waits for its write. Meanwhile the user makes the synthesizer send its program 100 of
+// itself: the panel takes it and names 100. Once the slot is written and selected, the click's
+// answer goes to the bank alone, and the synthesizer's edit buffer takes the panel's program.
+TEST_F(AnswersAndTheirAskers, ADumpSentOfItselfWhileAClickWaitsForItsSlotKeepsThePanel)
+{
+    constexpr int First = 30;
+    constexpr int Last = First + LibraryPrograms - 1;
+    P_BANK &window = bankManagerWithALibrary();
+    WinPrgSend_supportModule::TimerSpoolPeriod = 300;
+    ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, First));
+    const Bytes written = libraryProgram(LibraryPrograms - 1);
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, Last));
+    ASSERT_FALSE(SlotWrites::settled(Bank, Last)) << "the click waits for its slot";
+    Bytes own = SimulatedSynth::makeProgram(8, 91);
+    own[115] = 5;
+    synth->synth.banks[1][0] = own;
+    midi->play(synthName, SysexMessage::programDump(own, 1, 0));
+    ASSERT_TRUE(waitUntil([&] { return panel() == own; }, Patience))
+        << "the panel did not take the synthesizer's program";
+    ASSERT_FALSE(SlotWrites::settled(Bank, Last)) << "the click no longer waits";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return SlotWrites::settled(Bank, Last) && requestsFor(Last) >= 1 &&
+                   allAnswersCame() && synth->synth.editBuffer == own;
+        },
+        Patience))
+        << "the synthesizer's edit buffer does not hold the panel's program";
+    QApplication::processEvents();
+    EXPECT_EQ(panel(), own) << "the panel holds another program than the slot it names";
+    EXPECT_EQ(shownNumber(), Declaration_Module::FormatPrg(1, 0));
+    EXPECT_EQ(stored(Last), written);
+    EXPECT_EQ(held(Last), written);
+}
 
 // How the user edits the panel as the synthesizer's late answers land.
 enum class EditAsItLands {
