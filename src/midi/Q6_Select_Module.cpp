@@ -141,13 +141,20 @@ Selection &selection()
     return current;
 }
 
-// The store's program of the slot on the panel, as what the selection put there.
-void showStored(std::int64_t bank, std::int64_t program)
+// The store's program of the slot on the panel, as what the selection put there. With toHold, a
+// slot a write is still to reach shows the program that write brings (the store takes it only as
+// its dump leaves): the synthesizer is selected once the slot holds it, and an edit or a rename
+// made meanwhile is made on it, not on the program it replaces.
+void showStored(std::int64_t bank, std::int64_t program, bool toHold = false)
 {
     auto &edit = Declaration_Module::EVL_EDIT;
     if (!edit)
         return;
-    if (Declaration_Module::X_PROG.has(bank, program)) {
+    if (const auto pending = toHold ? SlotWrites::pendingProgram(bank, program) : std::nullopt) {
+        newUpdateModule::undoHistory().Program_Arriving(*pending);
+        edit->SetData(*pending);
+        TransferLink::panelReplaced();
+    } else if (Declaration_Module::X_PROG.has(bank, program)) {
         // Undo never brings back the program selected away from.
         newUpdateModule::undoHistory().Program_Arriving(
             Declaration_Module::X_PROG(bank, program).Data);
@@ -227,9 +234,13 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     selection() = {SlotWrites::newKey(), {}, false, bank, program};
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
-    showStored(bank, program);
+    // Selected here, the synthesizer is asked once the writes still due for the slot are in:
+    // its edit buffer then holds what they bring. One made on the synthesizer holds what the
+    // slot holds now.
+    const bool sends = send && !Declarations::GONOT;
+    showStored(bank, program, sends);
     Program_Module::Show_Current_Slot();
-    if (send && !Declarations::GONOT) {
+    if (sends) {
         // A slot that may not hold what the store shows is written before the synthesizer
         // selects it: its edit buffer and its answer then hold the store's program.
         SlotsToWriteAgain::beforeRequest(bank, program);
