@@ -6,6 +6,7 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/QSnapShots.h"
+#include "banks/SlotWrites.h"
 #include "banks/ui/PhanSnd.h"
 #include "banks/ui/SNAP.h"
 #include "banks/ui/renwin.h"
@@ -83,15 +84,19 @@ void ProgramListMenu(std::int64_t command, std::int64_t bank, std::int64_t progr
         EditX::InitializeEditProgram();
         break;
     case RenameStored:
-        if (isSlot(bank, program))
-            renwin::instance().Set_Rename(Declaration_Module::X_PROG(bank, program), bank, program,
-                                          "BN");
+        // What the slot holds once a write still due for it has left is what is renamed.
+        if (isSlot(bank, program)) {
+            ULK_Program toHold = SlotWrites::programToHold(bank, program);
+            renwin::instance().Set_Rename(toHold, bank, program, "BN");
+        }
         break;
     case EditCurrent: {
         const std::int64_t b = Program_Module::Cur_SBn;
         const std::int64_t p = Program_Module::Cur_SPr;
-        if (isSlot(b, p) && Declaration_Module::X_PROG(b, p).OK())
-            ZZZZZ::Send_Edit_Program(Declaration_Module::X_PROG(b, p), true);
+        if (!isSlot(b, p))
+            break;
+        if (const ULK_Program toHold = SlotWrites::programToHold(b, p); toHold.OK())
+            ZZZZZ::Send_Edit_Program(toHold, true);
         break;
     }
     case SaveEdit:

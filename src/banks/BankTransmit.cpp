@@ -92,9 +92,9 @@ void BankTransmit::claimSlots()
     for (std::size_t entry = 0; entry < bank_Source.size(); ++entry) {
         const BankClass &bank = Transmit_Support::Bank(bank_Source[entry]);
         for (std::int64_t slot = 0; slot < BankClass::Programs; ++slot)
-            if (bank.PRG[static_cast<std::size_t>(slot)].OK())
-                m_claims[entry][static_cast<std::size_t>(slot)] =
-                    SlotWrites::claim(SlotWrites::Writer::Transmit, this, bank_Destin[entry], slot);
+            if (const ULK_Program &program = bank.PRG[static_cast<std::size_t>(slot)]; program.OK())
+                m_claims[entry][static_cast<std::size_t>(slot)] = SlotWrites::claim(
+                    SlotWrites::Writer::Transmit, this, bank_Destin[entry], slot, {}, program.Data);
     }
 }
 

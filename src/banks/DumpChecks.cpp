@@ -348,8 +348,8 @@ void ask(Check &check)
 void writeAgain(Check &check)
 {
     auto &s = state();
-    const SlotWrites::Claim claim =
-        SlotWrites::claim(SlotWrites::Writer::WriteBack, &s, check.bank, check.slot);
+    const SlotWrites::Claim claim = SlotWrites::claim(SlotWrites::Writer::WriteBack, &s, check.bank,
+                                                      check.slot, {}, check.written);
     ULK_Program program;
     program.SetData(check.written);
     const SendTicketPtr ticket = TransferLink::newTicket();

@@ -185,14 +185,13 @@ bool Write_Exchange(Slot a, Slot b, int pauseMilliseconds)
     auto exchange = std::make_shared<Exchange>();
     const std::string what = "exchange of " + Declaration_Module::FormatPrg(a.bank, a.slot) +
                              " and " + Declaration_Module::FormatPrg(b.bank, b.slot);
-    exchange->halves[0].claim =
-        SlotWrites::claim(SlotWrites::Writer::Exchange, exchange.get(), b.bank, b.slot, what);
-    exchange->halves[1].claim =
-        SlotWrites::claim(SlotWrites::Writer::Exchange, exchange.get(), a.bank, a.slot, what);
     exchange->halves[0].program.CopyFrom(Declaration_Module::X_PROG(a.bank, a.slot));
     exchange->halves[0].to = b;
     exchange->halves[1].program.CopyFrom(Declaration_Module::X_PROG(b.bank, b.slot));
     exchange->halves[1].to = a;
+    for (Half &half : exchange->halves)
+        half.claim = SlotWrites::claim(SlotWrites::Writer::Exchange, exchange.get(), half.to.bank,
+                                       half.to.slot, what, half.program.Data);
     exchange->pause = std::max(pauseMilliseconds, 0);
     if (!hand(*exchange, 0)) {
         SlotWrites::releaseAll(exchange.get());

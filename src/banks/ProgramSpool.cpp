@@ -195,9 +195,9 @@ void ProgramSpool::Transmit_Start_PRG()
     // meanwhile is refused, and a write of it claimed earlier goes first.
     SlotWrites::releaseAll(this);
     m_claims.clear();
-    for (const platform::ByteBuffer &message : DATA_DAT)
-        m_claims.push_back(
-            SlotWrites::claim(SlotWrites::Writer::Spool, this, message[4], message[5]));
+    for (std::size_t entry = 0; entry < DATA_DAT.size(); ++entry)
+        m_claims.push_back(SlotWrites::claim(SlotWrites::Writer::Spool, this, DATA_DAT[entry][4],
+                                             DATA_DAT[entry][5], {}, m_programs[entry].Data));
     SlotWrites::transferBegins(this);
     if (const int wait = entryWaits(); wait > 0) {
         lookAgainSoon(wait);

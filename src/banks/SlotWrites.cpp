@@ -9,6 +9,7 @@
 #include "midi/TransferLink.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramStore.h"
+#include "model/ULK_Program.h"
 #include "platform/core/Timer.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ struct Pending
     std::int64_t bank = 0;
     std::int64_t slot = 0;
     std::string what;
+    // What it writes; empty: the store's program as it is handed.
+    platform::ByteBuffer program;
     bool handed = false;
 };
 
@@ -154,12 +157,13 @@ void lookAtWaiting()
 } // namespace
 
 Claim claim(Writer writer, const void *owner, std::int64_t bank, std::int64_t slot,
-            std::string what)
+            std::string what, platform::ByteBuffer program)
 {
     if (!slotOfTheSynthesizer(bank, slot))
         return 0;
     auto &a = account();
-    a.claims.push_back({++a.lastId, writer, owner, bank, slot, std::move(what), false});
+    a.claims.push_back(
+        {++a.lastId, writer, owner, bank, slot, std::move(what), std::move(program), false});
     return a.lastId;
 }
 
@@ -239,6 +243,27 @@ std::string busyText(std::int64_t bank, std::int64_t slot)
             return "The " + phraseFor(each) +
                    " is still being written into the synthesizer; nothing was written.";
     return {};
+}
+
+std::optional<platform::ByteBuffer> pendingProgram(std::int64_t bank, std::int64_t slot)
+{
+    const auto &claims = account().claims;
+    const auto latest = std::find_if(claims.rbegin(), claims.rend(), [&](const Pending &each) {
+        return each.bank == bank && each.slot == slot && !each.program.empty();
+    });
+    if (latest == claims.rend())
+        return std::nullopt;
+    return latest->program;
+}
+
+ULK_Program programToHold(std::int64_t bank, std::int64_t slot)
+{
+    ULK_Program program;
+    if (auto pending = pendingProgram(bank, slot))
+        program.SetData(*pending);
+    else if (Declaration_Module::X_PROG.has(bank, slot))
+        program.CopyFrom(Declaration_Module::X_PROG(bank, slot));
+    return program;
 }
 
 Claim lastClaim()

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/core/ByteBuffer.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+class ULK_Program;
 
 // The one account of the writes into the synthesizer's slots that were accepted and have not yet
 // left the editor, and of those that left too lately for the synthesizer to have stored them.
@@ -33,9 +38,11 @@ using Claim = std::uint64_t;
 
 // A new claim by the run `owner` (any address that tells one writer's run from another's) on the
 // slot; 0 for a slot outside the synthesizer's banks. `what` names what is written in a notice
-// ("exchange of 003 and 640"); empty, the writer's kind names it.
+// ("exchange of 003 and 640"); empty, the writer's kind names it. `program` is the program data
+// the claim writes; empty where it writes what the store holds as it is handed (the write-back of
+// listed slots).
 Claim claim(Writer writer, const void *owner, std::int64_t bank, std::int64_t slot,
-            std::string what = {});
+            std::string what = {}, platform::ByteBuffer program = {});
 // Whether the claim may hand its dump now: every earlier claim on its slot has been handed.
 bool first(Claim claim);
 // The claim's dump was handed to the output.
@@ -58,6 +65,15 @@ bool refusesAWrite(std::int64_t bank, std::int64_t slot);
 // written.", or for another writer "The program spool's program for 003 is still ...". Names
 // the first claim pending on the slot; empty for a slot not busy.
 std::string busyText(std::int64_t bank, std::int64_t slot);
+
+// The program the slot is to hold once its writes pending have left: that of the latest claim
+// pending on it that names its program (claims on a slot leave in the order taken, and the
+// write-back writes what the store holds by then); nothing where none is pending.
+std::optional<platform::ByteBuffer> pendingProgram(std::int64_t bank, std::int64_t slot);
+// What the slot holds once its writes pending have left: pendingProgram, else the store's program
+// (an empty record where the store holds none). A selection, a rename or an edit of the slot is
+// made on it, not on the program a write under way is replacing.
+ULK_Program programToHold(std::int64_t bank, std::int64_t slot);
 
 // The last claim taken so far: a mark for writtenSince.
 Claim lastClaim();

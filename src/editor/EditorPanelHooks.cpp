@@ -13,6 +13,7 @@
 #include "editor/VoicesCont.h"
 #include "editor/segm7_Class.h"
 #include "midi/MidiHooks.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
 #include "model/Declaration_Module.h"
 #include "model/ProgramDisplayHooks.h"
@@ -100,7 +101,12 @@ VoicesCont *install(QWidget *place)
     sysexHooks().displaySound.set([](ULK_Program &program) { program.Display_Sound(); });
     // The bank lists take their share of a selection when the bank browser comes.
     sysexHooks().showSelection.set([](std::int64_t bank, std::int64_t program) {
-        libraryHooks().showBankSelection(bank, program);
+        // The bank browser lists every bank: it highlights the slot whose program the panel
+        // holds, which a bank button of the bank manager moves the current number away from, so
+        // that a click on its row asks nothing again and a click on any other selects that slot.
+        const auto [listed, row] =
+            Q6_Select_Module::Panel_Slot().value_or(std::pair(bank, program));
+        libraryHooks().showBankSelection(listed, row);
         libraryHooks().showManagerSelection(bank, program);
         EditA_Con *panel = EditA_Con::current();
         if (!panel)

@@ -19,6 +19,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace Q6_Select_Module {
@@ -143,13 +144,20 @@ Selection &selection()
     return current;
 }
 
-// The store's program of the slot on the panel, as what the selection put there.
-void showStored(std::int64_t bank, std::int64_t program)
+// The store's program of the slot on the panel, as what the selection put there. With toHold, a
+// slot a write is still to reach shows the program that write brings (the store takes it only as
+// its dump leaves): the synthesizer is selected once the slot holds it, and an edit or a rename
+// made meanwhile is made on it, not on the program it replaces.
+void showStored(std::int64_t bank, std::int64_t program, bool toHold = false)
 {
     auto &edit = Declaration_Module::EVL_EDIT;
     if (!edit)
         return;
-    if (Declaration_Module::X_PROG.has(bank, program)) {
+    if (const auto pending = toHold ? SlotWrites::pendingProgram(bank, program) : std::nullopt) {
+        newUpdateModule::undoHistory().Program_Arriving(*pending);
+        edit->SetData(*pending);
+        TransferLink::panelReplaced();
+    } else if (Declaration_Module::X_PROG.has(bank, program)) {
         // Undo never brings back the program selected away from.
         newUpdateModule::undoHistory().Program_Arriving(
             Declaration_Module::X_PROG(bank, program).Data);
@@ -229,9 +237,13 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
     selection() = {SlotWrites::newKey(), {}, false, bank, program, false};
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
-    showStored(bank, program);
+    // Selected here, the synthesizer is asked once the writes still due for the slot are in:
+    // its edit buffer then holds what they bring. One made on the synthesizer holds what the
+    // slot holds now.
+    const bool sends = send && !Declarations::GONOT;
+    showStored(bank, program, sends);
     Program_Module::Show_Current_Slot();
-    if (send && !Declarations::GONOT) {
+    if (sends) {
         // A slot that may not hold what the store shows is written before the synthesizer
         // selects it: its edit buffer and its answer then hold the store's program.
         SlotsToWriteAgain::beforeRequest(bank, program);
@@ -248,10 +260,13 @@ void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send)
 Followed Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t bankB,
                          std::int64_t programB)
 {
+    // Only the program the panel holds is followed: the current number a bank button moved onto
+    // another slot names no program of the panel's, and an exchange of that slot moves nothing
+    // of the panel.
     Followed moved;
-    if (Program_Module::Cur_SBn == bankA && Program_Module::Cur_SPr == programA) {
+    if (Panel_Holds_Slot(bankA, programA)) {
         moved = {bankA, programA, bankB, programB, selection().key};
-    } else if (Program_Module::Cur_SBn == bankB && Program_Module::Cur_SPr == programB) {
+    } else if (Panel_Holds_Slot(bankB, programB)) {
         moved = {bankB, programB, bankA, programA, selection().key};
     } else {
         return {};
@@ -260,24 +275,35 @@ Followed Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t
         selectOnceSettled(moved.toBank, moved.toProgram, selection().asksEditBuffer);
     selection().bank = moved.toBank;
     selection().program = moved.toProgram;
-    Program_Module::Cur_SBn = moved.toBank;
-    Program_Module::Cur_SPr = moved.toProgram;
+    // The current number goes with the program where it named it; where a bank button put it on
+    // another slot it stays there, as the user chose it.
+    moved.currentFollowed =
+        Program_Module::Cur_SBn == moved.fromBank && Program_Module::Cur_SPr == moved.fromProgram;
+    if (moved.currentFollowed) {
+        Program_Module::Cur_SBn = moved.toBank;
+        Program_Module::Cur_SPr = moved.toProgram;
+    }
     Program_Module::Show_Current_Slot();
     return moved;
 }
 
 void Exchange_Not_Written(const Followed &moved)
 {
-    // Another selection made since, or the panel moved on, stays.
+    // Another selection made since, or a program that took the panel's place, stays.
     if (moved.fromBank < 0 || selection().key != moved.selection ||
-        Program_Module::Cur_SBn != moved.toBank || Program_Module::Cur_SPr != moved.toProgram)
+        !Panel_Holds_Slot(moved.toBank, moved.toProgram))
         return;
     if (SlotWrites::waitingFor(selection().key, moved.toBank, moved.toProgram))
         selectOnceSettled(moved.fromBank, moved.fromProgram, selection().asksEditBuffer);
     selection().bank = moved.fromBank;
     selection().program = moved.fromProgram;
-    Program_Module::Cur_SBn = moved.fromBank;
-    Program_Module::Cur_SPr = moved.fromProgram;
+    // The current number goes back only where the follow moved it and nothing moved it since (a
+    // bank button).
+    if (moved.currentFollowed && Program_Module::Cur_SBn == moved.toBank &&
+        Program_Module::Cur_SPr == moved.toProgram) {
+        Program_Module::Cur_SBn = moved.fromBank;
+        Program_Module::Cur_SPr = moved.fromProgram;
+    }
     Program_Module::Show_Current_Slot();
 }
 
@@ -302,7 +328,20 @@ bool Panel_Edited()
 
 bool Panel_Holds_Slot(std::int64_t bank, std::int64_t program)
 {
-    return selection().bank == bank && selection().program == program;
+    return selection().bank >= 0 && selection().bank == bank && selection().program == program;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> Panel_Slot()
+{
+    if (selection().bank < 0)
+        return std::nullopt;
+    return std::pair(selection().bank, selection().program);
+}
+
+void Forget_Selection()
+{
+    SlotWrites::forgetWaiting(selection().key);
+    selection() = {};
 }
 
 void Slot_Arrived(std::int64_t bank, std::int64_t program)

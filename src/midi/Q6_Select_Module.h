@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class ULK_Program;
 
@@ -24,8 +26,9 @@ extern std::array<bool, 21> Copy_OK_GRP;
 // it stands for a selection made on the synthesizer. Either way it ends a selection waiting
 // after a write (see End_Selection_After_Write).
 void SelectBankProgram(std::int64_t bank, std::int64_t program, bool send);
-// Where the panel was before it followed its program through an exchange, and the selection
-// then current; fromBank -1 where it did not follow.
+// Where the panel's program was before the panel followed it through an exchange, and the
+// selection then current; fromBank -1 where it did not follow. currentFollowed: the current
+// number moved with it.
 struct Followed
 {
     std::int64_t fromBank = -1;
@@ -33,19 +36,25 @@ struct Followed
     std::int64_t toBank = -1;
     std::int64_t toProgram = -1;
     std::uint64_t selection = 0;
+    bool currentFollowed = false;
 };
-// An exchange of two slots was accepted: where the current slot is one of them, it becomes the
-// other, so that the panel's number and the write dialog's destination follow the program the
-// panel shows (the synthesizer's edit buffer already holds it) instead of naming the slot that
-// now holds the other program. A selection of the slot left, still waiting for it to be
+// An exchange of two slots was accepted: where the panel holds the program of one of them
+// (Panel_Holds_Slot), it holds the other's now, so that a click on either row and the panel's
+// slot follow the program the panel shows (the synthesizer's edit buffer already holds it). The
+// current number goes with it where it named that slot, so that the panel's number and the write
+// dialog's destination name where the program is now rather than the slot that holds the other
+// program; where a bank button moved it onto another slot it stays, as does everything where the
+// panel holds neither slot's program. A selection of the slot left, still waiting for it to be
 // written, is made of the other slot instead, once that one has been written. The answer to a
 // selection of either slot asked for before replaces neither the panel nor the store: it holds
 // what the exchange replaced.
 Followed Follow_Exchange(std::int64_t bankA, std::int64_t programA, std::int64_t bankB,
                          std::int64_t programB);
-// The exchange the panel followed wrote nothing (its dumps dropped): the panel names the slot it
-// left again, and a selection waiting that the exchange moved waits for that slot again. Not
-// where another selection was made since or the panel has moved on.
+// The exchange the panel followed wrote nothing (its dumps dropped): what the follow moved goes
+// back. The panel holds the slot it left again, the current number names it again where it moved
+// and nothing has moved it since, and a selection waiting that the exchange moved waits for that
+// slot again. Nothing where another selection was made since or another program took the
+// panel's place.
 void Exchange_Not_Written(const Followed &moved);
 // Whether the answer to a request of that selection takes the panel: it is the current one, the
 // panel holds what the selection put there (the user has not edited it since), and the
@@ -62,6 +71,11 @@ bool Panel_Edited();
 // bank manager's bank buttons change the current bank under the rows, not this: a press on a
 // row asks for its slot only where the panel holds another.
 bool Panel_Holds_Slot(std::int64_t bank, std::int64_t program);
+// The slot whose program the panel holds, as Panel_Holds_Slot tells it; nothing before the first
+// selection or program of a slot.
+std::optional<std::pair<std::int64_t, std::int64_t>> Panel_Slot();
+// The panel holds no slot's program and no selection is current (a start, tests).
+void Forget_Selection();
 // The synthesizer sent the program of that slot of itself, and the panel took it: the selection
 // made before is overtaken, and its answer, still to come, no longer takes the panel.
 void Slot_Arrived(std::int64_t bank, std::int64_t program);

@@ -72,7 +72,7 @@ bool Send_Write_Program(const ULK_Program &program, std::int64_t bank, std::int6
     // Claimed until it has left: meanwhile no exchange takes the store's program of the slot,
     // and nothing selects or asks for the slot.
     const SlotWrites::Claim claim =
-        SlotWrites::claim(SlotWrites::Writer::Single, ticket.get(), bank, slot);
+        SlotWrites::claim(SlotWrites::Writer::Single, ticket.get(), bank, slot, {}, program.Data);
     if (!handWriteProgram(program, bank, slot, ticket)) {
         SlotWrites::release(claim);
         return false;

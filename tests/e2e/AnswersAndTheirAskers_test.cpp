@@ -1310,4 +1310,219 @@ INSTANTIATE_TEST_SUITE_P(
         LandingEdit{"RenameThenWriteAnswer600msLate", EditAsItLands::RenameThenWrite, 600}),
     [](const ::testing::TestParamInfo<LandingEdit> &each) { return std::string(each.param.name); });
 
+// Where the user clicks the slot.
+enum class ClickedIn {
+    BankManagersRow, // its row in the bank manager's list
+    PanelsDigit,     // the units digit of the panel's program section, the bank and tens current
+};
+
+struct WaitingClick
+{
+    const char *name;
+    ClickedIn where;
+    int answerMs; // how late the synthesizer answers, at the pace of a MIDI wire
+};
+
+void PrintTo(const WaitingClick &way, std::ostream *out)
+{
+    *out << way.name;
+}
+
+class AClickOnASlotStillToBeWritten : public AnswersAndTheirAskers,
+                                      public ::testing::WithParamInterface<WaitingClick>
+{
+protected:
+    // The digit of the panel's program section clicked through the main window; the section
+    // scrolled into sight first where it is not, as the user does.
+    void clickProgramDigit(int digit)
+    {
+        EditA_Con &panel = *view->EdPA();
+        Section_Class *program = panel.SECTOR_07_prog();
+        if (!program->isVisible)
+            panel.ArrangeEdit(7);
+        ASSERT_TRUE(program->isVisible);
+        const UlKVirCont &key = par(2030 + digit);
+        const QPoint centre(static_cast<int>(key.Left + key.Width / 2),
+                            static_cast<int>(key.Top + key.Height / 2));
+        const QPoint inWindow = program->mapTo(main, centre);
+        ASSERT_EQ(main->childAt(inWindow), program) << "the digit is covered by another widget";
+        ASSERT_EQ(Pointer::clickAt(*main, inWindow), program);
+        if (!filter->isVisible)
+            panel.ArrangeEdit(8);
+        ASSERT_TRUE(filter->isVisible);
+    }
+};
+
+// The library's programs dropped onto 201 and on: a program spool writes them without a window,
+// its dumps waiting in an output that takes nothing for a moment. A click on 209 (its row in the
+// bank manager, or the digit 9 of the panel's program section) before its write left shows at once
+// the program the drop writes there, the slot's number above it; the cutoff knob turned then goes
+// onto that program. The rename window opened meanwhile shows its name and, kept open while the
+// system runs again and the synthesizer answers late, OK with nothing typed changes nothing. The
+// synthesizer ends holding the dropped program in 209 and the edited one in its edit buffer; the
+// write dialog offers 209, and its OK writes the edit of the dropped program there, every other
+// dropped program staying in its slot.
+TEST_P(AClickOnASlotStillToBeWritten, ShowsWhatItWillHoldAndTheEditAndTheRenameGoOntoIt)
+{
+    const WaitingClick way = GetParam();
+    constexpr int First = 1;
+    constexpr int Clicked = 9;
+    constexpr int Last = First + LibraryPrograms - 1;
+    WinPrgSend_supportModule::TimerSpoolPeriod = 150;
+    P_BANK &window = bankManagerWithALibrary();
+    synth->synth.setReplyDelayMs(way.answerMs);
+    midi->setStandingStill(true, 0);
+    ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, First));
+    const Bytes dropped = libraryProgram(Clicked - First);
+    const auto trimmedName = [](const Bytes &data) {
+        ULK_Program program;
+        program.SetData(data);
+        return program.trimName();
+    };
+    const std::string droppedName = trimmedName(dropped);
+    ASSERT_NE(trimmedName(held(Clicked)), droppedName);
+
+    if (way.where == ClickedIn::BankManagersRow) {
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, Clicked));
+    } else {
+        ASSERT_EQ(Program_Module::Cur_SBn, Bank);
+        ASSERT_LT(Program_Module::Cur_SPr, 10) << "the tens digit is 0";
+        ASSERT_NO_FATAL_FAILURE(clickProgramDigit(Clicked));
+    }
+    ASSERT_FALSE(SlotWrites::settled(Bank, Clicked)) << "the click waits for its slot";
+    const OLEDClass &display = *TopFrame::current()->OLED();
+    EXPECT_EQ(shownNumber(), numberOf(Clicked));
+    EXPECT_EQ(display.CurSndT.toStdString(), droppedName)
+        << "the panel shows the program the drop is overwriting";
+    EXPECT_EQ(trimmedName(panel()), droppedName);
+    ASSERT_NO_FATAL_FAILURE(turnCutoff(3));
+    const Bytes edited = panel();
+    const std::int64_t cutoff = par(Cutoff).xValue;
+
+    // The rename window, opened while the click waits and kept open while the answers land.
+    std::string renameShown;
+    inTheRenameWindow = [&](renwin &rename) {
+        renameShown = rename.EText()->text().trimmed().toStdString();
+        midi->setStandingStill(false);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return SlotWrites::settled(Bank, Clicked) && requestsFor(Clicked) >= 1 &&
+                       allAnswersCame() && synth->synth.programChanges.back() == Clicked;
+            },
+            Patience))
+            << "the synthesizer selects the slot clicked and answers";
+        ASSERT_NE(Pointer::clickOn(*rename.PushButton2()), nullptr);
+    };
+    ASSERT_NE(Pointer::clickOn(*TopFrame::current()->OLED()), nullptr);
+    inTheRenameWindow = [](renwin &) {};
+    EXPECT_EQ(renameShown, droppedName) << "the rename window shows another program's name";
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
+    QApplication::processEvents();
+    EXPECT_EQ(panel(), edited) << "the panel changed";
+    EXPECT_EQ(trimmedName(panel()), droppedName);
+    EXPECT_EQ(shownNumber(), numberOf(Clicked));
+    EXPECT_EQ(held(Clicked), dropped) << "the synthesizer's 209 holds another program";
+    EXPECT_EQ(synth->synth.editBuffer, edited) << "the synthesizer's edit buffer lacks the edit";
+    EXPECT_EQ(trimmedName(synth->synth.editBuffer), droppedName);
+    EXPECT_EQ(par(Cutoff).xValue, cutoff);
+
+    EXPECT_EQ(writeWithTheProposedDestination(), Clicked) << "the write dialog's offer";
+    EXPECT_TRUE(
+        waitUntil([&] { return SlotWrites::settled(Bank, Last) && allAnswersCame(); }, Patience));
+    QApplication::processEvents();
+    EXPECT_EQ(stored(Clicked), edited);
+    EXPECT_EQ(held(Clicked), edited);
+    EXPECT_EQ(trimmedName(held(Clicked)), droppedName)
+        << "the write replaced the program dropped with another";
+    std::string notDropped;
+    for (int slot = First; slot <= Last; ++slot)
+        if (slot != Clicked && (stored(slot) != libraryProgram(slot - First) ||
+                                held(slot) != libraryProgram(slot - First)))
+            notDropped += numberOf(slot) + " ";
+    EXPECT_EQ(notDropped, "") << "slots that do not hold the program dropped there";
+}
+
+INSTANTIATE_TEST_SUITE_P(LateAnswers, AClickOnASlotStillToBeWritten,
+                         ::testing::Values(WaitingClick{"BankManagersRowAnswer450msLate",
+                                                        ClickedIn::BankManagersRow, 450},
+                                           WaitingClick{"BankManagersRowAnswer800msLate",
+                                                        ClickedIn::BankManagersRow, 800},
+                                           WaitingClick{"PanelsDigitAnswer450msLate",
+                                                        ClickedIn::PanelsDigit, 450}),
+                         [](const ::testing::TestParamInfo<WaitingClick> &each) {
+                             return std::string(each.param.name);
+                         });
+
+// What writes the slot the user clicks, besides a spool.
+enum class StillToWrite {
+    OneProgramDropped, // a library program dropped onto the slot: a single write
+    AnExchange,        // the slot dragged onto another in the bank manager: an exchange
+};
+
+// The MIDI system takes nothing for a moment while a write of the slot waits to leave: a click on
+// the slot shows at once the program that write brings, which the slot then holds and the
+// synthesizer's answer brings again.
+TEST_F(AnswersAndTheirAskers, AClickOnASlotStillToBeWrittenShowsWhatEachWriterBrings)
+{
+    const auto trimmedName = [](const Bytes &data) {
+        ULK_Program program;
+        program.SetData(data);
+        return program.trimName();
+    };
+    const struct
+    {
+        const char *how;
+        StillToWrite writer;
+        int clicked;
+        int other;
+    } cases[] = {
+        {"a library program dropped onto 209", StillToWrite::OneProgramDropped, 9, -1},
+        {"215 dragged onto 218, then 215 clicked", StillToWrite::AnExchange, 15, 18},
+    };
+    P_BANK &window = bankManagerWithALibrary();
+    ProgramListBox &list = *window.PrgGrid();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        Bytes brings;
+        if (c.writer == StillToWrite::OneProgramDropped) {
+            ProgramListBox &library = *window.LibGrid();
+            ASSERT_NO_FATAL_FAILURE(clickListRow(library, 0, Qt::NoModifier));
+            const std::unique_ptr<QMimeData> item = library.dragItemForRow(0);
+            ASSERT_NE(item, nullptr);
+            ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, c.clicked));
+            midi->setStandingStill(true, 0);
+            dropOn(*list.viewport(), rowPoint(list, c.clicked), *item);
+            brings = libraryProgram(0);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(clickRow(window, 1));
+            ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, c.other));
+            brings = stored(c.other);
+            dragRowOnto(list, c.clicked, list, c.other, [&] {
+                ASSERT_TRUE(waitUntil(
+                    [&] { return requestsFor(c.clicked) >= 1 && allAnswersCame(); }, Patience));
+                midi->setStandingStill(true, 0);
+            });
+        }
+        ASSERT_TRUE(SlotWrites::busy(Bank, c.clicked)) << "the write waits to leave";
+        ASSERT_NE(trimmedName(stored(c.clicked)), trimmedName(brings));
+
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, c.clicked));
+        EXPECT_EQ(shownNumber(), numberOf(c.clicked));
+        EXPECT_EQ(trimmedName(panel()), trimmedName(brings))
+            << "the panel shows the program the write is replacing";
+        midi->setStandingStill(false);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return SlotWrites::settled(Bank, c.clicked) && requestsFor(c.clicked) >= 1 &&
+                       allAnswersCame() && held(c.clicked) == brings;
+            },
+            Patience))
+            << "the write reached the synthesizer and its answer came";
+        QApplication::processEvents();
+        EXPECT_EQ(panel(), brings);
+        EXPECT_EQ(stored(c.clicked), brings);
+        EXPECT_EQ(shownNumber(), numberOf(c.clicked));
+    }
+}
+
 } // namespace

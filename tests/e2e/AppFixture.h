@@ -186,6 +186,7 @@ protected:
         TransferLink::Receive_TYPE = 0;
         Program_Module::Cur_SBn = Program_Module::Cur_SPr = 0;
         Q6_Select_Module::Forget_Selection_After_Write();
+        Q6_Select_Module::Forget_Selection();
         TransferLink::panelReplaced();
         // Off line, as at a fresh start, until an answer comes.
         TransferLink::onLineTest();

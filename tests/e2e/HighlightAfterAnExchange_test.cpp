@@ -11,18 +11,26 @@
 #include "banks/ui/CatBankCont.h"
 #include "banks/ui/List_Box_Class.h"
 #include "banks/ui/PRBK_cont.h"
+#include "banks/ui/WriteProgContainer.h"
 #include "banks/ui/renwin.h"
+#include "banks/ui/writesnd.h"
+#include "controls/List_BoxClass.h"
 #include "editor/OLEDClass.h"
 #include "editor/ParBar.h"
 #include "editor/TopFrame.h"
+#include "midi/ui/M_REC.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A namespace of its own: the test files of a folder share compile units.
 namespace highlightAfterAnExchange {
@@ -111,6 +119,101 @@ protected:
                                static_cast<std::uint8_t>(bank)});
         midi->play(synthName,
                    {static_cast<std::uint8_t>(0xC0 + channel), static_cast<std::uint8_t>(slot)});
+    }
+
+    // The bank browser of the main window, opened by its button on the parameter bar.
+    static PRBK_cont &browserShown()
+    {
+        Pointer::clickOn(*TopFrame::current()->ParamBar()->BUTB(), QPoint(10, 7));
+        PRBK_cont *browser = PRBK_cont::current();
+        EXPECT_NE(browser, nullptr);
+        QApplication::processEvents();
+        return *browser;
+    }
+
+    // The user scrolls the browser's strip to the bank's list and clicks the row there.
+    static void clickInTheBrowser(PRBK_cont &browser, int bank, int row)
+    {
+        browser.setBanks(bank);
+        QApplication::processEvents();
+        List_Box_Class &list = *browser.BankHolder()->PgGrid(bank);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.window(), Patience));
+        list.showRow(row);
+        ASSERT_NO_FATAL_FAILURE(click(list, row));
+    }
+
+    // A program of the slot's own at that slot, in the store and in the synthesizer alike.
+    void holdOwnProgram(int bank, int slot)
+    {
+        Bytes data = SimulatedSynth::makeProgram(bank, slot);
+        data[115] = 5; // a category the lists need not mend
+        ULK_Program program;
+        program.SetData(data);
+        Declaration_Module::X_PROG.put(bank, slot, program);
+        synth->synth.banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)] =
+            Declaration_Module::X_PROG(bank, slot).Data;
+        NewLibrary_Module::UpdateProgramBanks(bank);
+    }
+
+    // The slots the browser's bank lists highlight.
+    static std::vector<std::pair<int, int>> highlightedInTheBrowser(PRBK_cont &browser)
+    {
+        std::vector<std::pair<int, int>> found;
+        for (int bank = 0; bank < ProgramStore::SynthesizerBanks; ++bank)
+            if (const auto row = browser.BankHolder()->PgGrid(bank)->selectedRow(); row >= 0)
+                found.emplace_back(bank, static_cast<int>(row));
+        return found;
+    }
+
+    // Ctrl+W in the main window: the slot the write dialog offers, the dialog then cancelled.
+    std::pair<int, int> slotTheWriteDialogOffers()
+    {
+        EditX &main = *EditX::existing();
+        EXPECT_TRUE(Pointer::comeBackTo(main));
+        QTest::keyClick(&main, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil(
+            [] { return writesnd::existing() && writesnd::existing()->isVisible(); }, Patience))
+            << "the write dialog came";
+        writesnd *dialog = writesnd::existing();
+        if (!dialog)
+            return {-1, -1};
+        QApplication::processEvents();
+        const std::pair offered(
+            static_cast<int>(dialog->WriteProg()->Combo_BNK()->firstSelectedRow()),
+            static_cast<int>(dialog->WriteProg()->Combo_PRG()->firstSelectedRow()));
+        Pointer::clickOn(*dialog->scl());
+        EXPECT_TRUE(waitUntil(
+            [] { return !writesnd::existing() || !writesnd::existing()->isVisible(); }, Patience));
+        return offered;
+    }
+
+    // The bank manager's Receive of the bank it shows, its delay at 20 ms, run to its end.
+    void receiveTheBankShown(P_BANK &window)
+    {
+        bool ended = false;
+        platform::ModalRun::setRunner([&](QDialog &dialog) {
+            auto *receive = dynamic_cast<M_REC *>(&dialog);
+            if (!receive) {
+                dialogs.push_back(dialog.windowTitle().toStdString());
+                return;
+            }
+            const QPointer<M_REC> open(receive);
+            QSlider &delay = *receive->HScroll1();
+            delay.setFocus();
+            QTest::keyClick(&delay, Qt::Key_Home);
+            QTest::keyClick(&delay, Qt::Key_PageUp);
+            QTest::keyClick(&delay, Qt::Key_Down);
+            ASSERT_NE(Pointer::clickOn(*receive->StartCom()), nullptr);
+            ended = waitUntil([&] { return !open || !open->isVisible(); }, Patience);
+            if (open && open->isVisible())
+                Pointer::clickOn(*open->PushButton1());
+        });
+        ASSERT_NE(Pointer::clickOn(*window.but_Bank_REC()), nullptr);
+        platform::ModalRun::setRunner(
+            [this](QDialog &dialog) { dialogs.push_back(dialog.windowTitle().toStdString()); });
+        ASSERT_TRUE(ended) << "the receive ran to its end";
+        ASSERT_TRUE(waitUntil(
+            [&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; }, Patience));
     }
 
     std::unique_ptr<SimulatedSynthInProcess> synth;
@@ -407,6 +510,226 @@ TEST_F(HighlightAfterAnExchange, TheCategoryPaneHighlightsThePanelsSlotAndAClick
     ASSERT_NO_FATAL_FAILURE(click(list, Slot));
     selectedByTheClick(Bank, Slot, Declaration_Module::X_PROG(Bank, Slot).Data);
     EXPECT_EQ(list.selectedRow(), Slot);
+}
+
+// How the user comes to exchange two slots after the bank manager's bank button U-000 moved the
+// current number from the clicked 205 to 005.
+enum class Dragged {
+    PanelsSlot,         // 205, the panel's slot, dragged onto 110
+    AfterAReceiveOf000, // bank 000 received, then 005 dragged onto 110
+};
+
+// A click on 205 in the bank manager, the bank button U-000, then an exchange dragged in the bank
+// browser. The panel holds one program throughout: the browser highlights the slot that holds
+// it, where a click asks nothing again, and a click on the other slot of the exchange selects
+// it. The write dialog offers the current number, which the exchange moves only where it named
+// the slot the panel's program left.
+TEST_F(HighlightAfterAnExchange, AfterABankButtonTheExchangeMovesThePanelsSlotOnlyWithItsProgram)
+{
+    const struct
+    {
+        const char *how;
+        Dragged dragged;
+        std::pair<int, int> from;
+        std::pair<int, int> offered;
+    } cases[] = {
+        {"205 dragged onto 110", Dragged::PanelsSlot, {2, 5}, {0, 5}},
+        {"005 dragged onto 110 after a receive of bank 000",
+         Dragged::AfterAReceiveOf000,
+         {0, 5},
+         {1, 10}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const auto &[bank, slot] : {std::pair{0, 5}, std::pair{1, 10}, std::pair{2, 5}})
+            holdOwnProgram(bank, slot);
+        const Bytes the205 = Declaration_Module::X_PROG(2, 5).Data;
+        P_BANK &window = bankManagerOn(2);
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, 1));
+        ASSERT_TRUE(waitUntil([&] { return asked(2, 1); }, Patience));
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, 5));
+        selectedByTheClick(2, 5, the205);
+        ASSERT_TRUE(waitUntil(
+            [&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; }, Patience));
+        Pointer::clickOn(*window.ButB(0));
+        ASSERT_EQ(Program_Module::Cur_SBn, 0);
+        if (c.dragged == Dragged::AfterAReceiveOf000) {
+            ASSERT_NO_FATAL_FAILURE(receiveTheBankShown(window));
+        }
+
+        PRBK_cont &browser = browserShown();
+        const auto [fromBank, fromSlot] = c.from;
+        const Bytes a = Declaration_Module::X_PROG(fromBank, fromSlot).Data;
+        const Bytes b = Declaration_Module::X_PROG(1, 10).Data;
+        // The press of the drag, which selects the row where the browser does not highlight it;
+        // the synthesizer answers before the drop.
+        ASSERT_NO_FATAL_FAILURE(clickInTheBrowser(browser, fromBank, fromSlot));
+        QApplication::processEvents();
+        ASSERT_TRUE(waitUntil(
+            [&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; }, Patience));
+        List_Box_Class &from = *browser.BankHolder()->PgGrid(fromBank);
+        const std::unique_ptr<QMimeData> item = from.dragItemForRow(fromSlot);
+        ASSERT_NE(item, nullptr);
+        List_Box_Class &to = *browser.BankHolder()->PgGrid(1);
+        to.showRow(10);
+        dropOn(*to.viewport(), browserRowPoint(to, 10), *item);
+        ASSERT_NO_FATAL_FAILURE(exchanged(fromBank, fromSlot, a, 1, 10, b));
+        QApplication::processEvents();
+
+        const Bytes panel = Declaration_Module::EVL_EDIT->Data;
+        const auto highlighted = highlightedInTheBrowser(browser);
+        ASSERT_EQ(highlighted.size(), 1U) << "the browser highlights one slot";
+        const auto [bank, slot] = highlighted.front();
+        EXPECT_EQ(Declaration_Module::X_PROG(bank, slot).Data, panel)
+            << "the browser highlights " << Declaration_Module::FormatPrg(bank, slot)
+            << ", which does not hold the panel's program";
+        EXPECT_EQ(slotTheWriteDialogOffers(), c.offered) << "the write dialog's offer";
+
+        midi->clearReceived();
+        ASSERT_NO_FATAL_FAILURE(clickInTheBrowser(browser, bank, slot));
+        QApplication::processEvents();
+        ASSERT_TRUE(waitUntil(
+            [&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; }, Patience));
+        EXPECT_FALSE(asked(bank, slot)) << "a click on the panel's slot asked the synthesizer";
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, panel);
+
+        const auto other = std::pair(bank, slot) == std::pair(1, 10) ? c.from : std::pair(1, 10);
+        ASSERT_NO_FATAL_FAILURE(clickInTheBrowser(browser, other.first, other.second));
+        selectedByTheClick(other.first, other.second,
+                           Declaration_Module::X_PROG(other.first, other.second).Data);
+    }
+}
+
+// How the panel moved before an exchange it followed turned out to have written nothing.
+enum class BeforeTheLoss {
+    BankButtonThenDrag, // U-000 moved the current number to 005, then 205 dragged onto 110
+    DragThenBankButton, // 205 dragged onto 110 (the current number followed), then U-003
+};
+
+// The MIDI system takes nothing from the drop on and the synthesizer's port then goes: the
+// exchange wrote nothing. What the follow moved goes back, and nothing else: the panel's slot is
+// 205 again, highlighted in the browser, and the current number is where the bank button put it.
+TEST_F(HighlightAfterAnExchange, AnExchangeThatWroteNothingUndoesExactlyWhatItsFollowMoved)
+{
+    const struct
+    {
+        const char *how;
+        BeforeTheLoss before;
+        std::pair<int, int> followedTo;
+        std::string numberAfter;
+    } cases[] = {
+        {"U-000, then 205 dragged onto 110", BeforeTheLoss::BankButtonThenDrag, {1, 10}, "005"},
+        {"205 dragged onto 110, then U-003", BeforeTheLoss::DragThenBankButton, {1, 10}, "310"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        told.clear();
+        for (const auto &[bank, slot] : {std::pair{1, 10}, std::pair{2, 5}})
+            holdOwnProgram(bank, slot);
+        const Bytes the205 = Declaration_Module::X_PROG(2, 5).Data;
+        const Bytes the110 = Declaration_Module::X_PROG(1, 10).Data;
+        P_BANK &window = bankManagerOn(2);
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, 1));
+        ASSERT_TRUE(waitUntil([&] { return asked(2, 1); }, Patience));
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, 5));
+        selectedByTheClick(2, 5, the205);
+        ASSERT_TRUE(waitUntil(
+            [&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; }, Patience));
+        if (c.before == BeforeTheLoss::BankButtonThenDrag)
+            Pointer::clickOn(*window.ButB(0));
+
+        PRBK_cont &browser = browserShown();
+        ASSERT_NO_FATAL_FAILURE(clickInTheBrowser(browser, 2, 5));
+        QApplication::processEvents();
+        ASSERT_TRUE(waitUntil(
+            [&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; }, Patience));
+        midi->setStandingStill(true, 0);
+        List_Box_Class &from = *browser.BankHolder()->PgGrid(2);
+        const std::unique_ptr<QMimeData> item = from.dragItemForRow(5);
+        ASSERT_NE(item, nullptr);
+        List_Box_Class &to = *browser.BankHolder()->PgGrid(1);
+        to.showRow(10);
+        dropOn(*to.viewport(), browserRowPoint(to, 10), *item);
+        QApplication::processEvents();
+        EXPECT_EQ(highlightedInTheBrowser(browser),
+                  (std::vector<std::pair<int, int>>{c.followedTo}))
+            << "the browser's highlight follows the panel's program";
+        if (c.before == BeforeTheLoss::DragThenBankButton) {
+            ASSERT_TRUE(Pointer::comeBackTo(window));
+            Pointer::clickOn(*window.ButB(3));
+            ASSERT_EQ(Program_Module::Cur_SBn, 3);
+        }
+
+        midi->removeSource(synthName);
+        midi->removeDestination(synthName);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return !told.empty() &&
+                       highlightedInTheBrowser(browser) == std::vector<std::pair<int, int>>{{2, 5}};
+            },
+            Patience))
+            << "told " << told.size() << ", the browser highlights "
+            << highlightedInTheBrowser(browser).size() << " slots";
+        EXPECT_EQ(Declaration_Module::X_PROG(2, 5).Data, the205) << "nothing was exchanged";
+        EXPECT_EQ(Declaration_Module::X_PROG(1, 10).Data, the110);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, the205);
+        EXPECT_EQ(shownNumber(), c.numberAfter) << "the current number the bank button chose";
+
+        midi->setStandingStill(false);
+        offerSynthAgain();
+        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
+        midi->clearReceived();
+        ASSERT_NO_FATAL_FAILURE(clickInTheBrowser(browser, 1, 10));
+        selectedByTheClick(1, 10, the110);
+    }
+}
+
+// The category pane lists a category, or a bank, that holds the slot whose program the panel
+// holds: it highlights that slot, in sight also far down a long category, and a click on it asks
+// the synthesizer nothing again.
+TEST_F(HighlightAfterAnExchange, TheCategoryPaneHighlightsThePanelsSlotInWhatItLists)
+{
+    constexpr int Bank = 3;
+    constexpr int Slot = 95;
+    holdInBoth(synth->synth, Bank, {1, Slot});
+    PRBK_cont &browser = browserShown();
+    ASSERT_NO_FATAL_FAILURE(clickInTheBrowser(browser, Bank, 1));
+    ASSERT_TRUE(waitUntil([&] { return asked(Bank, 1); }, Patience));
+    ASSERT_NO_FATAL_FAILURE(clickInTheBrowser(browser, Bank, Slot));
+    selectedByTheClick(Bank, Slot, Declaration_Module::X_PROG(Bank, Slot).Data);
+    ASSERT_TRUE(waitUntil([&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; },
+                          Patience));
+    Pointer::clickOn(*browser.BUT_CT());
+    CatBankCont &pane = *browser.CatBank();
+    ASSERT_TRUE(waitUntil([&] { return pane.isVisible(); }, Patience));
+    List_Box_Class &list = *pane.PrCat();
+    const std::int64_t category = Declaration_Module::X_PROG(Bank, Slot).Cat();
+    const struct
+    {
+        const char *what;
+        std::vector<UlKBut *> pressed;
+    } shown[] = {
+        {"its category", {pane.ButC(category)}},
+        {"its bank", {pane.ButB(Bank)}},
+        {"another bank, then its category", {pane.ButB(Bank + 1), pane.ButC(category)}},
+    };
+    for (const auto &each : shown) {
+        SCOPED_TRACE(each.what);
+        for (UlKBut *button : each.pressed)
+            Pointer::clickOn(*button);
+        const std::int64_t row = list.rowOf(Bank, Slot);
+        ASSERT_GE(row, 0) << "the pane lists the panel's slot";
+        EXPECT_EQ(list.selectedRow(), row) << "the pane highlights the panel's slot";
+        EXPECT_TRUE(list.viewport()->rect().contains(browserRowPoint(list, static_cast<int>(row))))
+            << "the highlighted row is out of sight";
+        midi->clearReceived();
+        ASSERT_NO_FATAL_FAILURE(click(list, static_cast<int>(row)));
+        QApplication::processEvents();
+        ASSERT_TRUE(waitUntil(
+            [&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; }, Patience));
+        EXPECT_FALSE(asked(Bank, Slot)) << "a click on the panel's slot asked the synthesizer";
+        EXPECT_EQ(shownNumber(), Declaration_Module::FormatPrg(Bank, Slot));
+    }
 }
 
 } // namespace highlightAfterAnExchange

@@ -31,6 +31,7 @@ void SynthLink::resetTransferState()
     Program_Module::Cur_SBn = 0;
     Program_Module::Cur_SPr = 0;
     Q6_Select_Module::Forget_Selection_After_Write();
+    Q6_Select_Module::Forget_Selection();
     SlotWrites::forget();
     TransferLink::panelReplaced();
     KVL_MIDI_Module::WRITE_ADD_toLIB = false;

@@ -5,7 +5,6 @@
 #include "banks/ui/List_Box_Class.h"
 #include "controls/UlKBut.h"
 #include "controls/rev_Module.h"
-#include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 
 #include <QLabel>
@@ -35,7 +34,10 @@ CatBankCont::CatBankCont(QWidget *parent)
         button->setBounds(290 + 88 * column, row < 8 ? 120 + 27 * row : 337, 86, 18);
         button->SetMe(QString(), 9999, 202);
         const auto category = static_cast<std::int64_t>(i);
-        connect(button, &UlKBut::Changed, this, [this, category] { ButC_Changed(category); });
+        connect(button, &UlKBut::Changed, this, [this, category] {
+            ButC_Changed(category);
+            showMarked();
+        });
         m_categories[i] = button;
     }
     for (std::size_t b = 0; b < m_banks.size(); ++b) {
@@ -44,7 +46,10 @@ CatBankCont::CatBankCont(QWidget *parent)
         button->setBounds(290 + 53 * static_cast<int>(b % 5), b < 5 ? 22 : 64, 51, 18);
         button->SetMe(QString::fromStdString(NewLibrary_Module::Bank_Name_Buttons(bank)), 9999,
                       202);
-        connect(button, &UlKBut::Changed, this, [this, bank] { ButB_Changed(bank); });
+        connect(button, &UlKBut::Changed, this, [this, bank] {
+            ButB_Changed(bank);
+            showMarked();
+        });
         m_banks[b] = button;
     }
     m_stat = new QLabel(QStringLiteral("-"), this);
@@ -77,6 +82,7 @@ void CatBankCont::ButC_Changed(std::int64_t category)
     m_shownCategory = category;
     m_shownBank = -1;
     m_list->Populate_Cat(category);
+    m_list->setListindex(m_list->rowOf(m_markedBank, m_markedProgram));
     m_stat->setText(
         QStringLiteral("Caregory: ") + m_categories[static_cast<std::size_t>(category)]->Caption +
         QStringLiteral("   (") + QString::number(m_list->rowCount()) + QStringLiteral(")"));
@@ -87,6 +93,7 @@ void CatBankCont::ButB_Changed(std::int64_t bank)
     m_shownBank = bank;
     m_shownCategory = -1;
     m_list->Populate_Bank(bank);
+    m_list->setListindex(m_list->rowOf(m_markedBank, m_markedProgram));
     m_stat->setText(QStringLiteral("Bank: ") + m_banks[static_cast<std::size_t>(bank)]->Caption +
                     QStringLiteral("   (") + QString::number(m_list->rowCount()) +
                     QStringLiteral(")"));
@@ -103,18 +110,23 @@ void CatBankCont::showEvent(QShowEvent *event)
 
 void CatBankCont::refresh()
 {
+    // Listed again, a row may stand for another slot: the highlight goes with the slot.
     if (m_shownCategory >= 0)
         ButC_Changed(m_shownCategory);
     else if (m_shownBank >= 0)
         ButB_Changed(m_shownBank);
-    else
-        return;
-    // Listed again, a row may stand for another slot: the highlight goes with the slot.
-    markSelection(Program_Module::Cur_SBn, Program_Module::Cur_SPr);
+}
+
+void CatBankCont::showMarked()
+{
+    if (const std::int64_t row = m_list->selectedRow(); row >= 0)
+        m_list->showRow(static_cast<int>(row));
 }
 
 void CatBankCont::markSelection(std::int64_t bank, std::int64_t program)
 {
+    m_markedBank = bank;
+    m_markedProgram = program;
     m_list->setListindex(m_list->rowOf(bank, program));
 }
 

@@ -26,7 +26,8 @@ public:
     void ButB_Changed(std::int64_t bank);
     // Lists the category or bank on show again, with its count: its programs changed.
     void refresh();
-    // The list highlights the slot the panel names where it lists it, else nothing.
+    // The list highlights the panel's slot where it lists it, else nothing; listing a category or
+    // a bank keeps the highlight on that slot, so that a click on its row asks nothing again.
     void markSelection(std::int64_t bank, std::int64_t program);
 
 protected:
@@ -35,10 +36,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The highlighted row scrolled into sight, as a button the user pressed lists it; listing
+    // again after a change leaves the list where the user scrolled it.
+    void showMarked();
+
     std::array<UlKBut *, 26> m_categories{};
     std::array<UlKBut *, 10> m_banks{};
     QLabel *m_stat = nullptr;
     List_Box_Class *m_list = nullptr;
     std::int64_t m_shownCategory = -1;
     std::int64_t m_shownBank = -1;
+    // The slot markSelection was given last; -1 before.
+    std::int64_t m_markedBank = -1;
+    std::int64_t m_markedProgram = -1;
 };

@@ -3,6 +3,7 @@
 #include "banks/BankWriterHooks.h"
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/SlotWrites.h"
 #include "banks/Window_Menus.h"
 #include "banks/ui/renwin.h"
 #include "editor/ProgramRowPainter.h"
@@ -80,9 +81,8 @@ void ListBox_Prog_Class::Action(std::int64_t row)
         Q6_Select_Module::SelectBankProgram(bank, row, true);
         return;
     }
-    if (!Declaration_Module::X_PROG.has(bank, row))
-        return;
-    const ULK_Program &stored = Declaration_Module::X_PROG(bank, row);
+    // What the slot holds once a write still due for it has left.
+    const ULK_Program stored = SlotWrites::programToHold(bank, row);
     if (!stored.OK())
         return;
     Declarations::GONOT = true;
@@ -139,9 +139,12 @@ void ListBox_Prog_Class::EXE_RenameProgram()
         Action(ListIndex());
     const std::int64_t bank = Program_Module::Cur_SBn;
     const std::int64_t program = Program_Module::Cur_SPr;
-    if (!Declaration_Module::X_PROG.has(bank, program))
+    // Opened on what the slot holds once a write still due for it has left: the name shown, and
+    // the one typed, are of that program.
+    ULK_Program toHold = SlotWrites::programToHold(bank, program);
+    if (!Declaration_Module::X_PROG.has(bank, program) && !toHold.OK())
         return;
-    renwin::instance().Set_Rename(Declaration_Module::X_PROG(bank, program), bank, program, "BN");
+    renwin::instance().Set_Rename(toHold, bank, program, "BN");
 }
 
 std::vector<std::string> ListBox_Prog_Class::popUpTexts()

@@ -79,8 +79,10 @@ PRBK_cont::PRBK_cont(QWidget *parent)
     // A list that takes the focus (Tab, Shift+Tab) comes into view.
     for (std::int64_t bank = 0; bank < 10; ++bank)
         m_holder->PgGrid(bank)->installEventFilter(this);
-    if (const auto selection = std::exchange(selectionBeforeTheBrowser(), std::nullopt))
+    if (const auto selection = std::exchange(selectionBeforeTheBrowser(), std::nullopt)) {
         m_holder->markSelection(selection->first, selection->second);
+        m_catBank->markSelection(selection->first, selection->second);
+    }
     theBrowser() = this;
 }
 

@@ -2,6 +2,7 @@
 
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/SlotWrites.h"
 #include "banks/ui/CatBankCont.h"
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
@@ -149,11 +150,11 @@ void P_BANK::PushEdL_Changed()
 
 void P_BANK::PushEdB_Changed()
 {
-    const std::int64_t bank = Program_Module::Cur_SBn;
-    const std::int64_t program = Program_Module::Cur_SPr;
-    if (Declaration_Module::X_PROG.has(bank, program) &&
-        Declaration_Module::X_PROG(bank, program).OK())
-        ZZZZZ::Send_Edit_Program(Declaration_Module::X_PROG(bank, program), true);
+    // What the slot holds once a write still due for it has left.
+    if (const ULK_Program toHold =
+            SlotWrites::programToHold(Program_Module::Cur_SBn, Program_Module::Cur_SPr);
+        toHold.OK())
+        ZZZZZ::Send_Edit_Program(toHold, true);
     hide();
     showEditorView();
 }

@@ -3,6 +3,7 @@
 
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
+#include "banks/SlotWrites.h"
 #include "banks/ui/CatBox_Class.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
@@ -170,11 +171,11 @@ bool P_BANK::_Bank_Initialize_Action()
 
 bool P_BANK::_Bank_EditProgramFromBank_Action()
 {
-    const std::int64_t bank = currentBank();
-    const std::int64_t program = Program_Module::Cur_SPr;
-    if (Declaration_Module::X_PROG.has(bank, program) &&
-        Declaration_Module::X_PROG(bank, program).OK())
-        ZZZZZ::Send_Edit_Program(Declaration_Module::X_PROG(bank, program), true);
+    // What the slot holds once a write still due for it has left.
+    if (const ULK_Program toHold =
+            SlotWrites::programToHold(currentBank(), Program_Module::Cur_SPr);
+        toHold.OK())
+        ZZZZZ::Send_Edit_Program(toHold, true);
     return true;
 }
 

@@ -4,12 +4,15 @@
 #include "banks/Library_Class.h"
 #include "banks/NewLibrary_Module.h"
 #include "banks/QSnapShots.h"
+#include "banks/SlotWrites.h"
 #include "banks/ui/AddToWin.h"
 #include "controls/rev_Module.h"
 #include "editor/TopFrameHooks.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "model/ModelHooks.h"
+#include "model/newUpdateModule.h"
+#include "platform/core/UserNotice.h"
 #include "platform/gui/ModalRun.h"
 #include "platform/gui/TextDialogs.h"
 
@@ -112,6 +115,8 @@ void renwin::Set_Rename(ULK_Program &program, std::int64_t bank, std::int64_t nu
     ProgX = number;
     categX = program.OK() ? program.Cat() : 0;
     m_categoryShown = categX;
+    m_openedOn = program.Data;
+    m_arrivedWhenOpened = newUpdateModule::undoHistory().programsArrived();
     if (program.OK())
         showName({program.Name(), NewLibrary_Module::Display_Name(program.trimName())});
     else
@@ -168,28 +173,41 @@ void renwin::PushButton1_Action()
 void renwin::PushButton2_Action()
 {
     // A name left as shown keeps its bytes; typed text is stored as printable ASCII, cut or
-    // padded to the 20 name bytes.
+    // padded to the 20 name bytes. Only what the user changed is applied: OK with nothing typed
+    // or chosen changes nothing, and sends nothing.
     const std::string typed = m_name->text().toStdString();
     const std::string name = m_nameInField.toStore(typed);
     const bool edited = typed != m_nameInField.shown;
+    const bool categoryChosen = categX != m_categoryShown;
+    if ((Typex == "BN" || Typex == "ED" || Typex == "SN") && !edited && !categoryChosen) {
+        close();
+        return;
+    }
     if (Typex == "BN") {
-        if (Declaration_Module::X_PROG.has(BankX, ProgX)) {
-            const ULK_Program &stored = Declaration_Module::X_PROG(BankX, ProgX);
-            if (stored.OK()) {
-                // The slot takes the new name only once it went out; with the output closed,
-                // or a write into the slot still to leave (which the stored copy lacks), it
-                // keeps its name, the user is told and the window stays with what was typed,
-                // to try again. What the user changed goes onto the program the slot holds
-                // then, which that write may have replaced since the window opened.
-                ULK_Program written;
-                written.CopyFrom(stored);
-                if (edited)
-                    written.SetNameA(name);
-                if (categX != m_categoryShown)
-                    written.SetCat(categX);
-                if (!ZZZZZ::Send_Rewrite_Program_Told(written, BankX, ProgX, true))
-                    return;
+        // The program the slot is to hold, as the window was opened on it: a write still to
+        // leave included.
+        const ULK_Program held = SlotWrites::programToHold(BankX, ProgX);
+        if (held.OK()) {
+            // What the user typed was meant for the program shown: one that took the slot's
+            // place meanwhile is not renamed with it.
+            if (held.Data != m_openedOn) {
+                platform::tellUser("Slot " + Declaration_Module::FormatPrg(BankX, ProgX) +
+                                   " took another program while the rename window was open; "
+                                   "nothing was renamed.");
+                close();
+                return;
             }
+            // The slot takes the new name only once it went out; with the output closed, or a
+            // write into the slot still to leave (which the store's copy lacks), it keeps its
+            // name, the user is told and the window stays with what was typed, to try again.
+            ULK_Program written;
+            written.CopyFrom(held);
+            if (edited)
+                written.SetNameA(name);
+            if (categoryChosen)
+                written.SetCat(categX);
+            if (!ZZZZZ::Send_Rewrite_Program_Told(written, BankX, ProgX, true))
+                return;
         }
     } else if (Typex == "LL") {
         if (NewLibrary_Module::PLIB && ProgX >= 0 &&
@@ -204,14 +222,24 @@ void renwin::PushButton2_Action()
     } else if (Typex == "SN") {
         if (ProgX >= 0 && ProgX < QSnapShots::SnapPrgCount()) {
             ULK_Program &snapshot = QSnapShots::SnapPrg[static_cast<std::size_t>(ProgX)];
-            snapshot.SetNameA(name);
-            snapshot.SetCat(categX);
+            if (edited)
+                snapshot.SetNameA(name);
+            if (categoryChosen)
+                snapshot.SetCat(categX);
             libraryHooks().snapshotsChanged();
         }
     } else if (Typex == "ED") {
-        if (Declaration_Module::EVL_EDIT && Declaration_Module::EVL_EDIT->OK()) {
-            Declaration_Module::EVL_EDIT->SetNameA(name);
-            Declaration_Module::EVL_EDIT->SetCat(categX);
+        // Another program that took the panel's place while the window stood open (an answer
+        // of the synthesizer's, a program it sent of itself) is not renamed with what the user
+        // typed for the one shown.
+        if (newUpdateModule::undoHistory().programsArrived() != m_arrivedWhenOpened) {
+            platform::tellUser("Another program took the panel's place while the rename window "
+                               "was open; nothing was renamed.");
+        } else if (Declaration_Module::EVL_EDIT && Declaration_Module::EVL_EDIT->OK()) {
+            if (edited)
+                Declaration_Module::EVL_EDIT->SetNameA(name);
+            if (categoryChosen)
+                Declaration_Module::EVL_EDIT->SetCat(categX);
             ZZZZZ::Send_Edit_Program(*Declaration_Module::EVL_EDIT, true);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "banks/NewLibrary_Module.h"
+#include "platform/core/ByteBuffer.h"
 
 #include <QDialog>
 
@@ -64,4 +65,9 @@ private:
     // The category shown as the window opened: a slot renamed keeps the category it holds
     // unless the user chose another.
     std::int64_t m_categoryShown = 0;
+    // The program the window was opened on ("BN": what the slot was to hold then), and how many
+    // programs had taken the panel's place by then ("ED"): a rename goes onto that program
+    // only, never onto one that took its place while the window stood open.
+    platform::ByteBuffer m_openedOn;
+    std::uint64_t m_arrivedWhenOpened = 0;
 };

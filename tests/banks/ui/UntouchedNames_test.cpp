@@ -12,10 +12,13 @@
 #include "banks/ui/renwin.h"
 #include "banks/ui/writesnd.h"
 #include "controls/List_BoxClass.h"
+#include "midi/KVL_MIDI_Module.h"
 #include "midi/SysexHooks.h"
+#include "midi/SysexMessage.h"
 #include "model/Declaration_Module.h"
 #include "model/ULK_Program.h"
 #include "platform/core/Folders.h"
+#include "platform/core/UserNotice.h"
 #include "platform/gui/ModalRun.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynth.h"
@@ -33,6 +36,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -129,8 +134,8 @@ protected:
     std::unique_ptr<SynthLink> link;
 };
 
-// Every kind of rename: OK with the field untouched stores the 20 bytes as they were (and so
-// sends them); a typed name goes in as printable ASCII.
+// Every kind of rename: OK with the field untouched keeps the 20 bytes as they were and sends
+// nothing; a typed name goes in as printable ASCII.
 TEST_F(UntouchedNames, RenameOkKeepsAnUntouchedNameAndStoresTypedTextAsAscii)
 {
     struct Kind
@@ -178,11 +183,10 @@ TEST_F(UntouchedNames, RenameOkKeepsAnUntouchedNameAndStoresTypedTextAsAscii)
     for (const Kind &kind : kinds) {
         SCOPED_TRACE(kind.what);
         answerRename(std::nullopt);
+        const std::size_t sentBefore = link->sent.size();
         kind.open();
         EXPECT_EQ(kind.stored(), Received);
-        if (kind.sent) {
-            EXPECT_EQ(kind.sent(), Received);
-        }
+        EXPECT_EQ(link->sent.size(), sentBefore) << "an untouched name was sent";
 
         answerRename(Typed);
         kind.open();
@@ -191,6 +195,53 @@ TEST_F(UntouchedNames, RenameOkKeepsAnUntouchedNameAndStoresTypedTextAsAscii)
             EXPECT_EQ(kind.sent(), TypedStored);
         }
     }
+}
+
+// The rename window stands open while the synthesizer sends the program of the slot renamed of
+// itself, which takes the slot's place in the store and the panel's place: the name typed was
+// meant for the program shown, and neither that program's slot nor the panel takes it; the user
+// is told, and nothing is sent.
+TEST_F(UntouchedNames, ARenameGoesOnlyOntoTheProgramItWasOpenedOn)
+{
+    std::vector<std::string> told;
+    platform::userNotice().tell.set([&](const std::string &text) { told.push_back(text); });
+    ULK_Program arriving;
+    arriving.SetData(SimulatedSynth::makeProgram(3, 7));
+    arriving.SetCat(4);
+    const struct
+    {
+        const char *what;
+        std::function<void()> open;
+        std::function<const ULK_Program &()> renamed;
+    } kinds[] = {
+        {"a bank slot",
+         [] { renwin::instance().Set_Rename(Declaration_Module::X_PROG(3, 7), 3, 7, "BN"); },
+         []() -> const ULK_Program & { return Declaration_Module::X_PROG(3, 7); }},
+        {"the edit program",
+         [] { renwin::instance().Set_Rename(*Declaration_Module::EVL_EDIT, 0, 0, "ED"); },
+         []() -> const ULK_Program & { return *Declaration_Module::EVL_EDIT; }},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        told.clear();
+        Declaration_Module::X_PROG(3, 7).SetData(SimulatedSynth::makeProgram(1, 1));
+        Declaration_Module::X_PROG(3, 7).SetNameA(Received);
+        Declaration_Module::EVL_EDIT->SetData(Declaration_Module::X_PROG(3, 7).Data);
+        std::size_t sentBefore = 0;
+        platform::ModalRun::setRunner([&](QDialog &dialog) {
+            auto &window = static_cast<renwin &>(dialog);
+            typeInto(window.EText(), Typed);
+            KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(arriving.Data, 3, 7));
+            ASSERT_EQ(kind.renamed().Data, arriving.Data) << "the program arrived";
+            sentBefore = link->sent.size();
+            Pointer::clickOn(*window.PushButton2());
+        });
+        kind.open();
+        EXPECT_EQ(kind.renamed().Data, arriving.Data) << "the program that arrived was renamed";
+        EXPECT_EQ(link->sent.size(), sentBefore) << "something was sent";
+        EXPECT_EQ(told.size(), 1U) << "the user was not told";
+    }
+    platform::userNotice() = platform::UserNoticeHooks{};
 }
 
 TEST_F(UntouchedNames, WriteDialogBankPageKeepsAnUntouchedNameAndStoresTypedTextAsAscii)
