@@ -783,9 +783,11 @@ private:
         const std::uint32_t frames = m_end.cycleFrames();
         if (frames == 0)
             return;
-        const auto now = std::chrono::steady_clock::now();
         const auto period = m_end.cyclePeriod();
-        m_standStills.look(m_end.cycleStart(), period, frames, now);
+        const auto readFrom = std::chrono::steady_clock::now();
+        const std::uint32_t cycleStart = m_end.cycleStart();
+        const auto now = std::chrono::steady_clock::now();
+        m_standStills.look(cycleStart, period, frames, readFrom, now);
         const JackGraphQuiet::CyclesGoneWrong wrong = m_end.cyclesGoneWrong();
         if (wrong.count != m_wrongSeen) {
             // The reports before the last were heard after the look before this one.

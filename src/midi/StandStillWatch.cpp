@@ -24,31 +24,34 @@ bool StandStillWatch::lateBeginStoodStill(std::chrono::microseconds lateBy,
 }
 
 void StandStillWatch::look(std::uint32_t cycleStart, std::chrono::microseconds period,
-                           std::uint32_t periodFrames, Clock::time_point at)
+                           std::uint32_t periodFrames, Clock::time_point readFrom,
+                           Clock::time_point readTo)
 {
     if (!m_last) {
-        m_last = Seen{cycleStart, at};
+        m_last = Seen{cycleStart, readFrom, readTo};
         return;
     }
     if (cycleStart == m_last->cycleStart) {
-        m_last->at = at;
+        m_last->readFrom = readFrom;
+        m_last->readTo = readTo;
         return;
     }
     // A cycle began since the last look. Measured from the last look of the cycle before the
     // one that look saw: a look that came while the server stood still saw the cycle it stood
-    // in, which may have begun long before.
+    // in, which may have begun long before. The time between the two readings is taken at its
+    // shortest, so that a reading held up never makes a stand-still.
     const Seen from = m_before.value_or(*m_last);
-    if (fellBehind(std::chrono::duration_cast<std::chrono::microseconds>(at - from.at),
+    if (fellBehind(std::chrono::duration_cast<std::chrono::microseconds>(readFrom - from.readTo),
                    cycleStart - from.cycleStart, period, periodFrames)) {
         // The cycle it stood still in began after that look: what was handed from two cycles
         // before on may have waited in the ring, or in that cycle, over the stand-still.
-        add({from.at - 2 * period, at});
+        add({from.readFrom - 2 * period, readTo});
         // Measured from here on: the stand-still is told once.
         m_before.reset();
     } else {
         m_before = m_last;
     }
-    m_last = Seen{cycleStart, at};
+    m_last = Seen{cycleStart, readFrom, readTo};
 }
 
 void StandStillWatch::reported(Clock::time_point heardAt, std::chrono::microseconds lateBy,

@@ -43,10 +43,11 @@ public:
     static bool lateBeginStoodStill(std::chrono::microseconds lateBy,
                                     std::chrono::microseconds period);
 
-    // A look at the server at that moment: its current cycle began at that frame, and its cycles
-    // are that long in time and in frames. A stand-still found is kept for take().
+    // A look at the server, read between the two moments (a busy machine may hold the reading
+    // up): its current cycle began at that frame, and its cycles are that long in time and in
+    // frames. A stand-still found is kept for take().
     void look(std::uint32_t cycleStart, std::chrono::microseconds period,
-              std::uint32_t periodFrames, Clock::time_point at);
+              std::uint32_t periodFrames, Clock::time_point readFrom, Clock::time_point readTo);
     // A report heard at that moment of a cycle that began that late (zero: of a client not
     // finished), with the server's cycles that long.
     void reported(Clock::time_point heardAt, std::chrono::microseconds lateBy,
@@ -63,7 +64,8 @@ private:
     struct Seen
     {
         std::uint32_t cycleStart = 0;
-        Clock::time_point at{};
+        Clock::time_point readFrom{};
+        Clock::time_point readTo{};
     };
     // The last look, and the last look of the cycle before the one it saw: the cycle that one
     // saw ended after it.

@@ -33,6 +33,8 @@ struct Look
 {
     std::chrono::milliseconds at;
     std::uint32_t cycleStart;
+    // Where the reading was held up: when it ended (the frame read then).
+    std::optional<std::chrono::milliseconds> readTo = std::nullopt;
 };
 
 // Looks at a server on time from `from` to `to`, every `every`: the cycle that began last.
@@ -78,6 +80,11 @@ TEST(StandStillWatchTest, AStandStillIsWhereTheServerFellBehindItsOwnCyclesAndNo
         return looks +
                onTime(until, until + 500ms, every, Short, ShortFrames, 51 * ShortFrames, until);
     };
+    // On time, looked at every 10 ms; the look at 500 ms is held up until 900 ms, and reads the
+    // cycle that began then.
+    std::vector<Look> heldUp = onTime(0ms, 490ms, 10ms, Short, ShortFrames);
+    heldUp.push_back({500ms, 45 * ShortFrames, 900ms});
+    heldUp = heldUp + onTime(910ms, 2000ms, 10ms, Short, ShortFrames);
     const std::vector<Case> cases = {
         {"on time, looked at within each cycle", Short, ShortFrames,
          onTime(0ms, 3000ms, 7ms, Short, ShortFrames), std::nullopt},
@@ -98,6 +105,7 @@ TEST(StandStillWatchTest, AStandStillIsWhereTheServerFellBehindItsOwnCyclesAndNo
          stillUntil(3520ms, 1000ms, false), std::pair{-40ms, 3520ms}},
         {"late by less than StoodStill", Short, ShortFrames, stillUntil(1200ms, 10ms, true),
          std::nullopt},
+        {"on time, a look held up while it read", Short, ShortFrames, heldUp, std::nullopt},
         {"cycles of 371 ms, looked at every 50 ms", Long, LongFrames,
          onTime(0ms, 5000ms, 50ms, Long, LongFrames), std::nullopt},
         {"cycles of 371 ms, looked at once a second", Long, LongFrames,
@@ -107,7 +115,8 @@ TEST(StandStillWatchTest, AStandStillIsWhereTheServerFellBehindItsOwnCyclesAndNo
         SCOPED_TRACE(c.name);
         StandStillWatch watch;
         for (const Look &look : c.looks)
-            watch.look(look.cycleStart, c.period, c.periodFrames, at(look.at));
+            watch.look(look.cycleStart, c.period, c.periodFrames, at(look.at),
+                       at(look.readTo.value_or(look.at)));
         const auto told = watch.take();
         ASSERT_EQ(told.has_value(), c.told.has_value());
         if (told) {
@@ -154,8 +163,8 @@ TEST(StandStillWatchTest, WhatIsFoundBeforeATakeIsToldAsOneSpanAndNothingAfterAF
     StandStillWatch watch;
     watch.reported(at(2000ms), 0us, Short);
     for (const Look &look : onTime(0ms, 999ms, 10ms, Short, ShortFrames))
-        watch.look(look.cycleStart, Short, ShortFrames, at(look.at));
-    watch.look(51 * ShortFrames, Short, ShortFrames, at(1400ms));
+        watch.look(look.cycleStart, Short, ShortFrames, at(look.at), at(look.at));
+    watch.look(51 * ShortFrames, Short, ShortFrames, at(1400ms), at(1400ms));
     const auto told = watch.take();
     ASSERT_TRUE(told);
     EXPECT_EQ(told->from, at(930ms));
@@ -163,12 +172,12 @@ TEST(StandStillWatchTest, WhatIsFoundBeforeATakeIsToldAsOneSpanAndNothingAfterAF
 
     // The server stood still again before the forget (the port opened anew): nothing of it is
     // told, nor of a look before the forget.
-    watch.look(52 * ShortFrames, Short, ShortFrames, at(1410ms));
-    watch.look(53 * ShortFrames, Short, ShortFrames, at(2000ms));
+    watch.look(52 * ShortFrames, Short, ShortFrames, at(1410ms), at(1410ms));
+    watch.look(53 * ShortFrames, Short, ShortFrames, at(2000ms), at(2000ms));
     watch.forget();
     EXPECT_FALSE(watch.take());
-    watch.look(54 * ShortFrames, Short, ShortFrames, at(3000ms));
-    watch.look(55 * ShortFrames, Short, ShortFrames, at(3020ms));
+    watch.look(54 * ShortFrames, Short, ShortFrames, at(3000ms), at(3000ms));
+    watch.look(55 * ShortFrames, Short, ShortFrames, at(3020ms), at(3020ms));
     EXPECT_FALSE(watch.take());
 }
 

@@ -126,7 +126,8 @@ public:
         return m_reports;
     }
     // The moments at which the server's cycles fell StoodStill or more behind the clock from one
-    // cycle seen to the next (when the later one was seen), and by how much.
+    // cycle seen to the next (when the later one was seen), and by how much: it looks every
+    // millisecond, where the editor looks now and then and allows for where in a cycle it looked.
     std::vector<std::pair<Clock::time_point, std::chrono::milliseconds>> fellBehind() const
     {
         const std::lock_guard lock(m_mutex);
@@ -147,7 +148,6 @@ private:
 
     void look()
     {
-        const jack_nframes_t frames = jack_get_buffer_size(m_client);
         const double rate = jack_get_sample_rate(m_client);
         jack_nframes_t last = jack_last_frame_time(m_client);
         Clock::time_point lastSeen = Clock::now();
@@ -161,9 +161,7 @@ private:
                 std::chrono::microseconds(static_cast<long long>((now - last) * 1e6 / rate));
             const auto behind =
                 std::chrono::duration_cast<std::chrono::milliseconds>(seen - lastSeen - ran);
-            const auto period =
-                std::chrono::microseconds(static_cast<long long>(frames * 1e6 / rate));
-            if (behind >= StandStillWatch::StoodStill + period) {
+            if (behind >= StandStillWatch::StoodStill) {
                 const std::lock_guard lock(m_mutex);
                 m_behind.emplace_back(seen, behind);
             }
@@ -350,9 +348,19 @@ TEST_P(StandStillsOverJack, WhatDidNotArriveIsToldAndNothingIsToldWithoutACause)
                        (!setup.standsStill || ranOnAt.load() != 0);
             },
             Patience));
-        // The watch looks every second: twice more, and what the server took out has arrived.
+        // The server runs on past the last dump (it may stand still by itself on a loaded
+        // machine), and the watch looks twice more (every second): what the server took out has
+        // arrived, or never will.
         const Clock::time_point lastHanded = handed.back().second;
-        waitUntil([&] { return Clock::now() - lastHanded >= std::chrono::milliseconds(2500); },
+        const jack_nframes_t cycleAtTheLast = serverWatch.cycleStart();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return serverWatch.cycleStart() - cycleAtTheLast >=
+                       2 * static_cast<jack_nframes_t>(setup.periodFrames);
+            },
+            Patience));
+        const Clock::time_point ranPast = Clock::now();
+        waitUntil([&] { return Clock::now() - ranPast >= std::chrono::milliseconds(2500); },
                   Patience);
         if (runningOn.joinable())
             runningOn.join();
@@ -409,11 +417,17 @@ TEST_P(StandStillsOverJack, WhatDidNotArriveIsToldAndNothingIsToldWithoutACause)
             behindText += " " + std::to_string(behind[b].second.count()) + " ms";
         }
         int causeless = 0;
+        std::string causelessText;
         for (const Span &span : told)
             if (std::none_of(causes.begin(), causes.end(), [&](const Span &cause) {
                     return span.from <= cause.to && cause.from <= span.to;
-                }))
+                })) {
                 ++causeless;
+                causelessText +=
+                    " " + std::to_string(millisecondsBetween(handed.front().second, span.from)) +
+                    ".." + std::to_string(millisecondsBetween(handed.front().second, span.to)) +
+                    " ms";
+            }
         lostInAll += lost;
         untoldInAll += untold;
         causelessInAll += causeless;
@@ -422,7 +436,7 @@ TEST_P(StandStillsOverJack, WhatDidNotArriveIsToldAndNothingIsToldWithoutACause)
         std::printf(
             "round %d: %s; %d dumps handed over %lld ms, %d arrived; lost:%s; JACK "
             "reported %d clients not finished, cycles begun late:%s; the server fell "
-            "behind:%s; spans told %d, without a cause %d\n",
+            "behind:%s; spans told %d, without a cause %d%s\n",
             round,
             stopped
                 ? ("still " + std::to_string(millisecondsBetween(stoppedAt, ranOn)) + " ms from " +
@@ -434,7 +448,7 @@ TEST_P(StandStillsOverJack, WhatDidNotArriveIsToldAndNothingIsToldWithoutACause)
             lostText.empty() ? " none" : lostText.c_str(), notFinished,
             lateCycles.empty() ? " none" : lateCycles.c_str(),
             behindText.empty() ? " never" : behindText.c_str(), static_cast<int>(told.size()),
-            causeless);
+            causeless, causelessText.c_str());
         std::fflush(stdout);
         EXPECT_EQ(untold, 0) << "dumps that did not arrive were not told as possibly dropped";
         EXPECT_EQ(causeless, 0) << "spans told where nothing could have been dropped";
