@@ -195,6 +195,8 @@ int jackCycleWentWrong(void *userData)
             ++state.wrong.count;
             state.wrong.lastHeardAt = heardAt;
             state.wrong.lastLateBy = lateBy;
+        } else {
+            state.wrong.lateBegun += lateBy;
         }
     }
     held.end();

@@ -88,12 +88,14 @@ public:
     // StandStillWatch::lateBeginStoodStill), as the first one after the server stood still,
     // whose clients then run late. How many came since the opening, and for the last: when the
     // report was heard, and how late the server said its cycle began (0 for a client not
-    // finished).
+    // finished). Also how late the cycles reported begun late by less were, summed (see
+    // StandStillWatch::Reading::lateReported).
     struct CyclesGoneWrong
     {
         unsigned long count = 0;
         std::chrono::steady_clock::time_point lastHeardAt{};
         std::chrono::microseconds lastLateBy{0};
+        std::chrono::microseconds lateBegun{0};
     };
     CyclesGoneWrong cyclesGoneWrong() const;
     // Asks the server itself, a round trip: false where it has gone. A failure halfway

@@ -784,11 +784,16 @@ private:
         if (frames == 0)
             return;
         const auto period = m_end.cyclePeriod();
-        const auto readFrom = std::chrono::steady_clock::now();
-        const std::uint32_t cycleStart = m_end.cycleStart();
-        const auto now = std::chrono::steady_clock::now();
-        m_standStills.look(cycleStart, period, frames, readFrom, now);
         const JackGraphQuiet::CyclesGoneWrong wrong = m_end.cyclesGoneWrong();
+        StandStillWatch::Reading reading;
+        reading.period = period;
+        reading.periodFrames = frames;
+        reading.lateReported = wrong.lateBegun;
+        reading.readFrom = std::chrono::steady_clock::now();
+        reading.cycleStart = m_end.cycleStart();
+        const auto now = std::chrono::steady_clock::now();
+        reading.readTo = now;
+        m_standStills.look(reading);
         if (wrong.count != m_wrongSeen) {
             // The reports before the last were heard after the look before this one.
             if (wrong.count - m_wrongSeen > 1)

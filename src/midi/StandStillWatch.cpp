@@ -23,35 +23,36 @@ bool StandStillWatch::lateBeginStoodStill(std::chrono::microseconds lateBy,
     return lateBy >= StoodStill && lateBy > period;
 }
 
-void StandStillWatch::look(std::uint32_t cycleStart, std::chrono::microseconds period,
-                           std::uint32_t periodFrames, Clock::time_point readFrom,
-                           Clock::time_point readTo)
+void StandStillWatch::look(const Reading &reading)
 {
     if (!m_last) {
-        m_last = Seen{cycleStart, readFrom, readTo};
+        m_last = reading;
         return;
     }
-    if (cycleStart == m_last->cycleStart) {
-        m_last->readFrom = readFrom;
-        m_last->readTo = readTo;
+    if (reading.cycleStart == m_last->cycleStart) {
+        m_last = reading;
         return;
     }
     // A cycle began since the last look. Measured from the last look of the cycle before the
     // one that look saw: a look that came while the server stood still saw the cycle it stood
     // in, which may have begun long before. The time between the two readings is taken at its
-    // shortest, so that a reading held up never makes a stand-still.
-    const Seen from = m_before.value_or(*m_last);
-    if (fellBehind(std::chrono::duration_cast<std::chrono::microseconds>(readFrom - from.readTo),
-                   cycleStart - from.cycleStart, period, periodFrames)) {
+    // shortest, so that a reading held up never makes a stand-still, less the lateness of the
+    // cycles the server reported begun a little late meanwhile.
+    const Reading from = m_before.value_or(*m_last);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(reading.readFrom - from.readTo) -
+        (reading.lateReported - from.lateReported);
+    if (fellBehind(elapsed, reading.cycleStart - from.cycleStart, reading.period,
+                   reading.periodFrames)) {
         // The cycle it stood still in began after that look: what was handed from two cycles
         // before on may have waited in the ring, or in that cycle, over the stand-still.
-        add({from.readFrom - 2 * period, readTo});
+        add({from.readFrom - 2 * reading.period, reading.readTo});
         // Measured from here on: the stand-still is told once.
         m_before.reset();
     } else {
         m_before = m_last;
     }
-    m_last = Seen{cycleStart, readFrom, readTo};
+    m_last = reading;
 }
 
 void StandStillWatch::reported(Clock::time_point heardAt, std::chrono::microseconds lateBy,

@@ -43,11 +43,23 @@ public:
     static bool lateBeginStoodStill(std::chrono::microseconds lateBy,
                                     std::chrono::microseconds period);
 
-    // A look at the server, read between the two moments (a busy machine may hold the reading
-    // up): its current cycle began at that frame, and its cycles are that long in time and in
-    // frames. A stand-still found is kept for take().
-    void look(std::uint32_t cycleStart, std::chrono::microseconds period,
-              std::uint32_t periodFrames, Clock::time_point readFrom, Clock::time_point readTo);
+    // A look at the server, read between two moments (a busy machine may hold the reading up).
+    struct Reading
+    {
+        // The frame at which its current cycle began; its cycles, in time and in frames.
+        std::uint32_t cycleStart = 0;
+        std::chrono::microseconds period{};
+        std::uint32_t periodFrames = 0;
+        // How late the cycles it reported begun late by less than a stand-still were, summed
+        // since it was first looked at: a server that waits for its clients on a busy machine
+        // begins many cycles a little late, which adds up to a stand-still's length between
+        // two looks a second apart without ever standing still.
+        std::chrono::microseconds lateReported{};
+        Clock::time_point readFrom{};
+        Clock::time_point readTo{};
+    };
+    // A stand-still found is kept for take().
+    void look(const Reading &reading);
     // A report heard at that moment of a cycle that began that late (zero: of a client not
     // finished), with the server's cycles that long.
     void reported(Clock::time_point heardAt, std::chrono::microseconds lateBy,
@@ -61,15 +73,9 @@ public:
 private:
     void add(Span span);
 
-    struct Seen
-    {
-        std::uint32_t cycleStart = 0;
-        Clock::time_point readFrom{};
-        Clock::time_point readTo{};
-    };
     // The last look, and the last look of the cycle before the one it saw: the cycle that one
     // saw ended after it.
-    std::optional<Seen> m_last;
-    std::optional<Seen> m_before;
+    std::optional<Reading> m_last;
+    std::optional<Reading> m_before;
     std::optional<Span> m_found;
 };

@@ -35,7 +35,22 @@ struct Look
     std::uint32_t cycleStart;
     // Where the reading was held up: when it ended (the frame read then).
     std::optional<std::chrono::milliseconds> readTo = std::nullopt;
+    // The lateness of the cycles the server reported begun late, summed.
+    std::chrono::milliseconds lateReported = 0ms;
 };
+
+StandStillWatch::Reading reading(const Look &look, std::chrono::microseconds period,
+                                 std::uint32_t periodFrames)
+{
+    StandStillWatch::Reading reading;
+    reading.cycleStart = look.cycleStart;
+    reading.period = period;
+    reading.periodFrames = periodFrames;
+    reading.lateReported = look.lateReported;
+    reading.readFrom = at(look.at);
+    reading.readTo = at(look.readTo.value_or(look.at));
+    return reading;
+}
 
 // Looks at a server on time from `from` to `to`, every `every`: the cycle that began last.
 std::vector<Look> onTime(std::chrono::milliseconds from, std::chrono::milliseconds to,
@@ -85,6 +100,14 @@ TEST(StandStillWatchTest, AStandStillIsWhereTheServerFellBehindItsOwnCyclesAndNo
     std::vector<Look> heldUp = onTime(0ms, 490ms, 10ms, Short, ShortFrames);
     heldUp.push_back({500ms, 45 * ShortFrames, 900ms});
     heldUp = heldUp + onTime(910ms, 2000ms, 10ms, Short, ShortFrames);
+    // A server that waits for its clients on a busy machine: every cycle begins 10 ms late, and
+    // it says so; looked at once a second.
+    std::vector<Look> lateEachCycle;
+    for (int second = 0; second <= 5; ++second) {
+        const auto t = std::chrono::milliseconds(1000 * second);
+        const auto cycles = static_cast<std::uint32_t>(t / (Short + 10ms));
+        lateEachCycle.push_back({t, cycles * ShortFrames, std::nullopt, cycles * 10ms});
+    }
     const std::vector<Case> cases = {
         {"on time, looked at within each cycle", Short, ShortFrames,
          onTime(0ms, 3000ms, 7ms, Short, ShortFrames), std::nullopt},
@@ -106,6 +129,8 @@ TEST(StandStillWatchTest, AStandStillIsWhereTheServerFellBehindItsOwnCyclesAndNo
         {"late by less than StoodStill", Short, ShortFrames, stillUntil(1200ms, 10ms, true),
          std::nullopt},
         {"on time, a look held up while it read", Short, ShortFrames, heldUp, std::nullopt},
+        {"each cycle begun a little late, as reported", Short, ShortFrames, lateEachCycle,
+         std::nullopt},
         {"cycles of 371 ms, looked at every 50 ms", Long, LongFrames,
          onTime(0ms, 5000ms, 50ms, Long, LongFrames), std::nullopt},
         {"cycles of 371 ms, looked at once a second", Long, LongFrames,
@@ -115,8 +140,7 @@ TEST(StandStillWatchTest, AStandStillIsWhereTheServerFellBehindItsOwnCyclesAndNo
         SCOPED_TRACE(c.name);
         StandStillWatch watch;
         for (const Look &look : c.looks)
-            watch.look(look.cycleStart, c.period, c.periodFrames, at(look.at),
-                       at(look.readTo.value_or(look.at)));
+            watch.look(reading(look, c.period, c.periodFrames));
         const auto told = watch.take();
         ASSERT_EQ(told.has_value(), c.told.has_value());
         if (told) {
@@ -163,8 +187,8 @@ TEST(StandStillWatchTest, WhatIsFoundBeforeATakeIsToldAsOneSpanAndNothingAfterAF
     StandStillWatch watch;
     watch.reported(at(2000ms), 0us, Short);
     for (const Look &look : onTime(0ms, 999ms, 10ms, Short, ShortFrames))
-        watch.look(look.cycleStart, Short, ShortFrames, at(look.at), at(look.at));
-    watch.look(51 * ShortFrames, Short, ShortFrames, at(1400ms), at(1400ms));
+        watch.look(reading(look, Short, ShortFrames));
+    watch.look(reading({1400ms, 51 * ShortFrames}, Short, ShortFrames));
     const auto told = watch.take();
     ASSERT_TRUE(told);
     EXPECT_EQ(told->from, at(930ms));
@@ -172,12 +196,12 @@ TEST(StandStillWatchTest, WhatIsFoundBeforeATakeIsToldAsOneSpanAndNothingAfterAF
 
     // The server stood still again before the forget (the port opened anew): nothing of it is
     // told, nor of a look before the forget.
-    watch.look(52 * ShortFrames, Short, ShortFrames, at(1410ms), at(1410ms));
-    watch.look(53 * ShortFrames, Short, ShortFrames, at(2000ms), at(2000ms));
+    watch.look(reading({1410ms, 52 * ShortFrames}, Short, ShortFrames));
+    watch.look(reading({2000ms, 53 * ShortFrames}, Short, ShortFrames));
     watch.forget();
     EXPECT_FALSE(watch.take());
-    watch.look(54 * ShortFrames, Short, ShortFrames, at(3000ms), at(3000ms));
-    watch.look(55 * ShortFrames, Short, ShortFrames, at(3020ms), at(3020ms));
+    watch.look(reading({3000ms, 54 * ShortFrames}, Short, ShortFrames));
+    watch.look(reading({3020ms, 55 * ShortFrames}, Short, ShortFrames));
     EXPECT_FALSE(watch.take());
 }
 

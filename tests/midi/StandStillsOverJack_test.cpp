@@ -304,6 +304,7 @@ TEST_P(StandStillsOverJack, WhatDidNotArriveIsToldAndNothingIsToldWithoutACause)
     int causelessInAll = 0;
     int notFinishedInAll = 0;
     int roundsLosing = 0;
+    std::vector<Span> stops;
     const BusyCores busy;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -394,27 +395,31 @@ TEST_P(StandStillsOverJack, WhatDidNotArriveIsToldAndNothingIsToldWithoutACause)
                              : std::to_string(millisecondsBetween(at, next->heardAt)) + " ms on") +
                         ")";
         }
-        // A cause: the stop, a report of a client not finished, or the server's cycles fallen
-        // behind the clock, each as far back as the editor may have heard of it late.
-        std::vector<Span> causes;
+        // A cause: a stop, a report of a client not finished, or the server's cycles fallen
+        // behind the clock, each as far back as the editor may have heard of it late; also one
+        // of the round before that the editor found at this round's first look.
         const auto reach = StandStillWatch::ReportPatience + 2 * period;
         if (stopped)
-            causes.push_back({stoppedAt - reach, ranOn + std::chrono::seconds(1)});
+            stops.push_back({stoppedAt - reach, ranOn + std::chrono::seconds(1)});
+        std::vector<Span> causes = stops;
         int notFinished = 0;
         std::string lateCycles;
-        for (std::size_t r = reportsBefore; r < reports.size(); ++r) {
-            if (reports[r].notFinished) {
-                ++notFinished;
+        for (std::size_t r = 0; r < reports.size(); ++r) {
+            if (reports[r].notFinished)
                 causes.push_back({reports[r].heardAt - reach, reports[r].heardAt});
-            } else {
+            if (r < reportsBefore)
+                continue;
+            if (reports[r].notFinished)
+                ++notFinished;
+            else
                 lateCycles +=
                     " " + std::to_string(static_cast<int>(reports[r].lateBy / 1000)) + " ms";
-            }
         }
         std::string behindText;
-        for (std::size_t b = behindBefore; b < behind.size(); ++b) {
+        for (std::size_t b = 0; b < behind.size(); ++b) {
             causes.push_back({behind[b].first - behind[b].second - reach, behind[b].first});
-            behindText += " " + std::to_string(behind[b].second.count()) + " ms";
+            if (b >= behindBefore)
+                behindText += " " + std::to_string(behind[b].second.count()) + " ms";
         }
         int causeless = 0;
         std::string causelessText;
