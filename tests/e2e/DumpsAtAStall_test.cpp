@@ -219,8 +219,8 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
         const Clock::time_point ranOn =
             run.stops ? Clock::time_point{Clock::duration(ranOnAt.load())} : Clock::now();
         // Idle: nothing waits to leave, to be checked or to be written again, no transfer runs,
-        // nothing was handed for a while, and the stand-in has taken all it received. Once idle it stays so
-        // while the watch looks twice more (once a second).
+        // nothing was handed for a while, and the stand-in has taken all it received. Once idle it
+        // stays so while the watch looks twice more (once a second).
         const auto isIdle = [&] {
             return MIDI_Port_Module::waitingMessages() == 0 && SlotsToWriteAgain::all().empty() &&
                    DumpChecks::slotsInDoubt().empty() && !SlotWrites::transferUnderWay() &&
