@@ -8,7 +8,7 @@
 // spool's end), with the stand-in holding what the store shows; a slot is written at most twice,
 // and again only where its dump truly did not reach the stand-in; the user is told at most once
 // a stop, and only of a dump that truly did not arrive (weighed against what the stand-in
-// received).
+// received). On the server of long cycles nothing is in doubt at all: no slot is asked for again.
 //
 // The suite runs a round of each; tools/stall_rounds runs many (ORVANE_STALL_ROUNDS) and prints
 // each round and the counts.
@@ -56,6 +56,11 @@ bool isProgramDumpInto(const platform::ByteBuffer &message, int bank)
     return message.size() == 1178 && message[3] == 0x02 && message[4] == bank;
 }
 
+bool isProgramRequestFor(const platform::ByteBuffer &message, int bank)
+{
+    return message.size() == 7 && message[3] == 0x05 && message[4] == bank;
+}
+
 // The user sets the spool window's delay slider to 150 ms by its keys: Home, seven pages up,
 // nine steps up.
 void setTheDelayTo150(QSlider &delay)
@@ -75,6 +80,9 @@ struct StallRun
     int sampleRate;
     int periodFrames;
     bool stops;
+    // Nothing can make a dump doubtful: no stop, and cycles long enough that every client
+    // finishes its part; no slot is asked for again.
+    bool nothingInDoubt;
 };
 
 class DumpsAtAStall : public EditorPanelRun, public ::testing::WithParamInterface<StallRun>
@@ -142,10 +150,14 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
     int bankNow = -1;
     int firstNow = 0;
     std::array<int, SlotsPerRound> handed{};
+    int asked = 0;
     Clock::time_point lastHanded = Clock::now();
     Clock::time_point firstHanded = Clock::now();
     bool anyHanded = false;
     midiHooks().traffic.set([&](bool outgoing, const Bytes &bytes) {
+        if (outgoing && isProgramRequestFor(bytes, bankNow) && bytes[5] >= firstNow &&
+            bytes[5] < firstNow + SlotsPerRound)
+            ++asked;
         if (outgoing && isProgramDumpInto(bytes, bankNow) && bytes[5] >= firstNow &&
             bytes[5] < firstNow + SlotsPerRound) {
             if (!std::exchange(anyHanded, true))
@@ -166,6 +178,7 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
         bankNow = bank;
         firstNow = first;
         handed = {};
+        asked = 0;
         anyHanded = false;
         const std::size_t receivedBefore = peer->received().size();
         const std::size_t toldBefore = told.size();
@@ -257,8 +270,8 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
         roundsTelling += notices > 0 ? 1 : 0;
         std::printf(
             "round %d: %s; idle %lld ms after %s; slots that lost a dump %d, written again %d "
-            "(%d in vain, at most %d writes); notices %d; handed/arrived by slot:%s; held "
-            "otherwise:%s\n",
+            "(%d in vain, at most %d writes); slots asked for %d; notices %d; handed/arrived by "
+            "slot:%s; held otherwise:%s\n",
             round,
             stopped ? ("server still " + std::to_string(stillFor.count()) + " ms from " +
                        std::to_string(stopAfter.count()) + " ms after the first dump")
@@ -267,7 +280,7 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
             static_cast<long long>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(idleAt - ranOn).count()),
             stopped ? "it ran on" : "the spool", slotsLosing, writtenAgain, writtenAgainInVain,
-            mostWrites, notices, perSlot.c_str(), differ.empty() ? " none" : differ.c_str());
+            mostWrites, asked, notices, perSlot.c_str(), differ.empty() ? " none" : differ.c_str());
         // Seen as the rounds go, also where the output goes to a file.
         std::fflush(stdout);
         for (std::size_t n = toldBefore; n < told.size(); ++n)
@@ -284,8 +297,10 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
         EXPECT_LE(mostWrites, 2) << "a slot written more than twice";
         EXPECT_EQ(writtenAgainInVain, 0) << "slots written again though their dump arrived";
         EXPECT_LE(notices, noticesAllowed) << "told more than once, or though every dump arrived";
+        const bool askedInVain = run.nothingInDoubt && asked > 0;
+        EXPECT_FALSE(askedInVain) << "slots asked for again though nothing could have been dropped";
         if (!idleInTime || !differ.empty() || mostWrites > 2 || writtenAgainInVain > 0 ||
-            notices > noticesAllowed)
+            notices > noticesAllowed || askedInVain)
             ++roundsFailing;
     }
     std::printf("%s: %d rounds; %d lost a dump on its way, %d wrote a slot again, %d told the "
@@ -298,11 +313,12 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
 INSTANTIATE_TEST_SUITE_P(
     Servers, DumpsAtAStall,
     ::testing::Values(
-        StallRun{"StoppedCyclesOnTime", JackServer::Cycles::Asynchronous, 192000, 4096, true},
+        StallRun{"StoppedCyclesOnTime", JackServer::Cycles::Asynchronous, 192000, 4096, true,
+                 false},
         StallRun{"StoppedCyclesWaitingForEveryClient", JackServer::Cycles::Synchronous, 192000,
-                 4096, true},
-        StallRun{"BusyCyclesOnTime", JackServer::Cycles::Asynchronous, 192000, 4096, false},
-        StallRun{"LongCycles", JackServer::Cycles::Asynchronous, 22050, 8192, false}),
+                 4096, true, false},
+        StallRun{"BusyCyclesOnTime", JackServer::Cycles::Asynchronous, 192000, 4096, false, false},
+        StallRun{"LongCycles", JackServer::Cycles::Asynchronous, 22050, 8192, false, true}),
     [](const ::testing::TestParamInfo<StallRun> &each) { return std::string(each.param.name); });
 
 } // namespace
