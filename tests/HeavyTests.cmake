@@ -15,8 +15,12 @@ set(orvane_busy_core_tests
     "JackServerEnds.AServerDyingAgainAndAgainAtRandomMomentsOfTheTriesNeverCrashesTheEditor"
     "JackGraphQuietTest.TheWaitEndsOnlyOnceTheChangesBeforeWereReportedToEveryClient"
     "OneEditorPerDataFolder.OfTwoStartsAtTheSameInstantOnBusyCoresExactlyOneRuns"
-    "Servers/DumpsAtAStall.WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHoldsTheStore/CyclesOnTime"
-    "Servers/DumpsAtAStall.WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHoldsTheStore/CyclesWaitingForEveryClient"
+    "Servers/DumpsAtAStall.EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrittenAgainAndTold/StoppedCyclesOnTime"
+    "Servers/DumpsAtAStall.EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrittenAgainAndTold/StoppedCyclesWaitingForEveryClient"
+    "Servers/DumpsAtAStall.EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrittenAgainAndTold/BusyCyclesOnTime"
+    "Servers/DumpsAtAStall.EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrittenAgainAndTold/LongCycles"
+    "Servers/StandStillsOverJack.WhatDidNotArriveIsToldAndNothingIsToldWithoutACause/CyclesOnTimeStopped"
+    "StandStillOverJack.IsToldAtTheFirstLookAfterItThoughNothingLookedWhileItStood"
     "UpdateAtAStall.AnUpdateTheServerMayHaveDroppedIsNeverShownComplete")
 get_cmake_property(variables VARIABLES)
 list(FILTER variables INCLUDE REGEX "^test_.+_TESTS$")

@@ -1,5 +1,7 @@
 #include "midi/JackGraphQuiet.h"
 
+#include "midi/StandStillWatch.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -182,15 +184,19 @@ int jackCycleWentWrong(void *userData)
     {
         const std::lock_guard lock(state.mutex);
         // The server gives a new lateness only with a cycle that began late; a report that
-        // brings none is of a client that had not finished. A cycle merely late, as a busy
-        // machine makes many, drops nothing: what waited goes out in it.
+        // brings none is of a client that had not finished, which can cost what a port held
+        // where the client that reads it missed the cycle. A cycle merely late, as a busy
+        // machine makes many, drops nothing: what waited goes out in it; nor does one of a
+        // server whose cycles are long.
         const bool began = late != state.lateBefore && late > 0;
         state.lateBefore = late;
         const auto lateBy = std::chrono::microseconds(began ? static_cast<long long>(late) : 0);
-        if (!began || lateBy >= JackGraphQuiet::StoodStill) {
+        if (!began || StandStillWatch::lateBeginStoodStill(lateBy, state.period())) {
             ++state.wrong.count;
             state.wrong.lastHeardAt = heardAt;
             state.wrong.lastLateBy = lateBy;
+        } else {
+            state.wrong.lateBegun += lateBy;
         }
     }
     held.end();

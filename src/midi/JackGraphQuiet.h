@@ -84,16 +84,18 @@ public:
     std::optional<std::uint32_t> lastCycleStartBeforeEnd() const;
     // The server's reports that a cycle went wrong (JACK's xruns) that may have cost what a
     // client's port held: a client that had not finished its part of a cycle when the next
-    // began, or a cycle that began StoodStill or more late, as the first one after the server
-    // stood still, whose clients then run late. How many came since the opening, and for the
-    // last: when the report was heard, and how late the server said its cycle began (0 for a
-    // client not finished).
-    static constexpr auto StoodStill = std::chrono::milliseconds(250);
+    // began, or a cycle that began late enough to count as a stand-still (see
+    // StandStillWatch::lateBeginStoodStill), as the first one after the server stood still,
+    // whose clients then run late. How many came since the opening, and for the last: when the
+    // report was heard, and how late the server said its cycle began (0 for a client not
+    // finished). Also how late the cycles reported begun late by less were, summed (see
+    // StandStillWatch::Reading::lateReported).
     struct CyclesGoneWrong
     {
         unsigned long count = 0;
         std::chrono::steady_clock::time_point lastHeardAt{};
         std::chrono::microseconds lastLateBy{0};
+        std::chrono::microseconds lateBegun{0};
     };
     CyclesGoneWrong cyclesGoneWrong() const;
     // Asks the server itself, a round trip: false where it has gone. A failure halfway

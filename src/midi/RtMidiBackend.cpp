@@ -1,6 +1,7 @@
 #include "midi/RtMidiBackend.h"
 
 #include "midi/JackGraphQuiet.h"
+#include "midi/StandStillWatch.h"
 #include "platform/core/OutsideWait.h"
 
 #include <rtmidi/RtMidi.h>
@@ -54,10 +55,8 @@ public:
     // The cycles the system reported gone wrong (see JackGraphQuiet::cyclesGoneWrong); none
     // where it has no cycles.
     virtual JackGraphQuiet::CyclesGoneWrong cyclesGoneWrong() const { return {}; }
-    // The length of the system's cycle in time, and how long ago the current cycle began, as
-    // the system's clock tells (0 where it has no cycles).
+    // The length of the system's cycle in time (0 where it has no cycles).
     virtual std::chrono::microseconds cyclePeriod() const { return {}; }
-    virtual std::chrono::microseconds sinceCycleBegan() const { return {}; }
     // The ports the system lists, as RtMidi names them: the sources (that an input opens) or
     // the destinations. Nothing where the watch does not list them (the listers do).
     virtual std::optional<std::vector<std::string>> portNames(bool) { return std::nullopt; }
@@ -190,20 +189,6 @@ public:
             std::max<jack_nframes_t>(jack_get_sample_rate(m_quiet->client()), 1);
         return std::chrono::microseconds(1'000'000LL * jack_get_buffer_size(m_quiet->client()) /
                                          rate);
-    }
-    // Read from the memory the client shares with the server: no request that a server standing
-    // still would leave unanswered.
-    std::chrono::microseconds sinceCycleBegan() const override
-    {
-        jack_nframes_t frames = 0;
-        jack_time_t began = 0;
-        jack_time_t next = 0;
-        float period = 0;
-        if (systemGone() ||
-            jack_get_cycle_times(m_quiet->client(), &frames, &began, &next, &period) != 0)
-            return {};
-        const jack_time_t now = jack_get_time();
-        return std::chrono::microseconds(now > began ? static_cast<long long>(now - began) : 0);
     }
 
     std::vector<std::string> connections(const std::string &rawName, bool) override
@@ -379,10 +364,6 @@ public:
     std::chrono::microseconds cyclePeriod() const
     {
         return m_watch ? m_watch->cyclePeriod() : std::chrono::microseconds{};
-    }
-    std::chrono::microseconds sinceCycleBegan() const
-    {
-        return m_watch ? m_watch->sinceCycleBegan() : std::chrono::microseconds{};
     }
     void beforeClosing()
     {
@@ -681,7 +662,8 @@ public:
             m_end.before(std::move(watch), rawName, true);
             // Reports of cycles gone wrong before this port opened concern none of its messages.
             m_wrongSeen = m_end.cyclesGoneWrong().count;
-            m_lookedAt = std::chrono::steady_clock::now();
+            m_reportsLookedAt = std::chrono::steady_clock::now();
+            m_standStills.forget();
             portStep(RtMidiBackend::PortStep::PortOpens, false);
             midi.openPort(static_cast<unsigned>(index), "out");
             m_end.stands();
@@ -742,34 +724,21 @@ public:
     // a cycle that JACK reported gone wrong (see JackGraphQuiet::cyclesGoneWrong), may not have
     // reached the other end, though nothing failed: a server whose cycles end on time does not
     // wait for a client that the resume, or a busy machine, left late. Where the server stood
-    // still, that is everything handed from the last cycle before on (see lookForStandStill);
-    // at a report, what was handed at most a few cycles before it, and before the server stood
-    // still where it did: a report is heard on the client's own thread, which a busy machine
-    // holds up, so the span reaches back further by ReportPatience, and to the look before
-    // (the watch looks every second), whose reports were told then: the cycle a report came for
-    // may have taken out what was handed since.
+    // still, that is everything handed from two cycles before it on, up to the look that found
+    // it running (see StandStillWatch); told at the first call after it ran on, also where
+    // nothing looked while it stood.
     std::optional<Span> mayHaveDropped() override
     {
-        const auto now = std::chrono::steady_clock::now();
-        const auto lookedBefore = std::exchange(m_lookedAt, now);
         // An ended server's reports are read no more: its loss weighs what it held (heldSince).
         if (m_end.systemGone()) {
-            m_ranOnAfterStill.reset();
+            m_standStills.forget();
             return std::nullopt;
         }
         lookForStandStill();
-        std::optional<Span> span = std::exchange(m_ranOnAfterStill, std::nullopt);
-        const JackGraphQuiet::CyclesGoneWrong wrong = m_end.cyclesGoneWrong();
-        if (wrong.count != m_wrongSeen) {
-            m_wrongSeen = wrong.count;
-            constexpr auto ReportPatience = std::chrono::milliseconds(500);
-            constexpr int CyclesInTheRing = 4;
-            const auto from = std::min(wrong.lastHeardAt - wrong.lastLateBy, lookedBefore) -
-                              (ReportPatience + CyclesInTheRing * m_end.cyclePeriod());
-            span = span ? Span{std::min(span->from, from), std::max(span->to, wrong.lastHeardAt)}
-                        : Span{from, wrong.lastHeardAt};
-        }
-        return span;
+        const auto found = m_standStills.take();
+        if (!found)
+            return std::nullopt;
+        return Span{found->from, found->to};
     }
 
     // An ended JACK server's client still takes a message into its queue, which nothing reads.
@@ -806,24 +775,33 @@ private:
         std::chrono::steady_clock::time_point at;
     };
 
-    // A server whose current cycle began StoodStill ago or more stands still: what was handed
-    // from two cycles before that one began on waits in the ring over it, or in a cycle it
-    // stopped in. Once its cycles run again, that is a span of what may have been dropped
-    // (mayHaveDropped), up to the look that found it running.
+    // Every look at the server's cycles (a send, a look whether the ring can take, what it
+    // holds, what may have been dropped) is one for stand-stills too, and takes in the reports
+    // of cycles gone wrong heard since the look before.
     void lookForStandStill()
     {
-        const auto since = m_end.sinceCycleBegan();
+        const std::uint32_t frames = m_end.cycleFrames();
+        if (frames == 0)
+            return;
+        const auto period = m_end.cyclePeriod();
+        const JackGraphQuiet::CyclesGoneWrong wrong = m_end.cyclesGoneWrong();
+        StandStillWatch::Reading reading;
+        reading.period = period;
+        reading.periodFrames = frames;
+        reading.lateReported = wrong.lateBegun;
+        reading.readFrom = std::chrono::steady_clock::now();
+        reading.cycleStart = m_end.cycleStart();
         const auto now = std::chrono::steady_clock::now();
-        if (since >= JackGraphQuiet::StoodStill) {
-            if (!m_stillFrom)
-                m_stillFrom = now - since - 2 * m_end.cyclePeriod();
-            return;
+        reading.readTo = now;
+        m_standStills.look(reading);
+        if (wrong.count != m_wrongSeen) {
+            // The reports before the last were heard after the look before this one.
+            if (wrong.count - m_wrongSeen > 1)
+                m_standStills.reported(m_reportsLookedAt, {}, period);
+            m_standStills.reported(wrong.lastHeardAt, wrong.lastLateBy, period);
+            m_wrongSeen = wrong.count;
         }
-        if (!m_stillFrom)
-            return;
-        const auto from = *std::exchange(m_stillFrom, std::nullopt);
-        m_ranOnAfterStill = m_ranOnAfterStill ? Span{std::min(m_ranOnAfterStill->from, from), now}
-                                              : Span{from, now};
+        m_reportsLookedAt = now;
     }
 
     // What was written before the last two cycles began has been taken out of the ring.
@@ -843,14 +821,12 @@ private:
     // ended, where its end came before its last cycle could be read.
     std::uint32_t m_frames = 0;
     std::uint32_t m_lastCycle = 0;
-    // The reports of cycles gone wrong told so far (see mayHaveDropped), and when it was last
-    // asked.
+    // The reports of cycles gone wrong taken in so far, and when they were last looked at.
     unsigned long m_wrongSeen = 0;
-    std::chrono::steady_clock::time_point m_lookedAt{};
-    // Since when what was handed waits over a server standing still, while it stands; what
-    // waited over one that ran on, until mayHaveDropped tells it.
-    std::optional<std::chrono::steady_clock::time_point> m_stillFrom;
-    std::optional<Span> m_ranOnAfterStill;
+    std::chrono::steady_clock::time_point m_reportsLookedAt{};
+    // The server's cycles as this port looked at them, and what may have been dropped until
+    // mayHaveDropped tells it.
+    StandStillWatch m_standStills;
     ConnectionEnd m_end;
     std::weak_ptr<Parked> m_parked;
     bool m_parkable = false;

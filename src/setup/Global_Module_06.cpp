@@ -13,8 +13,10 @@ namespace {
 
 std::array<std::unique_ptr<VirMainCont>, LastSlot + 1> &table()
 {
-    static std::array<std::unique_ptr<VirMainCont>, LastSlot + 1> slots;
-    return slots;
+    // Not named slots: grouped into one unit with a file that includes Qt's headers, the name
+    // is Qt's keyword, defined empty.
+    static std::array<std::unique_ptr<VirMainCont>, LastSlot + 1> controls;
+    return controls;
 }
 
 struct Setting

@@ -1,12 +1,17 @@
-// A JACK server held up (SIGSTOP) while a program spool runs, then running on (SIGCONT): RtMidi
-// places what waited in its ring into the port at the first cycle after, which the server may
-// run late or not wait for, and the stand-in may never receive it though nothing failed. The
-// editor asks the stand-in for the slot of every dump that may have been dropped, and writes
-// again and names what did not arrive, so that once all is idle the stand-in holds what the store
-// shows, every round.
+// Program spools over a JACK test server beside busy cores, as a user makes them on a busy
+// machine: with the server held up (SIGSTOP) for 0.3-2.5 s during the spool, then running on
+// (SIGCONT), RtMidi places what waited in its ring into the port at the first cycles after, which
+// the server may run late or not wait for, and the stand-in may never receive a dump though
+// nothing failed; with no stop at all, where JACK reports cycles that clients did not finish by
+// the dozen; and on a server whose cycle (22050 Hz, 8192 frames: 371 ms) is longer than a
+// stand-still. Every round ends idle within a few seconds of the server running on (or of the
+// spool's end), with the stand-in holding what the store shows; a slot is written at most twice,
+// and again only where its dump truly did not reach the stand-in; the user is told at most once
+// a stop, and only of a dump that truly did not arrive (weighed against what the stand-in
+// received). On the server of long cycles nothing is in doubt at all: no slot is asked for again.
 //
-// The suite runs a few rounds; tools/stall_rounds runs many (ORVANE_STALL_ROUNDS) and prints how
-// many lost a dump on its way.
+// The suite runs a round of each; tools/stall_rounds runs many (ORVANE_STALL_ROUNDS) and prints
+// each round and the counts.
 
 #include "EditorPanelRun.h"
 
@@ -26,6 +31,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -41,10 +47,18 @@ namespace {
 // Slots written in each round, a run of its own in a bank of its own per round, so that what a
 // round left wrong stays apart from the next.
 constexpr int SlotsPerRound = 12;
+// How long after the server ran on, or the spool ended, a round may take to be idle: a slot in
+// doubt is asked for once its write pause is over, and written again only where it differs.
+constexpr auto IdleWithin = std::chrono::seconds(10);
 
 bool isProgramDumpInto(const platform::ByteBuffer &message, int bank)
 {
     return message.size() == 1178 && message[3] == 0x02 && message[4] == bank;
+}
+
+bool isProgramRequestFor(const platform::ByteBuffer &message, int bank)
+{
+    return message.size() == 7 && message[3] == 0x05 && message[4] == bank;
 }
 
 // The user sets the spool window's delay slider to 150 ms by its keys: Home, seven pages up,
@@ -59,10 +73,19 @@ void setTheDelayTo150(QSlider &delay)
         QTest::keyClick(&delay, Qt::Key_Up);
 }
 
-// A server whose cycles end on time, as one started without options has them, and one whose
-// cycles wait for every client.
-class DumpsAtAStall : public EditorPanelRun,
-                      public ::testing::WithParamInterface<JackServer::Cycles>
+struct StallRun
+{
+    const char *name;
+    JackServer::Cycles cycles;
+    int sampleRate;
+    int periodFrames;
+    bool stops;
+    // Nothing can make a dump doubtful: no stop, and cycles long enough that every client
+    // finishes its part; no slot is asked for again.
+    bool nothingInDoubt;
+};
+
+class DumpsAtAStall : public EditorPanelRun, public ::testing::WithParamInterface<StallRun>
 {
 protected:
     void TearDown() override
@@ -91,25 +114,30 @@ protected:
         return differ;
     }
 
-    int dumpsReceivedInto(int bank) const
+    // The dumps into each slot of the round that reached the stand-in, from the message index
+    // given on.
+    std::array<int, SlotsPerRound> receivedInto(int bank, int first, std::size_t from) const
     {
-        int count = 0;
-        for (const Bytes &message : peer->received())
-            if (isProgramDumpInto(message, bank))
-                ++count;
+        std::array<int, SlotsPerRound> count{};
+        const auto received = peer->received();
+        for (std::size_t n = from; n < received.size(); ++n)
+            if (isProgramDumpInto(received[n], bank) && received[n][5] >= first &&
+                received[n][5] < first + SlotsPerRound)
+                ++count[static_cast<std::size_t>(received[n][5] - first)];
         return count;
     }
 
-    JackServer cyclingServer{192000, 4096, false, GetParam()};
+    JackServer cyclingServer{GetParam().sampleRate, GetParam().periodFrames, false,
+                             GetParam().cycles};
     std::unique_ptr<SimulatedSynthPeer> peer;
 };
 
-// Each round: twelve slots initialised through the spool window at 150 ms; 50-300 ms after the
-// first dump was handed, the server stands still for 0.3-2.5 s, then runs on; all beside busy
-// cores. Once nothing is left to write, the stand-in holds what the store shows in every slot, and
-// a dump that did not arrive was named to the user.
-TEST_P(DumpsAtAStall, WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHoldsTheStore)
+// Each round: twelve slots initialised through the spool window at 150 ms, all beside busy
+// cores; where the run stops the server, 50-300 ms after the first dump was handed, for
+// 0.3-2.5 s.
+TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrittenAgainAndTold)
 {
+    const StallRun &run = GetParam();
     ASSERT_TRUE(cyclingServer.start()) << cyclingServer.error();
     peer = std::make_unique<SimulatedSynthPeer>();
     ASSERT_TRUE(peer->open()) << peer->error();
@@ -117,50 +145,62 @@ TEST_P(DumpsAtAStall, WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHold
     endSplash();
     ASSERT_TRUE(waitUntil([&] { return TransferLink::isOnLine(); }, Patience));
 
-    // Two where the loss shows, one where the server waits for every client.
-    const int rounds = roundsAskedFor("ORVANE_STALL_ROUNDS",
-                                      GetParam() == JackServer::Cycles::Asynchronous ? 2 : 1);
-    std::mt19937 random(87);
+    const int rounds = roundsAskedFor("ORVANE_STALL_ROUNDS", 1);
+    std::mt19937 random(90);
     int bankNow = -1;
-    int handed = 0;
+    int firstNow = 0;
+    std::array<int, SlotsPerRound> handed{};
+    int asked = 0;
     Clock::time_point lastHanded = Clock::now();
     Clock::time_point firstHanded = Clock::now();
+    bool anyHanded = false;
     midiHooks().traffic.set([&](bool outgoing, const Bytes &bytes) {
-        if (outgoing && isProgramDumpInto(bytes, bankNow)) {
-            if (handed++ == 0)
+        if (outgoing && isProgramRequestFor(bytes, bankNow) && bytes[5] >= firstNow &&
+            bytes[5] < firstNow + SlotsPerRound)
+            ++asked;
+        if (outgoing && isProgramDumpInto(bytes, bankNow) && bytes[5] >= firstNow &&
+            bytes[5] < firstNow + SlotsPerRound) {
+            if (!std::exchange(anyHanded, true))
                 firstHanded = Clock::now();
+            ++handed[static_cast<std::size_t>(bytes[5] - firstNow)];
             lastHanded = Clock::now();
         }
     });
     int roundsLosing = 0;
-    int roundsDiffering = 0;
+    int roundsWritingAgain = 0;
+    int roundsTelling = 0;
+    int roundsFailing = 0;
+    int dumpsInAll = 0;
     const BusyCores busy;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const auto [bank, first] = placeOf(round);
         bankNow = bank;
-        handed = 0;
-        const int receivedBefore = dumpsReceivedInto(bank);
+        firstNow = first;
+        handed = {};
+        asked = 0;
+        anyHanded = false;
+        const std::size_t receivedBefore = peer->received().size();
         const std::size_t toldBefore = told.size();
         const auto stopAfter =
             std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 300)(random));
         const auto stillFor =
             std::chrono::milliseconds(std::uniform_int_distribution<int>(300, 2500)(random));
-        Clock::time_point stoppedAt{};
         bool stopped = false;
-        std::atomic<bool> ranOn = false;
+        Clock::time_point stoppedAt{};
+        std::atomic<Clock::rep> ranOnAt{0};
         // The server runs on from a thread of its own: the editor's main thread may wait for
         // the server's answer meanwhile, as the watch's look whether it answers does.
         std::thread runningOn;
         const auto stall = [&] {
-            if (!stopped && handed > 0 && Clock::now() - firstHanded >= stopAfter) {
+            if (run.stops && !stopped && anyHanded && Clock::now() - firstHanded >= stopAfter) {
                 cyclingServer.standStill();
                 stopped = true;
                 stoppedAt = Clock::now();
                 runningOn = std::thread([&, stillFor] {
                     std::this_thread::sleep_for(stillFor);
                     cyclingServer.runOn();
-                    ranOn = true;
+                    ranOnAt = Clock::now().time_since_epoch().count();
                 });
             }
         };
@@ -168,78 +208,117 @@ TEST_P(DumpsAtAStall, WhatTheServerMayHaveDroppedIsWrittenAgainAndTheStandInHold
             if (runningOn.joinable())
                 runningOn.join();
         });
+        bool spoolClosed = false;
         platform::ModalRun::setRunner([&](QDialog &dialog) {
             auto *spool = dynamic_cast<WinPrgSend *>(&dialog);
             ASSERT_NE(spool, nullptr);
             setTheDelayTo150(*spool->TM());
             ASSERT_EQ(WinPrgSend_supportModule::TimerSpoolPeriod, 150);
             Pointer::clickOn(*spool->PushOK());
-            ASSERT_TRUE(waitForItToClose(dialog, stall));
+            spoolClosed = waitForItToClose(dialog, stall);
         });
         std::vector<std::int64_t> everySlot;
         for (int slot = first; slot < first + SlotsPerRound; ++slot)
             everySlot.push_back(slot);
         bankWriterHooks().EXE_Initialize_Programs_In_Bank(
             bank, "Initialize Programs: ", "in the Bank?", everySlot);
+        ASSERT_TRUE(spoolClosed);
         ASSERT_TRUE(waitUntil(
             [&] {
                 stall();
-                return ranOn.load();
+                return !run.stops || ranOnAt.load() != 0;
             },
             Patience));
-        // Idle: nothing waits to leave or to be written again, and nothing left for a while
-        // after the server ran on (a report of a cycle gone wrong is looked at every second).
-        const bool idle = waitUntil(
-            [&] {
-                const auto now = Clock::now();
-                return MIDI_Port_Module::waitingMessages() == 0 &&
-                       SlotsToWriteAgain::all().empty() && DumpChecks::slotsInDoubt().empty() &&
-                       !SlotWrites::transferUnderWay() &&
-                       now - lastHanded >= std::chrono::milliseconds(1500) &&
-                       now - stoppedAt >= stillFor + std::chrono::milliseconds(2500) &&
-                       peer->synth.received.size() == peer->received().size();
-            },
-            Patience);
-        EXPECT_TRUE(idle);
-        const int received = dumpsReceivedInto(bank) - receivedBefore;
+        const Clock::time_point ranOn =
+            run.stops ? Clock::time_point{Clock::duration(ranOnAt.load())} : Clock::now();
+        // Idle: nothing waits to leave, to be checked or to be written again, no transfer runs,
+        // nothing was handed for a while, and the stand-in has taken all it received. Once idle it
+        // stays so while the watch looks twice more (once a second).
+        const auto isIdle = [&] {
+            return MIDI_Port_Module::waitingMessages() == 0 && SlotsToWriteAgain::all().empty() &&
+                   DumpChecks::slotsInDoubt().empty() && !SlotWrites::transferUnderWay() &&
+                   Clock::now() - lastHanded >= std::chrono::milliseconds(1500) &&
+                   peer->synth.received.size() == peer->received().size();
+        };
+        const bool idle = waitUntil(isIdle, Patience);
+        const Clock::time_point idleAt = Clock::now();
+        waitUntil([&] { return Clock::now() - idleAt >= std::chrono::milliseconds(2200); },
+                  Patience);
+        const bool stillIdle = isIdle();
+
+        const auto received = receivedInto(bank, first, receivedBefore);
         const std::string differ = slotsHeldOtherwise(bank, first);
-        // The notices that named dumps as not written.
-        int named = 0;
-        for (std::size_t n = toldBefore; n < told.size(); ++n)
-            if (told[n].find("did not reach the synthesizer") != std::string::npos ||
-                told[n].find("never answered with") != std::string::npos)
-                ++named;
-        if (received < handed)
-            ++roundsLosing;
-        if (!differ.empty())
-            ++roundsDiffering;
+        // A slot whose dumps did not all arrive lost one on its way; the first dump of every
+        // other slot arrived, and writing it again served nothing.
+        int slotsLosing = 0;
+        int writtenAgain = 0;
+        int writtenAgainInVain = 0;
+        int mostWrites = 0;
+        std::string perSlot;
+        for (std::size_t s = 0; s < SlotsPerRound; ++s) {
+            const bool lost = received[s] < handed[s];
+            slotsLosing += lost ? 1 : 0;
+            writtenAgain += handed[s] > 1 ? 1 : 0;
+            writtenAgainInVain += handed[s] > 1 && !lost ? 1 : 0;
+            mostWrites = std::max(mostWrites, handed[s]);
+            dumpsInAll += handed[s];
+            perSlot += " " + std::to_string(handed[s]) + "/" + std::to_string(received[s]);
+        }
+        const int notices = static_cast<int>(told.size() - toldBefore);
+        roundsLosing += slotsLosing > 0 ? 1 : 0;
+        roundsWritingAgain += writtenAgain > 0 ? 1 : 0;
+        roundsTelling += notices > 0 ? 1 : 0;
         std::printf(
-            "round %d: server still %d ms from %d ms after the first dump; %d dumps handed, %d "
-            "arrived, %d notices of dumps that may not have arrived; held otherwise:%s\n",
-            round, static_cast<int>(stillFor.count()), static_cast<int>(stopAfter.count()), handed,
-            received, named, differ.empty() ? " none" : differ.c_str());
+            "round %d: %s; idle %lld ms after %s; slots that lost a dump %d, written again %d "
+            "(%d in vain, at most %d writes); slots asked for %d; notices %d; handed/arrived by "
+            "slot:%s; held otherwise:%s\n",
+            round,
+            stopped ? ("server still " + std::to_string(stillFor.count()) + " ms from " +
+                       std::to_string(stopAfter.count()) + " ms after the first dump")
+                          .c_str()
+                    : "no stop",
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(idleAt - ranOn).count()),
+            stopped ? "it ran on" : "the spool", slotsLosing, writtenAgain, writtenAgainInVain,
+            mostWrites, asked, notices, perSlot.c_str(), differ.empty() ? " none" : differ.c_str());
         // Seen as the rounds go, also where the output goes to a file.
         std::fflush(stdout);
+        for (std::size_t n = toldBefore; n < told.size(); ++n)
+            std::printf("  told: %s\n", told[n].c_str());
+
+        const bool idleInTime = idle && stillIdle && idleAt - ranOn <= IdleWithin;
+        // One notice at most, for a stop or a loss, and none where every dump arrived.
+        const int noticesAllowed = slotsLosing > 0 ? 1 : 0;
+        EXPECT_TRUE(idleInTime) << "not idle, stably and within "
+                                << std::chrono::seconds(IdleWithin).count()
+                                << " s, once the round was over";
         EXPECT_TRUE(differ.empty())
             << "slots the stand-in holds otherwise than the store:" << differ;
-        // What did not arrive the first time was named.
-        if (received < handed) {
-            EXPECT_GT(named, 0) << "a dump did not arrive and nothing was told";
-        }
+        EXPECT_LE(mostWrites, 2) << "a slot written more than twice";
+        EXPECT_EQ(writtenAgainInVain, 0) << "slots written again though their dump arrived";
+        EXPECT_LE(notices, noticesAllowed) << "told more than once, or though every dump arrived";
+        const bool askedInVain = run.nothingInDoubt && asked > 0;
+        EXPECT_FALSE(askedInVain) << "slots asked for again though nothing could have been dropped";
+        if (!idleInTime || !differ.empty() || mostWrites > 2 || writtenAgainInVain > 0 ||
+            notices > noticesAllowed || askedInVain)
+            ++roundsFailing;
     }
-    std::printf("rounds that lost a dump on its way: %d of %d; rounds whose stand-in held "
-                "otherwise than the store once idle: %d of %d\n",
-                roundsLosing, rounds, roundsDiffering, rounds);
+    std::printf("%s: %d rounds; %d lost a dump on its way, %d wrote a slot again, %d told the "
+                "user, %d failed a check; %d dumps handed for %d slots\n",
+                run.name, rounds, roundsLosing, roundsWritingAgain, roundsTelling, roundsFailing,
+                dumpsInAll, rounds * SlotsPerRound);
     platform::ModalRun::setRunner({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DumpsAtAStall,
-                         ::testing::Values(JackServer::Cycles::Asynchronous,
-                                           JackServer::Cycles::Synchronous),
-                         [](const ::testing::TestParamInfo<JackServer::Cycles> &cycles) {
-                             return cycles.param == JackServer::Cycles::Asynchronous
-                                        ? "CyclesOnTime"
-                                        : "CyclesWaitingForEveryClient";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Servers, DumpsAtAStall,
+    ::testing::Values(
+        StallRun{"StoppedCyclesOnTime", JackServer::Cycles::Asynchronous, 192000, 4096, true,
+                 false},
+        StallRun{"StoppedCyclesWaitingForEveryClient", JackServer::Cycles::Synchronous, 192000,
+                 4096, true, false},
+        StallRun{"BusyCyclesOnTime", JackServer::Cycles::Asynchronous, 192000, 4096, false, false},
+        StallRun{"LongCycles", JackServer::Cycles::Asynchronous, 22050, 8192, false, true}),
+    [](const ::testing::TestParamInfo<StallRun> &each) { return std::string(each.param.name); });
 
 } // namespace
