@@ -49,15 +49,7 @@ std::uint64_t sent(const platform::ByteBuffer &panel)
 
 void left(std::uint64_t request, bool wentOut)
 {
-    auto &requests = requestsOut();
-    const auto found = std::find_if(requests.begin(), requests.end(),
-                                    [request](const Out &each) { return each.request == request; });
-    if (found == requests.end())
-        return;
-    if (wentOut)
-        found->leftAt = platform::Timer::nowMilliseconds();
-    else
-        requests.erase(found);
+    UnansweredRequests::left(requestsOut(), request, wentOut);
 }
 
 void selectionMade()

@@ -85,15 +85,7 @@ std::uint64_t sent(From from, std::int64_t bank, std::int64_t slot)
 
 void left(std::uint64_t request, bool wentOut)
 {
-    auto &requests = requestsOut();
-    const auto found = std::find_if(requests.begin(), requests.end(),
-                                    [request](const Out &each) { return each.request == request; });
-    if (found == requests.end())
-        return;
-    if (wentOut)
-        found->leftAt = platform::Timer::nowMilliseconds();
-    else
-        requests.erase(found);
+    UnansweredRequests::left(requestsOut(), request, wentOut);
 }
 
 std::optional<Answered> answered(std::int64_t bank, std::int64_t slot)

@@ -44,6 +44,20 @@ template <typename Requests> void forget(Requests &requests)
     }
 }
 
+// The request numbered `request` left the editor, or never will (wentOut false): it is out from
+// now, or gone.
+template <typename Requests> void left(Requests &requests, std::uint64_t request, bool wentOut)
+{
+    const auto found = std::find_if(requests.begin(), requests.end(),
+                                    [request](const auto &each) { return each.request == request; });
+    if (found == requests.end())
+        return;
+    if (wentOut)
+        found->leftAt = platform::Timer::nowMilliseconds();
+    else
+        requests.erase(found);
+}
+
 // An answer came for the request at `answered`: it ends, and so does every request before it,
 // which the synthesizer left unanswered. The next is answered within an answer's time of now.
 template <typename Requests>

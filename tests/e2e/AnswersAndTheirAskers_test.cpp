@@ -1332,21 +1332,12 @@ class AClickOnASlotStillToBeWritten : public AnswersAndTheirAskers,
                                       public ::testing::WithParamInterface<WaitingClick>
 {
 protected:
-    // The digit of the panel's program section clicked through the main window; the section
-    // scrolled into sight first where it is not, as the user does.
+    // The digit of the panel's program section clicked through the main window, then the filter
+    // section brought into sight for its knob.
     void clickProgramDigit(int digit)
     {
+        ASSERT_NO_FATAL_FAILURE(clickTheProgramDigit(*main, digit));
         EditA_Con &panel = *view->EdPA();
-        Section_Class *program = panel.SECTOR_07_prog();
-        if (!program->isVisible)
-            panel.ArrangeEdit(7);
-        ASSERT_TRUE(program->isVisible);
-        const UlKVirCont &key = par(2030 + digit);
-        const QPoint centre(static_cast<int>(key.Left + key.Width / 2),
-                            static_cast<int>(key.Top + key.Height / 2));
-        const QPoint inWindow = program->mapTo(main, centre);
-        ASSERT_EQ(main->childAt(inWindow), program) << "the digit is covered by another widget";
-        ASSERT_EQ(Pointer::clickAt(*main, inWindow), program);
         if (!filter->isVisible)
             panel.ArrangeEdit(8);
         ASSERT_TRUE(filter->isVisible);

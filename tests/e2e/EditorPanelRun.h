@@ -97,6 +97,23 @@ protected:
 
     static UlKVirCont &par(std::int64_t index) { return Q_6_Control_Module::ParV(index); }
 
+    // Clicks a digit of the panel's program section through the window at the point the user
+    // clicks, the section scrolled into sight first where it is not, as the user does.
+    void clickTheProgramDigit(QWidget &window, int digit)
+    {
+        EditA_Con &panel = *view->EdPA();
+        Section_Class *program = panel.SECTOR_07_prog();
+        if (!program->isVisible)
+            panel.ArrangeEdit(7);
+        ASSERT_TRUE(program->isVisible);
+        const UlKVirCont &key = par(2030 + digit);
+        const QPoint centre(static_cast<int>(key.Left + key.Width / 2),
+                            static_cast<int>(key.Top + key.Height / 2));
+        const QPoint inWindow = program->mapTo(&window, centre);
+        ASSERT_EQ(window.childAt(inWindow), program) << "the digit is covered by another widget";
+        ASSERT_EQ(Pointer::clickAt(window, inWindow), program);
+    }
+
     // Waits for a window the user started a run in (a transfer's) to close by itself;
     // whileWaiting runs at every look. False when it is still open after the limit.
     static bool waitForItToClose(QWidget &window, const std::function<void()> &whileWaiting,

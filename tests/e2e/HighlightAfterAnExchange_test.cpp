@@ -187,6 +187,18 @@ protected:
         return offered;
     }
 
+    // A click on 201 and, once it was asked for, on 205, which the panel then holds with every
+    // answer in.
+    void clickThrough201Onto205(P_BANK &window, const Bytes &the205)
+    {
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, 1));
+        ASSERT_TRUE(waitUntil([&] { return asked(2, 1); }, Patience));
+        ASSERT_NO_FATAL_FAILURE(clickRow(window, 5));
+        selectedByTheClick(2, 5, the205);
+        ASSERT_TRUE(waitUntil(
+            [&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; }, Patience));
+    }
+
     // The bank manager's Receive of the bank it shows, its delay at 20 ms, run to its end.
     void receiveTheBankShown(P_BANK &window)
     {
@@ -545,12 +557,7 @@ TEST_F(HighlightAfterAnExchange, AfterABankButtonTheExchangeMovesThePanelsSlotOn
             holdOwnProgram(bank, slot);
         const Bytes the205 = Declaration_Module::X_PROG(2, 5).Data;
         P_BANK &window = bankManagerOn(2);
-        ASSERT_NO_FATAL_FAILURE(clickRow(window, 1));
-        ASSERT_TRUE(waitUntil([&] { return asked(2, 1); }, Patience));
-        ASSERT_NO_FATAL_FAILURE(clickRow(window, 5));
-        selectedByTheClick(2, 5, the205);
-        ASSERT_TRUE(waitUntil(
-            [&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; }, Patience));
+        ASSERT_NO_FATAL_FAILURE(clickThrough201Onto205(window, the205));
         Pointer::clickOn(*window.ButB(0));
         ASSERT_EQ(Program_Module::Cur_SBn, 0);
         if (c.dragged == Dragged::AfterAReceiveOf000) {
@@ -629,12 +636,7 @@ TEST_F(HighlightAfterAnExchange, AnExchangeThatWroteNothingUndoesExactlyWhatItsF
         const Bytes the205 = Declaration_Module::X_PROG(2, 5).Data;
         const Bytes the110 = Declaration_Module::X_PROG(1, 10).Data;
         P_BANK &window = bankManagerOn(2);
-        ASSERT_NO_FATAL_FAILURE(clickRow(window, 1));
-        ASSERT_TRUE(waitUntil([&] { return asked(2, 1); }, Patience));
-        ASSERT_NO_FATAL_FAILURE(clickRow(window, 5));
-        selectedByTheClick(2, 5, the205);
-        ASSERT_TRUE(waitUntil(
-            [&] { return synth->synth.repliesDelivered == synth->synth.repliesSent; }, Patience));
+        ASSERT_NO_FATAL_FAILURE(clickThrough201Onto205(window, the205));
         if (c.before == BeforeTheLoss::BankButtonThenDrag)
             Pointer::clickOn(*window.ButB(0));
 

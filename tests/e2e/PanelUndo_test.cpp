@@ -150,23 +150,8 @@ protected:
             window->resize(1600, 1000);
             QApplication::processEvents();
         }
-        EditA_Con &panel = *view->EdPA();
-        Section_Class *program = panel.SECTOR_07_prog();
-        if (!program->isVisible)
-            panel.ArrangeEdit(7);
-        ASSERT_TRUE(program->isVisible);
-        const UlKVirCont &key = par(2030 + digit);
-        const QPoint centre(static_cast<int>(key.Left + key.Width / 2),
-                            static_cast<int>(key.Top + key.Height / 2));
-        clickThroughWindow(*program, centre);
+        ASSERT_NO_FATAL_FAILURE(clickTheProgramDigit(*window, digit));
         ASSERT_EQ(Program_Module::Cur_SPr, digit);
-    }
-    void clickThroughWindow(QWidget &widget, QPoint at)
-    {
-        const QPoint inWindow = widget.mapTo(window, at);
-        QWidget *target = window->childAt(inWindow);
-        ASSERT_EQ(target, &widget) << "the point is covered by another widget";
-        Pointer::clickAt(*window, inWindow);
     }
 
     // Two notches of the wheel over the filter's resonance knob.
