@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
