@@ -19,6 +19,7 @@
 #include "banks/Library_Class.h"
 #include "banks/SlotWrites.h"
 #include "banks/Transmit_Support.h"
+#include "banks/UnansweredRequests.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/M_TRN.h"
@@ -985,8 +986,15 @@ TEST_P(ADumpSentOfItselfLaterThanAnAnswer, IsStoredAndShown)
         ASSERT_NO_FATAL_FAILURE(clickRow(window, Unanswered));
         ASSERT_TRUE(waitUntil([&] { return requestsFor(Unanswered) >= 1; }, Patience));
     }
-    // What the user does on the synthesizer a while later.
-    QTest::qWait(3000);
+    // What the user does on the synthesizer a while later: once the request has been out
+    // longer than an answer takes (it left before the stand-in counted it).
+    const std::int64_t counted = platform::Timer::nowMilliseconds();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return platform::Timer::nowMilliseconds() - counted >
+                   UnansweredRequests::AnswerMilliseconds + 500;
+        },
+        Patience));
     midi->play(synthName, SysexMessage::programDump(held(Sent), Bank, Sent));
     EXPECT_TRUE(waitUntil([&] { return stored(Sent) == held(Sent); }, Patience))
         << "the bank did not take it";
