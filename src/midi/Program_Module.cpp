@@ -86,7 +86,12 @@ void programArrived(std::int64_t bank, std::int64_t program, const platform::Byt
     if (toStore)
         storeInSlot(bank, program, data);
     sysexHooks().updateProgramBanks(bank);
-    Show_Current_Bank();
+    // A slot made current by the synthesizer is shown as current everywhere (the bank lists mark
+    // its row), as a selection's is.
+    if (toPanel && ofItself)
+        Show_Current_Slot();
+    else
+        Show_Current_Bank();
     if (Declaration_Module::EVL_EDIT)
         sysexHooks().displaySound(*Declaration_Module::EVL_EDIT);
     if (toPanel)

@@ -1111,6 +1111,9 @@ TEST_P(ADumpSentOfItselfBeforeAClicksAnswer, TakesThePanelAndTheAnswerGoesToTheB
     ASSERT_TRUE(waitUntil([&] { return panel() == own; }, Patience))
         << "the panel did not take the synthesizer's program";
     ASSERT_EQ(shownNumber(), ownNumber);
+    // The bank manager in front follows: it lists the slot's bank with the slot's row marked.
+    QApplication::processEvents();
+    EXPECT_EQ(window.PrgGrid()->ListIndex(), dump.slot) << "the bank manager marks another row";
     synth->synth.letGoOfHeldReplies();
     ASSERT_TRUE(
         waitUntil([&] { return allAnswersCame() && stored(Clicked) == held(Clicked); }, Patience))
