@@ -20,8 +20,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,6 +41,10 @@ enum class Outcome {
     Overtaken, // a new write of the slot holds
 };
 
+// How long an answer a check's request is owed may come late: past it, a program of the slot is
+// the synthesizer's own.
+constexpr std::int64_t OwedForMilliseconds = 10000;
+
 // A slot another writer has still to write is looked at again after this long: that write
 // ends the check as it leaves, or was dropped and the check goes on.
 constexpr int BusyLookAgainMilliseconds = 50;
@@ -55,12 +61,24 @@ struct Check
     int writesAgain = 0;
     // The key of its request out; 0 for none.
     std::uint64_t asking = 0;
+    // When that request left the editor.
+    std::chrono::steady_clock::time_point askLeftAt{};
+    // Its slot was asked once more, unanswered before, since it was last written.
+    bool askedAgain = false;
     // An answer differed from the program written: the write truly did not arrive.
     bool missing = false;
     // A selection's answer for the slot differed and was kept from the panel.
     bool panelKept = false;
     // The synthesizer's output the dump went to; an empty name for none known.
     MIDI_Port_Module::PortPlace owner;
+};
+
+// An answer a check's request is owed, until the timers' clock reaches `until`.
+struct Owed
+{
+    std::int64_t bank = 0;
+    std::int64_t slot = 0;
+    std::int64_t until = 0;
 };
 
 struct StandStill
@@ -81,6 +99,12 @@ struct State
     std::uint64_t busyWith = 0;
     // A check's own write again is being recorded as it left: no new write of its slot.
     bool ownDumpLeaving = false;
+    // When the MIDI system last ran again after standing still.
+    std::optional<std::chrono::steady_clock::time_point> ranAgainAt;
+    // The checks' requests that left and whose answers have not come, oldest first: an answer
+    // held up past the time an answer takes is still the check's, never a program the
+    // synthesizer sent of itself.
+    std::vector<Owed> owed;
     // The next look at the checks, on the timers' clock; -1 while none is due.
     std::int64_t nextAt = -1;
     std::unique_ptr<platform::Timer> next;
@@ -116,6 +140,21 @@ Check *findByRequest(std::uint64_t key)
         if (key != 0 && check.asking == key)
             return &check;
     return nullptr;
+}
+
+// Takes the oldest answer owed for the slot; false where none is.
+bool takeOwed(std::int64_t bank, std::int64_t slot)
+{
+    auto &owed = state().owed;
+    const std::int64_t now = platform::Timer::nowMilliseconds();
+    std::erase_if(owed, [now](const Owed &each) { return each.until < now; });
+    const auto found = std::find_if(owed.begin(), owed.end(), [&](const Owed &each) {
+        return each.bank == bank && each.slot == slot;
+    });
+    if (found == owed.end())
+        return false;
+    owed.erase(found);
+    return true;
 }
 
 // The synthesizer can be asked and written to: it answers, the pairing among units of its name
@@ -267,6 +306,9 @@ void close(Check &check, Outcome outcome)
         editBufferFollows(check.bank, check.slot, check.written);
     const std::uint64_t id = check.id;
     s.checks.remove_if([id](const Check &each) { return each.id == id; });
+    // What the system did matters only to the requests of checks.
+    if (s.checks.empty())
+        s.ranAgainAt.reset();
     if (stall != s.standStills.end() && --stall->open <= 0) {
         tell(*stall);
         s.standStills.erase(stall);
@@ -294,8 +336,18 @@ void notArrived(Check &check, bool differs)
     goOnIn(0);
 }
 
+// The check's request is asked again, its write again not counted.
+void askAgain(Check &check)
+{
+    endRequest(check);
+    check.step = Step::Ask;
+    goOnIn(0);
+}
+
 void noAnswer(std::uint64_t key)
 {
+    // A stand-still that has ended is told first: the answer may have been held up by it.
+    MIDI_Port_Module::lookForDropsNow();
     Check *check = findByRequest(key);
     if (!check || check->step != Step::Asked)
         return;
@@ -305,6 +357,18 @@ void noAnswer(std::uint64_t key)
         endRequest(*check);
         check->step = Step::Ask;
         lookAtTheLink();
+        return;
+    }
+    // Out while the MIDI system stood still: nothing reached the synthesizer nor came back.
+    const auto &ranAgainAt = state().ranAgainAt;
+    if (ranAgainAt && *ranAgainAt >= check->askLeftAt) {
+        askAgain(*check);
+        return;
+    }
+    // An answer held up on a busy machine: the slot is asked once more before it is written.
+    if (!check->askedAgain) {
+        check->askedAgain = true;
+        askAgain(*check);
         return;
     }
     notArrived(*check, false);
@@ -341,6 +405,9 @@ void ask(Check &check)
             lookAtTheLink();
             return;
         }
+        asked->askLeftAt = std::chrono::steady_clock::now();
+        state().owed.push_back(
+            {asked->bank, asked->slot, platform::Timer::nowMilliseconds() + OwedForMilliseconds});
         armAnswerDue(key);
     });
 }
@@ -361,6 +428,7 @@ void writeAgain(Check &check)
     }
     SlotWrites::handed(claim);
     ++check.writesAgain;
+    check.askedAgain = false;
     check.step = Step::Writing;
     s.busyWith = check.id;
     TransferLink::whenSent(ticket, [id = check.id, claim, ticket, bank = check.bank,
@@ -484,6 +552,17 @@ void standStill(const std::vector<Doubted> &dumps)
     lookAtTheLink();
 }
 
+bool lateAnswer(std::int64_t bank, std::int64_t slot)
+{
+    return takeOwed(bank, slot);
+}
+
+void systemStoodStill(std::chrono::steady_clock::time_point ranAgainAt)
+{
+    auto &at = state().ranAgainAt;
+    at = at ? std::max(*at, ranAgainAt) : ranAgainAt;
+}
+
 void dumpLeft(std::int64_t bank, std::int64_t slot)
 {
     if (state().ownDumpLeaving)
@@ -496,6 +575,13 @@ bool answerArrived(std::int64_t bank, std::int64_t slot, const platform::ByteBuf
                    const std::optional<ProgramRequests::Answered> &request)
 {
     const bool checksOwn = request && request->from.asker == ProgramRequests::Asker::Check;
+    const bool servesACheck =
+        request && std::any_of(request->alsoServes.begin(), request->alsoServes.end(),
+                               [](const ProgramRequests::Served &each) {
+                                   return each.from.asker == ProgramRequests::Asker::Check;
+                               });
+    if (checksOwn || servesACheck)
+        takeOwed(bank, slot);
     // A check's request answered with a later slot's program: the synthesizer skips the slot it
     // asked for, which gives no answer.
     if (checksOwn && request->askedSlot != slot)
@@ -581,6 +667,8 @@ void forget()
     s.standStills.clear();
     s.busyWith = 0;
     s.ownDumpLeaving = false;
+    s.ranAgainAt.reset();
+    s.owed.clear();
     s.nextAt = -1;
     for (auto *timer : {s.next.get(), s.answerDue.get(), s.poll.get()})
         if (timer)

@@ -14,8 +14,12 @@
 //
 //   Ask ──request──▶ Asked ──answer holds the program written──▶ over (arrived)
 //    ▲                 │
-//    │                 └─answer differs, or none within AnswerWithinMilliseconds─▶ Write
+//    │                 └─answer differs, or none to two requests─▶ Write
 //    └──left, settled── Writing ◀──handed── Write        (after WritesAgain writes: given up)
+//
+// A request unanswered within AnswerWithinMilliseconds is asked once more before the slot is
+// written again (an answer held up on a busy machine then still settles it), and again, uncounted,
+// where the MIDI system stood still while it was out: its answer cannot have come meanwhile.
 //
 // A check asks only once its slot has had its write pause, no transfer runs (the write-back's
 // turns), the synthesizer is on line and the pairing among units of its name stands, on the output
@@ -59,6 +63,9 @@ struct Doubted
 // The MIDI system stood still as these dumps left: each slot not checked already is checked. The
 // dumps of one call are one stand-still, told of in one notice at most.
 void standStill(const std::vector<Doubted> &dumps);
+// The MIDI system stood still until then: a check's request out across it may have been held or
+// dropped, and its missing answer tells nothing of the slot.
+void systemStoodStill(std::chrono::steady_clock::time_point ranAgainAt);
 // A dump of the slot left the editor, by any writer: a check of the slot ends, the new write
 // holds (the check's own write again excepted).
 void dumpLeft(std::int64_t bank, std::int64_t slot);
@@ -68,6 +75,10 @@ void dumpLeft(std::int64_t bank, std::int64_t slot);
 // written). A check's answer serves its check alone.
 bool answerArrived(std::int64_t bank, std::int64_t slot, const platform::ByteBuffer &data,
                    const std::optional<ProgramRequests::Answered> &request);
+// The synthesizer sent the slot's program, and no request out answers it: true where it is the
+// answer, held up past the time an answer takes, that a check's request is still owed (for ten
+// seconds), which then moves neither the store nor the panel. Weighed before answerArrived.
+bool lateAnswer(std::int64_t bank, std::int64_t slot);
 // The synthesizer answered, or a transfer ended: the checks go on where they can.
 void goOn();
 // The on-line state or what waits changed: while anything waits (a check, a slot listed to

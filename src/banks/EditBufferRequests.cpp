@@ -70,6 +70,11 @@ std::optional<Answered> answered(const platform::ByteBuffer &panel)
     return answer;
 }
 
+void stoodStill(std::int64_t ranAgainAt)
+{
+    UnansweredRequests::stoodStill(requestsOut(), ranAgainAt);
+}
+
 void forget()
 {
     requestsOut().clear();

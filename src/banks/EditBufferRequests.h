@@ -34,6 +34,9 @@ void selectionMade();
 // no request is out (the synthesizer sent it of itself).
 std::optional<Answered> answered(const platform::ByteBuffer &panel);
 // Nothing out (a start, tests).
+// The MIDI system stood still until ranAgainAt (on the timers' clock): the requests out that
+// left before then are answered within an answer's time of it.
+void stoodStill(std::int64_t ranAgainAt);
 void forget();
 
 } // namespace EditBufferRequests

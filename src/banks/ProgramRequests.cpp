@@ -139,6 +139,11 @@ void end(std::uint64_t key)
             each.askerEnded = true;
 }
 
+void stoodStill(std::int64_t ranAgainAt)
+{
+    UnansweredRequests::stoodStill(requestsOut(), ranAgainAt);
+}
+
 void forget()
 {
     requestsOut().clear();

@@ -81,6 +81,9 @@ void answeredOtherwise(std::uint64_t key);
 // to one it has out is nobody's to take.
 void end(std::uint64_t key);
 // Nothing out (a start, tests).
+// The MIDI system stood still until ranAgainAt (on the timers' clock): the requests out that
+// left before then are answered within an answer's time of it.
+void stoodStill(std::int64_t ranAgainAt);
 void forget();
 
 } // namespace ProgramRequests

@@ -44,12 +44,23 @@ template <typename Requests> void forget(Requests &requests)
     }
 }
 
+// The MIDI system stood still until ranAgainAt (on the timers' clock): nothing reached the
+// synthesizer nor came back meanwhile, so a request out that left before then is answered within
+// an answer's time of the system running again.
+template <typename Requests> void stoodStill(Requests &requests, std::int64_t ranAgainAt)
+{
+    for (auto &each : requests)
+        if (each.leftAt != NotLeft && each.leftAt <= ranAgainAt)
+            each.nextFrom = std::max(each.nextFrom, ranAgainAt);
+}
+
 // The request numbered `request` left the editor, or never will (wentOut false): it is out from
 // now, or gone.
 template <typename Requests> void left(Requests &requests, std::uint64_t request, bool wentOut)
 {
-    const auto found = std::find_if(requests.begin(), requests.end(),
-                                    [request](const auto &each) { return each.request == request; });
+    const auto found = std::find_if(requests.begin(), requests.end(), [request](const auto &each) {
+        return each.request == request;
+    });
     if (found == requests.end())
         return;
     if (wentOut)
@@ -60,8 +71,7 @@ template <typename Requests> void left(Requests &requests, std::uint64_t request
 
 // An answer came for the request at `answered`: it ends, and so does every request before it,
 // which the synthesizer left unanswered. The next is answered within an answer's time of now.
-template <typename Requests>
-void answered(Requests &requests, typename Requests::iterator answered)
+template <typename Requests> void answered(Requests &requests, typename Requests::iterator answered)
 {
     requests.erase(requests.begin(), std::next(answered));
     if (!requests.empty())

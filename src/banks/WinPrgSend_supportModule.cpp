@@ -1,17 +1,21 @@
 #include "banks/WinPrgSend_supportModule.h"
 
 #include "banks/DumpChecks.h"
+#include "banks/EditBufferRequests.h"
+#include "banks/ProgramRequests.h"
 #include "banks/SlotsToWriteAgain.h"
 
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "model/Declaration_Module.h"
+#include "platform/core/Timer.h"
 #include "platform/core/UserNotice.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace WinPrgSend_supportModule {
@@ -285,6 +289,16 @@ void Output_Lost()
 void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
                              std::chrono::steady_clock::time_point to)
 {
+    // Nothing reached the synthesizer nor came back while the system stood still: the requests
+    // out across it are answered within an answer's time of its running again, not of leaving.
+    const auto ago =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - to)
+            .count();
+    const std::int64_t ranAgainAt =
+        platform::Timer::nowMilliseconds() - std::max<std::int64_t>(ago, 0);
+    ProgramRequests::stoodStill(ranAgainAt);
+    EditBufferRequests::stoodStill(ranAgainAt);
+    DumpChecks::systemStoodStill(to);
     const auto &dumps = leftDumps();
     std::vector<DumpChecks::Doubted> doubted;
     for (const auto &dump : dumps) {

@@ -193,8 +193,11 @@ void Sound_Dump(const platform::ByteBuffer &message)
         return;
     }
     // Nobody asked for it (the synthesizer sent it of itself), or it answers a request no longer
-    // remembered.
+    // remembered. A check's held up answer settles the check alone.
+    const bool checksLate = DumpChecks::lateAnswer(bank, program);
     const bool inDoubt = DumpChecks::answerArrived(bank, program, data, std::nullopt);
+    if (checksLate)
+        return;
     if (!Receive_ON)
         programArrived(bank, program, data, true, !inDoubt, true);
     else

@@ -17,6 +17,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Port_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/Program_Module.h"
 #include "midi/Q6_Select_Module.h"
 #include "midi/SysexMessage.h"
 #include "midi/TransferLink.h"
@@ -244,6 +245,38 @@ TEST_F(DumpChecksTest, OnlyWhatDidNotArriveIsWrittenAgainAndTold)
         EXPECT_GE(requestsFor(slot), 1) << "the synthesizer was asked";
         SlotsToWriteAgain::forget();
     }
+}
+
+// A dump in doubt that arrived, and the check's request held up: the MIDI system stands still as
+// it leaves (a JACK server on a loaded machine falling seconds behind), longer than an answer
+// takes, and runs on. The answer that then comes settles the slot: it is not written again,
+// nothing is told, and the answer moves neither the store nor the current slot.
+TEST_F(DumpChecksTest, AnAnswerHeldUpByAStandStillSettlesTheSlotWithoutAWriteAgain)
+{
+    const Slot slot{3, 4};
+    const Bytes written = usersProgram(40);
+    const std::int64_t currentBank = Program_Module::Cur_SBn;
+    const std::int64_t currentSlot = Program_Module::Cur_SPr;
+    ASSERT_NO_FATAL_FAILURE(writeInAStandStill({{slot, written}}, false));
+    ASSERT_EQ(DumpChecks::slotsInDoubt().size(), 1U);
+    const auto stillFrom = Clock::now();
+    midi->setStandingStill(true);
+    // Past the time an answer takes, counted from any moment the request can have left.
+    ASSERT_TRUE(waitUntil([&] {
+        return Clock::now() - stillFrom >
+               std::chrono::milliseconds(DumpChecks::AnswerWithinMilliseconds + 1000);
+    }));
+    midi->setStandingStill(false);
+    midi->reportMayHaveDropped(stillFrom, Clock::now());
+    MIDI_Port_Module::lookForDropsNow();
+    ASSERT_TRUE(allSettled());
+    EXPECT_EQ(dumpsArrivedInto(slot), 1) << "the slot was written again though its dump arrived";
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(SlotsToWriteAgain::listed(slot.bank, slot.slot));
+    EXPECT_EQ(Declaration_Module::X_PROG(slot.bank, slot.slot).Data, written);
+    EXPECT_EQ(Program_Module::Cur_SBn, currentBank)
+        << "the answer was taken for the synthesizer's own";
+    EXPECT_EQ(Program_Module::Cur_SPr, currentSlot);
 }
 
 // Two stand-stills, the first over five dumps of which four were dropped, written in an order

@@ -1,6 +1,7 @@
 #include "banks/EditBufferRequests.h"
 #include "banks/ProgramRequests.h"
 #include "banks/SlotWrites.h"
+#include "platform/core/Timer.h"
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,39 @@ TEST_F(ProgramRequestsTest, AnEditBufferRequestUnansweredForLongerThanAnAnswerTa
     EditBufferRequests::left(waiting, true);
     clock.advance(1900);
     EXPECT_TRUE(EditBufferRequests::answered(panel));
+}
+
+// The MIDI system stood still while requests were out (a JACK server stopped): nothing reached
+// the synthesizer nor came back meanwhile, so each is answered within an answer's time of the
+// system running again, not of leaving; one that left after it ran again keeps its own time, and
+// one still unanswered an answer's time later is forgotten as before.
+TEST_F(ProgramRequestsTest, ARequestOutAcrossAStandStillIsAnsweredWithinAnAnswersTimeOfItsEnd)
+{
+    const auto out = [](std::uint64_t key, std::int64_t slot) {
+        ProgramRequests::left(ProgramRequests::sent({Asker::Check, key}, AskedBank, slot), true);
+    };
+    out(1, 4);
+    const platform::ByteBuffer panel(1024, 1);
+    EditBufferRequests::left(EditBufferRequests::sent(panel), true);
+    clock.advance(1500);
+    ProgramRequests::stoodStill(platform::Timer::nowMilliseconds());
+    EditBufferRequests::stoodStill(platform::Timer::nowMilliseconds());
+    clock.advance(1900);
+    const auto answer = ProgramRequests::answered(AskedBank, 4);
+    ASSERT_TRUE(answer)
+        << "an answer held up by the stand-still was taken for the synthesizer's own";
+    EXPECT_EQ(answer->from.key, 1U);
+    EXPECT_TRUE(EditBufferRequests::answered(panel));
+
+    out(2, 6);
+    ProgramRequests::stoodStill(platform::Timer::nowMilliseconds() - 100);
+    clock.advance(2100);
+    EXPECT_FALSE(ProgramRequests::answered(AskedBank, 6)) << "a later request took the time of it";
+    out(3, 7);
+    clock.advance(500);
+    ProgramRequests::stoodStill(platform::Timer::nowMilliseconds());
+    clock.advance(2100);
+    EXPECT_FALSE(ProgramRequests::answered(AskedBank, 7));
 }
 
 } // namespace answerOwners
