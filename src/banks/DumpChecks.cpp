@@ -580,8 +580,10 @@ bool answerArrived(std::int64_t bank, std::int64_t slot, const platform::ByteBuf
                                [](const ProgramRequests::Served &each) {
                                    return each.from.asker == ProgramRequests::Asker::Check;
                                });
+    // The answer owed to the check's request came (for the slot asked, where the synthesizer
+    // skipped it).
     if (checksOwn || servesACheck)
-        takeOwed(bank, slot);
+        takeOwed(bank, request->askedSlot);
     // A check's request answered with a later slot's program: the synthesizer skips the slot it
     // asked for, which gives no answer.
     if (checksOwn && request->askedSlot != slot)

@@ -21,6 +21,7 @@
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/WinPrgSend.h"
+#include "support/BoundedJackCall.h"
 #include "support/BusyCores.h"
 #include "support/JackServer.h"
 #include "support/Pointer.h"
@@ -30,6 +31,8 @@
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
+
+#include <jack/jack.h>
 
 #include <array>
 #include <atomic>
@@ -72,6 +75,38 @@ void setTheDelayTo150(QSlider &delay)
     for (int step = 0; step < 9; ++step)
         QTest::keyClick(&delay, Qt::Key_Up);
 }
+
+// A client of the test's own that reads the frame at which the server's current cycle began: a
+// round is judged only once the server has run on past its last dump (a loaded machine's server
+// may stand still by itself), so that what the server took out has arrived, or never will.
+class ServerCycles
+{
+public:
+    ServerCycles()
+    {
+        JackServer::waitForEndReports();
+        const BoundedJackCall bounded("the opening of the stall test's cycle reader");
+        m_client = jack_client_open("Orvane6 Stall Cycles", JackNoStartServer, nullptr);
+        if (m_client && jack_activate(m_client) != 0) {
+            jack_client_close(m_client);
+            m_client = nullptr;
+        }
+    }
+    ~ServerCycles()
+    {
+        const BoundedJackCall bounded("the closing of the stall test's cycle reader");
+        if (m_client)
+            jack_client_close(m_client);
+    }
+    ServerCycles(const ServerCycles &) = delete;
+    ServerCycles &operator=(const ServerCycles &) = delete;
+
+    bool isOpen() const { return m_client != nullptr; }
+    jack_nframes_t cycleStart() const { return jack_last_frame_time(m_client); }
+
+private:
+    jack_client_t *m_client = nullptr;
+};
 
 struct StallRun
 {
@@ -144,6 +179,9 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
     ASSERT_TRUE(startOnJack(*peer));
     endSplash();
     ASSERT_TRUE(waitUntil([&] { return TransferLink::isOnLine(); }, Patience));
+    const ServerCycles cycles;
+    ASSERT_TRUE(cycles.isOpen());
+    const auto periodFrames = static_cast<jack_nframes_t>(GetParam().periodFrames);
 
     const int rounds = roundsAskedFor("ORVANE_STALL_ROUNDS", 1);
     std::mt19937 random(90);
@@ -152,6 +190,7 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
     std::array<int, SlotsPerRound> handed{};
     int asked = 0;
     Clock::time_point lastHanded = Clock::now();
+    jack_nframes_t cycleAtTheLast = cycles.cycleStart();
     Clock::time_point firstHanded = Clock::now();
     bool anyHanded = false;
     midiHooks().traffic.set([&](bool outgoing, const Bytes &bytes) {
@@ -164,6 +203,7 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
                 firstHanded = Clock::now();
             ++handed[static_cast<std::size_t>(bytes[5] - firstNow)];
             lastHanded = Clock::now();
+            cycleAtTheLast = cycles.cycleStart();
         }
     });
     int roundsLosing = 0;
@@ -232,12 +272,14 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
         const Clock::time_point ranOn =
             run.stops ? Clock::time_point{Clock::duration(ranOnAt.load())} : Clock::now();
         // Idle: nothing waits to leave, to be checked or to be written again, no transfer runs,
-        // nothing was handed for a while, and the stand-in has taken all it received. Once idle it
-        // stays so while the watch looks twice more (once a second).
+        // nothing was handed for a while, the server has run two cycles on past the last dump,
+        // and the stand-in has taken all it received. Once idle it stays so while the watch looks
+        // twice more (once a second).
         const auto isIdle = [&] {
             return MIDI_Port_Module::waitingMessages() == 0 && SlotsToWriteAgain::all().empty() &&
                    DumpChecks::slotsInDoubt().empty() && !SlotWrites::transferUnderWay() &&
                    Clock::now() - lastHanded >= std::chrono::milliseconds(1500) &&
+                   cycles.cycleStart() - cycleAtTheLast >= 2 * periodFrames &&
                    peer->synth.received.size() == peer->received().size();
         };
         const bool idle = waitUntil(isIdle, Patience);
