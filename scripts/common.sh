@@ -36,7 +36,14 @@ install_packages() {
     # What the packages merely recommend (icon themes, GTK, a JACK control window, manual pages,
     # ...) is nothing the editor or its tests use, and takes a fresh machine's install a good
     # part of its time: everything needed is named above or a dependency of it.
-    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
+    local apt_options=()
+    if [[ ${CI:-} == true ]]; then
+        # A CI machine is thrown away after its run: dpkg's sync after every file it unpacks
+        # buys nothing there, and takes a sixth of a fresh machine's install.
+        apt_options=(-o Dpkg::Options::=--force-unsafe-io)
+    fi
+    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${apt_options[@]}" "$@"
 }
 
 install_missing() {
