@@ -10,10 +10,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <new>
-#include <vector>
 #include <cstring>
+#include <ctime>
+#include <new>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -27,7 +28,9 @@ namespace {
 
 unsigned modeOf(const std::string &path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::stat(path.c_str(), &status) != 0)
         return 0;
     return status.st_mode & 07777;
@@ -150,7 +153,13 @@ TEST_F(SharedLockFileTest, ProcessesRacingForTheTurnNeverHoldItTogetherAndLeaveN
         const char *what;
         bool twoUsers;
     } cases[] = {{"one user", false}, {"root and the user nobody in turn", true}};
-    const int processes = std::max(4, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+    // As many racers as the cores the test may use (a CI machine pins it to a few of the
+    // machine's), four at least.
+    cpu_set_t usable;
+    const int cores = ::sched_getaffinity(0, sizeof usable, &usable) == 0
+                          ? CPU_COUNT(&usable)
+                          : static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
+    const int processes = std::max(4, cores);
     constexpr int rounds = 300;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,8 +198,16 @@ TEST_F(SharedLockFileTest, ProcessesRacingForTheTurnNeverHoldItTogetherAndLeaveN
                 if (shared->inside.fetch_add(1) != 0)
                     shared->overlaps.fetch_add(1);
                 shared->turns.fetch_add(1);
-                for (int spin = 0; spin < 50; ++spin)
-                    ::sched_yield();
+                // The turn is held a moment by the clock while the others try: a yield would
+                // give the core to a busy neighbour for a whole time slice, and the race's
+                // rounds would take minutes on loaded cores.
+                timespec from{};
+                timespec now{};
+                ::clock_gettime(CLOCK_MONOTONIC, &from);
+                do
+                    ::clock_gettime(CLOCK_MONOTONIC, &now);
+                while ((now.tv_sec - from.tv_sec) * 1'000'000'000L + (now.tv_nsec - from.tv_nsec) <
+                       50'000);
                 shared->inside.fetch_sub(1);
                 SharedLockFile::leave(fd, lockPath);
             }
@@ -227,7 +244,9 @@ TEST_F(SharedLockFileTest, ProcessesRacingForTheTurnNeverHoldItTogetherAndLeaveN
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
             ::close(tried);
         }
-        struct stat status{};
+        struct stat status
+        {
+        };
         if (c.twoUsers && ::stat(lockPath, &status) == 0) {
             EXPECT_EQ(status.st_uid, 0u) << "a file the last to leave could have removed";
             EXPECT_EQ(status.st_mode & 07777, 0666u) << std::oct << (status.st_mode & 07777);
