@@ -368,7 +368,9 @@ TEST_F(JackServerEnds, AServerKilledAgainAndAgainKeepsLittleOfEachOfItsLives)
     input.reset();
     RecordProperty("heap_bytes_kept_per_kill", static_cast<int>(perKill));
     std::printf("Heap kept per server killed: %.0f bytes\n", perKill);
-    EXPECT_LT(perKill, 20000.0) << "bytes kept with each server killed";
+    // Above the 18.4 kB that must stay by the 2 to 3 kB the threads' caches of freed blocks
+    // vary by on a loaded machine (18.5 to 20.5 kB seen), well under the 35 kB a lister kept.
+    EXPECT_LT(perKill, 24000.0) << "bytes kept with each server killed";
 }
 
 // A server that ended before the editor's first client reached it is no system at all, as one
