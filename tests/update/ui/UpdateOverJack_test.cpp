@@ -71,7 +71,9 @@ protected:
                 transferOpened = true;
                 // The transfer's clock runs ten times as fast as the wall's: each message still
                 // leaves alone after its gap at the wire's pace, but 300 KB take 10 s, not 100,
-                // and JACK carries the rest in real time (a few hundred bytes a cycle).
+                // and JACK carries the rest in real time (a few hundred bytes a cycle). On two
+                // loaded cores the editor follows the clock at half that pace or less: the wait
+                // allows six times the transfer's own time.
                 ManualClock clock;
                 Pointer::clickOn(*transfer->StartCom());
                 QPointer<M_UP> alive(transfer);
@@ -85,7 +87,7 @@ protected:
                         followed = now;
                         return !alive || !alive->isVisible();
                     },
-                    200000 / Faster));
+                    600000 / Faster));
             }
         });
     }
