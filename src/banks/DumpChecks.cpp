@@ -346,6 +346,9 @@ void askAgain(Check &check)
 
 void noAnswer(std::uint64_t key)
 {
+    // Nothing more is looked at once a quit has begun (a look may close an output).
+    if (TransferLink::quitBegun())
+        return;
     // A stand-still that has ended is told first: the answer may have been held up by it.
     MIDI_Port_Module::lookForDropsNow();
     Check *check = findByRequest(key);

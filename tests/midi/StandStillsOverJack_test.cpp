@@ -214,11 +214,8 @@ protected:
         ASSERT_TRUE(server->start()) << server->error();
         standIn = std::make_unique<MidiTestPeer>("Orvane6 Test Peer");
         ASSERT_TRUE(standIn->open()) << standIn->error();
-        saveAsSynthesizerPorts(*standIn);
-        MIDI_Port_Module::Initialize_MIDI();
-        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
         std::string failure;
-        ASSERT_TRUE(waitUntilLinkedWithEditor(*standIn, &failure)) << failure;
+        ASSERT_TRUE(openTheEditorOn(*standIn, &failure)) << failure;
         midiHooks().outputMayHaveDropped.set([this](Clock::time_point from, Clock::time_point to) {
             told.push_back({from, to});
         });

@@ -322,3 +322,15 @@ void saveAsSynthesizerPorts(const MidiTestPeer &peer)
     MidiSettingsFile::ReadWriteMIDI("W");
     MIDI_Module::Reset_State();
 }
+
+bool openTheEditorOn(MidiTestPeer &peer, std::string *failure)
+{
+    saveAsSynthesizerPorts(peer);
+    MIDI_Port_Module::Initialize_MIDI();
+    if (!MIDI_Port_Module::isOutputOpen()) {
+        if (failure)
+            *failure = "the editor's output did not open";
+        return false;
+    }
+    return waitUntilLinkedWithEditor(peer, failure);
+}

@@ -93,3 +93,8 @@ bool waitUntilLinkedWithEditor(MidiTestPeer &peer, std::string *failure = nullpt
 // Stores the peer's ports as the synthesizer's in the MIDI settings file, as a returning
 // user has them, and puts the MIDI state back to its start values (nothing is opened).
 void saveAsSynthesizerPorts(const MidiTestPeer &peer);
+
+// The editor's MIDI opened on the peer's ports as the synthesizer's (saved as a returning user
+// has them), linked both ways. False, with the reason in failure, where the output did not open
+// or a direction stays silent.
+bool openTheEditorOn(MidiTestPeer &peer, std::string *failure);

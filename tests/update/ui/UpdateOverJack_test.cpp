@@ -52,11 +52,8 @@ protected:
 
         peer = std::make_unique<MidiTestPeer>("Orvane6 Update Peer");
         ASSERT_TRUE(peer->open()) << peer->error();
-        saveAsSynthesizerPorts(*peer);
-        MIDI_Port_Module::Initialize_MIDI();
-        ASSERT_TRUE(MIDI_Port_Module::isOutputOpen());
         std::string failure;
-        ASSERT_TRUE(waitUntilLinkedWithEditor(*peer, &failure)) << failure;
+        ASSERT_TRUE(openTheEditorOn(*peer, &failure)) << failure;
 
         ADOSUP::installHook();
         files::fileHooks().chooseFileToOpen.set([this](const std::string &, const std::string &,
