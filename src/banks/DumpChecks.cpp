@@ -41,8 +41,8 @@ enum class Outcome {
     Overtaken, // a new write of the slot holds
 };
 
-// How long an answer a check's request is owed may come late: past it, a program of the slot is
-// the synthesizer's own.
+// How long an answer a check's request is owed may come late, while the check has no other
+// request out: past it, or once the check is over, a program of the slot is weighed as any other.
 constexpr std::int64_t OwedForMilliseconds = 10000;
 
 // A slot another writer has still to write is looked at again after this long: that write
@@ -67,18 +67,14 @@ struct Check
     bool askedAgain = false;
     // An answer differed from the program written: the write truly did not arrive.
     bool missing = false;
-    // A selection's answer for the slot differed and was kept from the panel.
+    // A selection's answer for the slot, or the synthesizer's edit buffer once the slot was
+    // selected, differed and was kept from the panel.
     bool panelKept = false;
+    // Until then (timers' clock) the answer to its last request that left is owed, though the
+    // request ran out of time: held up, it settles the check alone. -1 for none.
+    std::int64_t owedUntil = -1;
     // The synthesizer's output the dump went to; an empty name for none known.
     MIDI_Port_Module::PortPlace owner;
-};
-
-// An answer a check's request is owed, until the timers' clock reaches `until`.
-struct Owed
-{
-    std::int64_t bank = 0;
-    std::int64_t slot = 0;
-    std::int64_t until = 0;
 };
 
 struct StandStill
@@ -101,10 +97,6 @@ struct State
     bool ownDumpLeaving = false;
     // When the MIDI system last ran again after standing still.
     std::optional<std::chrono::steady_clock::time_point> ranAgainAt;
-    // The checks' requests that left and whose answers have not come, oldest first: an answer
-    // held up past the time an answer takes is still the check's, never a program the
-    // synthesizer sent of itself.
-    std::vector<Owed> owed;
     // The next look at the checks, on the timers' clock; -1 while none is due.
     std::int64_t nextAt = -1;
     std::unique_ptr<platform::Timer> next;
@@ -142,19 +134,15 @@ Check *findByRequest(std::uint64_t key)
     return nullptr;
 }
 
-// Takes the oldest answer owed for the slot; false where none is.
+// Takes the answer the slot's check is owed; false where none is.
 bool takeOwed(std::int64_t bank, std::int64_t slot)
 {
-    auto &owed = state().owed;
-    const std::int64_t now = platform::Timer::nowMilliseconds();
-    std::erase_if(owed, [now](const Owed &each) { return each.until < now; });
-    const auto found = std::find_if(owed.begin(), owed.end(), [&](const Owed &each) {
-        return each.bank == bank && each.slot == slot;
-    });
-    if (found == owed.end())
+    Check *check = find(bank, slot);
+    if (!check || check->owedUntil < 0)
         return false;
-    owed.erase(found);
-    return true;
+    const bool owed = check->owedUntil >= platform::Timer::nowMilliseconds();
+    check->owedUntil = -1;
+    return owed;
 }
 
 // The synthesizer can be asked and written to: it answers, the pairing among units of its name
@@ -272,8 +260,8 @@ void tell(const StandStill &stall)
 // The slot holds the program written, and the panel holds the slot, which a selection (or the
 // synthesizer's own dump of it) may have loaded into the synthesizer's edit buffer as it was
 // before: the edit buffer takes what the panel shows. Where the panel shows the program written
-// the slot is selected again; where it shows another (the user edited it, or it took what the
-// synthesizer sent of itself) that goes whole. Not where the user selected another slot since.
+// the slot is selected again; where it shows another (the user's edit of it) that goes whole.
+// Not where the user selected another slot since.
 void editBufferFollows(std::int64_t bank, std::int64_t slot, platform::ByteBuffer written)
 {
     afterWhatWasReceived([bank, slot, written = std::move(written)] {
@@ -409,8 +397,8 @@ void ask(Check &check)
             return;
         }
         asked->askLeftAt = std::chrono::steady_clock::now();
-        state().owed.push_back(
-            {asked->bank, asked->slot, platform::Timer::nowMilliseconds() + OwedForMilliseconds});
+        // Out now, it takes any answer for the slot: what an earlier request was owed ends.
+        asked->owedUntil = platform::Timer::nowMilliseconds() + OwedForMilliseconds;
         armAnswerDue(key);
     });
 }
@@ -534,9 +522,15 @@ void standStill(const std::vector<Doubted> &dumps)
     auto &s = state();
     StandStill stall{++s.lastId, 0, {}, {}};
     for (const Doubted &dump : dumps) {
-        // Checked already: the check asks after the dump in doubt (its own write again) anyway.
-        if (find(dump.bank, dump.slot))
+        // Checked already: the check asks after the dump in doubt (its own write again) anyway,
+        // and carries the last program written into the slot.
+        if (Check *checked = find(dump.bank, dump.slot)) {
+            if (checked->written != dump.data) {
+                checked->written = dump.data;
+                checked->missing = false;
+            }
             continue;
+        }
         Check check;
         check.id = ++s.lastId;
         check.bank = dump.bank;
@@ -616,6 +610,22 @@ bool answerArrived(std::int64_t bank, std::int64_t slot, const platform::ByteBuf
     return true;
 }
 
+bool keepsThePanel(std::int64_t bank, std::int64_t slot, const platform::ByteBuffer &program)
+{
+    Check *check = find(bank, slot);
+    if (!check || check->written == program)
+        return false;
+    check->panelKept = true;
+    return true;
+}
+
+std::optional<platform::ByteBuffer> programWritten(std::int64_t bank, std::int64_t slot)
+{
+    if (const Check *check = find(bank, slot))
+        return check->written;
+    return std::nullopt;
+}
+
 void goOn()
 {
     if (!state().checks.empty())
@@ -673,7 +683,6 @@ void forget()
     s.busyWith = 0;
     s.ownDumpLeaving = false;
     s.ranAgainAt.reset();
-    s.owed.clear();
     s.nextAt = -1;
     for (auto *timer : {s.next.get(), s.answerDue.get(), s.poll.get()})
         if (timer)

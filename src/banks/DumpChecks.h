@@ -30,10 +30,12 @@
 // (SlotsToWriteAgain). A new write of the slot by anyone ends its check: the new write holds.
 //
 // Meanwhile an answer for the slot that differs from the program written replaces neither the
-// store nor the panel, whoever asked (a selection, a bank receive, or nobody); one whose request
-// left after the dump in doubt counts as the check's finding. A selection whose answer was kept
-// from the panel has the synthesizer's edit buffer given what the panel shows once the slot holds
-// the program written.
+// store nor the panel, whoever asked (a selection, a bank receive, or nobody), nor does the
+// synthesizer's edit buffer once the slot was selected; an answer whose request left after the
+// dump in doubt counts as the check's finding. Where a selection's answer or the edit buffer was
+// kept from the panel, the synthesizer's edit buffer is given what the panel shows once the slot
+// holds the program written. A check carries the last program written into its slot, whoever
+// wrote it: nothing older is ever written again over it.
 //
 // The user hears of a stand-still once, when the checks of its dumps are over, and only of the
 // slots found not to have arrived or given up: where every dump arrived, nothing is written again
@@ -76,9 +78,17 @@ void dumpLeft(std::int64_t bank, std::int64_t slot);
 bool answerArrived(std::int64_t bank, std::int64_t slot, const platform::ByteBuffer &data,
                    const std::optional<ProgramRequests::Answered> &request);
 // The synthesizer sent the slot's program, and no request out answers it: true where it is the
-// answer, held up past the time an answer takes, that a check's request is still owed (for ten
-// seconds), which then moves neither the store nor the panel. Weighed before answerArrived.
+// answer, held up past the time an answer takes, that the slot's check is still owed (for ten
+// seconds, while the check has no other request out), which then moves neither the store nor the
+// panel. Once the check is over, nothing is owed. Weighed before answerArrived.
 bool lateAnswer(std::int64_t bank, std::int64_t slot);
+// The synthesizer sent its edit buffer while the panel holds the slot (it was selected last): true
+// where the slot is in doubt and the edit buffer holds another program than the one written,
+// which then replaces nothing on the panel; once the slot holds the program written, the
+// synthesizer's edit buffer takes what the panel shows.
+bool keepsThePanel(std::int64_t bank, std::int64_t slot, const platform::ByteBuffer &program);
+// The program written into the slot, while the slot is in doubt.
+std::optional<platform::ByteBuffer> programWritten(std::int64_t bank, std::int64_t slot);
 // The synthesizer answered, or a transfer ended: the checks go on where they can.
 void goOn();
 // The on-line state or what waits changed: while anything waits (a check, a slot listed to

@@ -36,6 +36,42 @@ std::vector<Out> &requestsOut()
     return *requests;
 }
 
+// A request no longer out, until its time runs out: the synthesizer may still answer it.
+struct Past
+{
+    std::int64_t bank = 0;
+    std::int64_t slot = 0;
+    SlotWrites::Claim mark = 0;
+    std::int64_t leftAt = 0;
+    // On the timers' clock.
+    std::int64_t due = 0;
+    // An answer was taken for it (maybe an earlier request's, held up): only another of its own
+    // slot may still be its answer.
+    bool answered = false;
+};
+
+std::vector<Past> &pastRequests()
+{
+    static auto *requests = new std::vector<Past>;
+    return *requests;
+}
+
+void rememberPast(const Out &request, bool answered)
+{
+    if (request.leftAt == UnansweredRequests::NotLeft)
+        return;
+    const std::int64_t due =
+        std::max(request.leftAt, request.nextFrom) + UnansweredRequests::AnswerMilliseconds;
+    pastRequests().push_back({request.bank, request.slot, request.mark, request.leftAt, due,
+                              answered});
+}
+
+void forgetPast()
+{
+    const std::int64_t now = platform::Timer::nowMilliseconds();
+    std::erase_if(pastRequests(), [now](const Past &each) { return each.due < now; });
+}
+
 std::uint64_t lastRequest = 0;
 
 bool isOut(const Out &request)
@@ -108,6 +144,9 @@ std::optional<Answered> answered(std::int64_t bank, std::int64_t slot)
     answer.askedSlot = taken->slot;
     answer.writtenSince = SlotWrites::writtenSince(bank, slot, taken->mark);
     answer.servedBefore = taken->served;
+    for (auto each = requests.begin(); each != taken; ++each)
+        rememberPast(*each, false);
+    rememberPast(*taken, true);
     UnansweredRequests::answered(requests, taken);
     // It holds the slot as it was when the oldest of them went out, and as it still is for the
     // others where nothing was written into it since.
@@ -139,14 +178,73 @@ void end(std::uint64_t key)
             each.askerEnded = true;
 }
 
+std::optional<std::uint64_t> mayAnswer(std::int64_t bank, std::int64_t slot)
+{
+    forgetUnanswered();
+    forgetPast();
+    std::optional<std::uint64_t> oldest;
+    const auto consider = [&oldest](SlotWrites::Claim mark) {
+        oldest = oldest ? std::min(*oldest, mark) : mark;
+    };
+    // One out for its slot would have taken it: only an earlier slot's, skipped, is left here.
+    for (const Out &each : requestsOut())
+        if (isOut(each) && !each.served && each.bank == bank && each.slot < slot)
+            consider(each.mark);
+    for (const Past &each : pastRequests())
+        if (each.bank == bank && (each.slot == slot || (!each.answered && each.slot < slot)))
+            consider(each.mark);
+    return oldest;
+}
+
+namespace {
+
+std::vector<SecondLook> &secondLooks()
+{
+    static auto *looks = new std::vector<SecondLook>;
+    return *looks;
+}
+
+} // namespace
+
+bool secondLookAsked(const SecondLook &look)
+{
+    auto &looks = secondLooks();
+    std::erase_if(looks, [&look](const SecondLook &each) {
+        return look.askedAt - each.askedAt > SecondLookMilliseconds;
+    });
+    if (std::any_of(looks.begin(), looks.end(), [&look](const SecondLook &each) {
+            return each.bank == look.bank && each.slot == look.slot;
+        }))
+        return false;
+    looks.push_back(look);
+    return true;
+}
+
+std::optional<SecondLook> secondLookAnswered(std::uint64_t key)
+{
+    auto &looks = secondLooks();
+    const auto found = std::find_if(looks.begin(), looks.end(),
+                                    [key](const SecondLook &each) { return each.key == key; });
+    if (found == looks.end())
+        return std::nullopt;
+    const SecondLook look = *found;
+    looks.erase(found);
+    return look;
+}
+
 void stoodStill(std::int64_t ranAgainAt)
 {
     UnansweredRequests::stoodStill(requestsOut(), ranAgainAt);
+    for (Past &each : pastRequests())
+        if (each.leftAt <= ranAgainAt)
+            each.due = std::max(each.due, ranAgainAt + UnansweredRequests::AnswerMilliseconds);
 }
 
 void forget()
 {
     requestsOut().clear();
+    pastRequests().clear();
+    secondLooks().clear();
 }
 
 } // namespace ProgramRequests

@@ -27,8 +27,10 @@
 // whenSettled) and ends with it; so do the requests it has out, whose answers are then nobody's.
 namespace ProgramRequests {
 
-// A check asks whether a dump the MIDI system may have dropped arrived (DumpChecks).
-enum class Asker { Selection, Receive, Check };
+// A check asks whether a dump the MIDI system may have dropped arrived (DumpChecks). A second
+// look asks for a slot whose program came unasked and differs from the last program written
+// there: only the answer to a request made after that write may replace it.
+enum class Asker { Selection, Receive, Check, SecondLook };
 
 // What asked: its kind and a key of its own (SlotWrites::newKey), the one its request waiting
 // for a slot to settle is kept under. Key 0 is nobody's: such a request is not remembered.
@@ -80,10 +82,34 @@ void answeredOtherwise(std::uint64_t key);
 // What asked has ended: its request waiting for a slot to settle never goes out, and the answer
 // to one it has out is nobody's to take.
 void end(std::uint64_t key);
-// Nothing out (a start, tests).
+// A dump that no request out answers may still be the answer to one the editor sent, within that
+// request's time: one for its slot (answered already, maybe by an earlier request's answer held
+// up; or left unanswered), or one for an earlier slot of its bank that the synthesizer may have
+// skipped and that no answer took (its asker ended, or a later request's answer passed it).
+// Such a dump moves no panel and replaces no edit. Returns the mark of the oldest such request
+// (for SlotWrites::writtenSince); nothing where none is within its time.
+std::optional<std::uint64_t> mayAnswer(std::int64_t bank, std::int64_t slot);
+// A second look asked for a slot, with what was current then: the selection's key and how many
+// programs the synthesizer had sent of itself that the panel took. One waits for its answer at
+// most SecondLookMilliseconds, however long its request waits to leave.
+struct SecondLook
+{
+    std::uint64_t key = 0;
+    std::int64_t bank = 0;
+    std::int64_t slot = 0;
+    std::uint64_t selection = 0;
+    std::uint64_t takenOfItself = 0;
+    std::int64_t askedAt = 0;
+};
+inline constexpr std::int64_t SecondLookMilliseconds = 10000;
+// Records the second look unless one of its slot waits (then false: no look adds another).
+bool secondLookAsked(const SecondLook &look);
+// The answer to the second look keyed so came: what it was asked with, once.
+std::optional<SecondLook> secondLookAnswered(std::uint64_t key);
 // The MIDI system stood still until ranAgainAt (on the timers' clock): the requests out that
 // left before then are answered within an answer's time of it.
 void stoodStill(std::int64_t ranAgainAt);
+// Nothing out (a start, tests).
 void forget();
 
 } // namespace ProgramRequests

@@ -51,8 +51,9 @@ struct Account
     std::uint64_t lastKey = 0;
     // When each slot written lately has settled, on the timers' clock.
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> settlesAt;
-    // The last claim on each slot whose dump left.
+    // The last claim on each slot whose dump left, and the program it wrote.
     std::map<std::pair<std::int64_t, std::int64_t>, Claim> lastLeftOn;
+    std::map<std::pair<std::int64_t, std::int64_t>, platform::ByteBuffer> lastLeftProgram;
     // When the last dump of any writer left, and whose; negative before any.
     std::int64_t lastLeft = -1;
     const void *lastLeftOwner = nullptr;
@@ -197,7 +198,15 @@ void left(Claim claim)
     a.lastLeftOwner = found->owner;
     a.settlesAt[{found->bank, found->slot}] = now + WinPrgSend_supportModule::Write_Pause();
     Claim &lastLeft = a.lastLeftOn[{found->bank, found->slot}];
-    lastLeft = std::max(lastLeft, found->id);
+    if (found->id > lastLeft) {
+        lastLeft = found->id;
+        // A claim naming no program writes what the store holds as it is handed.
+        auto &program = a.lastLeftProgram[{found->bank, found->slot}];
+        if (!found->program.empty())
+            program = found->program;
+        else if (Declaration_Module::X_PROG.has(found->bank, found->slot))
+            program = Declaration_Module::X_PROG(found->bank, found->slot).Data;
+    }
     a.claims.erase(found);
 }
 
@@ -264,6 +273,16 @@ ULK_Program programToHold(std::int64_t bank, std::int64_t slot)
     else if (Declaration_Module::X_PROG.has(bank, slot))
         program.CopyFrom(Declaration_Module::X_PROG(bank, slot));
     return program;
+}
+
+std::optional<platform::ByteBuffer> lastWritten(std::int64_t bank, std::int64_t slot)
+{
+    if (auto pending = pendingProgram(bank, slot))
+        return pending;
+    const auto &written = account().lastLeftProgram;
+    if (const auto found = written.find({bank, slot}); found != written.end())
+        return found->second;
+    return std::nullopt;
 }
 
 Claim lastClaim()
@@ -404,6 +423,7 @@ void forget()
     a.claims.clear();
     a.settlesAt.clear();
     a.lastLeftOn.clear();
+    a.lastLeftProgram.clear();
     a.lastLeft = -1;
     a.lastLeftOwner = nullptr;
     a.waiting.clear();

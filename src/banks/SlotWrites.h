@@ -75,6 +75,11 @@ std::optional<platform::ByteBuffer> pendingProgram(std::int64_t bank, std::int64
 // made on it, not on the program a write under way is replacing.
 ULK_Program programToHold(std::int64_t bank, std::int64_t slot);
 
+// The program of the last write accepted into the slot: pending (pendingProgram), or the last
+// whose dump left; nothing where none was accepted since the start. What the synthesizer sends of
+// the slot unasked never replaces it without the editor asking (Program_Module).
+std::optional<platform::ByteBuffer> lastWritten(std::int64_t bank, std::int64_t slot);
+
 // The last claim taken so far: a mark for writtenSince.
 Claim lastClaim();
 // Whether a write into the slot was accepted after the mark was taken and has not been dropped:

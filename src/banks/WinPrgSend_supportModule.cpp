@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 namespace WinPrgSend_supportModule {
@@ -301,12 +302,15 @@ void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
     DumpChecks::systemStoodStill(to);
     const auto &dumps = leftDumps();
     std::vector<DumpChecks::Doubted> doubted;
-    for (const auto &dump : dumps) {
+    for (auto each = dumps.begin(); each != dumps.end(); ++each) {
+        const auto &dump = *each;
         if (dump->at < from || dump->at > to)
             continue;
-        // A later dump of the slot, handed after the span, holds.
-        const bool writtenAfter = std::any_of(dumps.begin(), dumps.end(), [&](const auto &later) {
-            return later->bank == dump->bank && later->slot == dump->slot && later->at > to;
+        // A later dump of the slot (recorded as it left) holds, whether it left in the span too or
+        // after it: the slot must hold the last program written, never an earlier one written
+        // again over it.
+        const bool writtenAfter = std::any_of(std::next(each), dumps.end(), [&](const auto &later) {
+            return later->bank == dump->bank && later->slot == dump->slot;
         });
         if (!writtenAfter)
             doubted.push_back({dump->bank, dump->slot, dump->data, dump->at});

@@ -21,6 +21,7 @@
 #include "model/newUpdateModule.h"
 #include "platform/core/Errors.h"
 #include "platform/core/PopUpMenu.h"
+#include "platform/core/Timer.h"
 #include "platform/core/UserNotice.h"
 
 #include <vector>
@@ -62,6 +63,10 @@ void storeInSlot(std::int64_t bank, std::int64_t program, const platform::ByteBu
     }
 }
 
+// Programs the synthesizer sent of itself that the panel took: a second look asked before one of
+// them moves the panel no more.
+std::uint64_t panelTakenOfItself = 0;
+
 // The synthesizer sent the slot's program. With toPanel the panel takes it; with toStore the
 // store takes it. Sent of itself, its slot becomes current; the answer to a selection leaves the
 // current slot as the selection and the user since (a bank button) made it.
@@ -73,9 +78,16 @@ void programArrived(std::int64_t bank, std::int64_t program, const platform::Byt
         // would take it away.
         Q6_Select_Module::End_Selection_After_Write();
         if (ofItself) {
+            // The user edited the panel: the edit is not lost without a word.
+            if (Declaration_Module::EVL_EDIT && Q6_Select_Module::Panel_Edited() &&
+                Declaration_Module::EVL_EDIT->Data != data)
+                platform::tellUser("The synthesizer sent its program " +
+                                   Declaration_Module::FormatPrg(bank, program) +
+                                   ": it replaced the edited program on the panel.");
             Cur_SBn = bank;
             Cur_SPr = program;
             Q6_Select_Module::Slot_Arrived(bank, program);
+            ++panelTakenOfItself;
         }
         if (Declaration_Module::EVL_EDIT) {
             newUpdateModule::undoHistory().Program_Arriving(data);
@@ -108,6 +120,40 @@ void receivedForTheReceive(std::int64_t bank, std::int64_t program,
         receive->programStored(bank, program,
                                NewLibrary_Module::Display_Name_Trimmed(
                                    Declaration_Module::X_PROG(bank, program).Name()));
+}
+
+// Asks for the slot again: the synthesizer sent of itself a program of it that differs from the
+// last one written there. Once: a dump that comes while a second look of its slot waits adds none.
+void lookAgain(std::int64_t bank, std::int64_t program)
+{
+    const std::uint64_t key = SlotWrites::newKey();
+    if (!ProgramRequests::secondLookAsked({key, bank, program, Q6_Select_Module::Selection_Key(),
+                                           panelTakenOfItself,
+                                           platform::Timer::nowMilliseconds()}))
+        return;
+    KVL_MIDI_Module::Dump_Request(static_cast<int>(SysexMessage::Request::Program), bank, program,
+                                  {ProgramRequests::Asker::SecondLook, key});
+}
+
+// The answer to a second look: where no write into the slot was accepted since it was asked
+// (toStore), it is what the synthesizer holds. The same as the last program written, the dump
+// that made the editor look was an old answer, and nothing moves; another, the synthesizer truly
+// holds it (the user saved a program on it): taken as a program it sent of itself, the panel
+// only where no selection nor another such program came since.
+void secondLookAnswered(std::uint64_t key, std::int64_t bank, std::int64_t program,
+                        const platform::ByteBuffer &data, bool toStore)
+{
+    const auto look = ProgramRequests::secondLookAnswered(key);
+    if (!look || !toStore)
+        return;
+    const auto written = SlotWrites::lastWritten(bank, program);
+    if (written && *written == data) {
+        storeInSlot(bank, program, data);
+        return;
+    }
+    const bool toPanel = !Receive_ON && look->selection == Q6_Select_Module::Selection_Key() &&
+                         look->takenOfItself == panelTakenOfItself;
+    programArrived(bank, program, data, toPanel, true, true);
 }
 
 } // namespace
@@ -170,6 +216,7 @@ void Sound_Dump(const platform::ByteBuffer &message)
         bool toPanel = false;
         bool selection = false;
         bool receive = false;
+        std::uint64_t secondLook = 0;
         std::vector<ProgramRequests::Served> served = answer->alsoServes;
         served.push_back({answer->from, answer->askerEnded});
         for (const ProgramRequests::Served &each : served) {
@@ -181,27 +228,67 @@ void Sound_Dump(const platform::ByteBuffer &message)
                 receive = true;
                 continue;
             }
+            if (each.from.asker == ProgramRequests::Asker::SecondLook) {
+                secondLook = answer->askedSlot == program ? each.from.key : 0;
+                continue;
+            }
             selection = true;
             toPanel = toPanel || (toStore && answer->askedSlot == program &&
                                   Q6_Select_Module::Answer_Replaces_Panel(each.from.key));
         }
         if (selection)
             programArrived(bank, program, data, toPanel, toStore, false);
+        else if (secondLook != 0)
+            secondLookAnswered(secondLook, bank, program, data, toStore);
         // Stored once: a receive served with a selection goes on with what the store took.
         if (receive)
             receivedForTheReceive(bank, program, data, toStore && !selection);
         return;
     }
     // Nobody asked for it (the synthesizer sent it of itself), or it answers a request no longer
-    // remembered. A check's held up answer settles the check alone.
+    // out. A check's held up answer settles the check alone.
     const bool checksLate = DumpChecks::lateAnswer(bank, program);
     const bool inDoubt = DumpChecks::answerArrived(bank, program, data, std::nullopt);
     if (checksLate)
         return;
+    // A slot in doubt keeps the program written, store and panel: its check asks for it. Selected
+    // on the synthesizer, the slot becomes current with the program written on the panel, which
+    // the synthesizer's edit buffer takes once the check is over.
+    if (inDoubt) {
+        if (Receive_ON) {
+            receivedForTheReceive(bank, program, data, false);
+        } else if (const auto written = DumpChecks::programWritten(bank, program);
+                   written && DumpChecks::keepsThePanel(bank, program, data)) {
+            programArrived(bank, program, *written, true, false, true);
+        }
+        return;
+    }
+    // It may still be the answer to a request the editor sent, within that request's time: it
+    // moves no panel and replaces no edit, and the store takes it where nothing was written into
+    // the slot since that request.
+    const auto askedMark = ProgramRequests::mayAnswer(bank, program);
+    const bool askedAfterTheWrite =
+        askedMark && !SlotWrites::writtenSince(bank, program, *askedMark);
+    // Tied to no request made after the last write into the slot, a program that differs from that
+    // write may be an old answer: it replaces nothing, and the synthesizer is asked for the slot.
+    const auto written = SlotWrites::lastWritten(bank, program);
+    if (written && *written != data && !askedAfterTheWrite) {
+        lookAgain(bank, program);
+        if (Receive_ON)
+            receivedForTheReceive(bank, program, data, false);
+        return;
+    }
+    if (askedMark) {
+        if (Receive_ON)
+            receivedForTheReceive(bank, program, data, askedAfterTheWrite);
+        else
+            programArrived(bank, program, data, false, askedAfterTheWrite, false);
+        return;
+    }
     if (!Receive_ON)
-        programArrived(bank, program, data, true, !inDoubt, true);
+        programArrived(bank, program, data, true, true, true);
     else
-        receivedForTheReceive(bank, program, data, !inDoubt);
+        receivedForTheReceive(bank, program, data, true);
 }
 
 void Panel_Dump(const platform::ByteBuffer &message)
@@ -223,6 +310,11 @@ void Panel_Dump(const platform::ByteBuffer &message)
         auto data = KVL_Zip::UnPackData(message);
         if (!edit || data.size() != KVL_Zip::ProgramSize)
             return;
+        // The slot selected last is in doubt: what the synthesizer's edit buffer holds of it
+        // replaces no program written, and the edit buffer takes the panel once the check is over.
+        const auto panelSlot = Q6_Select_Module::Panel_Slot();
+        const bool slotInDoubt =
+            panelSlot && DumpChecks::keepsThePanel(panelSlot->first, panelSlot->second, data);
         Q6_Select_Module::End_Selection_After_Write();
         bool replaced = false;
         // What the panel holds coming back (every return to the main window asks for it)
@@ -233,7 +325,8 @@ void Panel_Dump(const platform::ByteBuffer &message)
         // request, and the answer lacks it. What a selection or a program arriving put there
         // since is no edit.
         const bool edited = Q6_Select_Module::Panel_Edited();
-        if (!TransferLink::panelHoldsUnsentEdits() && !Q6_Select_Module::Selection_Waits() &&
+        if (!slotInDoubt && !TransferLink::panelHoldsUnsentEdits() &&
+            !Q6_Select_Module::Selection_Waits() &&
             !(request && request->panelChangedSince && edited)) {
             newUpdateModule::undoHistory().Program_Arriving(data);
             edit->SetData(std::move(data));

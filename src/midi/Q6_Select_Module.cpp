@@ -338,6 +338,11 @@ std::optional<std::pair<std::int64_t, std::int64_t>> Panel_Slot()
     return std::pair(selection().bank, selection().program);
 }
 
+std::uint64_t Selection_Key()
+{
+    return selection().key;
+}
+
 void Forget_Selection()
 {
     SlotWrites::forgetWaiting(selection().key);

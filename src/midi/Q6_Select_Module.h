@@ -74,6 +74,8 @@ bool Panel_Holds_Slot(std::int64_t bank, std::int64_t program);
 // The slot whose program the panel holds, as Panel_Holds_Slot tells it; nothing before the first
 // selection or program of a slot.
 std::optional<std::pair<std::int64_t, std::int64_t>> Panel_Slot();
+// The key of the selection made last; a new selection, here or on the synthesizer, has another.
+std::uint64_t Selection_Key();
 // The panel holds no slot's program and no selection is current (a start, tests).
 void Forget_Selection();
 // The synthesizer sent the program of that slot of itself, and the panel took it: the selection

@@ -321,16 +321,16 @@ TEST_F(DumpChecksTest, EachStandStillIsToldOnceNamingWhatDidNotArriveInOrder)
 
 // While the slot's write is in doubt (its check waits for a transfer to end), the synthesizer's
 // answer for it holds what the write replaced, whoever asked it: a selection (the panel keeps the
-// program written too), a bank receive, or nobody (the synthesizer sent the slot of itself, and
-// the panel takes it as it takes any such dump). The store keeps the program written, which is
-// written again; once the slot holds it, the synthesizer's edit buffer holds what the panel
-// shows.
+// program written too), a bank receive, or nobody (the synthesizer sent the slot of itself: the
+// slot becomes current, and the panel shows the program written under it, not the dump). The
+// store keeps the program written, which is written again; once the slot holds it, the
+// synthesizer's edit buffer holds what the panel shows.
 TEST_F(DumpChecksTest, AnAnswerForASlotInDoubtKeepsTheProgramWrittenWhoeverAsked)
 {
     const Slot slot{2, 5};
     const Bytes before = held(slot);
     const Bytes unrelated = usersProgram(50);
-    enum class Panel { Written, AsBefore, SentOfItself };
+    enum class Panel { Written, AsBefore };
     const struct
     {
         const char *what;
@@ -348,7 +348,7 @@ TEST_F(DumpChecksTest, AnAnswerForASlotInDoubtKeepsTheProgramWrittenWhoeverAsked
          1, Panel::AsBefore},
         {"nobody: the synthesizer's own dump",
          [&] { midi->play("Synth", SysexMessage::programDump(before, slot.bank, slot.slot)); }, 0,
-         Panel::SentOfItself},
+         Panel::Written},
     };
     int number = 0;
     for (const auto &asker : askers) {
@@ -389,11 +389,9 @@ TEST_F(DumpChecksTest, AnAnswerForASlotInDoubtKeepsTheProgramWrittenWhoeverAsked
         case Panel::AsBefore:
             EXPECT_EQ(panel, unrelated) << "the panel is not the receive's";
             break;
-        case Panel::SentOfItself:
-            EXPECT_EQ(panel, before) << "the panel takes what the synthesizer sent of itself";
-            break;
         }
         if (asker.panel != Panel::AsBefore) {
+            EXPECT_EQ(Program_Module::Cur_SPr, slot.slot) << "the panel names the slot";
             EXPECT_TRUE(waitUntil([&] { return synth->synth.editBuffer == panel; }))
                 << "the synthesizer's edit buffer holds what the panel shows";
         }

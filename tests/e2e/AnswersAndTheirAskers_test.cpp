@@ -887,8 +887,8 @@ class AnAnswerForTheNextSlot : public AnswersAndTheirAskers,
 // The panel on 250; a request for a slot the synthesizer skips goes out (a bank receive's, closed
 // then, or a click's) and the user turns a knob before the answer, the next slot's program,
 // comes. A click's request takes it as its answer: it goes to the bank, and moves the panel to no
-// other slot and replaces no edit. A closed receive's waits for nothing more: it is a dump the
-// synthesizer sent, which the bank and the panel take.
+// other slot and replaces no edit. A closed receive's waits for nothing more, but the dump comes
+// within its time and may be its answer: the bank takes it, and the panel keeps the edit.
 TEST_P(AnAnswerForTheNextSlot, IsTheSkippedSlotsOnlyWhileItsAskerWaits)
 {
     const SkippedSlot skip = GetParam();
@@ -936,7 +936,7 @@ TEST_P(AnAnswerForTheNextSlot, IsTheSkippedSlotsOnlyWhileItsAskerWaits)
 
 INSTANTIATE_TEST_SUITE_P(Askers, AnAnswerForTheNextSlot,
                          ::testing::Values(SkippedSlot{"AReceiveClosedWhileItAsksFor200",
-                                                       SkippedBy::AClosedReceive, 0, true, true},
+                                                       SkippedBy::AClosedReceive, 0, true, false},
                                            SkippedSlot{"AClickOn210", SkippedBy::AClick, 10, true,
                                                        false}),
                          [](const ::testing::TestParamInfo<SkippedSlot> &each) {

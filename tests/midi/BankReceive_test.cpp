@@ -1,3 +1,4 @@
+#include "banks/UnansweredRequests.h"
 #include "midi/BankReceive.h"
 #include "midi/KVL_MIDI_Module.h"
 #include "midi/Program_Module.h"
@@ -385,12 +386,20 @@ TEST_F(BankReceiveTest, ClosingMidwayKeepsWhatArrivedAndLaterRepliesAreSelection
         EXPECT_EQ(Declaration_Module::X_PROG(4, program).Data, link.synth.banks[4][program]);
     EXPECT_EQ(Declaration_Module::X_PROG(4, 20).Data, ByteBuffer(1024, 0));
 
-    // After closing, a dump is an ordinary selection reply, also one for a later slot than the
-    // request for 420 left unanswered.
+    // After closing, a dump for a later slot than the request for 420 left unanswered may still
+    // be its answer (the synthesizer skipping slots) while that request's time runs: the bank
+    // takes it, the panel does not move.
+    const ByteBuffer panel = Declaration_Module::EVL_EDIT->Data;
     KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[4][50], 4, 50));
-    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, link.synth.banks[4][50]);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, panel);
     EXPECT_EQ(Declaration_Module::X_PROG(4, 50).Data, link.synth.banks[4][50]);
-    EXPECT_EQ(Program_Module::Cur_SPr, 50);
+    EXPECT_EQ(Program_Module::Cur_SPr, 0);
+    // Once it has run out, a dump is the synthesizer's own, which the panel takes.
+    clock.runFor(UnansweredRequests::AnswerMilliseconds + 100);
+    KVL_MIDI_Module::MIDIExclRec(SysexMessage::programDump(link.synth.banks[4][60], 4, 60));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT->Data, link.synth.banks[4][60]);
+    EXPECT_EQ(Declaration_Module::X_PROG(4, 60).Data, link.synth.banks[4][60]);
+    EXPECT_EQ(Program_Module::Cur_SPr, 60);
 }
 
 } // namespace
