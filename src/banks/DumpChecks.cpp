@@ -233,8 +233,11 @@ std::string standStillText(const StandStill &stall)
         text += one ? "Program " : "Programs ";
         text += WinPrgSend_supportModule::Listed_Names(stall.givenUp);
         text += one ? " was" : " were";
-        text += " written again " + std::to_string(WritesAgain) +
-                " times after the MIDI system stood still, and the synthesizer never answered "
+        // Appended piece by piece: a literal joined to a temporary string draws GCC 12's false
+        // bounds warnings in optimised builds.
+        text += " written again ";
+        text += std::to_string(WritesAgain);
+        text += " times after the MIDI system stood still, and the synthesizer never answered "
                 "with ";
         text += it;
         text += one ? ": the slot may hold another program." : ": the slots may hold others.";

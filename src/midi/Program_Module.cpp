@@ -220,8 +220,8 @@ void Sound_Dump(const platform::ByteBuffer &message)
         std::vector<ProgramRequests::Served> served = answer->alsoServes;
         served.push_back({answer->from, answer->askerEnded});
         for (const ProgramRequests::Served &each : served) {
-            // Asked for by what has ended (a bank receive closed): nobody's to take. A check's
-            // part was weighed above.
+            // Asked for by what has ended (a bank receive closed): nobody's to take but the
+            // store's. A check's part was weighed above.
             if (each.askerEnded || each.from.asker == ProgramRequests::Asker::Check)
                 continue;
             if (each.from.asker == ProgramRequests::Asker::Receive) {
@@ -240,6 +240,8 @@ void Sound_Dump(const platform::ByteBuffer &message)
             programArrived(bank, program, data, toPanel, toStore, false);
         else if (secondLook != 0)
             secondLookAnswered(secondLook, bank, program, data, toStore);
+        else if (!receive && toStore)
+            programArrived(bank, program, data, false, true, false);
         // Stored once: a receive served with a selection goes on with what the store took.
         if (receive)
             receivedForTheReceive(bank, program, data, toStore && !selection);

@@ -24,6 +24,7 @@
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
 #include "platform/core/Folders.h"
+#include "platform/core/Timer.h"
 #include "platform/core/UserNotice.h"
 #include "support/MidiTestPeer.h"
 #include "support/SimulatedSynthPorts.h"
@@ -317,6 +318,103 @@ TEST_F(DumpChecksTest, EachStandStillIsToldOnceNamingWhatDidNotArriveInOrder)
                        "its dump left. The editor wrote it again, and the synthesizer holds it "
                        "now.");
     EXPECT_EQ(held(later), usersProgram(10));
+}
+
+// Two programs written into one slot while the MIDI system stands still, both delivered or both
+// dropped; and a check's write again handed in a second stand-still in which the user writes the
+// slot too. The slot ends holding the last program written, which the store shows: nothing older
+// is written again over it, and the user hears only of what truly did not arrive.
+TEST_F(DumpChecksTest, TheLastProgramWrittenIntoASlotInDoubtHolds)
+{
+    const Slot slot{2, 5};
+    const std::string notArrived =
+        "Program 205 did not reach the synthesizer: the MIDI system stood still as its dump "
+        "left. The editor wrote it again, and the synthesizer holds it now.";
+    enum class Way { BothDelivered, BothDropped, WriteAgainAndAUsersWrite };
+    const struct
+    {
+        const char *what;
+        Way way;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"two writes delivered", Way::BothDelivered, {}},
+        {"two writes dropped", Way::BothDropped, {notArrived}},
+        // The user's write overtakes the first check, of which nothing is told; the second
+        // stand-still's notice names the slot the user's write did not reach.
+        {"a write again and the user's write dropped", Way::WriteAgainAndAUsersWrite,
+         {notArrived}},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        const int arrivedBefore = dumpsArrivedInto(slot);
+        const Bytes first = usersProgram(++number);
+        const Bytes last = usersProgram(++number);
+        if (c.way == Way::WriteAgainAndAUsersWrite) {
+            // The check's write again is handed while the system drops again; the user writes the
+            // slot before it runs on.
+            int dumps = 0;
+            midiHooks().traffic.set([&](bool outgoing, const Bytes &bytes) {
+                if (outgoing && isProgramDumpInto(bytes, slot) && ++dumps == 2)
+                    midi->setDropping(true);
+            });
+            ASSERT_NO_FATAL_FAILURE(writeInAStandStill({{slot, first}}, true));
+            ASSERT_TRUE(waitUntil([&] { return dumps == 2; })) << "written again";
+            ULK_Program program;
+            program.SetData(last);
+            ASSERT_TRUE(ZZZZZ::Send_Write_Program(program, slot.bank, slot.slot, false));
+            ASSERT_TRUE(waitUntil([&] { return dumps == 3; })) << "the user's write handed";
+            midiHooks().traffic.reset();
+            midi->setDropping(false);
+            MIDI_Port_Module::lookForDropsNow();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(writeInAStandStill({{slot, first}, {slot, last}},
+                                                       c.way == Way::BothDropped));
+        }
+        ASSERT_TRUE(allSettled());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(held(slot), last) << "the synthesizer holds an earlier program written";
+        EXPECT_EQ(Declaration_Module::X_PROG(slot.bank, slot.slot).Data, last);
+        EXPECT_EQ(told, c.told);
+        if (c.way == Way::BothDelivered) {
+            EXPECT_EQ(dumpsArrivedInto(slot) - arrivedBefore, 2)
+                << "written again though both arrived";
+        }
+    }
+}
+
+// A check whose first request goes unanswered asks again, writes the slot again and ends. Some
+// seconds later the user saves another program into that slot on the synthesizer, which sends it:
+// nothing the check was owed keeps it out, and the store, the panel and the current slot take it.
+TEST_F(DumpChecksTest, WhatACheckIsOwedEndsWithIt)
+{
+    const Slot slot{2, 5};
+    const Bytes written = usersProgram(1);
+    synth->synth.unansweredPrograms.insert(slot.slot);
+    // Its second request is answered.
+    int requests = 0;
+    midiHooks().traffic.set([&](bool outgoing, const Bytes &bytes) {
+        if (outgoing && bytes.size() == 7 && bytes[3] == SysexMessage::ProgramRequest &&
+            ++requests == 2)
+            synth->synth.unansweredPrograms.clear();
+    });
+    ASSERT_NO_FATAL_FAILURE(writeInAStandStill({{slot, written}}, true));
+    ASSERT_TRUE(allSettled());
+    midiHooks().traffic.reset();
+    ASSERT_EQ(held(slot), written);
+    ASSERT_GE(requests, 3) << "asked again, written again, asked after it";
+    const std::int64_t over = platform::Timer::nowMilliseconds();
+    ASSERT_TRUE(waitUntil([&] { return platform::Timer::nowMilliseconds() - over > 3000; }));
+    const Bytes saved = usersProgram(2);
+    held(slot) = saved;
+    midi->play("Synth", SysexMessage::programDump(saved, slot.bank, slot.slot));
+    EXPECT_TRUE(waitUntil(
+        [&] { return Declaration_Module::X_PROG(slot.bank, slot.slot).Data == saved; }))
+        << "the store kept the program the check wrote";
+    EXPECT_TRUE(waitUntil([&] { return Declaration_Module::EVL_EDIT->Data == saved; }));
+    EXPECT_EQ(Program_Module::Cur_SBn, slot.bank);
+    EXPECT_EQ(Program_Module::Cur_SPr, slot.slot);
 }
 
 // While the slot's write is in doubt (its check waits for a transfer to end), the synthesizer's

@@ -13,6 +13,7 @@
 #include "banks/ui/writesnd.h"
 #include "controls/List_BoxClass.h"
 #include "midi/KVL_MIDI_Module.h"
+#include "midi/Q6_Select_Module.h"
 #include "midi/SysexHooks.h"
 #include "midi/SysexMessage.h"
 #include "model/Declaration_Module.h"
@@ -226,7 +227,11 @@ TEST_F(UntouchedNames, ARenameGoesOnlyOntoTheProgramItWasOpenedOn)
         told.clear();
         Declaration_Module::X_PROG(3, 7).SetData(SimulatedSynth::makeProgram(1, 1));
         Declaration_Module::X_PROG(3, 7).SetNameA(Received);
+        // A category the window need not mend.
+        Declaration_Module::X_PROG(3, 7).SetCat(2);
         Declaration_Module::EVL_EDIT->SetData(Declaration_Module::X_PROG(3, 7).Data);
+        // The panel shows the slot as received, no edit of the user's.
+        Q6_Select_Module::Program_Arrived();
         std::size_t sentBefore = 0;
         platform::ModalRun::setRunner([&](QDialog &dialog) {
             auto &window = static_cast<renwin &>(dialog);
