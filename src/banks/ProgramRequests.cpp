@@ -56,20 +56,21 @@ std::vector<Past> &pastRequests()
     return *requests;
 }
 
+void forgetPast()
+{
+    const std::int64_t now = platform::Timer::nowMilliseconds();
+    std::erase_if(pastRequests(), [now](const Past &each) { return each.due < now; });
+}
+
 void rememberPast(const Out &request, bool answered)
 {
+    forgetPast();
     if (request.leftAt == UnansweredRequests::NotLeft)
         return;
     const std::int64_t due =
         std::max(request.leftAt, request.nextFrom) + UnansweredRequests::AnswerMilliseconds;
     pastRequests().push_back({request.bank, request.slot, request.mark, request.leftAt, due,
                               answered});
-}
-
-void forgetPast()
-{
-    const std::int64_t now = platform::Timer::nowMilliseconds();
-    std::erase_if(pastRequests(), [now](const Past &each) { return each.due < now; });
 }
 
 std::uint64_t lastRequest = 0;
