@@ -66,7 +66,7 @@ struct InProcessMidiBackend::State
     std::optional<std::chrono::steady_clock::time_point> droppingFrom;
     struct Dropped
     {
-        MidiOutputPort::Span span;
+        MidiOutputPort::Drop drop;
         std::chrono::steady_clock::time_point toldFrom;
     };
     std::vector<Dropped> dropped;
@@ -180,7 +180,7 @@ public:
         return std::nullopt;
     }
 
-    std::optional<Span> mayHaveDropped() override
+    std::optional<Drop> mayHaveDropped() override
     {
         std::lock_guard lock(m_state->mutex);
         auto &dropped = m_state->dropped;
@@ -190,9 +190,9 @@ public:
                          [&](const State::Dropped &each) { return each.toldFrom <= now; });
         if (due == dropped.end())
             return std::nullopt;
-        const Span span = due->span;
+        const Drop drop = due->drop;
         dropped.erase(due);
-        return span;
+        return drop;
     }
 
     bool isConnected() override
@@ -331,14 +331,21 @@ void InProcessMidiBackend::setDropping(bool dropping, std::chrono::milliseconds 
         return;
     }
     if (const auto from = std::exchange(m_state->droppingFrom, std::nullopt))
-        m_state->dropped.push_back({{*from, now}, now + toldAfter});
+        m_state->dropped.push_back({{{*from, now}, {{*from, now}}}, now + toldAfter});
 }
 
 void InProcessMidiBackend::reportMayHaveDropped(std::chrono::steady_clock::time_point from,
                                                 std::chrono::steady_clock::time_point to)
 {
     std::lock_guard lock(m_state->mutex);
-    m_state->dropped.push_back({{from, to}, std::chrono::steady_clock::now()});
+    m_state->dropped.push_back({{{from, to}, {{from, to}}}, std::chrono::steady_clock::now()});
+}
+
+void InProcessMidiBackend::reportClientNotFinished(std::chrono::steady_clock::time_point from,
+                                                   std::chrono::steady_clock::time_point to)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->dropped.push_back({{{from, to}, std::nullopt}, std::chrono::steady_clock::now()});
 }
 
 std::chrono::milliseconds InProcessMidiBackend::deliveryTime() const

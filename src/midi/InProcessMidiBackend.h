@@ -78,6 +78,10 @@ public:
     // nothing.
     void reportMayHaveDropped(std::chrono::steady_clock::time_point from,
                               std::chrono::steady_clock::time_point to);
+    // A span told so, once, as reports of a client that had not finished its part of a cycle
+    // make it where the system did not stand still: a busy JACK machine's, by the hundred.
+    void reportClientNotFinished(std::chrono::steady_clock::time_point from,
+                                 std::chrono::steady_clock::time_point to);
     // The source plays these messages into every input connected to it.
     void play(const std::string &sourceName, const platform::ByteBuffer &message);
     // The same from a thread of its own, as RtMidi delivers; returns when all are handed over.

@@ -195,6 +195,11 @@ int jackCycleWentWrong(void *userData)
             ++state.wrong.count;
             state.wrong.lastHeardAt = heardAt;
             state.wrong.lastLateBy = lateBy;
+            if (began) {
+                ++state.wrong.lateBegins;
+                state.wrong.lastLateBeginHeardAt = heardAt;
+                state.wrong.lastLateBeginBy = lateBy;
+            }
         } else {
             state.wrong.lateBegun += lateBy;
         }

@@ -88,13 +88,18 @@ public:
     // StandStillWatch::lateBeginStoodStill), as the first one after the server stood still,
     // whose clients then run late. How many came since the opening, and for the last: when the
     // report was heard, and how late the server said its cycle began (0 for a client not
-    // finished). Also how late the cycles reported begun late by less were, summed (see
+    // finished). Of those, the cycles begun late enough: how many, and when the last was heard
+    // and how late it began (reports of clients not finished follow one, as the clients run
+    // late). Also how late the cycles reported begun late by less were, summed (see
     // StandStillWatch::Reading::lateReported).
     struct CyclesGoneWrong
     {
         unsigned long count = 0;
         std::chrono::steady_clock::time_point lastHeardAt{};
         std::chrono::microseconds lastLateBy{0};
+        unsigned long lateBegins = 0;
+        std::chrono::steady_clock::time_point lastLateBeginHeardAt{};
+        std::chrono::microseconds lastLateBeginBy{0};
         std::chrono::microseconds lateBegun{0};
     };
     CyclesGoneWrong cyclesGoneWrong() const;

@@ -243,11 +243,24 @@ bool outputReachable()
 }
 
 // Those who listen besides midiHooks().outputMayHaveDropped, for as long as they hold their
-// handle (see listenForDrops).
-std::vector<std::weak_ptr<const DropListener>> &dropListeners()
+// handle (see listenForDrops and listenForStandStills).
+struct DropListening
 {
-    static std::vector<std::weak_ptr<const DropListener>> listeners;
+    std::weak_ptr<const DropListener> listener;
+    bool standStillsOnly = false;
+};
+
+std::vector<DropListening> &dropListeners()
+{
+    static std::vector<DropListening> listeners;
     return listeners;
+}
+
+std::shared_ptr<const DropListener> listen(DropListener listener, bool standStillsOnly)
+{
+    auto handle = std::make_shared<const DropListener>(std::move(listener));
+    dropListeners().push_back({handle, standStillsOnly});
+    return handle;
 }
 
 // What the MIDI system reported it may have dropped is told on; asked by the watch, before the
@@ -257,16 +270,18 @@ void lookForDrops()
     auto &s = state();
     if (!s.output)
         return;
-    const auto span = s.output->mayHaveDropped();
-    if (!span)
+    const auto drop = s.output->mayHaveDropped();
+    if (!drop)
         return;
-    midiHooks().outputMayHaveDropped(span->from, span->to);
+    midiHooks().outputMayHaveDropped(drop->span.from, drop->span.to);
     auto &listeners = dropListeners();
-    std::erase_if(listeners, [](const auto &listener) { return listener.expired(); });
+    std::erase_if(listeners, [](const auto &listening) { return listening.listener.expired(); });
     // A copy: a listener may stop listening, or start another, as it hears.
-    for (const auto &listener : std::vector(listeners))
-        if (const auto alive = listener.lock())
+    for (const auto &listening : std::vector(listeners)) {
+        const auto span = listening.standStillsOnly ? drop->stoodStill : drop->span;
+        if (const auto alive = listening.listener.lock(); alive && span)
             (*alive)(span->from, span->to);
+    }
 }
 
 void outputGone()
@@ -1850,9 +1865,12 @@ void setPortPlace(Choice choice, PortPlace place)
 
 std::shared_ptr<const DropListener> listenForDrops(DropListener listener)
 {
-    auto handle = std::make_shared<const DropListener>(std::move(listener));
-    dropListeners().push_back(handle);
-    return handle;
+    return listen(std::move(listener), false);
+}
+
+std::shared_ptr<const DropListener> listenForStandStills(DropListener listener)
+{
+    return listen(std::move(listener), true);
 }
 
 void lookForDropsNow()

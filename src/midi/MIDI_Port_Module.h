@@ -183,6 +183,9 @@ void whenSent(const SendTicketPtr &ticket, std::function<void(bool left)> left);
 using DropListener = std::function<void(std::chrono::steady_clock::time_point from,
                                         std::chrono::steady_clock::time_point to)>;
 [[nodiscard]] std::shared_ptr<const DropListener> listenForDrops(DropListener listener);
+// The same for the part of each span over which the MIDI system stood still (see
+// MidiOutputPort::Drop), where it did: reports of a client not finished alone are not heard.
+[[nodiscard]] std::shared_ptr<const DropListener> listenForStandStills(DropListener listener);
 // Looks now, as the watch does: a stand-still that has ended is told at once.
 void lookForDropsNow();
 // Whether a message that left at leftAt never reached the MIDI system: the output was lost

@@ -44,10 +44,19 @@ public:
     // dropped on their way (a JACK server that stood still while they waited, or ran a cycle
     // late or unfinished as it took them out): each span is told once, at the first call after
     // the system reported it; nothing where none was reported, or the system cannot tell.
+    // Within it, the part over which the system stood still, where it did: nothing where only
+    // reports of a client that had not finished its part of a cycle made the span. A busy
+    // machine makes hundreds of those, and any may have cost what a port held, yet hardly one
+    // does; what waited over a stand-still is lost as a rule.
     struct Span
     {
         std::chrono::steady_clock::time_point from;
         std::chrono::steady_clock::time_point to;
     };
-    virtual std::optional<Span> mayHaveDropped() { return std::nullopt; }
+    struct Drop
+    {
+        Span span;
+        std::optional<Span> stoodStill;
+    };
+    virtual std::optional<Drop> mayHaveDropped() { return std::nullopt; }
 };

@@ -662,6 +662,7 @@ public:
             m_end.before(std::move(watch), rawName, true);
             // Reports of cycles gone wrong before this port opened concern none of its messages.
             m_wrongSeen = m_end.cyclesGoneWrong().count;
+            m_lateBeginsSeen = m_end.cyclesGoneWrong().lateBegins;
             m_reportsLookedAt = std::chrono::steady_clock::now();
             m_standStills.forget();
             portStep(RtMidiBackend::PortStep::PortOpens, false);
@@ -726,8 +727,8 @@ public:
     // wait for a client that the resume, or a busy machine, left late. Where the server stood
     // still, that is everything handed from two cycles before it on, up to the look that found
     // it running (see StandStillWatch); told at the first call after it ran on, also where
-    // nothing looked while it stood.
-    std::optional<Span> mayHaveDropped() override
+    // nothing looked while it stood. Reports of clients not finished alone are no stand-still.
+    std::optional<Drop> mayHaveDropped() override
     {
         // An ended server's reports are read no more: its loss weighs what it held (heldSince).
         if (m_end.systemGone()) {
@@ -738,7 +739,10 @@ public:
         const auto found = m_standStills.take();
         if (!found)
             return std::nullopt;
-        return Span{found->from, found->to};
+        Drop drop{{found->span.from, found->span.to}, std::nullopt};
+        if (found->stoodStill)
+            drop.stoodStill = Span{found->stoodStill->from, found->stoodStill->to};
+        return drop;
     }
 
     // An ended JACK server's client still takes a message into its queue, which nothing reads.
@@ -801,6 +805,12 @@ private:
             m_standStills.reported(wrong.lastHeardAt, wrong.lastLateBy, period);
             m_wrongSeen = wrong.count;
         }
+        // A cycle begun a stand-still late is one however many reports of clients not finished
+        // came after it.
+        if (wrong.lateBegins != m_lateBeginsSeen) {
+            m_standStills.reported(wrong.lastLateBeginHeardAt, wrong.lastLateBeginBy, period);
+            m_lateBeginsSeen = wrong.lateBegins;
+        }
         m_reportsLookedAt = now;
     }
 
@@ -821,8 +831,10 @@ private:
     // ended, where its end came before its last cycle could be read.
     std::uint32_t m_frames = 0;
     std::uint32_t m_lastCycle = 0;
-    // The reports of cycles gone wrong taken in so far, and when they were last looked at.
+    // The reports of cycles gone wrong taken in so far (and of cycles begun a stand-still late
+    // among them), and when they were last looked at.
     unsigned long m_wrongSeen = 0;
+    unsigned long m_lateBeginsSeen = 0;
     std::chrono::steady_clock::time_point m_reportsLookedAt{};
     // The server's cycles as this port looked at them, and what may have been dropped until
     // mayHaveDropped tells it.

@@ -46,7 +46,7 @@ void StandStillWatch::look(const Reading &reading)
                    reading.periodFrames)) {
         // The cycle it stood still in began after that look: what was handed from two cycles
         // before on may have waited in the ring, or in that cycle, over the stand-still.
-        add({from.readFrom - 2 * reading.period, reading.readTo});
+        add({from.readFrom - 2 * reading.period, reading.readTo}, true);
         // Measured from here on: the stand-still is told once.
         m_before.reset();
     } else {
@@ -62,10 +62,11 @@ void StandStillWatch::reported(Clock::time_point heardAt, std::chrono::microseco
         return;
     // The cycle the report concerns came before it was heard, by ReportPatience at most, and
     // after the server stood still that long; what the two cycles before it held went with it.
-    add({heardAt - ReportPatience - lateBy - 2 * period, heardAt});
+    add({heardAt - ReportPatience - lateBy - 2 * period, heardAt},
+        lateBy > std::chrono::microseconds::zero());
 }
 
-std::optional<StandStillWatch::Span> StandStillWatch::take()
+std::optional<StandStillWatch::Found> StandStillWatch::take()
 {
     return std::exchange(m_found, std::nullopt);
 }
@@ -77,8 +78,24 @@ void StandStillWatch::forget()
     m_found.reset();
 }
 
-void StandStillWatch::add(Span span)
+namespace {
+
+StandStillWatch::Span merged(const std::optional<StandStillWatch::Span> &found,
+                             StandStillWatch::Span span)
 {
-    m_found =
-        m_found ? Span{std::min(m_found->from, span.from), std::max(m_found->to, span.to)} : span;
+    return found ? StandStillWatch::Span{std::min(found->from, span.from),
+                                         std::max(found->to, span.to)}
+                 : span;
+}
+
+} // namespace
+
+void StandStillWatch::add(Span span, bool stoodStill)
+{
+    if (!m_found)
+        m_found = Found{span, std::nullopt};
+    else
+        m_found->span = merged(m_found->span, span);
+    if (stoodStill)
+        m_found->stoodStill = merged(m_found->stoodStill, span);
 }

@@ -17,7 +17,8 @@
 // that lateness is a stand-still only where it is StoodStill or more and more than a cycle (a
 // server with long cycles is not standing still); a report of a client that had not finished its
 // part of a cycle tells nothing of when: it is heard on a thread a busy machine holds up, so its
-// span reaches back by ReportPatience.
+// span reaches back by ReportPatience. Such a report is no stand-still: what it makes is told
+// apart from the stand-stills found.
 //
 // Plain arithmetic on what it is given: the caller reads the server.
 class StandStillWatch
@@ -64,18 +65,24 @@ public:
     // finished), with the server's cycles that long.
     void reported(Clock::time_point heardAt, std::chrono::microseconds lateBy,
                   std::chrono::microseconds period);
-    // What may have been dropped since the last call, merged into one span; nothing where
-    // nothing was found.
-    std::optional<Span> take();
+    // What may have been dropped since the last call, merged into one span, and within it the
+    // stand-stills alone, merged likewise (none where reports of clients not finished alone made
+    // the span); nothing where nothing was found.
+    struct Found
+    {
+        Span span;
+        std::optional<Span> stoodStill;
+    };
+    std::optional<Found> take();
     // Forgets what it saw: the server is no longer looked at (it ended, or a port opened anew).
     void forget();
 
 private:
-    void add(Span span);
+    void add(Span span, bool stoodStill);
 
     // The last look, and the last look of the cycle before the one it saw: the cycle that one
     // saw ended after it.
     std::optional<Reading> m_last;
     std::optional<Reading> m_before;
-    std::optional<Span> m_found;
+    std::optional<Found> m_found;
 };

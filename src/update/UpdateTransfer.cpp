@@ -68,11 +68,11 @@ bool UpdateTransfer::start(platform::ByteBuffer bytes,
     m_lastLeftAt.reset();
     m_settledTick.reset();
     m_mayHaveBeenDropped = false;
-    // A report that reaches into the update's time counts, one that ended before it or began
-    // after its last message had left does not.
+    // A stand-still that reaches into the update's time counts, one that ended before it or
+    // began after its last message had left does not.
     m_dropListener =
-        MIDI_Port_Module::listenForDrops([this](std::chrono::steady_clock::time_point from,
-                                                std::chrono::steady_clock::time_point to) {
+        MIDI_Port_Module::listenForStandStills([this](std::chrono::steady_clock::time_point from,
+                                                      std::chrono::steady_clock::time_point to) {
             if (to >= m_startedAt && (!m_lastLeftAt || from <= *m_lastLeftAt))
                 m_mayHaveBeenDropped = true;
         });

@@ -20,8 +20,10 @@
 class UpdateTransfer final
 {
 public:
-    // MayHaveBeenDropped: every message left, but the MIDI system reported that it may have
-    // dropped some on their way (a JACK server that stood still), or held them for seconds.
+    // MayHaveBeenDropped: every message left, but the MIDI system stood still over some of
+    // them and may have dropped them on their way (a JACK server stopped), or held them for
+    // seconds. Its reports of a client that had not finished a cycle alone leave the update
+    // complete: a busy machine makes hundreds of them without a loss.
     enum class Outcome { Complete, OutputLost, MayHaveBeenDropped };
     using Finished = std::function<void(Outcome outcome)>;
 
@@ -61,10 +63,10 @@ private:
     SendTicketPtr m_ticket;
     platform::Timer m_gap;
     // This run's account of drops, from its start to its outcome: when its first message could
-    // be handed and when its last had left; whether the MIDI system reported that it may have
-    // dropped something handed between the two; the system's reports while it listens; and,
-    // once all has left, since when nothing of it has been held (platform::Timer's clock, so
-    // that a test drives the wait).
+    // be handed and when its last had left; whether the MIDI system reported that it stood
+    // still over something handed between the two; its reports of stand-stills while it
+    // listens; and, once all has left, since when nothing of it has been held
+    // (platform::Timer's clock, so that a test drives the wait).
     std::chrono::steady_clock::time_point m_startedAt{};
     std::optional<std::chrono::steady_clock::time_point> m_lastLeftAt;
     std::optional<std::int64_t> m_settledTick;

@@ -144,13 +144,18 @@ TEST(StandStillWatchTest, AStandStillIsWhereTheServerFellBehindItsOwnCyclesAndNo
         const auto told = watch.take();
         ASSERT_EQ(told.has_value(), c.told.has_value());
         if (told) {
-            EXPECT_EQ(told->from - Origin, c.told->first);
-            EXPECT_EQ(told->to - Origin, c.told->second);
+            EXPECT_EQ(told->span.from - Origin, c.told->first);
+            EXPECT_EQ(told->span.to - Origin, c.told->second);
+            ASSERT_TRUE(told->stoodStill);
+            EXPECT_EQ(told->stoodStill->from, told->span.from);
+            EXPECT_EQ(told->stoodStill->to, told->span.to);
         }
         EXPECT_FALSE(watch.take()) << "told once";
     }
 }
 
+// A cycle begun a stand-still late is a stand-still; a client not finished is none, though it may
+// have cost what a port held.
 TEST(StandStillWatchTest, AReportCountsWhereItCanHaveCostWhatAPortHeld)
 {
     struct Report
@@ -159,15 +164,16 @@ TEST(StandStillWatchTest, AReportCountsWhereItCanHaveCostWhatAPortHeld)
         std::chrono::microseconds period;
         std::chrono::microseconds lateBy;
         std::optional<std::chrono::microseconds> from;
+        bool stoodStill;
     };
     // Heard at 5 s: reaches back by ReportPatience, the lateness and two cycles.
     const std::vector<Report> reports = {
-        {"a client not finished", Short, 0us, 5000ms - 500ms - 40ms},
-        {"a cycle begun 2.1 s late", Short, 2100ms, 5000ms - 500ms - 2100ms - 40ms},
-        {"a cycle begun 0.1 s late", Short, 100ms, std::nullopt},
-        {"a cycle begun 0.3 s late, of cycles of 371 ms", Long, 300ms, std::nullopt},
+        {"a client not finished", Short, 0us, 5000ms - 500ms - 40ms, false},
+        {"a cycle begun 2.1 s late", Short, 2100ms, 5000ms - 500ms - 2100ms - 40ms, true},
+        {"a cycle begun 0.1 s late", Short, 100ms, std::nullopt, false},
+        {"a cycle begun 0.3 s late, of cycles of 371 ms", Long, 300ms, std::nullopt, false},
         {"a cycle begun 0.4 s late, of cycles of 371 ms", Long, 400ms,
-         5000ms - 500ms - 400ms - 2 * Long},
+         5000ms - 500ms - 400ms - 2 * Long, true},
     };
     for (const Report &report : reports) {
         SCOPED_TRACE(report.name);
@@ -176,8 +182,13 @@ TEST(StandStillWatchTest, AReportCountsWhereItCanHaveCostWhatAPortHeld)
         const auto told = watch.take();
         ASSERT_EQ(told.has_value(), report.from.has_value());
         if (told) {
-            EXPECT_EQ(told->from - Origin, *report.from);
-            EXPECT_EQ(told->to, at(5000ms));
+            EXPECT_EQ(told->span.from - Origin, *report.from);
+            EXPECT_EQ(told->span.to, at(5000ms));
+            ASSERT_EQ(told->stoodStill.has_value(), report.stoodStill);
+            if (told->stoodStill) {
+                EXPECT_EQ(told->stoodStill->from, told->span.from);
+                EXPECT_EQ(told->stoodStill->to, told->span.to);
+            }
         }
     }
 }
@@ -189,10 +200,14 @@ TEST(StandStillWatchTest, WhatIsFoundBeforeATakeIsToldAsOneSpanAndNothingAfterAF
     for (const Look &look : onTime(0ms, 999ms, 10ms, Short, ShortFrames))
         watch.look(reading(look, Short, ShortFrames));
     watch.look(reading({1400ms, 51 * ShortFrames}, Short, ShortFrames));
+    // The stand-still within it alone, without the report of a client not finished.
     const auto told = watch.take();
     ASSERT_TRUE(told);
-    EXPECT_EQ(told->from, at(930ms));
-    EXPECT_EQ(told->to, at(2000ms));
+    EXPECT_EQ(told->span.from, at(930ms));
+    EXPECT_EQ(told->span.to, at(2000ms));
+    ASSERT_TRUE(told->stoodStill);
+    EXPECT_EQ(told->stoodStill->from, at(930ms));
+    EXPECT_EQ(told->stoodStill->to, at(1400ms));
 
     // The server stood still again before the forget (the port opened anew): nothing of it is
     // told, nor of a look before the forget.

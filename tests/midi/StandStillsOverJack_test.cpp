@@ -471,8 +471,9 @@ using StandStillOverJack = EditorOverJack;
 
 // The editor's thread sleeps while the server stands still: no send and no look comes
 // meanwhile. The first look after the server ran on (as before an answer for a slot is taken)
-// tells what was handed before the stand-still as possibly dropped, on a server whose cycles end
-// on time and on one that waits for every client alike.
+// tells what was handed before the stand-still as possibly dropped, and as handed before a
+// stand-still, on a server whose cycles end on time and on one that waits for every client
+// alike.
 TEST_F(StandStillOverJack, IsToldAtTheFirstLookAfterItThoughNothingLookedWhileItStood)
 {
     for (const JackServer::Cycles cycles :
@@ -483,11 +484,17 @@ TEST_F(StandStillOverJack, IsToldAtTheFirstLookAfterItThoughNothingLookedWhileIt
         {
             const ServerWatch serverWatch;
             ASSERT_TRUE(serverWatch.isOpen());
+            std::vector<Span> stoodStill;
+            const auto listening = MIDI_Port_Module::listenForStandStills(
+                [&](Clock::time_point from, Clock::time_point to) {
+                    stoodStill.push_back({from, to});
+                });
             const BusyCores busy;
             for (int n = 0; n < 3; ++n)
                 MIDI_Module::Send_sysex(numberedDump(n));
             ASSERT_TRUE(waitUntil([&] { return handed.size() == 3; }, Patience));
             told.clear();
+            stoodStill.clear();
             server->standStill();
             const jack_nframes_t stoodAt = serverWatch.cycleStart();
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -501,8 +508,11 @@ TEST_F(StandStillOverJack, IsToldAtTheFirstLookAfterItThoughNothingLookedWhileIt
             ASSERT_TRUE(ranOn());
             MIDI_Port_Module::lookForDropsNow();
             ASSERT_EQ(told.size(), 1U) << "the stand-still was not told at the first look after it";
-            for (const auto &[n, at] : handed)
+            ASSERT_EQ(stoodStill.size(), 1U) << "it was told as no stand-still";
+            for (const auto &[n, at] : handed) {
                 EXPECT_TRUE(told[0].from <= at && at <= told[0].to) << "dump " << n;
+                EXPECT_TRUE(stoodStill[0].from <= at && at <= stoodStill[0].to) << "dump " << n;
+            }
         }
         MIDI_Port_Module::KillMIDI();
         MIDI_Port_Module::setBackend(nullptr);

@@ -148,30 +148,36 @@ namespace {
 // server that stood still does, and says so (MidiOutputPort::mayHaveDropped): as the update
 // goes, a moment after its last message left, or never while it holds the last one for
 // seconds. The update is never complete then. A drop that ended before the update began
-// leaves it complete.
+// leaves it complete, and so do reports of a client that had not finished its part of a cycle
+// where the system did not stand still: a busy machine makes hundreds of them without a loss.
 TEST_F(UpdateTransferOverThePorts, AnUpdateTheSystemMayHaveDroppedIsNeverComplete)
 {
     using Outcome = UpdateTransfer::Outcome;
+    using std::chrono::milliseconds;
     constexpr std::size_t Count = 12;
+    enum class Cause { Drops, StandsStill, ClientNotFinished };
     const struct
     {
         const char *name;
         // Messages from first up to (not with) last are dropped, or held where the system
-        // stands still; the span is told toldAfter after it ended.
+        // stands still; the span is told toldAfter after it ended. A client not finished is
+        // reported as the first is handed, over the half second before.
         std::size_t first;
         std::size_t last;
-        std::chrono::milliseconds toldAfter;
-        bool standsStill;
+        milliseconds toldAfter;
+        Cause cause;
         bool complete;
         std::size_t arrived;
     } cases[] = {
-        {"dropped as it goes", 3, 6, std::chrono::milliseconds(0), false, false, Count - 3},
-        {"the last dropped, told a moment later", Count - 1, Count, std::chrono::milliseconds(150),
-         false, false, Count - 1},
+        {"dropped as it goes", 3, 6, milliseconds(0), Cause::Drops, false, Count - 3},
+        {"the last dropped, told a moment later", Count - 1, Count, milliseconds(150), Cause::Drops,
+         false, Count - 1},
         // What it held arrives once it runs on, after the outcome.
-        {"the last held by a system that stands still", Count - 1, Count,
-         std::chrono::milliseconds(0), true, false, Count},
-        {"dropped before it began", Count, Count, std::chrono::milliseconds(0), false, true, Count},
+        {"the last held by a system that stands still", Count - 1, Count, milliseconds(0),
+         Cause::StandsStill, false, Count},
+        {"dropped before it began", Count, Count, milliseconds(0), Cause::Drops, true, Count},
+        {"a client not finished reported as it goes", 3, 6, milliseconds(0),
+         Cause::ClientNotFinished, true, Count},
     };
     MIDI_Port_Module::setSysexPause(5);
     makeUpdate(Count);
@@ -187,8 +193,11 @@ TEST_F(UpdateTransferOverThePorts, AnUpdateTheSystemMayHaveDroppedIsNeverComplet
         midiHooks().traffic.set([&](bool outgoing, const Bytes &) {
             if (!outgoing)
                 return;
-            if (handed == c.first && c.standsStill)
+            if (handed == c.first && c.cause == Cause::StandsStill)
                 midi->setStandingStill(true);
+            else if (handed == c.first && c.cause == Cause::ClientNotFinished)
+                midi->reportClientNotFinished(std::chrono::steady_clock::now() - milliseconds(500),
+                                              std::chrono::steady_clock::now());
             else if (handed == c.first)
                 midi->setDropping(true);
             else if (handed == c.last)
@@ -197,7 +206,7 @@ TEST_F(UpdateTransferOverThePorts, AnUpdateTheSystemMayHaveDroppedIsNeverComplet
         });
         // A drop of the last message ends once the system has taken it.
         midiHooks().lampOut.set([&] {
-            if (handed == Count && c.last == Count && !c.standsStill)
+            if (handed == Count && c.last == Count && c.cause == Cause::Drops)
                 midi->setDropping(false, c.toldAfter);
         });
         UpdateTransfer transfer;

@@ -326,11 +326,14 @@ TEST_F(UpdateWindows, ReturnStartsEscapeDoesNothingAndTheCloseBoxWaitsForThePaus
     ASSERT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }, 5000));
 }
 
-// The MIDI system takes every message of the update but drops some on their way, as a JACK
-// server that stood still does, and says so: the window never runs on as if the update were
-// complete and closes by itself; it says at once that the update may not have reached Orvane-6,
-// to watch its display and send the update again, with every text whole, and waits for Close.
-TEST_F(UpdateWindows, AnUpdateTheSystemMayHaveDroppedSaysSoAndWaitsForClose)
+// The MIDI system takes every message of the update and says it may have dropped some on their
+// way. Where it stood still over them, as a JACK server stopped does (here it drops the fifth to
+// the eighth), the window never runs on as if the update were complete and closes by itself; it
+// says at once that the update may not have reached Orvane-6, to watch its display and send the
+// update again, with every text whole, and waits for Close. Where it only reported a client
+// that had not finished its part of a cycle, as a busy machine does by the hundred without a
+// loss, every message arrived: the window closes by itself after its pause.
+TEST_F(UpdateWindows, AnUpdateSaysItMayNotHaveArrivedOnlyWhereTheSystemStoodStillOverIt)
 {
     constexpr std::size_t Count = 20;
     ByteBuffer file;
@@ -339,57 +342,79 @@ TEST_F(UpdateWindows, AnUpdateTheSystemMayHaveDroppedSaysSoAndWaitsForClose)
         file.insert(file.end(), message.begin(), message.end());
     }
     chosen = writeFile("os-update.syx", file);
-    // The fifth to the eighth message are lost on their way.
-    std::size_t handed = 0;
-    midiHooks().traffic.set([&](bool outgoing, const ByteBuffer &) {
-        if (!outgoing)
-            return;
-        if (handed == 4)
-            midi->setDropping(true);
-        else if (handed == 8)
-            midi->setDropping(false);
-        ++handed;
-    });
-    std::vector<std::string> shownAtTheEnd;
-    onTransfer = [&](M_UP &window) {
-        Pointer::clickOn(*window.StartCom());
-        QPointer<M_UP> alive(&window);
-        ASSERT_TRUE(waitUntil(
-            [&] { return !alive || !alive->isVisible() || alive->PushButton1()->isVisible(); },
-            10000));
-        ASSERT_TRUE(alive && alive->isVisible())
-            << "the window closed by itself as after a complete update";
-        for (const QLabel *label : window.findChildren<QLabel *>()) {
-            if (!label->isVisible())
-                continue;
-            shownAtTheEnd.push_back(label->text().toStdString());
-            SCOPED_TRACE(shownAtTheEnd.back());
-            // Whole: on its line, or in the lines it has, and clear of the Close button.
-            if (label->wordWrap())
-                EXPECT_LE(label->heightForWidth(label->width()), label->height());
-            else
-                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
-            EXPECT_FALSE(label->geometry().intersects(window.PushButton1()->geometry()));
-        }
-        EXPECT_EQ(window.PushButton1()->text(), "Close");
-        EXPECT_FALSE(window.StartCom()->isEnabled());
-        // Nothing is left to close it by itself.
-        EXPECT_EQ(window.TimerPause().mode(), platform::Timer::Mode::Off);
-        EXPECT_EQ(window.TimerE().mode(), platform::Timer::Mode::Off);
-        Pointer::clickOn(*window.PushButton1());
-        EXPECT_FALSE(alive && alive->isVisible());
+    const struct
+    {
+        const char *name;
+        bool standsStill;
+        std::size_t arrived;
+    } cases[] = {
+        {"a stand-still drops four messages", true, Count - 4},
+        {"a client not finished is reported", false, Count},
     };
-    KVL_FileL_Module::OSUPDATER();
-    EXPECT_EQ(shownAtTheEnd,
-              (std::vector<std::string>{
-                  "The update may not have reached Orvane-6: watch its display.",
-                  "If it does not count from 999 to 0, send the update again.",
-                  "Monitor Orvane-6 LED display. It should count from 999 to 0.",
-                  "If you are using USB cable, you may have to restart the editor after "
-                  "Orvane-6 reboots."}));
-    EXPECT_EQ(sentToSynth().size(), Count - 4);
-    EXPECT_TRUE(told.empty());
-    EXPECT_EQ(M_UP::openInstance(), nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        midi->clearReceived();
+        // From the fifth message handed to the eighth.
+        std::size_t handed = 0;
+        midiHooks().traffic.set([&](bool outgoing, const ByteBuffer &) {
+            if (!outgoing)
+                return;
+            if (handed == 4 && c.standsStill)
+                midi->setDropping(true);
+            else if (handed == 8 && c.standsStill)
+                midi->setDropping(false);
+            else if (handed == 8)
+                midi->reportClientNotFinished(Clock::now() - std::chrono::milliseconds(500),
+                                              Clock::now());
+            ++handed;
+        });
+        bool closedByItself = false;
+        std::vector<std::string> shownAtTheEnd;
+        onTransfer = [&](M_UP &window) {
+            Pointer::clickOn(*window.StartCom());
+            QPointer<M_UP> alive(&window);
+            ASSERT_TRUE(waitUntil(
+                [&] { return !alive || !alive->isVisible() || alive->PushButton1()->isVisible(); },
+                10000));
+            closedByItself = !alive || !alive->isVisible();
+            if (closedByItself)
+                return;
+            for (const QLabel *label : window.findChildren<QLabel *>()) {
+                if (!label->isVisible())
+                    continue;
+                shownAtTheEnd.push_back(label->text().toStdString());
+                SCOPED_TRACE(shownAtTheEnd.back());
+                // Whole: on its line, or in the lines it has, and clear of the Close button.
+                if (label->wordWrap())
+                    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+                else
+                    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                              label->width());
+                EXPECT_FALSE(label->geometry().intersects(window.PushButton1()->geometry()));
+            }
+            EXPECT_EQ(window.PushButton1()->text(), "Close");
+            EXPECT_FALSE(window.StartCom()->isEnabled());
+            // Nothing is left to close it by itself.
+            EXPECT_EQ(window.TimerPause().mode(), platform::Timer::Mode::Off);
+            EXPECT_EQ(window.TimerE().mode(), platform::Timer::Mode::Off);
+            Pointer::clickOn(*window.PushButton1());
+            EXPECT_FALSE(alive && alive->isVisible());
+        };
+        KVL_FileL_Module::OSUPDATER();
+        EXPECT_EQ(closedByItself, !c.standsStill);
+        if (c.standsStill) {
+            EXPECT_EQ(shownAtTheEnd,
+                      (std::vector<std::string>{
+                          "The update may not have reached Orvane-6: watch its display.",
+                          "If it does not count from 999 to 0, send the update again.",
+                          "Monitor Orvane-6 LED display. It should count from 999 to 0.",
+                          "If you are using USB cable, you may have to restart the editor after "
+                          "Orvane-6 reboots."}));
+        }
+        EXPECT_EQ(sentToSynth().size(), c.arrived);
+        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(M_UP::openInstance(), nullptr);
+    }
 }
 
 TEST_F(UpdateWindows, APortThatGoesAwayStopsTheTransferAndLetsTheWindowClose)
