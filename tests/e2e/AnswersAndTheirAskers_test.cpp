@@ -8,11 +8,13 @@
 // the order asked: one answer serves a click and a bank receive asking for the same slot, and a
 // dump that answers no request out (sent some seconds after a request went unanswered, after a
 // bank receive closed, or for another slot than a click waits for) is the synthesizer's own,
-// which the panel takes. What the panel shows ahead of an exchange is undone where the exchange
-// never reached the synthesizer. The transfer windows are modal: what the user does while a slot
-// waits to be written, he does while none is open (after a drop of several programs, whose spool
-// runs without a window, or after a transmit closed while the dump it handed waits in an output
-// that takes nothing for a moment).
+// which the panel takes, telling the user where it replaces an edit. A dump that may still be a
+// request's answer, within its time, replaces no edit; one read after its request's time undoes
+// no write made into its slot since: the editor asks for the slot again. What the panel shows ahead
+// of an exchange is undone where the exchange never reached the synthesizer. The transfer windows
+// are modal: what the user does while a slot waits to be written, he does while none is open (after
+// a drop of several programs, whose spool runs without a window, or after a transmit closed while
+// the dump it handed waits in an output that takes nothing for a moment).
 
 #include "EditorPanelRun.h"
 
@@ -536,6 +538,72 @@ INSTANTIATE_TEST_SUITE_P(
                       LateAnswer{"BetweenTheGridsAnswer800msLate", Drag::BetweenTheBankGrids, 800}),
     [](const ::testing::TestParamInfo<LateAnswer> &each) { return std::string(each.param.name); });
 
+struct ReadLate
+{
+    const char *name;
+    int afterMs; // how long after its request left the click's answer is read
+};
+
+void PrintTo(const ReadLate &late, std::ostream *out)
+{
+    *out << late.name;
+}
+
+class AClicksAnswerReadLateAfterAWrite : public AnswersAndTheirAskers,
+                                         public ::testing::WithParamInterface<ReadLate>
+{
+};
+
+// A click on 204, whose answer comes late; the cutoff knob turned, and the write dialog writes
+// the panel into 204, which the synthesizer stores. The click's answer, 204's old program, is
+// read long after its request left, past an answer's time: it undoes no write. The editor asks
+// for 204 again and takes that answer: the bank, the panel (naming 204) and the synthesizer hold
+// the program written, and the user is told nothing.
+TEST_P(AClicksAnswerReadLateAfterAWrite, KeepsTheWriteAndAsksForTheSlotAgain)
+{
+    const ReadLate late = GetParam();
+    constexpr int Clicked = 4;
+    P_BANK &window = bankManagerOn(Bank);
+    const Bytes old = held(Clicked);
+    // The click's answer alone is late (the test sends it), not those the write dialog waits for.
+    synth->synth.unansweredPrograms = {Clicked};
+    const int asked = requestsFor(Clicked);
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, Clicked));
+    ASSERT_TRUE(waitUntil([&] { return requestsFor(Clicked) > asked; }, Patience));
+    // The request left before the stand-in counted it.
+    const std::int64_t left = platform::Timer::nowMilliseconds();
+    ASSERT_EQ(shownNumber(), numberOf(Clicked));
+    ASSERT_NO_FATAL_FAILURE(turnCutoff(3));
+    const Bytes written = panel();
+    ASSERT_NE(written, old);
+    // The synthesizer's edit buffer takes the knob's change, which the write dialog asks for (the
+    // stand-in follows only the sequencer's steps).
+    synth->synth.editBuffer = written;
+    told.clear();
+    ASSERT_EQ(writeWithTheProposedDestination(), Clicked);
+    ASSERT_TRUE(waitUntil([&] { return platform::Timer::nowMilliseconds() > left + late.afterMs; },
+                          late.afterMs + Patience));
+    synth->synth.unansweredPrograms.clear();
+    const int askedBefore = requestsFor(Clicked);
+    midi->play(synthName, SysexMessage::programDump(old, Bank, Clicked));
+    EXPECT_TRUE(
+        waitUntil([&] { return requestsFor(Clicked) > askedBefore && allAnswersCame(); }, Patience))
+        << "the editor did not ask for 204 again";
+    QApplication::processEvents();
+    EXPECT_EQ(stored(Clicked), written) << "the old program replaced the write in the bank";
+    EXPECT_EQ(panel(), written) << "the panel took the old program";
+    EXPECT_EQ(shownNumber(), numberOf(Clicked));
+    EXPECT_EQ(held(Clicked), written);
+    EXPECT_TRUE(told.empty()) << told.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(LateReads, AClicksAnswerReadLateAfterAWrite,
+                         ::testing::Values(ReadLate{"TwoAndAHalfSecondsAfter", 2500},
+                                           ReadLate{"FiveSecondsAfter", 5000}),
+                         [](const ::testing::TestParamInfo<ReadLate> &each) {
+                             return std::string(each.param.name);
+                         });
+
 // The library's programs dropped onto 210 to 229, which a program spool writes without a window;
 // a bank receive of the bank opened from the bank manager and started, closed while its request
 // for the next slot waits for the spool to write it; the user then turns a knob. The receive
@@ -943,22 +1011,75 @@ INSTANTIATE_TEST_SUITE_P(Askers, AnAnswerForTheNextSlot,
                              return std::string(each.param.name);
                          });
 
+// A click on 210, which the synthesizer skips, and at once one on 211: the synthesizer answers
+// both with 211's program, which the bank does not hold. The first answer is the click on 211's,
+// which the bank and the panel take; the user turns a knob before the second comes, within its
+// request's time: it moves nothing on the panel, which keeps the edit and names 211.
+TEST_F(AnswersAndTheirAskers, ASecondAnswerForTheSlotClickedLeavesTheEditMadeAfterTheFirst)
+{
+    constexpr int Skipped = 10;
+    constexpr int Next = 11;
+    P_BANK &window = bankManagerOn(Bank);
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, 50));
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && requestsFor(50) >= 1; }, Patience));
+    held(Next) = anotherProgram(Next);
+    ASSERT_NE(stored(Next), held(Next));
+    synth->synth.skippedPrograms = {Skipped};
+    synth->synth.holdReplies();
+    const int sent = synth->synth.repliesSent;
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, Skipped));
+    ASSERT_NO_FATAL_FAILURE(clickRow(window, Next));
+    ASSERT_TRUE(waitUntil([&] { return synth->synth.repliesSent == sent + 2; }, Patience))
+        << "the synthesizer answered both requests";
+    ASSERT_EQ(requestsFor(Skipped), 1);
+    ASSERT_EQ(requestsFor(Next), 1);
+    synth->synth.letGoOfTheOldestHeldReply();
+    ASSERT_TRUE(waitUntil([&] { return panel() == held(Next); }, Patience))
+        << "the panel did not take the first answer";
+    ASSERT_EQ(shownNumber(), numberOf(Next));
+    ASSERT_NO_FATAL_FAILURE(turnCutoff(3));
+    const Bytes edited = panel();
+    told.clear();
+    synth->synth.letGoOfHeldReplies();
+    ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
+    QApplication::processEvents();
+    EXPECT_EQ(panel(), edited) << "the edit was replaced";
+    EXPECT_EQ(shownNumber(), numberOf(Next));
+    EXPECT_EQ(Program_Module::Cur_SPr, Next);
+    EXPECT_EQ(stored(Next), held(Next));
+    EXPECT_TRUE(told.empty()) << told.front();
+}
+
 // What asked last for 220, the synthesizer having stopped answering there.
 enum class LeftUnansweredBy {
     AClosedReceive, // a bank receive of the bank, closed once its request for 220 went unanswered
     AClick,         // a click on 220
 };
 
+struct LaterDump
+{
+    const char *name;
+    LeftUnansweredBy by;
+    // The user turns a knob before the dump comes.
+    bool edited;
+};
+
+void PrintTo(const LaterDump &later, std::ostream *out)
+{
+    *out << later.name;
+}
+
 class ADumpSentOfItselfLaterThanAnAnswer : public AnswersAndTheirAskers,
-                                           public ::testing::WithParamInterface<LeftUnansweredBy>
+                                           public ::testing::WithParamInterface<LaterDump>
 {
 };
 
 // The synthesizer stops answering at 220. Three seconds on, long after its answer would have
 // come, the user makes it send its program 250, one the bank does not hold: the bank takes it,
-// and so does the panel, which names 250.
+// and so does the panel, which names 250. Where it replaces an edit, the user is told.
 TEST_P(ADumpSentOfItselfLaterThanAnAnswer, IsStoredAndShown)
 {
+    const LaterDump later = GetParam();
     constexpr int Unanswered = 20;
     constexpr int Sent = 50;
     P_BANK &window = bankManagerOn(Bank);
@@ -966,7 +1087,7 @@ TEST_P(ADumpSentOfItselfLaterThanAnAnswer, IsStoredAndShown)
     ASSERT_TRUE(waitUntil([&] { return allAnswersCame() && requestsFor(5) >= 1; }, Patience));
     held(Sent) = anotherProgram(Sent);
     ASSERT_NE(stored(Sent), held(Sent));
-    if (GetParam() == LeftUnansweredBy::AClosedReceive) {
+    if (later.by == LeftUnansweredBy::AClosedReceive) {
         // It answers 200 to 219, then nothing.
         synth->synth.setRepliesLeft(Unanswered);
         bool closed = false;
@@ -995,6 +1116,10 @@ TEST_P(ADumpSentOfItselfLaterThanAnAnswer, IsStoredAndShown)
                    UnansweredRequests::AnswerMilliseconds + 500;
         },
         Patience));
+    if (later.edited) {
+        ASSERT_NO_FATAL_FAILURE(turnCutoff(3));
+    }
+    told.clear();
     midi->play(synthName, SysexMessage::programDump(held(Sent), Bank, Sent));
     EXPECT_TRUE(waitUntil([&] { return stored(Sent) == held(Sent); }, Patience))
         << "the bank did not take it";
@@ -1003,16 +1128,20 @@ TEST_P(ADumpSentOfItselfLaterThanAnAnswer, IsStoredAndShown)
     EXPECT_EQ(shownNumber(), numberOf(Sent));
     EXPECT_EQ(Program_Module::Cur_SBn, Bank);
     EXPECT_EQ(Program_Module::Cur_SPr, Sent);
+    if (later.edited) {
+        EXPECT_EQ(told, std::vector<std::string>{"The synthesizer sent its program 250: it "
+                                                 "replaced the edited program on the panel."});
+    } else {
+        EXPECT_TRUE(told.empty()) << told.front();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Askers, ADumpSentOfItselfLaterThanAnAnswer,
-                         ::testing::Values(LeftUnansweredBy::AClosedReceive,
-                                           LeftUnansweredBy::AClick),
-                         [](const ::testing::TestParamInfo<LeftUnansweredBy> &each) {
-                             return each.param == LeftUnansweredBy::AClosedReceive
-                                        ? "AReceiveClosedAt220"
-                                        : "AClickOn220";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Askers, ADumpSentOfItselfLaterThanAnAnswer,
+    ::testing::Values(LaterDump{"AReceiveClosedAt220", LeftUnansweredBy::AClosedReceive, false},
+                      LaterDump{"AClickOn220", LeftUnansweredBy::AClick, false},
+                      LaterDump{"AClickOn220KnobTurned", LeftUnansweredBy::AClick, true}),
+    [](const ::testing::TestParamInfo<LaterDump> &each) { return std::string(each.param.name); });
 
 // The synthesizer holds other programs than the bank. A click on 200, and at once a receive of
 // the bank from the bank manager, both requests for 200 out before the synthesizer answers (at a

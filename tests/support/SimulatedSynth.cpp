@@ -237,6 +237,15 @@ void SimulatedSynth::letGoOfHeldReplies()
         deliver(reply);
 }
 
+void SimulatedSynth::letGoOfTheOldestHeldReply()
+{
+    if (m_held.empty())
+        return;
+    const platform::ByteBuffer reply = m_held.front();
+    m_held.erase(m_held.begin());
+    deliver(reply);
+}
+
 void SimulatedSynth::deliver(const platform::ByteBuffer &reply)
 {
     const auto delivered = [this, reply] {

@@ -63,6 +63,9 @@ public:
     // decides what the editor has done before they come, however busy the machine is.
     void holdReplies() { m_holding = true; }
     void letGoOfHeldReplies();
+    // Sends the oldest answer kept and keeps the others: answers that come apart, with what the
+    // test does between them.
+    void letGoOfTheOldestHeldReply();
     // A program dump written into a slot is stored only this long after it arrived (on the
     // platform timer, so a test on the manual clock decides when); meanwhile a request for the
     // slot is answered with what it held before, as the synthesizer does.
