@@ -13,6 +13,9 @@
 //
 // The suite runs a round of each; tools/stall_rounds runs many (ORVANE_STALL_ROUNDS) and prints
 // each round and the counts.
+//
+// Beside it, one slot written twice by the user over stand-stills of the server, the second time
+// also as the editor writes the first program again, ends holding the program written last.
 
 #include "EditorPanelRun.h"
 
