@@ -108,6 +108,7 @@ set(orvane_long_tests
     18 "ExchangeCutByAQuit\\."
     17 "LastWordsOverAStoppedServer\\."
     17 "JackTestServer\\.AProcessHeldIn"
+    17 "WritesInDoubtOverJack\\."
     16 "TwoUnitsOverJack\\."
     15 "SlotsToWriteAgainFile\\.TheLargestListTheEditorWritesIsReadBack")
 set(long_names ${orvane_long_tests})

@@ -263,41 +263,6 @@ protected:
             dialogs.push_back(dialog.windowTitle().toStdString());
     }
 
-    // A click on the row of a list, through its window, with the keys held.
-    static void clickListRow(ProgramListBox &list, int row, Qt::KeyboardModifiers keys)
-    {
-        ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, row));
-        QWidget &viewport = *list.viewport();
-        QWidget *hit =
-            Pointer::clickAt(*list.window(), viewport.mapTo(list.window(), rowPoint(list, row)),
-                             Qt::LeftButton, keys);
-        ASSERT_EQ(hit, &viewport) << "the click on row " << row << " reached "
-                                  << (hit ? hit->metaObject()->className() : "nothing");
-        ASSERT_TRUE(list.Selected(row));
-    }
-
-    // The bank manager on the bank, wide enough for the library beside it, whose category
-    // shown holds programs of its own, none of them in the bank.
-    P_BANK &bankManagerWithALibrary()
-    {
-        P_BANK &window = bankManagerOn(Bank);
-        Library_Class &library = *NewLibrary_Module::PLIB;
-        EXPECT_EQ(library.getCatSize(0), 0);
-        for (int n = 0; n < LibraryPrograms; ++n) {
-            ULK_Program record;
-            record.SetData(SimulatedSynth::makeProgram(9, n));
-            record.SetNameA("Library " + std::to_string(n));
-            library.AddItem(record.Data, 0);
-        }
-        library.Current_Cat = 0;
-        window.DISPLAY_CATS();
-        window.resize(1400, window.height());
-        QApplication::processEvents();
-        return window;
-    }
-
-    static Bytes libraryProgram(int row) { return NewLibrary_Module::PLIB->getItem(row, 0); }
-
     // The library's programs, its first row clicked and its last Shift-clicked, dragged onto the
     // bank's list and let go over the slot, and the question answered Yes: the bank's slots
     // from there take them, written by a program spool that runs without a window.
@@ -614,7 +579,7 @@ TEST_F(AnswersAndTheirAskers, ABankReceiveClosedAsksNothingMoreAndLeavesTheEditO
     // slowly: a busy machine's receive still finds them unwritten.
     constexpr int First = 2;
     constexpr int Last = First + LibraryPrograms - 1;
-    P_BANK &window = bankManagerWithALibrary();
+    P_BANK &window = bankManagerWithALibrary(Bank, LibraryPrograms);
     ASSERT_NO_FATAL_FAILURE(clickRow(window, 50));
     ASSERT_TRUE(waitUntil([&] { return allAnswersCame(); }, Patience));
     const std::string shown = shownNumber();
@@ -761,7 +726,7 @@ TEST_P(AnEditWhileAClickWaits, StaysOnThePanelAndReachesTheSynthesizer)
     P_BANK *window = nullptr;
     if (way.writer == Writer::DroppedPrograms) {
         constexpr int First = 80;
-        window = &bankManagerWithALibrary();
+        window = &bankManagerWithALibrary(Bank, LibraryPrograms);
         // As the programs are dropped; the spool's first dump waits in the output.
         midi->setStandingStill(true, 0);
         ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(*window, First));
@@ -1284,7 +1249,7 @@ TEST_F(AnswersAndTheirAskers, ADumpSentOfItselfWhileAClickWaitsForItsSlotKeepsTh
 {
     constexpr int First = 30;
     constexpr int Last = First + LibraryPrograms - 1;
-    P_BANK &window = bankManagerWithALibrary();
+    P_BANK &window = bankManagerWithALibrary(Bank, LibraryPrograms);
     WinPrgSend_supportModule::TimerSpoolPeriod = 300;
     ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, First));
     const Bytes written = libraryProgram(LibraryPrograms - 1);
@@ -1347,7 +1312,7 @@ TEST_P(AnEditBufferAnswerAskedBeforeASelection, ReplacesNothingAndServesNoWrite)
     constexpr int First = 30;
     constexpr int Last = First + LibraryPrograms - 1;
     WinPrgSend_supportModule::TimerSpoolPeriod = 150;
-    P_BANK &window = bankManagerWithALibrary();
+    P_BANK &window = bankManagerWithALibrary(Bank, LibraryPrograms);
     synth->synth.setReplyDelayMs(way.answerMs);
     midi->setStandingStill(true, 0);
     ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, First));
@@ -1500,7 +1465,7 @@ TEST_P(AClickOnASlotStillToBeWritten, ShowsWhatItWillHoldAndTheEditAndTheRenameG
     constexpr int Clicked = 9;
     constexpr int Last = First + LibraryPrograms - 1;
     WinPrgSend_supportModule::TimerSpoolPeriod = 150;
-    P_BANK &window = bankManagerWithALibrary();
+    P_BANK &window = bankManagerWithALibrary(Bank, LibraryPrograms);
     synth->synth.setReplyDelayMs(way.answerMs);
     midi->setStandingStill(true, 0);
     ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, First));
@@ -1610,7 +1575,7 @@ TEST_F(AnswersAndTheirAskers, AClickOnASlotStillToBeWrittenShowsWhatEachWriterBr
         {"a library program dropped onto 209", StillToWrite::OneProgramDropped, 9, -1},
         {"215 dragged onto 218, then 215 clicked", StillToWrite::AnExchange, 15, 18},
     };
-    P_BANK &window = bankManagerWithALibrary();
+    P_BANK &window = bankManagerWithALibrary(Bank, LibraryPrograms);
     ProgramListBox &list = *window.PrgGrid();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);

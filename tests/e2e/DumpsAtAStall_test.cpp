@@ -8,10 +8,14 @@
 // spool's end), with the stand-in holding what the store shows; a slot is written at most twice,
 // and again only where its dump truly did not reach the stand-in; the user is told at most once
 // a stop, and only of a dump that truly did not arrive (weighed against what the stand-in
-// received). On the server of long cycles nothing is in doubt at all: no slot is asked for again.
+// received), and every slot whose first dump truly did not arrive is named. On the server of long
+// cycles nothing is in doubt at all: no slot is asked for again.
 //
 // The suite runs a round of each; tools/stall_rounds runs many (ORVANE_STALL_ROUNDS) and prints
 // each round and the counts.
+//
+// Beside it, one slot written twice by the user over stand-stills of the server, the second time
+// also as the editor writes the first program again, ends holding the program written last.
 
 #include "EditorPanelRun.h"
 
@@ -34,9 +38,11 @@
 
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -62,6 +68,13 @@ bool isProgramDumpInto(const platform::ByteBuffer &message, int bank)
 bool isProgramRequestFor(const platform::ByteBuffer &message, int bank)
 {
     return message.size() == 7 && message[3] == 0x05 && message[4] == bank;
+}
+
+// Nothing waits to leave, to be checked or to be written again, and no transfer runs.
+bool editorIdle()
+{
+    return MIDI_Port_Module::waitingMessages() == 0 && SlotsToWriteAgain::all().empty() &&
+           DumpChecks::slotsInDoubt().empty() && !SlotWrites::transferUnderWay();
 }
 
 // The user sets the spool window's delay slider to 150 ms by its keys: Home, seven pages up,
@@ -149,17 +162,41 @@ protected:
         return differ;
     }
 
-    // The dumps into each slot of the round that reached the stand-in, from the message index
-    // given on.
-    std::array<int, SlotsPerRound> receivedInto(int bank, int first, std::size_t from) const
+    struct Received
     {
-        std::array<int, SlotsPerRound> count{};
+        // The dumps into each slot of the round that reached the stand-in.
+        std::array<int, SlotsPerRound> dumps{};
+        // The slots whose first dump surely did not reach it: none did, or the first that did
+        // came after a request for the slot. Every request for a slot is handed after its first
+        // dump (only a check asks, and a check asks only of a dump handed), the write again
+        // after the check's request, and the stand-in receives in the order handed.
+        std::array<bool, SlotsPerRound> firstLost{};
+    };
+    // What reached the stand-in for the slots of the round, from the message index given on, of
+    // the dumps handed into each.
+    Received receivedInto(int bank, int first, std::size_t from,
+                          const std::array<int, SlotsPerRound> &handed) const
+    {
+        Received into;
+        std::array<bool, SlotsPerRound> asked{};
         const auto received = peer->received();
-        for (std::size_t n = from; n < received.size(); ++n)
-            if (isProgramDumpInto(received[n], bank) && received[n][5] >= first &&
-                received[n][5] < first + SlotsPerRound)
-                ++count[static_cast<std::size_t>(received[n][5] - first)];
-        return count;
+        for (std::size_t n = from; n < received.size(); ++n) {
+            const platform::ByteBuffer &message = received[n];
+            const bool dump = isProgramDumpInto(message, bank);
+            if ((!dump && !isProgramRequestFor(message, bank)) || message[5] < first ||
+                message[5] >= first + SlotsPerRound)
+                continue;
+            const auto s = static_cast<std::size_t>(message[5] - first);
+            if (!dump) {
+                asked[s] = true;
+                continue;
+            }
+            if (into.dumps[s]++ == 0)
+                into.firstLost[s] = asked[s];
+        }
+        for (std::size_t s = 0; s < SlotsPerRound; ++s)
+            into.firstLost[s] = into.firstLost[s] || (handed[s] > 0 && into.dumps[s] == 0);
+        return into;
     }
 
     JackServer cyclingServer{GetParam().sampleRate, GetParam().periodFrames, false,
@@ -222,6 +259,12 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
         anyHanded = false;
         const std::size_t receivedBefore = peer->received().size();
         const std::size_t toldBefore = told.size();
+        // A slot that held the program written before (an earlier round's, where the rounds
+        // came round to its bank again) cannot show that its dump did not arrive.
+        const auto &bankHeld = peer->synth.banks[static_cast<std::size_t>(bank)];
+        std::array<platform::ByteBuffer, SlotsPerRound> heldBefore;
+        for (std::size_t s = 0; s < SlotsPerRound; ++s)
+            heldBefore[s] = bankHeld[static_cast<std::size_t>(first) + s];
         const auto stopAfter =
             std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 300)(random));
         const auto stillFor =
@@ -276,9 +319,7 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
         // and the stand-in has taken all it received. Once idle it stays so while the watch looks
         // twice more (once a second).
         const auto isIdle = [&] {
-            return MIDI_Port_Module::waitingMessages() == 0 && SlotsToWriteAgain::all().empty() &&
-                   DumpChecks::slotsInDoubt().empty() && !SlotWrites::transferUnderWay() &&
-                   Clock::now() - lastHanded >= std::chrono::milliseconds(1500) &&
+            return editorIdle() && Clock::now() - lastHanded >= std::chrono::milliseconds(1500) &&
                    cycles.cycleStart() - cycleAtTheLast >= 2 * periodFrames &&
                    peer->synth.received.size() == peer->received().size();
         };
@@ -288,8 +329,23 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
                   Patience);
         const bool stillIdle = isIdle();
 
-        const auto received = receivedInto(bank, first, receivedBefore);
+        const Received into = receivedInto(bank, first, receivedBefore, handed);
+        const auto &received = into.dumps;
         const std::string differ = slotsHeldOtherwise(bank, first);
+        const int notices = static_cast<int>(told.size() - toldBefore);
+        // The slots whose first dump surely did not arrive, where the stand-in held another
+        // program before, that no notice of the round names.
+        std::string unnamed;
+        for (std::size_t s = 0; s < SlotsPerRound; ++s) {
+            const int slot = first + static_cast<int>(s);
+            const std::string number = Declaration_Module::FormatPrg(bank, slot);
+            const bool named = std::any_of(
+                told.begin() + static_cast<std::ptrdiff_t>(toldBefore), told.end(),
+                [&](const std::string &text) { return text.find(number) != std::string::npos; });
+            if (into.firstLost[s] && heldBefore[s] != Declaration_Module::X_PROG(bank, slot).Data &&
+                !named)
+                unnamed.append(" ").append(number);
+        }
         // A slot whose dumps did not all arrive lost one on its way; the first dump of every
         // other slot arrived, and writing it again served nothing.
         int slotsLosing = 0;
@@ -306,14 +362,13 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
             dumpsInAll += handed[s];
             perSlot += " " + std::to_string(handed[s]) + "/" + std::to_string(received[s]);
         }
-        const int notices = static_cast<int>(told.size() - toldBefore);
         roundsLosing += slotsLosing > 0 ? 1 : 0;
         roundsWritingAgain += writtenAgain > 0 ? 1 : 0;
         roundsTelling += notices > 0 ? 1 : 0;
         std::printf(
             "round %d: %s; idle %lld ms after %s; slots that lost a dump %d, written again %d "
             "(%d in vain, at most %d writes); slots asked for %d; notices %d; handed/arrived by "
-            "slot:%s; held otherwise:%s\n",
+            "slot:%s; held otherwise:%s; first dump lost and not named:%s\n",
             round,
             stopped ? ("server still " + std::to_string(stillFor.count()) + " ms from " +
                        std::to_string(stopAfter.count()) + " ms after the first dump")
@@ -322,7 +377,8 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
             static_cast<long long>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(idleAt - ranOn).count()),
             stopped ? "it ran on" : "the spool", slotsLosing, writtenAgain, writtenAgainInVain,
-            mostWrites, asked, notices, perSlot.c_str(), differ.empty() ? " none" : differ.c_str());
+            mostWrites, asked, notices, perSlot.c_str(), differ.empty() ? " none" : differ.c_str(),
+            unnamed.empty() ? " none" : unnamed.c_str());
         // Seen as the rounds go, also where the output goes to a file.
         std::fflush(stdout);
         for (std::size_t n = toldBefore; n < told.size(); ++n)
@@ -339,10 +395,12 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
         EXPECT_LE(mostWrites, 2) << "a slot written more than twice";
         EXPECT_EQ(writtenAgainInVain, 0) << "slots written again though their dump arrived";
         EXPECT_LE(notices, noticesAllowed) << "told more than once, or though every dump arrived";
+        EXPECT_TRUE(unnamed.empty())
+            << "slots whose first dump did not arrive, named by no notice:" << unnamed;
         const bool askedInVain = run.nothingInDoubt && asked > 0;
         EXPECT_FALSE(askedInVain) << "slots asked for again though nothing could have been dropped";
         if (!idleInTime || !differ.empty() || mostWrites > 2 || writtenAgainInVain > 0 ||
-            notices > noticesAllowed || askedInVain)
+            notices > noticesAllowed || !unnamed.empty() || askedInVain)
             ++roundsFailing;
     }
     std::printf("%s: %d rounds; %d lost a dump on its way, %d wrote a slot again, %d told the "
@@ -362,5 +420,267 @@ INSTANTIATE_TEST_SUITE_P(
         StallRun{"BusyCyclesOnTime", JackServer::Cycles::Asynchronous, 192000, 4096, false, false},
         StallRun{"LongCycles", JackServer::Cycles::Asynchronous, 22050, 8192, false, true}),
     [](const ::testing::TestParamInfo<StallRun> &each) { return std::string(each.param.name); });
+
+// Runs a server that stands still on from a thread of its own once the moment set has come (the
+// editor's main thread may wait for the server meanwhile), or after the longest stop where no
+// moment is set, so that nothing waits for ever.
+class RunningOn
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit RunningOn(JackServer &server)
+        : m_thread([this, &server, until = Clock::now() + std::chrono::seconds(10)] {
+            while (Clock::now() < until && !due())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            m_ranOnAt = Clock::now().time_since_epoch().count();
+            server.runOn();
+        })
+    {}
+    ~RunningOn()
+    {
+        at(Clock::now());
+        m_thread.join();
+    }
+    RunningOn(const RunningOn &) = delete;
+    RunningOn &operator=(const RunningOn &) = delete;
+
+    void at(Clock::time_point moment) { m_at = moment.time_since_epoch().count(); }
+    bool ranOn() const { return m_ranOnAt != 0; }
+    // Taken just before the server ran on.
+    Clock::time_point ranOnAt() const { return Clock::time_point(Clock::duration(m_ranOnAt)); }
+
+private:
+    bool due() const
+    {
+        const Clock::rep moment = m_at;
+        return moment != 0 && Clock::now().time_since_epoch().count() >= moment;
+    }
+
+    std::atomic<Clock::rep> m_at{0};
+    std::atomic<Clock::rep> m_ranOnAt{0};
+    std::thread m_thread;
+};
+
+// When the user writes the slot the second time.
+enum class SecondWrite {
+    // In the same stop as the first.
+    InTheSameStop,
+    // The first write's dump is lost on its way in the stop, and the editor writes it again once
+    // the server runs on; the server stands still again as that write again is handed, and the
+    // user writes in that stop.
+    AtTheWriteAgain,
+};
+
+struct SlotStall
+{
+    const char *name;
+    SecondWrite second;
+    // How long after the stop began the user writes the second time.
+    std::chrono::milliseconds after;
+};
+
+void PrintTo(const SlotStall &each, std::ostream *out)
+{
+    *out << each.name;
+}
+
+class WritesInDoubtOverJack : public EditorPanelRun, public ::testing::WithParamInterface<SlotStall>
+{
+protected:
+    static constexpr int Bank = 2;
+    static constexpr int Slot = 5;
+    // The pause after each write, the longest a spool window's delay sets: the slot is asked for
+    // (by the check of its write again, or as it is selected after a write) only once it is
+    // over, so no answer to a request that left before the user's second write tells of it.
+    static constexpr int PauseMilliseconds = 1000;
+    // The test server's cycle (JackServer's default).
+    static constexpr jack_nframes_t PeriodFrames = 4096;
+
+    void TearDown() override
+    {
+        midiHooks().traffic.reset();
+        WinPrgSend_supportModule::TimerSpoolPeriod = 0;
+        server.runOn();
+        MIDI_Port_Module::KillMIDI();
+        peer.reset();
+        EditorPanelRun::TearDown();
+    }
+
+    static bool isDumpIntoTheSlot(const Bytes &message)
+    {
+        return isProgramDumpInto(message, Bank) && message[5] == Slot;
+    }
+    Bytes held() const
+    {
+        return peer->synth.banks[static_cast<std::size_t>(Bank)][static_cast<std::size_t>(Slot)];
+    }
+    static const Bytes &stored() { return Declaration_Module::X_PROG(Bank, Slot).Data; }
+
+    std::unique_ptr<SimulatedSynthPeer> peer;
+    // Each notice, and whether the stand-in held the slot's program, as the store has it, as it
+    // was told.
+    std::vector<std::pair<std::string, bool>> notices;
+};
+
+// Programs of the library dropped onto 205 in the bank manager while the server stands still,
+// a second's pause after each write: the first, and the second 0.6 s later in the same stop; or
+// the first, whose dump is lost on its way, and the second 0.3 s after the server stood still
+// again as the editor's write again of the first was handed. The server runs on 1.2 s after the
+// second's dump was handed. Once the checks are over, the stand-in holds the second, the last
+// dump it received into the slot carried it (nothing older was written after it), and so does
+// the store; a notice that says the synthesizer holds the slot's program was told only while it
+// held it.
+TEST_P(WritesInDoubtOverJack, TheSynthesizerEndsWithTheProgramWrittenLast)
+{
+    const SlotStall &stall = GetParam();
+    const SecondWrite second = stall.second;
+    WinPrgSend_supportModule::TimerSpoolPeriod = PauseMilliseconds;
+    ASSERT_NO_FATAL_FAILURE(startWithTheStandIn(peer));
+    ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
+    const ServerCycles cycles;
+    ASSERT_TRUE(cycles.isOpen());
+    P_BANK &window = bankManagerWithALibrary(Bank, 2);
+    const Bytes firstProgram = libraryProgram(0);
+    const Bytes secondProgram = libraryProgram(1);
+    ASSERT_NE(held(), firstProgram);
+    ASSERT_NE(held(), secondProgram);
+    const std::string number = Declaration_Module::FormatPrg(Bank, Slot);
+    platform::userNotice().tell.set([this](const std::string &text) {
+        told.push_back(text);
+        notices.emplace_back(text, held() == stored());
+    });
+
+    int handed = 0;
+    Clock::time_point lastHanded = Clock::now();
+    jack_nframes_t cycleAtTheLast = cycles.cycleStart();
+    Clock::time_point stoppedAgainAt{};
+    std::size_t arrivedAtTheWriteAgain = 0;
+    const std::size_t receivedBefore = peer->received().size();
+    const auto dumpsArrived = [&] {
+        const auto received = peer->received();
+        return static_cast<std::size_t>(
+            std::count_if(received.begin() + static_cast<std::ptrdiff_t>(receivedBefore),
+                          received.end(), isDumpIntoTheSlot));
+    };
+    // Requests for the slot handed between the dump before the user's second write and that
+    // write's: their answers tell nothing of it.
+    const int secondWritesDump = second == SecondWrite::InTheSameStop ? 2 : 3;
+    int askedBetween = 0;
+    midiHooks().traffic.set([&](bool outgoing, const Bytes &bytes) {
+        if (outgoing && handed == secondWritesDump - 1 && isProgramRequestFor(bytes, Bank) &&
+            bytes[5] == Slot)
+            ++askedBetween;
+        if (!outgoing || !isDumpIntoTheSlot(bytes))
+            return;
+        ++handed;
+        lastHanded = Clock::now();
+        cycleAtTheLast = cycles.cycleStart();
+        if (second == SecondWrite::AtTheWriteAgain && handed == 2) {
+            server.standStill();
+            stoppedAgainAt = Clock::now();
+            arrivedAtTheWriteAgain = dumpsArrived();
+        }
+    });
+    std::vector<Clock::time_point> spansFoundAt;
+    const auto listening = MIDI_Port_Module::listenForDrops(
+        [&](Clock::time_point, Clock::time_point to) { spansFoundAt.push_back(to); });
+    if (second == SecondWrite::AtTheWriteAgain)
+        peer->loseOnTheWay([lost = false](const Bytes &message) mutable {
+            const bool losing = !lost && isDumpIntoTheSlot(message);
+            lost = lost || losing;
+            return losing;
+        });
+    // The user drops the library's row onto the slot; its dump is handed while the server
+    // stands still.
+    const auto drop = [&](int row, const RunningOn &stop) {
+        const int handedBefore = handed;
+        ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, row, row, Slot));
+        ASSERT_TRUE(waitUntil([&] { return handed > handedBefore; }, Patience))
+            << "its dump was handed";
+        ASSERT_FALSE(stop.ranOn()) << "the server ran on before the dump was handed";
+    };
+    const auto after = [](Clock::time_point from, std::chrono::milliseconds wait) {
+        waitUntil([&] { return Clock::now() - from >= wait; }, Patience);
+    };
+    constexpr auto RunOnAfter = std::chrono::milliseconds(1200);
+
+    server.standStill();
+    auto stop = std::make_unique<RunningOn>(server);
+    ASSERT_NO_FATAL_FAILURE(drop(0, *stop));
+    const Clock::time_point firstHanded = lastHanded;
+    if (second == SecondWrite::AtTheWriteAgain) {
+        stop->at(firstHanded + RunOnAfter);
+        ASSERT_TRUE(waitUntil([&] { return handed >= 2; }, Patience))
+            << "the editor did not write the first program again";
+        ASSERT_EQ(arrivedAtTheWriteAgain, 0U) << "its first dump arrived";
+        stop = std::make_unique<RunningOn>(server);
+        after(stoppedAgainAt, stall.after);
+    } else {
+        after(firstHanded, stall.after);
+    }
+    ASSERT_NO_FATAL_FAILURE(drop(1, *stop));
+    stop->at(lastHanded + RunOnAfter);
+    ASSERT_TRUE(waitUntil([&] { return stop->ranOn(); }, Patience));
+    const Clock::time_point ranOn = stop->ranOnAt();
+
+    // Idle: the stand-still was found, nothing waits or is in doubt, nothing was handed into the
+    // slot for a while and the server has run two cycles on past it, and the stand-in has taken
+    // all it received and answered; so for two looks of the watch more.
+    const auto isIdle = [&] {
+        return std::any_of(spansFoundAt.begin(), spansFoundAt.end(),
+                           [&](Clock::time_point to) { return to >= ranOn; }) &&
+               editorIdle() && Clock::now() - lastHanded >= std::chrono::milliseconds(1500) &&
+               cycles.cycleStart() - cycleAtTheLast >= 2 * PeriodFrames &&
+               peer->synth.received.size() == peer->received().size() &&
+               peer->synth.repliesDelivered == peer->synth.repliesSent;
+    };
+    const bool idle = waitUntil(isIdle, Patience);
+    const Clock::time_point idleAt = Clock::now();
+    after(idleAt, std::chrono::milliseconds(2200));
+    EXPECT_TRUE(idle && isIdle()) << "not idle, stably, once the server ran on: stand-stills found "
+                                  << spansFoundAt.size() << ", in doubt "
+                                  << DumpChecks::slotsInDoubt().size();
+
+    // The dumps into the slot that reached the stand-in, in order.
+    std::vector<std::string> arrived;
+    const Bytes firstDump = SysexMessage::programDump(firstProgram, Bank, Slot);
+    const Bytes secondDump = SysexMessage::programDump(secondProgram, Bank, Slot);
+    const auto received = peer->received();
+    for (std::size_t n = receivedBefore; n < received.size(); ++n)
+        if (isDumpIntoTheSlot(received[n]))
+            arrived.emplace_back(received[n] == firstDump    ? "first"
+                                 : received[n] == secondDump ? "second"
+                                                             : "another");
+    std::string order;
+    for (const std::string &each : arrived)
+        order += " " + each;
+    std::printf("dumps into %s handed %d, received:%s; asked for it before the second write's "
+                "dump %d times\n",
+                number.c_str(), handed, order.c_str(), askedBetween);
+    for (const auto &[text, heldThen] : notices)
+        std::printf("  told%s: %s\n", heldThen ? "" : " (not held)", text.c_str());
+    std::fflush(stdout);
+    EXPECT_TRUE(held() == secondProgram)
+        << "the stand-in holds [" << nameOf(held()) << "], not the program written last ["
+        << nameOf(secondProgram) << "]; dumps into " << number << " it received:" << order;
+    EXPECT_TRUE(stored() == secondProgram) << "the store holds [" << nameOf(stored()) << "]";
+    EXPECT_TRUE(!arrived.empty() && arrived.back() == "second")
+        << "an older program was written after the one written last; dumps into " << number
+        << " the stand-in received:" << order;
+    for (const auto &[text, heldThen] : notices)
+        if (text.find(number) != std::string::npos &&
+            text.find("the synthesizer holds") != std::string::npos) {
+            EXPECT_TRUE(heldThen) << "told while the stand-in held another program: " << text;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneSlotTwice, WritesInDoubtOverJack,
+    ::testing::Values(SlotStall{"TwoInOneStop", SecondWrite::InTheSameStop,
+                                std::chrono::milliseconds(600)},
+                      SlotStall{"OneAsTheEditorWritesTheFirstAgain", SecondWrite::AtTheWriteAgain,
+                                std::chrono::milliseconds(300)}),
+    [](const ::testing::TestParamInfo<SlotStall> &each) { return std::string(each.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "banks/NewLibrary_Module.h"
 #include "banks/SlotsToWriteAgain.h"
+#include "banks/ui/ListBox_ProgLib_Class.h"
 #include "banks/ui/ListBox_Prog_Class.h"
 #include "controls/ProgramListBox.h"
 #include "controls/UlKBut.h"
@@ -36,6 +37,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 // The started editor with its panel in the main window's editor place, under the top frame.
 class EditorPanelRun : public AppRun
@@ -310,6 +312,60 @@ protected:
         const std::unique_ptr<QMimeData> item = from.dragItemForRow(row);
         ASSERT_NE(item, nullptr);
         dropOn(*to.viewport(), rowPoint(to, targetRow), *item);
+    }
+
+    // The bank manager on the bank, wide enough for the library beside it, whose category shown
+    // holds that many programs of its own ("Library 0" on), none of them in the bank.
+    static P_BANK &bankManagerWithALibrary(int bank, int programs)
+    {
+        P_BANK &window = bankManagerOn(bank);
+        Library_Class &library = *NewLibrary_Module::PLIB;
+        EXPECT_EQ(library.getCatSize(0), 0);
+        for (int n = 0; n < programs; ++n) {
+            ULK_Program record;
+            record.SetData(SimulatedSynth::makeProgram(9, n));
+            record.SetNameA("Library " + std::to_string(n));
+            library.AddItem(record.Data, 0);
+        }
+        library.Current_Cat = 0;
+        window.DISPLAY_CATS();
+        window.resize(1400, window.height());
+        QApplication::processEvents();
+        return window;
+    }
+    static Bytes libraryProgram(int row) { return NewLibrary_Module::PLIB->getItem(row, 0); }
+
+    // A click on the row of a list, through its window, with the keys held.
+    static void clickListRow(ProgramListBox &list, int row, Qt::KeyboardModifiers keys)
+    {
+        ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, row));
+        QWidget &viewport = *list.viewport();
+        QWidget *hit =
+            Pointer::clickAt(*list.window(), viewport.mapTo(list.window(), rowPoint(list, row)),
+                             Qt::LeftButton, keys);
+        ASSERT_EQ(hit, &viewport) << "the click on row " << row << " reached "
+                                  << (hit ? hit->metaObject()->className() : "nothing");
+        ASSERT_TRUE(list.Selected(row));
+    }
+
+    // The library's rows from the first to the last picked up (a click, a Shift-click) and let go
+    // over the slot's row of the bank's list; several are written by a program spool that runs
+    // without a window, the question answered Yes.
+    static void dropTheLibraryOn(P_BANK &window, int fromRow, int toRow, int slot)
+    {
+        ProgramListBox &library = *window.LibGrid();
+        ASSERT_NO_FATAL_FAILURE(clickListRow(library, fromRow, Qt::NoModifier));
+        if (toRow != fromRow) {
+            ASSERT_NO_FATAL_FAILURE(clickListRow(library, toRow, Qt::ShiftModifier));
+        }
+        const std::unique_ptr<QMimeData> item = library.dragItemForRow(toRow);
+        ASSERT_NE(item, nullptr);
+        ProgramListBox &list = *window.PrgGrid();
+        ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, slot));
+        const QPoint at = rowPoint(list, slot);
+        ASSERT_TRUE(Pointer::reaches(*list.window(), list.viewport()->mapTo(list.window(), at)))
+            << "a modal window holds the bank manager back";
+        dropOn(*list.viewport(), at, *item);
     }
 
     VoicesCont *view = nullptr;

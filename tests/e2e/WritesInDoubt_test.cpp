@@ -139,59 +139,6 @@ protected:
         });
     }
 
-    // The bank manager on the bank, wide enough for the library beside it, whose category shown
-    // holds programs of its own, none of them in the bank.
-    P_BANK &bankManagerWithALibrary()
-    {
-        P_BANK &window = bankManagerOn(Bank);
-        Library_Class &library = *NewLibrary_Module::PLIB;
-        EXPECT_EQ(library.getCatSize(0), 0);
-        for (int n = 0; n < LibraryPrograms; ++n) {
-            ULK_Program record;
-            record.SetData(SimulatedSynth::makeProgram(9, n));
-            record.SetNameA("Library " + std::to_string(n));
-            library.AddItem(record.Data, 0);
-        }
-        library.Current_Cat = 0;
-        window.DISPLAY_CATS();
-        window.resize(1400, window.height());
-        QApplication::processEvents();
-        return window;
-    }
-    static Bytes libraryProgram(int row) { return NewLibrary_Module::PLIB->getItem(row, 0); }
-
-    // A click on the row of a list, through its window, with the keys held.
-    static void clickListRow(ProgramListBox &list, int row, Qt::KeyboardModifiers keys)
-    {
-        ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, row));
-        QWidget &viewport = *list.viewport();
-        QWidget *hit =
-            Pointer::clickAt(*list.window(), viewport.mapTo(list.window(), rowPoint(list, row)),
-                             Qt::LeftButton, keys);
-        ASSERT_EQ(hit, &viewport);
-        ASSERT_TRUE(list.Selected(row));
-    }
-
-    // The library's rows from the first to the last picked up (a click, a Shift-click) and let go
-    // over the slot's row of the bank's list; several are written by a program spool that runs
-    // without a window, the question answered Yes.
-    void dropTheLibraryOn(P_BANK &window, int fromRow, int toRow, int slot)
-    {
-        ProgramListBox &library = *window.LibGrid();
-        ASSERT_NO_FATAL_FAILURE(clickListRow(library, fromRow, Qt::NoModifier));
-        if (toRow != fromRow) {
-            ASSERT_NO_FATAL_FAILURE(clickListRow(library, toRow, Qt::ShiftModifier));
-        }
-        const std::unique_ptr<QMimeData> item = library.dragItemForRow(toRow);
-        ASSERT_NE(item, nullptr);
-        ProgramListBox &list = *window.PrgGrid();
-        ASSERT_NO_FATAL_FAILURE(bringIntoSight(list, slot));
-        const QPoint at = rowPoint(list, slot);
-        ASSERT_TRUE(Pointer::reaches(*list.window(), list.viewport()->mapTo(list.window(), at)))
-            << "a modal window holds the bank manager back";
-        dropOn(*list.viewport(), at, *item);
-    }
-
     // The slots of the bank, the numbers the notices give them.
     static std::string numbersOf(const std::vector<int> &slotList)
     {
@@ -237,7 +184,7 @@ TEST_P(AStandStillDuringASpool, OnlyWhatDidNotArriveIsWrittenAgainAndNamedOnce)
     standStillOver(4, 7, param.lost);
     told.clear();
     if (param.way == Way::DropOntoTheBankManager) {
-        P_BANK &window = bankManagerWithALibrary();
+        P_BANK &window = bankManagerWithALibrary(Bank, LibraryPrograms);
         asked.clear();
         ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, 0, LibraryPrograms - 1, 0));
         ASSERT_EQ(asked.size(), 1U) << "the question before the slots are replaced";
@@ -322,7 +269,7 @@ TEST_P(AClickOnASlotWhoseWriteWasDropped, KeepsTheWrittenProgramAndWritesItAgain
 {
     const Click click = GetParam();
     constexpr int Slot = 5;
-    P_BANK &window = bankManagerWithALibrary();
+    P_BANK &window = bankManagerWithALibrary(Bank, LibraryPrograms);
     const Bytes written = libraryProgram(0);
     const Bytes before = held(Slot);
     ASSERT_NE(written, before);
@@ -387,7 +334,7 @@ TEST_F(WritesInDoubt, AQuitWhileChecksAreOpenListsTheirSlots)
 {
     const std::vector<int> inTheStandStill{3, 4, 5};
     standStillOver(4, 7, true);
-    P_BANK &window = bankManagerWithALibrary();
+    P_BANK &window = bankManagerWithALibrary(Bank, LibraryPrograms);
     // The answers are on their way when the user quits.
     synth->synth.holdReplies();
     ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, 0, LibraryPrograms - 1, 0));

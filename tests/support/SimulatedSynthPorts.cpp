@@ -46,10 +46,18 @@ SimulatedSynthPeer::~SimulatedSynthPeer()
     m_context.reset();
 }
 
+void SimulatedSynthPeer::loseOnTheWay(std::function<bool(const platform::ByteBuffer &)> judge)
+{
+    const std::lock_guard lock(m_contextMutex);
+    m_lost = std::move(judge);
+}
+
 void SimulatedSynthPeer::onMessage(const platform::ByteBuffer &message)
 {
-    record(message);
     const std::lock_guard lock(m_contextMutex);
+    if (m_lost && m_lost(message))
+        return;
+    record(message);
     if (!m_context)
         return;
     QMetaObject::invokeMethod(

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +48,11 @@ public:
 
     SimulatedSynth synth;
 
+    // The messages the judge says true of are lost on their way, as a MIDI system may drop
+    // one: neither recorded nor handed to the synthesizer. It judges every message in the order
+    // they arrive, on RtMidi's thread under the peer's lock, so it may keep a count of its own.
+    void loseOnTheWay(std::function<bool(const platform::ByteBuffer &)> judge);
+
 protected:
     void onMessage(const platform::ByteBuffer &message) override;
 
@@ -55,4 +61,5 @@ private:
     // the lock.
     std::mutex m_contextMutex;
     std::unique_ptr<QObject> m_context;
+    std::function<bool(const platform::ByteBuffer &)> m_lost;
 };
