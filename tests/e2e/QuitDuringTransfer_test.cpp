@@ -486,6 +486,8 @@ protected:
     // Set for the child: the folder of the parent's returning user.
     static constexpr char ChildFolder[] = "ORVANE_QUIT_DURING_TRANSFER_FOLDER";
     static constexpr int ChildPauseMs = 400;
+    // The dumps that reach the synthesizer before its server stops under the transfer.
+    static constexpr int DumpsBeforeTheStop = 3;
 
     void TearDown() override
     {
@@ -528,13 +530,21 @@ protected:
     }
 
     // The child's part where the server stops under the transfer: the transfer at the output's
-    // usual pause, and on the terminal each dump it hands over.
+    // usual pause, and on the terminal each dump it hands over. Before the dump that follows
+    // the first few it says "holds" and waits for a line on its input, while the parent stops
+    // the server: every dump it hands from then on stays with the stopped server.
     void runAsTheChildWhoseServerStops(const QString &folder)
     {
         ASSERT_NO_FATAL_FAILURE(startAsTheChild(folder));
-        TransferLink::services().sendSysex.set([](const Bytes &message) {
-            if (isDumpInto(message, Bank))
+        TransferLink::services().sendSysex.set([dumps = 0](const Bytes &message) mutable {
+            if (isDumpInto(message, Bank)) {
+                if (dumps++ == DumpsBeforeTheStop) {
+                    std::cout << "holds" << std::endl;
+                    std::string word;
+                    std::getline(std::cin, word);
+                }
                 std::cout << "handed" << std::endl;
+            }
             return MIDI_Module::Send_sysex(message);
         });
         platform::ModalRun::setRunner(
@@ -649,8 +659,9 @@ TEST_F(QuitDuringTransferOverJack, KillThenCtrlCWhileWhatWaitsGoesOutSavesWhatRe
                           << dumpsReceived(*peer) << " written";
 }
 
-// The JACK server stops under a transfer (SIGSTOP, as a hung audio driver leaves it): what
-// the editor hands over stays in the MIDI system's queue, which fills. Killed then, the editor
+// The JACK server stops under a transfer (SIGSTOP, as a hung audio driver leaves it), between
+// two of its dumps, so that a busy machine cannot let the transfer end first: what the editor
+// hands over then stays in the MIDI system's queue, which fills. Killed then, the editor
 // has its files saved within a second, holding every program that reached the synthesizer,
 // and ends a few seconds later without waiting for the stopped server any longer.
 TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAndTheEditorEnds)
@@ -701,20 +712,33 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     QByteArray output;
     const auto read = [&] { output += child.readAllStandardOutput(); };
 
+    // The transfer holds once its first dumps have reached the synthesizer.
+    const auto holds = [&] {
+        return output.contains("holds\n") &&
+               dumpsReceived(*peer) >= static_cast<std::size_t>(DumpsBeforeTheStop);
+    };
     ASSERT_TRUE(waitUntil(
         [&] {
             read();
-            return dumpsReceived(*peer) >= 3 || child.state() != QProcess::Running;
+            return holds() || child.state() != QProcess::Running;
         },
         6 * Patience));
-    if (dumpsReceived(*peer) < 3) {
+    if (!holds()) {
         const std::string errors = child.readAllStandardError().toStdString();
         abandonChild();
         FAIL() << "the transfer did not run\n" << output.toStdString() << errors;
     }
     ASSERT_EQ(::kill(serverPid, SIGSTOP), 0);
     stopped = true;
+    // The server's cycle under way as it stopped may still run the editor's output client, which
+    // the server alone wakes: once every thread of the server has stopped and every thread of
+    // the editor has been seen resting since, no cycle takes anything out of the editor's ring.
+    ASSERT_TRUE(waitUntil([&] { return everyThreadStopped(serverPid); }, Patience));
+    ThreadsSeenResting editorThreads(static_cast<pid_t>(child.processId()));
+    ASSERT_TRUE(waitUntil([&] { return editorThreads.each(); }, Patience));
     const std::size_t receivedAtTheStop = dumpsReceived(*peer);
+    // The transfer goes on.
+    ASSERT_EQ(child.write("go\n"), 3);
     // The editor hands over what its output takes, and no more: a message waits in its queue,
     // seen there again and again for two seconds with no dump handed meanwhile. A pause in the
     // dumps alone may be a busy machine's: the quit would then hand the rest to an output that
@@ -786,7 +810,7 @@ TEST_F(QuitDuringTransferOverJack, WithTheServerStoppedTheFilesAreSavedAtOnceAnd
     resetModules();
     PreSave_Module::forgetLoadState();
     PreSave_Module::PreLoad_User();
-    ASSERT_GE(received, 3U);
+    ASSERT_GE(received, static_cast<std::size_t>(DumpsBeforeTheStop));
     std::string differ;
     for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
         const auto index = static_cast<std::size_t>(slot);
