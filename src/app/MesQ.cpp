@@ -251,11 +251,21 @@ int MesQ::ask(const std::string &text, bool showCancel, bool showOK, bool showNo
     // everything as it was, never with an earlier box's answer.
     const int unanswered =
         platform::ModalRun::walkingAway() ? platform::UserAnswer::Cancel : lastAnswer();
-    return askFresh(text, showCancel, showOK, showNo).value_or(unanswered);
+    return askFresh(text, showCancel, showOK, showNo, platform::questionBeingAsked())
+        .value_or(unanswered);
+}
+
+void MesQ::withdraw(std::uint64_t question)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<MesQ *>(window);
+        if (box && box->m_running && box->m_question == question)
+            box->done(QDialog::Rejected);
+    }
 }
 
 std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool showOK,
-                                  bool showNo)
+                                  bool showNo, std::uint64_t question)
 {
     const unsigned pressesBefore = presses();
     // A question raised while another box waits for its answer (from a timer, say), or while a
@@ -271,6 +281,7 @@ std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool
     instance().cmdOK(platform::UserAnswer::Cancel)->setVisible(showCancel);
     instance().cmdOK(platform::UserAnswer::OK)->setVisible(showOK);
     instance().cmdOK(platform::UserAnswer::NO)->setVisible(showNo);
+    instance().m_question = question;
     instance().ShowMe();
     if (waiting)
         current() = waiting;
@@ -282,8 +293,9 @@ std::optional<int> MesQ::askFresh(const std::string &text, bool showCancel, bool
 void MesQ::installUserNoticeHooks()
 {
     platform::userQuestion().ask.set(&MesQ::ask);
+    platform::userQuestion().withdraw.set(&MesQ::withdraw);
     platform::userNotice().tell.set(
-        [](const std::string &text) { askFresh(text, false, true, false); });
+        [](const std::string &text) { askFresh(text, false, true, false, 0); });
     // Yes/No questions are the platform's own question box, not this one.
     // Their box has no title; the terminal names the editor as its own box does.
     const auto ask = [](const std::string &text, bool defaultYes) {

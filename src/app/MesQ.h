@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,9 @@ public:
     // and returns the number of the button pressed. A question that would show no button gets
     // the OK button, since the box has no other way to close.
     static int ask(const std::string &text, bool showCancel, bool showOK, bool showNo);
+    // Closes the box of the question of that number (platform::withdrawQuestion) without a
+    // press; a box no longer running is left alone.
+    static void withdraw(std::uint64_t question);
 
     // Makes the box answer the platform's notices and three-button questions (tellUser and
     // askUser), and the platform's question box its Yes/No questions (askUserYesNo and
@@ -58,10 +62,10 @@ public slots:
 
 private:
     MesQ();
-    // The question, with nothing when the box closed without a press (only a test's runner
-    // can leave it so).
+    // The question, with nothing when the box closed without a press (a test's runner can
+    // leave it so, and a withdrawn question closes so). question: its number, 0 for a notice.
     static std::optional<int> askFresh(const std::string &text, bool showCancel, bool showOK,
-                                       bool showNo);
+                                       bool showNo, std::uint64_t question);
     void Layout();
     void CreateControls();
     void _CreateControls0();
@@ -71,4 +75,6 @@ private:
     // From the start of its modal run until that run has returned: a box a press has just
     // hidden is still in its run, and cannot be run again for another notice.
     bool m_running = false;
+    // The number of the question it shows (platform::questionBeingAsked), 0 for a notice.
+    std::uint64_t m_question = 0;
 };

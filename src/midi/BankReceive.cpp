@@ -9,6 +9,7 @@
 #include "midi/TransferLink.h"
 #include "midi/ZZZZZ.h"
 #include "model/Declaration_Module.h"
+#include "platform/core/UserQuestion.h"
 
 #include <algorithm>
 
@@ -123,6 +124,11 @@ void BankReceive::programStored(std::int64_t bank, std::int64_t program, const s
 {
     if (m_state == State::Closed)
         return;
+    // Stored again as it came; what the receive waits for is still to come.
+    if (repeatsATakenSlot(bank, program))
+        return;
+    // The answer the question asks about came after all.
+    withdrawTheQuestion();
     // Whatever slot it holds, the reply is the one to the request out.
     ProgramRequests::answeredOtherwise(m_asker);
     if (bank >= 0 && bank <= LastBank && program >= 0 && program <= LastProgram)
@@ -256,18 +262,49 @@ void BankReceive::delayElapsed()
         sendPending();
 }
 
+bool BankReceive::repeatsATakenSlot(std::int64_t bank, std::int64_t program) const
+{
+    if (m_state != State::AwaitingReply && m_state != State::Asking && m_state != State::Delaying)
+        return false;
+    if (bank < 0 || bank > LastBank || program < 0 || program > LastProgram ||
+        !m_received[static_cast<std::size_t>(bank)].test(static_cast<std::size_t>(program)))
+        return false;
+    // A later slot of the bank is the answer for the one awaited where the synthesizer skipped it.
+    return bank != m_bank || program < m_program;
+}
+
+void BankReceive::withdrawTheQuestion()
+{
+    if (m_state == State::Asking && m_questionOpen)
+        platform::withdrawQuestion(m_question);
+}
+
 void BankReceive::timedOut()
 {
     if (m_state != State::AwaitingReply)
         return;
+    // The box of a question withdrawn a moment ago may not have closed yet: no second one
+    // stands beside it, and the time-out runs again.
+    if (m_questionOpen) {
+        m_timeout.setMode(platform::Timer::Mode::Single);
+        return;
+    }
     m_timeout.setMode(platform::Timer::Mode::Off);
     m_state = State::Asking;
+    m_questionOpen = true;
+    // The window that owns the receive may be deleted while the question waits (its last answer
+    // came and closed it, and the loop that waits deletes what was closed).
+    const std::weak_ptr<bool> alive = m_alive;
     const bool again =
         askRetry.isSet()
             ? askRetry()
             : ZZZZZ::MOKBox("Data not received or received incomplete - request again?", true, true,
-                            false) == ZZZZZ::OK;
-    // The receive may have ended while the question was shown (a late reply, Close).
+                            false, &m_question) == ZZZZZ::OK;
+    if (alive.expired())
+        return;
+    m_questionOpen = false;
+    // The receive may have ended while the question was shown (Close), or went on with the
+    // answer that came meanwhile: OK then asks for nothing.
     if (m_state != State::Asking)
         return;
     if (again) {
@@ -282,6 +319,7 @@ void BankReceive::close()
 {
     if (m_state == State::Closed)
         return;
+    withdrawTheQuestion();
     m_state = State::Closed;
     m_delay.setMode(platform::Timer::Mode::Off);
     m_timeout.setMode(platform::Timer::Mode::Off);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "banks/UnansweredRequests.h"
 #include "platform/core/Hook.h"
 #include "platform/core/Timer.h"
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 // at a time. Each reply (stored by the program-dump receiver) schedules the next request after
 // a delay; every scheduled request is guarded by a time-out that asks whether to request
 // again. The first request, sent by Start, is not: without a reply the status line keeps
-// showing what was requested.
+// showing what was requested. One question is open at a time, and only while the answer it
+// asks about has not come: an answer arriving while it is open withdraws it, and the receive
+// goes on.
 //
 // At most one receive is active at a time; the program-dump receiver reaches it through
 // active(). The bank-receive window owns it and shows what it reports.
@@ -25,7 +29,8 @@ public:
         AwaitingFirstReply, // Start sent the first request, which has no time-out
         AwaitingReply,      // a later request is out and its time-out runs
         Delaying,           // a reply came; the next request waits for the delay
-        Asking,             // the time-out fired; the question is shown
+        Asking,             // the time-out fired; the question is shown until answered or
+                            // withdrawn by the answer coming after all
         Stalled,            // the user declined to ask again; a late reply or Start goes on
         Incomplete,         // the last program came with slots missing; Start asks for those
         Closed,
@@ -38,7 +43,10 @@ public:
         bool operator==(const Slot &) const = default;
     };
 
-    static constexpr int DefaultTimeoutMs = 1200;
+    // The synthesizer is asked about only once it has had an answer's time: an answer within
+    // it is on its way, and asking again then would only bring it twice.
+    static constexpr int DefaultTimeoutMs =
+        static_cast<int>(UnansweredRequests::AnswerMilliseconds);
     // The progress maximum, so the bar ends at 100 of 101 for each bank.
     static constexpr int ProgressMaximum = 101;
 
@@ -99,6 +107,10 @@ private:
     bool covers(std::int64_t bank) const;
     void delayElapsed();
     void timedOut();
+    // A dump for a slot already taken, while a later slot (or one of another bank) is awaited:
+    // the answer to a request asked again, come after the first answer.
+    bool repeatsATakenSlot(std::int64_t bank, std::int64_t program) const;
+    void withdrawTheQuestion();
     void setStatus(const std::string &text);
     void request(std::int64_t type, std::int64_t bank, std::int64_t program);
 
@@ -117,4 +129,10 @@ private:
     std::uint64_t m_asker;
     platform::Timer m_delay;
     platform::Timer m_timeout;
+    // From the question's showing until its box has closed (a withdrawn one closes as its
+    // modal run returns), and the number it was shown under.
+    bool m_questionOpen = false;
+    std::uint64_t m_question = 0;
+    // Gone with the receive: what the question's answer finds.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -159,9 +159,10 @@ void PUSHpr(const ULK_Program &program, std::int64_t bank, std::int64_t slot)
     Declaration_Module::X_PROG.put(bank, slot, program);
 }
 
-int MOKBox(const std::string &text, bool showCancel, bool showOK, bool showNo)
+int MOKBox(const std::string &text, bool showCancel, bool showOK, bool showNo,
+           std::uint64_t *question)
 {
-    const int answer = platform::askUser(text, showCancel, showOK, showNo);
+    const int answer = platform::askUser(text, showCancel, showOK, showNo, question);
     Declaration_Module::OKSelect = answer;
     return answer;
 }

@@ -73,8 +73,10 @@ bool Send_Panel_Program();
 void PUSHpr(const ULK_Program &program, std::int64_t bank, std::int64_t slot);
 
 // Asks in the modal message box with the chosen buttons; the answer is left in
-// Declaration_Module::OKSelect and returned.
-int MOKBox(const std::string &text, bool showCancel, bool showOK, bool showNo);
+// Declaration_Module::OKSelect and returned. question, where given, takes the question's number
+// as it is shown, so that the asker can withdraw it (platform::withdrawQuestion).
+int MOKBox(const std::string &text, bool showCancel, bool showOK, bool showNo,
+           std::uint64_t *question = nullptr);
 
 // The whole file, or nothing when it is missing, empty, larger than `largest` or cannot be
 // read; `problem`, when given, then takes a sentence for the user that names the file and says

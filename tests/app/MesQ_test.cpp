@@ -64,7 +64,7 @@ class MessageBox : public ::testing::Test
 protected:
     void TearDown() override
     {
-        platform::userQuestion().ask.reset();
+        platform::userQuestion() = platform::UserQuestionHooks{};
         platform::userNotice().tell.reset();
         platform::userNotice() = platform::UserNoticeHooks{};
         platform::setPreferencesFolder({});
@@ -190,6 +190,36 @@ TEST_F(MessageBox, AQuestionRaisedWhileABoxWaitsGetsABoxOfItsOwn)
     EXPECT_EQ(MesQ::ask("Save the bank?", true, true, true), OK);
     EXPECT_EQ(inner, NO);
     EXPECT_EQ(outerText, "Save the bank?");
+    EXPECT_FALSE(MesQ::exists());
+}
+
+// A question whose answer came after all is withdrawn while a notice stands over it: its box
+// closes, the notice stays until its own OK, and the question answers Cancel, not the notice's
+// OK pressed last.
+TEST_F(MessageBox, AWithdrawnQuestionClosesItsOwnBoxAloneAndAnswersCancel)
+{
+    MesQ::installUserNoticeHooks();
+    std::uint64_t question = 0;
+    QPointer<MesQ> questionBox;
+    bool noticeStayed = false;
+    bool questionClosed = false;
+    Answering user([&](MesQ &box) {
+        if (!questionBox) {
+            questionBox = &box;
+            platform::tellUser("Check connection.");
+            questionClosed = !questionBox || !questionBox->isVisible();
+            return;
+        }
+        platform::withdrawQuestion(question);
+        noticeStayed = box.isVisible();
+        click(OK)(box);
+    });
+    EXPECT_EQ(platform::askUser("Request again?", true, true, false, &question), Cancel);
+    EXPECT_TRUE(noticeStayed);
+    EXPECT_TRUE(questionClosed);
+    EXPECT_EQ(MesQ::lastAnswer(), OK);
+    // Withdrawn once it has been answered, it changes nothing.
+    platform::withdrawQuestion(question);
     EXPECT_FALSE(MesQ::exists());
 }
 

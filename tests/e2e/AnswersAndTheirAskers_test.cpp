@@ -14,10 +14,13 @@
 // of an exchange is undone where the exchange never reached the synthesizer. The transfer windows
 // are modal: what the user does while a slot waits to be written, he does while none is open (after
 // a drop of several programs, whose spool runs without a window, or after a transmit closed while
-// the dump it handed waits in an output that takes nothing for a moment).
+// the dump it handed waits in an output that takes nothing for a moment). A bank receive from a
+// slow synthesizer asks whether to request again one question at a time, only about an answer
+// that has not come.
 
 #include "EditorPanelRun.h"
 
+#include "app/MesQ.h"
 #include "banks/Library_Class.h"
 #include "banks/SlotWrites.h"
 #include "banks/Transmit_Support.h"
@@ -31,6 +34,7 @@
 #include "generators/ui/UlkGridCont.h"
 #include "midi/SysexMessage.h"
 #include "midi/ui/M_REC.h"
+#include "support/ManualClock.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
@@ -259,6 +263,8 @@ protected:
             inTheReceiveWindow(*receive);
         else if (auto *rename = dynamic_cast<renwin *>(&dialog))
             inTheRenameWindow(*rename);
+        else if (auto *box = dynamic_cast<MesQ *>(&dialog))
+            inTheQuestionBox(*box);
         else
             dialogs.push_back(dialog.windowTitle().toStdString());
     }
@@ -357,6 +363,7 @@ protected:
     std::function<void(M_TRN &)> inTheTransmitWindow = [](M_TRN &) {};
     std::function<void(M_REC &)> inTheReceiveWindow = [](M_REC &) {};
     std::function<void(renwin &)> inTheRenameWindow = [](renwin &) {};
+    std::function<void(MesQ &)> inTheQuestionBox = [](MesQ &) {};
 };
 
 // The exchange's dumps never reach the synthesizer: they wait behind the output's pause when the
@@ -1620,5 +1627,176 @@ TEST_F(AnswersAndTheirAskers, AClickOnASlotStillToBeWrittenShowsWhatEachWriterBr
         EXPECT_EQ(shownNumber(), numberOf(c.clicked));
     }
 }
+
+// How the synthesizer answers a bank receive's requests, and what the user does with the
+// receive's question "request again?".
+struct ReceiveAnswers
+{
+    const char *name;
+    // How late it answers, each in turn (in the order asked).
+    std::vector<int> delaysMs;
+    // A slot whose request it leaves unanswered until the question comes; -1 for none.
+    int lost;
+    // OK at once; otherwise the user looks at the question a while first.
+    bool okAtOnce;
+};
+
+void PrintTo(const ReceiveAnswers &answers, std::ostream *out)
+{
+    *out << answers.name;
+}
+
+class AReceiveFromTheSynthesizer : public AnswersAndTheirAskers,
+                                   public ::testing::WithParamInterface<ReceiveAnswers>
+{
+};
+
+// A bank receive of the bank, opened from the bank manager and started, its questions answered in
+// the editor's question box. One question is open at a time, and only about an answer that has
+// not come within an answer's time: one that comes while its question is open closes the
+// question, and the receive goes on. OK asks again for the slot the question is about. The
+// receive ends by itself with the bank holding what the synthesizer holds.
+TEST_P(AReceiveFromTheSynthesizer, AsksOneQuestionAtATimeOnlyForAMissingAnswerAndOKAsksForIt)
+{
+    static const std::string Question = "Data not received or received incomplete - request again?";
+    const ReceiveAnswers way = GetParam();
+    P_BANK &window = bankManagerOn(Bank);
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
+        held(slot) = anotherProgram(slot);
+    SimulatedSynth &synthesizer = synth->synth;
+    synthesizer.setReplyDelaysMs(way.delaysMs);
+    if (way.lost >= 0)
+        synthesizer.unansweredPrograms = {way.lost};
+    MesQ::installUserNoticeHooks();
+    // The delays, the receive's time-out and the synthesizer's lateness count on the test's clock.
+    ManualClock clock;
+
+    // The program requests for the bank as they reach the synthesizer, and when.
+    std::size_t requestsSeen = 0;
+    std::vector<int> requestedSlots;
+    std::int64_t lastRequestAt = 0;
+    // Each question: the slot it is about, when that slot was asked for, whether its answer came.
+    struct Asked
+    {
+        int slot;
+        std::int64_t requestedAt;
+        bool answered = false;
+    };
+    std::vector<Asked> questions;
+    int openQuestions = 0;
+    int mostOpen = 0;
+    // After OK: the slot the next request must ask for, and how many requests came before it.
+    int okFor = -1;
+    std::size_t requestsBeforeOK = 0;
+    std::vector<std::string> notices;
+    const auto watch = [&] {
+        synth->poll();
+        const std::int64_t now = platform::Timer::nowMilliseconds();
+        for (; requestsSeen < synthesizer.requests.size(); ++requestsSeen) {
+            const Bytes &request = synthesizer.requests[requestsSeen];
+            if (request.size() == 7 && request[3] == SysexMessage::ProgramRequest &&
+                request[4] == Bank) {
+                requestedSlots.push_back(request[5]);
+                lastRequestAt = now;
+            }
+        }
+        if (okFor >= 0 && requestedSlots.size() > requestsBeforeOK) {
+            EXPECT_EQ(requestedSlots[requestsBeforeOK], okFor)
+                << "OK on the question about " << numberOf(okFor) << " asked for "
+                << numberOf(requestedSlots[requestsBeforeOK]);
+            okFor = -1;
+        }
+        for (Asked &asked : questions) {
+            if (asked.answered || stored(asked.slot) != held(asked.slot))
+                continue;
+            asked.answered = true;
+            EXPECT_GE(now - asked.requestedAt, UnansweredRequests::AnswerMilliseconds)
+                << "asked about " << numberOf(asked.slot) << ", whose answer came "
+                << now - asked.requestedAt << " ms after its request";
+        }
+    };
+    inTheQuestionBox = [&](MesQ &box) {
+        const std::string text = box.Label()->text().toStdString();
+        if (text != Question) {
+            notices.push_back(text);
+            Pointer::clickOn(*box.cmdOK(platform::UserAnswer::OK));
+            return;
+        }
+        watch();
+        mostOpen = std::max(mostOpen, ++openQuestions);
+        ASSERT_FALSE(requestedSlots.empty());
+        const int slot = requestedSlots.back();
+        questions.push_back({slot, lastRequestAt});
+        EXPECT_NE(stored(slot), held(slot)) << "asked about " << numberOf(slot) << " once it came";
+        // The synthesizer answers again, as after a message lost on its way.
+        synthesizer.unansweredPrograms.clear();
+        const QPointer<MesQ> shown(&box);
+        if (!way.okAtOnce)
+            clock.runUntil(
+                [&] {
+                    watch();
+                    return !shown || !shown->isVisible();
+                },
+                3000);
+        if (shown && shown->isVisible()) {
+            EXPECT_NE(stored(slot), held(slot))
+                << "the question about " << numberOf(slot) << " stayed open after its answer came";
+            okFor = slot;
+            requestsBeforeOK = requestedSlots.size();
+            EXPECT_NE(Pointer::clickOn(*shown->cmdOK(platform::UserAnswer::OK)), nullptr);
+        }
+        --openQuestions;
+    };
+    bool ended = false;
+    std::string status;
+    inTheReceiveWindow = [&](M_REC &receive) {
+        const QPointer<M_REC> open(&receive);
+        setTheDelayTo20(*receive.HScroll1());
+        ASSERT_NE(Pointer::clickOn(*receive.StartCom()), nullptr);
+        ended = clock.runUntil(
+            [&] {
+                watch();
+                if (open)
+                    status = open->Stat()->text().toStdString();
+                return !open || !open->isVisible();
+            },
+            // Each slot's answer late, a question, and the answer to OK.
+            SimulatedSynth::Programs * 4000);
+        if (open && open->isVisible())
+            Pointer::clickOn(*open->PushButton1());
+    };
+    ASSERT_NE(Pointer::clickOn(*window.but_Bank_REC()), nullptr);
+    EXPECT_TRUE(ended) << "the receive did not end: " << status;
+    EXPECT_TRUE(clock.runUntil(
+        [&] {
+            watch();
+            return allAnswersCame();
+        },
+        10000));
+    EXPECT_EQ(mostOpen, 1) << "questions stood on the screen at once";
+    EXPECT_EQ(okFor, -1) << "OK on the question about " << numberOf(okFor) << " asked for nothing";
+    if (way.lost >= 0) {
+        EXPECT_EQ(questions.size(), 1U);
+        EXPECT_EQ(requestsFor(way.lost), 2);
+    }
+    std::string storedOtherwise;
+    for (int slot = 0; slot < SimulatedSynth::Programs; ++slot)
+        if (stored(slot) != held(slot))
+            storedOtherwise += numberOf(slot) + " ";
+    EXPECT_EQ(storedOtherwise, "") << "slots the bank does not hold as the synthesizer does";
+    EXPECT_TRUE(notices.empty()) << notices.front();
+}
+
+// Each answer 1.5 to 2.5 s late: half of them within an answer's time, half after it.
+const std::vector<int> SlowAnswers{1500, 2400, 1600, 2500, 1700, 2450};
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AReceiveFromTheSynthesizer,
+    ::testing::Values(ReceiveAnswers{"SlowTheUserLooksAtTheQuestion", SlowAnswers, -1, false},
+                      ReceiveAnswers{"SlowTheUserSaysOKAtOnce", SlowAnswers, -1, true},
+                      ReceiveAnswers{"OneAnswerLost", {}, 37, false}),
+    [](const ::testing::TestParamInfo<ReceiveAnswers> &each) {
+        return std::string(each.param.name);
+    });
 
 } // namespace

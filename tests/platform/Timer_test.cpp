@@ -67,6 +67,20 @@ TEST(Timer, ASingleTimerMayArmItselfAgainFromItsAction)
     EXPECT_EQ(timer.mode(), Mode::Off);
 }
 
+// A modal question answered by a test after a while: the action moves the clock on itself, and
+// the step that fired it does not take the clock back.
+TEST(Timer, AnActionThatMovesTheClockOnItselfLeavesItThere)
+{
+    ManualClock clock;
+    platform::Timer question;
+    question.setPeriod(10);
+    question.setAction([&] { clock.advance(3000); });
+    question.setMode(Mode::Single);
+    const std::int64_t start = platform::Timer::nowMilliseconds();
+    clock.advance(20);
+    EXPECT_EQ(platform::Timer::nowMilliseconds() - start, 3010);
+}
+
 TEST(Timer, SwitchingClocksMovesRunningTimersAcross)
 {
     int count = 0;

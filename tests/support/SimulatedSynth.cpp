@@ -246,6 +246,12 @@ void SimulatedSynth::letGoOfTheOldestHeldReply()
     deliver(reply);
 }
 
+void SimulatedSynth::setReplyDelaysMs(std::vector<int> milliseconds)
+{
+    m_delaysMs = std::move(milliseconds);
+    m_nextDelay = 0;
+}
+
 void SimulatedSynth::deliver(const platform::ByteBuffer &reply)
 {
     const auto delivered = [this, reply] {
@@ -253,14 +259,22 @@ void SimulatedSynth::deliver(const platform::ByteBuffer &reply)
         if (m_sink)
             m_sink(reply);
     };
-    if (m_delayMs == 0) {
+    int delayMs = m_delayMs;
+    if (!m_delaysMs.empty()) {
+        const std::int64_t now = platform::Timer::nowMilliseconds();
+        const std::int64_t due =
+            std::max(now + m_delaysMs[m_nextDelay++ % m_delaysMs.size()], m_lastDue);
+        m_lastDue = due;
+        delayMs = static_cast<int>(due - now);
+    }
+    if (delayMs == 0) {
         QTimer::singleShot(0, m_context.get(), delivered);
         return;
     }
     // A late reply counts on the platform timer, so a test on the manual clock decides when
     // it comes.
     auto *timer = new platform::Timer(m_context.get());
-    timer->setPeriod(m_delayMs);
+    timer->setPeriod(delayMs);
     timer->setAction([timer, delivered] {
         // The timer may be gone before the reply has been handled (a dialog's event loop).
         const auto run = delivered;

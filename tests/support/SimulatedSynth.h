@@ -59,6 +59,10 @@ public:
     // Answers this many more requests, then stays silent; -1 answers all.
     void setRepliesLeft(int count) { m_repliesLeft = count; }
     void setReplyDelayMs(int milliseconds) { m_delayMs = milliseconds; }
+    // Answers late by each of these in turn, from the first again after the last, and never
+    // before an answer made earlier: a slow synthesizer still answers in the order asked. Empty:
+    // setReplyDelayMs's one delay.
+    void setReplyDelaysMs(std::vector<int> milliseconds);
     // Keeps the answers it makes until letGoOfHeldReplies(), which sends them in order: a test
     // decides what the editor has done before they come, however busy the machine is.
     void holdReplies() { m_holding = true; }
@@ -113,6 +117,10 @@ private:
     bool m_silent = false;
     int m_repliesLeft = -1;
     int m_delayMs = 0;
+    std::vector<int> m_delaysMs;
+    std::size_t m_nextDelay = 0;
+    // When the last answer made in turn is due, on the timers' clock.
+    std::int64_t m_lastDue = 0;
     bool m_holding = false;
     std::vector<platform::ByteBuffer> m_held;
     int m_storeDelayMs = 0;

@@ -24,10 +24,12 @@ public:
     ~SimulatedSynthInProcess();
 
     SimulatedSynth synth;
-
-private:
+    // Takes what has reached the destination now. It looks every millisecond of the system
+    // clock; a test on the manual clock has it look at each of its steps, so that a request
+    // reaches it when it was sent on the test's clock.
     void poll();
 
+private:
     InProcessMidiBackend &m_backend;
     std::string m_source;
     std::string m_destination;

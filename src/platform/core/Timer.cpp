@@ -137,7 +137,9 @@ void Timer::advanceManualClock(int milliseconds)
             next->m_mode == Mode::Multiple ? clock.now + std::max(next->m_period, 1) : -1;
         next->fire();
     }
-    clock.now = target;
+    // A timer's action may have moved the clock on itself (a modal question whose test answers
+    // it after a while): time never goes back.
+    clock.now = std::max(clock.now, target);
 }
 
 } // namespace platform
