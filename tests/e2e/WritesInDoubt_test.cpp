@@ -1,11 +1,14 @@
 // A program dump the MIDI system may have dropped (it stood still while the dump was on its way,
 // as a JACK server held up does) is settled by asking the synthesizer for its slot: what arrived
 // is neither written again nor told; what did not is written again, the program the user wrote,
-// and named once for the stand-still. Meanwhile the synthesizer's answer for the slot, whoever
-// asked it, replaces neither the store's program nor the panel. Driven as the user drives it: a
-// drop of library programs onto a bank in the bank manager, the spool window, a click on a row,
-// a quit; the stand-in answers at a MIDI wire's pace, and the in-process MIDI system drops what
-// it is handed in a span and reports the span afterwards.
+// and named once for the stand-still. Meanwhile nothing the synthesizer says of the slot (its
+// answer, whoever asked it, a program it sends of itself, its edit buffer once the slot was
+// selected) replaces the store's program or the panel; once the check is over, its edit buffer
+// holds what the panel shows. Driven as the user drives it: a drop of library programs onto a
+// bank in the bank manager, the spool window, a click on a row, the main window brought to the
+// front, the rename window, Ctrl+W and the write dialog, a quit; the stand-in answers at a MIDI
+// wire's pace, and the in-process MIDI system drops what it is handed in a span and reports the
+// span afterwards.
 
 #include "EditorPanelRun.h"
 
@@ -16,11 +19,15 @@
 #include "banks/SlotsToWriteAgain.h"
 #include "banks/WinPrgSend_supportModule.h"
 #include "banks/ui/WinPrgSend.h"
+#include "banks/ui/WriteProgContainer.h"
+#include "banks/ui/renwin.h"
+#include "controls/List_BoxClass.h"
 #include "midi/SysexMessage.h"
 #include "support/ManualClock.h"
 #include "support/Pointer.h"
 #include "support/SimulatedSynthPorts.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -29,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A namespace of its own: the test files of a folder share compile units.
@@ -46,10 +54,22 @@ protected:
     void SetUp() override
     {
         EditorPanelRun::SetUp();
-        ASSERT_NO_FATAL_FAILURE(startPastSplash());
+        // The stand-in is on line as the editor starts and answers its first request for the
+        // edit buffer, as the synthesizer does: a request that reached nobody counts as out again
+        // after a stand-still, and would take the answer to a later one.
+        offerSynth(synthName);
         synth = std::make_unique<SimulatedSynthInProcess>(*midi, synthName, synthName);
-        MIDI_Module::Poll();
-        ASSERT_TRUE(waitUntil([] { return TransferLink::isOnLine(); }, Patience));
+        writeFullPreferences();
+        start();
+        ASSERT_NO_FATAL_FAILURE(endSplash());
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return editBufferRequests() > 0 &&
+                       synth->synth.repliesDelivered == synth->synth.repliesSent &&
+                       TransferLink::isOnLine();
+            },
+            Patience));
+        handleWhatArrived();
         // The store's bank is what the synthesizer holds, as after a receive.
         for (int slot = 0; slot < SimulatedSynth::Programs; ++slot) {
             Bytes data = SimulatedSynth::makeProgram(7, slot);
@@ -89,6 +109,16 @@ protected:
         return static_cast<int>(
             std::count_if(received.begin(), received.end(),
                           [slot](const Bytes &m) { return isDumpInto(m, slot); }));
+    }
+    int editBufferRequests() const
+    {
+        const auto &requests = synth->synth.requests;
+        return static_cast<int>(std::count(requests.begin(), requests.end(), EditBufferRequest));
+    }
+    static void handleWhatArrived()
+    {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
     }
     int requestsFor(int slot) const
     {
@@ -326,6 +356,240 @@ INSTANTIATE_TEST_SUITE_P(
                       Click{"AfterTheLookAt450ms", Answer::AfterTheLook, 450},
                       Click{"AfterTheLookAt800ms", Answer::AfterTheLook, 800}),
     [](const ::testing::TestParamInfo<Click> &each) { return std::string(each.param.name); });
+
+// The library's programs dropped onto 201 to 212 in the bank manager, the sixth dump (206's) lost
+// on its way, the synthesizer answering at a MIDI wire's pace: while 206 is checked, nothing the
+// synthesizer says of it takes the place of the program written, in the store or on the panel.
+class ASlotInDoubt : public WritesInDoubt
+{
+protected:
+    static constexpr int First = 1;
+    static constexpr int InDoubt = 6;
+
+    static bool isInDoubt(int slot)
+    {
+        const auto slotList = DumpChecks::slotsInDoubt();
+        return std::find(slotList.begin(), slotList.end(),
+                         std::pair<std::int64_t, std::int64_t>(Bank, slot)) != slotList.end();
+    }
+    static std::string trimmedName(const Bytes &data)
+    {
+        ULK_Program program;
+        program.SetData(data);
+        return program.trimName();
+    }
+    static std::string shownName() { return TopFrame::current()->OLED()->CurSndT.toStdString(); }
+
+    // The drop, until the dump after 206's has arrived and the watch has found 206's in doubt:
+    // the spool still runs, and the check waits for its end.
+    void spoolLosingTheDumpInDoubt()
+    {
+        P_BANK &window = bankManagerWithALibrary();
+        written = libraryProgram(InDoubt - First);
+        old = held(InDoubt);
+        ASSERT_NE(trimmedName(written), trimmedName(old));
+        synth->synth.setReplyDelayMs(600);
+        standStillOver(InDoubt - First + 1, InDoubt - First + 2, true);
+        told.clear();
+        asked.clear();
+        ASSERT_NO_FATAL_FAILURE(dropTheLibraryOn(window, 0, LibraryPrograms - 1, First));
+        ASSERT_EQ(asked.size(), 1U) << "the question before the slots are replaced";
+        ASSERT_TRUE(waitUntil([&] { return dumpsArrivedInto(InDoubt + 1) == 1; }, Patience));
+        // The watch's look, made now rather than within its second.
+        MIDI_Port_Module::lookForDropsNow();
+        ASSERT_TRUE(isInDoubt(InDoubt));
+        ASSERT_EQ(held(InDoubt), old) << "its dump was lost";
+    }
+
+    // The check of 206 over: the synthesizer holds the program written there again, the notice
+    // names 206, and every answer asked for has come.
+    bool checkOver()
+    {
+        const bool over = waitUntil(
+            [&] {
+                return DumpChecks::slotsInDoubt().empty() && held(InDoubt) == written &&
+                       !told.empty() && MIDI_Port_Module::waitingMessages() == 0 &&
+                       synth->synth.repliesDelivered == synth->synth.repliesSent;
+            },
+            Patience);
+        handleWhatArrived();
+        return over;
+    }
+
+    // Ctrl+W in the main window brought to the front, OK in the write dialog: the slot it offers,
+    // once the store and the synthesizer hold what the panel showed.
+    int writeFromTheMainWindow()
+    {
+        EditX &main = *EditX::existing();
+        EXPECT_TRUE(Pointer::comeBackTo(main));
+        QTest::keyClick(&main, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil(
+            [] { return writesnd::existing() && writesnd::existing()->isVisible(); }, Patience))
+            << "the write dialog came";
+        writesnd *dialog = writesnd::existing();
+        if (!dialog)
+            return -1;
+        EXPECT_EQ(dialog->WriteProg()->Combo_BNK()->firstSelectedRow(), Bank);
+        const int offered = dialog->WriteProg()->Combo_PRG()->firstSelectedRow();
+        const Bytes shown = panel();
+        EXPECT_NE(Pointer::clickOn(*dialog->oks()), nullptr);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return SlotWrites::settled(Bank, offered) && stored(offered) == shown &&
+                       held(offered) == shown &&
+                       synth->synth.repliesDelivered == synth->synth.repliesSent;
+            },
+            Patience))
+            << "the write reached the slot offered";
+        return offered;
+    }
+
+    // The program the spool wrote into 206, and the one 206 held before.
+    Bytes written;
+    Bytes old;
+};
+
+// What the user does once the main window, brought to the front, has asked for the edit buffer.
+enum class ThenTheUser {
+    WritesWithCtrlW,  // nothing more before Ctrl+W
+    RenamesAsItLands, // the rename window is open as the answer lands: a new name, OK
+};
+
+struct BackToTheMainWindow
+{
+    const char *name;
+    ThenTheUser then;
+};
+
+void PrintTo(const BackToTheMainWindow &way, std::ostream *out)
+{
+    *out << way.name;
+}
+
+class AClickOnASlotInDoubt : public ASlotInDoubt,
+                             public ::testing::WithParamInterface<BackToTheMainWindow>
+{
+};
+
+// While 206 is checked the user clicks its row in the bank manager (its program change loads the
+// old program into the synthesizer's edit buffer) and brings the main window to the front, which
+// asks for the edit buffer: the answer, the old program, does not take the panel's place. The panel
+// shows 206 and the program written (renamed, where the rename window stood open as the answer
+// came, without a word of another program); once the check is over the synthesizer's edit buffer
+// holds what the panel shows, and Ctrl+W offers 206, whose OK writes it there.
+TEST_P(AClickOnASlotInDoubt, KeepsTheProgramWrittenOnThePanelAndTheWriteDialogWritesIt)
+{
+    const BackToTheMainWindow way = GetParam();
+    const std::string typed = "Kept While In Doubt";
+    ASSERT_NO_FATAL_FAILURE(spoolLosingTheDumpInDoubt());
+    // The answers wait until the main window has asked for the edit buffer: they come while 206
+    // is checked, however busy the machine is.
+    synth->synth.holdReplies();
+    ASSERT_TRUE(waitUntil([&] { return requestsFor(InDoubt) > 0; }, Patience))
+        << "the check asks once the spool is over";
+    const int checksAsked = requestsFor(InDoubt);
+    ASSERT_NO_FATAL_FAILURE(clickRow(*P_BANK::existing(), InDoubt));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto &changes = synth->synth.programChanges;
+            return !changes.empty() && changes.back() == InDoubt &&
+                   requestsFor(InDoubt) > checksAsked;
+        },
+        Patience))
+        << "the click selects 206 and asks for it";
+    ASSERT_EQ(synth->synth.editBuffer, old) << "the selection loaded the old program";
+    const int editBufferAsked = editBufferRequests();
+    ASSERT_TRUE(Pointer::comeBackTo(*EditX::existing()));
+    // The main window's request on its timer, and its answer, while 206 is still checked.
+    const auto theEditBufferAnswerLands = [&] {
+        ASSERT_TRUE(waitUntil([&] { return editBufferRequests() > editBufferAsked; }, Patience))
+            << "the main window asks for the edit buffer";
+        const int answers = synth->synth.repliesSent;
+        synth->synth.letGoOfHeldReplies();
+        ASSERT_TRUE(waitUntil([&] { return synth->synth.repliesDelivered >= answers; }, Patience));
+        handleWhatArrived();
+        ASSERT_TRUE(isInDoubt(InDoubt)) << "the answer came after the check";
+        EXPECT_EQ(panel(), written) << "the edit buffer's answer took the panel";
+        EXPECT_EQ(shownNumber(), Declaration_Module::FormatPrg(Bank, InDoubt));
+        EXPECT_EQ(shownName(), trimmedName(written));
+    };
+    Bytes expected = written;
+    if (way.then == ThenTheUser::WritesWithCtrlW) {
+        ASSERT_NO_FATAL_FAILURE(theEditBufferAnswerLands());
+    } else {
+        bool renamed = false;
+        platform::ModalRun::setRunner([&](QDialog &dialog) {
+            auto *rename = dynamic_cast<renwin *>(&dialog);
+            ASSERT_NE(rename, nullptr) << dialog.windowTitle().toStdString();
+            EXPECT_EQ(rename->EText()->text().trimmed().toStdString(), trimmedName(written));
+            ASSERT_NO_FATAL_FAILURE(theEditBufferAnswerLands());
+            rename->EText()->selectAll();
+            QTest::keyClicks(rename->EText(), QString::fromStdString(typed));
+            ASSERT_NE(Pointer::clickOn(*rename->PushButton2()), nullptr);
+            renamed = !rename->isVisible();
+        });
+        ASSERT_NE(Pointer::clickOn(*TopFrame::current()->OLED()), nullptr);
+        ASSERT_TRUE(renamed) << "the rename window took the name";
+        ULK_Program program;
+        program.SetData(written);
+        program.SetNameA(typed);
+        expected = program.Data;
+    }
+    ASSERT_TRUE(checkOver()) << "in doubt " << DumpChecks::slotsInDoubt().size() << ", 206 "
+                             << (held(InDoubt) == written ? "written" : "not written");
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "Program 206 did not reach the synthesizer: the MIDI system stood still as "
+                        "its dump left. The editor wrote it again, and the synthesizer holds it "
+                        "now."});
+    EXPECT_EQ(stored(InDoubt), written) << "the store keeps the program written";
+    EXPECT_EQ(panel(), expected);
+    EXPECT_EQ(shownNumber(), Declaration_Module::FormatPrg(Bank, InDoubt));
+    EXPECT_EQ(shownName(), trimmedName(expected));
+    EXPECT_TRUE(waitUntil([&] { return synth->synth.editBuffer == expected; }, Patience))
+        << "the synthesizer's edit buffer holds "
+        << (synth->synth.editBuffer == old ? "the old program" : "another program");
+
+    EXPECT_EQ(writeFromTheMainWindow(), InDoubt) << "the write dialog's offer";
+    EXPECT_EQ(stored(InDoubt), expected) << "the write dialog wrote another program into 206";
+    EXPECT_EQ(held(InDoubt), expected);
+    for (int slot = First; slot < First + LibraryPrograms; ++slot)
+        if (slot != InDoubt) {
+            EXPECT_EQ(held(slot), libraryProgram(slot - First)) << numbersOf({slot});
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AClickOnASlotInDoubt,
+                         ::testing::Values(BackToTheMainWindow{"ThenCtrlW",
+                                                               ThenTheUser::WritesWithCtrlW},
+                                           BackToTheMainWindow{"RenameWindowOpenAsTheAnswerLands",
+                                                               ThenTheUser::RenamesAsItLands}),
+                         [](const ::testing::TestParamInfo<BackToTheMainWindow> &each) {
+                             return std::string(each.param.name);
+                         });
+
+// While the spool still runs and 206 waits for its check, the synthesizer sends of itself the old
+// program of 206 (the user selected it on the synthesizer): the store keeps the program written,
+// and the panel names 206 and shows the program written. Once the check is over the synthesizer
+// holds it in 206 and in its edit buffer.
+TEST_F(ASlotInDoubt, ItsProgramSentOfItselfLeavesTheProgramWrittenOnThePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(spoolLosingTheDumpInDoubt());
+    ASSERT_TRUE(SlotWrites::transferUnderWay()) << "the spool still runs";
+    ASSERT_EQ(requestsFor(InDoubt), 0) << "the check has not asked";
+    midi->play(synthName, SysexMessage::programDump(old, Bank, InDoubt));
+    handleWhatArrived();
+    EXPECT_EQ(stored(InDoubt), written) << "the store keeps the program written";
+    EXPECT_EQ(panel(), written) << "the old program took the panel";
+    EXPECT_EQ(shownNumber(), Declaration_Module::FormatPrg(Bank, InDoubt));
+    EXPECT_EQ(shownName(), trimmedName(written));
+    ASSERT_TRUE(checkOver());
+    EXPECT_EQ(stored(InDoubt), written);
+    EXPECT_EQ(panel(), written);
+    EXPECT_EQ(shownNumber(), Declaration_Module::FormatPrg(Bank, InDoubt));
+    EXPECT_TRUE(waitUntil([&] { return synth->synth.editBuffer == written; }, Patience))
+        << "the synthesizer's edit buffer holds "
+        << (synth->synth.editBuffer == old ? "the old program" : "another program");
+}
 
 // The user quits while the checks of dumps dropped at a stand-still wait for the synthesizer's
 // answers: their slotList are saved on the list of slotList to write again, which the next start
