@@ -384,7 +384,7 @@ protected:
     // the spool still runs, and the check waits for its end.
     void spoolLosingTheDumpInDoubt()
     {
-        P_BANK &window = bankManagerWithALibrary();
+        P_BANK &window = bankManagerWithALibrary(Bank, LibraryPrograms);
         written = libraryProgram(InDoubt - First);
         old = held(InDoubt);
         ASSERT_NE(trimmedName(written), trimmedName(old));
