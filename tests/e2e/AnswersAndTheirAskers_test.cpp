@@ -185,11 +185,7 @@ protected:
     // destination, once the store and the synthesizer hold what was written there.
     int writeWithTheProposedDestination()
     {
-        EXPECT_TRUE(Pointer::comeBackTo(*main));
-        QTest::keyClick(main, Qt::Key_W, Qt::ControlModifier);
-        EXPECT_TRUE(waitUntil(
-            [] { return writesnd::existing() && writesnd::existing()->isVisible(); }, Patience));
-        writesnd *dialog = writesnd::existing();
+        writesnd *dialog = writeDialogByTheKeys();
         if (!dialog)
             return -1;
         QApplication::processEvents();

@@ -314,6 +314,19 @@ protected:
         dropOn(*to.viewport(), rowPoint(to, targetRow), *item);
     }
 
+    // Ctrl+W in the main window brought to the front: the write dialog, once it shows (none where
+    // it does not come).
+    static writesnd *writeDialogByTheKeys()
+    {
+        EditX &main = *EditX::existing();
+        EXPECT_TRUE(Pointer::comeBackTo(main));
+        QTest::keyClick(&main, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil(
+            [] { return writesnd::existing() && writesnd::existing()->isVisible(); }, Patience))
+            << "the write dialog came";
+        return writesnd::existing();
+    }
+
     // The bank manager on the bank, wide enough for the library beside it, whose category shown
     // holds that many programs of its own ("Library 0" on), none of them in the bank.
     static P_BANK &bankManagerWithALibrary(int bank, int programs)

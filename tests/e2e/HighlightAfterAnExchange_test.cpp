@@ -168,13 +168,7 @@ protected:
     // Ctrl+W in the main window: the slot the write dialog offers, the dialog then cancelled.
     std::pair<int, int> slotTheWriteDialogOffers()
     {
-        EditX &main = *EditX::existing();
-        EXPECT_TRUE(Pointer::comeBackTo(main));
-        QTest::keyClick(&main, Qt::Key_W, Qt::ControlModifier);
-        EXPECT_TRUE(waitUntil(
-            [] { return writesnd::existing() && writesnd::existing()->isVisible(); }, Patience))
-            << "the write dialog came";
-        writesnd *dialog = writesnd::existing();
+        writesnd *dialog = writeDialogByTheKeys();
         if (!dialog)
             return {-1, -1};
         QApplication::processEvents();

@@ -420,13 +420,7 @@ protected:
     // once the store and the synthesizer hold what the panel showed.
     int writeFromTheMainWindow()
     {
-        EditX &main = *EditX::existing();
-        EXPECT_TRUE(Pointer::comeBackTo(main));
-        QTest::keyClick(&main, Qt::Key_W, Qt::ControlModifier);
-        EXPECT_TRUE(waitUntil(
-            [] { return writesnd::existing() && writesnd::existing()->isVisible(); }, Patience))
-            << "the write dialog came";
-        writesnd *dialog = writesnd::existing();
+        writesnd *dialog = writeDialogByTheKeys();
         if (!dialog)
             return -1;
         EXPECT_EQ(dialog->WriteProg()->Combo_BNK()->firstSelectedRow(), Bank);
