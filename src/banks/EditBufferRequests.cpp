@@ -70,9 +70,9 @@ std::optional<Answered> answered(const platform::ByteBuffer &panel)
     return answer;
 }
 
-void stoodStill(std::int64_t ranAgainAt)
+void stoodStill(std::int64_t stoodFrom, std::int64_t ranAgainAt)
 {
-    UnansweredRequests::stoodStill(requestsOut(), ranAgainAt);
+    UnansweredRequests::stoodStill(requestsOut(), stoodFrom, ranAgainAt);
 }
 
 void forget()

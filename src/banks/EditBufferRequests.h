@@ -34,9 +34,10 @@ void selectionMade();
 // no request is out (the synthesizer sent it of itself).
 std::optional<Answered> answered(const platform::ByteBuffer &panel);
 // Nothing out (a start, tests).
-// The MIDI system stood still until ranAgainAt (on the timers' clock): the requests out that
-// left before then are answered within an answer's time of it.
-void stoodStill(std::int64_t ranAgainAt);
+// The MIDI system stood still from stoodFrom until ranAgainAt (on the timers' clock): the requests
+// out that left before then, still within their time as it began, are answered within an
+// answer's time of its end.
+void stoodStill(std::int64_t stoodFrom, std::int64_t ranAgainAt);
 void forget();
 
 } // namespace EditBufferRequests

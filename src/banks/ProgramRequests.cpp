@@ -233,11 +233,11 @@ std::optional<SecondLook> secondLookAnswered(std::uint64_t key)
     return look;
 }
 
-void stoodStill(std::int64_t ranAgainAt)
+void stoodStill(std::int64_t stoodFrom, std::int64_t ranAgainAt)
 {
-    UnansweredRequests::stoodStill(requestsOut(), ranAgainAt);
+    UnansweredRequests::stoodStill(requestsOut(), stoodFrom, ranAgainAt);
     for (Past &each : pastRequests())
-        if (each.leftAt <= ranAgainAt)
+        if (each.leftAt <= ranAgainAt && each.due >= stoodFrom)
             each.due = std::max(each.due, ranAgainAt + UnansweredRequests::AnswerMilliseconds);
 }
 

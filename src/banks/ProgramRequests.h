@@ -106,9 +106,10 @@ inline constexpr std::int64_t SecondLookMilliseconds = 10000;
 bool secondLookAsked(const SecondLook &look);
 // The answer to the second look keyed so came: what it was asked with, once.
 std::optional<SecondLook> secondLookAnswered(std::uint64_t key);
-// The MIDI system stood still until ranAgainAt (on the timers' clock): the requests out that
-// left before then are answered within an answer's time of it.
-void stoodStill(std::int64_t ranAgainAt);
+// The MIDI system stood still from stoodFrom until ranAgainAt (on the timers' clock): the requests
+// out that left before then, still within their time as it began, are answered within an
+// answer's time of its end.
+void stoodStill(std::int64_t stoodFrom, std::int64_t ranAgainAt);
 // Nothing out (a start, tests).
 void forget();
 

@@ -44,13 +44,16 @@ template <typename Requests> void forget(Requests &requests)
     }
 }
 
-// The MIDI system stood still until ranAgainAt (on the timers' clock): nothing reached the
-// synthesizer nor came back meanwhile, so a request out that left before then is answered within
-// an answer's time of the system running again.
-template <typename Requests> void stoodStill(Requests &requests, std::int64_t ranAgainAt)
+// The MIDI system stood still from stoodFrom until ranAgainAt (on the timers' clock): nothing
+// reached the synthesizer nor came back meanwhile, so a request out that left before then is
+// answered within an answer's time of the system running again. One whose time had run out
+// before the system stood still went unanswered all the same, and stays so.
+template <typename Requests>
+void stoodStill(Requests &requests, std::int64_t stoodFrom, std::int64_t ranAgainAt)
 {
     for (auto &each : requests)
-        if (each.leftAt != NotLeft && each.leftAt <= ranAgainAt)
+        if (each.leftAt != NotLeft && each.leftAt <= ranAgainAt &&
+            std::max(each.leftAt, each.nextFrom) + AnswerMilliseconds >= stoodFrom)
             each.nextFrom = std::max(each.nextFrom, ranAgainAt);
 }
 

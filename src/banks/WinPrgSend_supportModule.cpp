@@ -292,13 +292,15 @@ void Output_May_Have_Dropped(std::chrono::steady_clock::time_point from,
 {
     // Nothing reached the synthesizer nor came back while the system stood still: the requests
     // out across it are answered within an answer's time of its running again, not of leaving.
-    const auto ago =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - to)
-            .count();
-    const std::int64_t ranAgainAt =
-        platform::Timer::nowMilliseconds() - std::max<std::int64_t>(ago, 0);
-    ProgramRequests::stoodStill(ranAgainAt);
-    EditBufferRequests::stoodStill(ranAgainAt);
+    const auto onTheTimersClock = [now = std::chrono::steady_clock::now(),
+                                   timersNow = platform::Timer::nowMilliseconds()](auto at) {
+        const auto ago = std::chrono::duration_cast<std::chrono::milliseconds>(now - at).count();
+        return timersNow - std::max<std::int64_t>(ago, 0);
+    };
+    const std::int64_t stoodFrom = onTheTimersClock(from);
+    const std::int64_t ranAgainAt = onTheTimersClock(to);
+    ProgramRequests::stoodStill(stoodFrom, ranAgainAt);
+    EditBufferRequests::stoodStill(stoodFrom, ranAgainAt);
     DumpChecks::systemStoodStill(to);
     const auto &dumps = leftDumps();
     std::vector<DumpChecks::Doubted> doubted;

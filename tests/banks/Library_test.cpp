@@ -78,7 +78,7 @@ protected:
 TEST_F(LibraryTest, RecordsKeepOrderAndAddChecksTheCategoryFirst)
 {
     for (int i = 0; i < 4; ++i) {
-        auto bytes = named(i, 0, "P" + std::to_string(i));
+        auto bytes = named(i, 0, std::string("P").append(std::to_string(i)));
         library.AddItem(bytes, 7);
         EXPECT_EQ(bytes[115], 7); // the caller's record carries the category
     }

@@ -224,8 +224,9 @@ TEST_F(ProgramRequestsTest, AnEditBufferRequestUnansweredForLongerThanAnAnswerTa
 
 // The MIDI system stood still while requests were out (a JACK server stopped): nothing reached
 // the synthesizer nor came back meanwhile, so each is answered within an answer's time of the
-// system running again, not of leaving; one that left after it ran again keeps its own time, and
-// one still unanswered an answer's time later is forgotten as before.
+// system running again, not of leaving; one that left after it ran again keeps its own time, one
+// still unanswered an answer's time later is forgotten as before, and one whose time had run out
+// before the system stood still (the synthesizer off as the editor started) stays unanswered.
 TEST_F(ProgramRequestsTest, ARequestOutAcrossAStandStillIsAnsweredWithinAnAnswersTimeOfItsEnd)
 {
     const auto out = [](std::uint64_t key, std::int64_t slot) {
@@ -235,8 +236,12 @@ TEST_F(ProgramRequestsTest, ARequestOutAcrossAStandStillIsAnsweredWithinAnAnswer
     const platform::ByteBuffer panel(1024, 1);
     EditBufferRequests::left(EditBufferRequests::sent(panel), true);
     clock.advance(1500);
-    ProgramRequests::stoodStill(platform::Timer::nowMilliseconds());
-    EditBufferRequests::stoodStill(platform::Timer::nowMilliseconds());
+    const auto stoodStillUntilNow = [](std::int64_t forMilliseconds) {
+        const std::int64_t now = platform::Timer::nowMilliseconds();
+        ProgramRequests::stoodStill(now - forMilliseconds, now);
+        EditBufferRequests::stoodStill(now - forMilliseconds, now);
+    };
+    stoodStillUntilNow(1000);
     clock.advance(1900);
     const auto answer = ProgramRequests::answered(AskedBank, 4);
     ASSERT_TRUE(answer)
@@ -245,14 +250,23 @@ TEST_F(ProgramRequestsTest, ARequestOutAcrossAStandStillIsAnsweredWithinAnAnswer
     EXPECT_TRUE(EditBufferRequests::answered(panel));
 
     out(2, 6);
-    ProgramRequests::stoodStill(platform::Timer::nowMilliseconds() - 100);
+    ProgramRequests::stoodStill(platform::Timer::nowMilliseconds() - 200,
+                                platform::Timer::nowMilliseconds() - 100);
     clock.advance(2100);
     EXPECT_FALSE(ProgramRequests::answered(AskedBank, 6)) << "a later request took the time of it";
     out(3, 7);
     clock.advance(500);
-    ProgramRequests::stoodStill(platform::Timer::nowMilliseconds());
+    stoodStillUntilNow(400);
     clock.advance(2100);
     EXPECT_FALSE(ProgramRequests::answered(AskedBank, 7));
+
+    out(4, 8);
+    EditBufferRequests::left(EditBufferRequests::sent(panel), true);
+    clock.advance(2500);
+    stoodStillUntilNow(300);
+    EXPECT_FALSE(ProgramRequests::answered(AskedBank, 8))
+        << "a request unanswered before the stand-still took an answer";
+    EXPECT_FALSE(EditBufferRequests::answered(panel));
 }
 
 } // namespace answerOwners

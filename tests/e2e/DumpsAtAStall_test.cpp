@@ -360,7 +360,8 @@ TEST_P(DumpsAtAStall, EachRoundEndsIdleWithTheStoreAndOnlyWhatDidNotArriveIsWrit
             writtenAgainInVain += handed[s] > 1 && !lost ? 1 : 0;
             mostWrites = std::max(mostWrites, handed[s]);
             dumpsInAll += handed[s];
-            perSlot += " " + std::to_string(handed[s]) + "/" + std::to_string(received[s]);
+            perSlot.append(" ").append(std::to_string(handed[s])).append("/").append(
+                std::to_string(received[s]));
         }
         roundsLosing += slotsLosing > 0 ? 1 : 0;
         roundsWritingAgain += writtenAgain > 0 ? 1 : 0;

@@ -384,13 +384,19 @@ TEST_P(StandStillsOverJack, WhatDidNotArriveIsToldAndNothingIsToldWithoutACause)
             const auto next =
                 std::find_if(reports.begin() + static_cast<long>(reportsBefore), reports.end(),
                              [&](const auto &report) { return report.heardAt >= at; });
-            lostText += " " + std::to_string(n) + " at " +
-                        std::to_string(millisecondsBetween(handed.front().second, at)) + " ms (" +
-                        (inASpan ? "told" : "untold") + "; next report heard " +
-                        (next == reports.end()
-                             ? std::string("never")
-                             : std::to_string(millisecondsBetween(at, next->heardAt)) + " ms on") +
-                        ")";
+            // Appended piece by piece: a literal joined to a temporary string draws GCC 12's false
+            // bounds warnings in optimised builds.
+            lostText.append(" ")
+                .append(std::to_string(n))
+                .append(" at ")
+                .append(std::to_string(millisecondsBetween(handed.front().second, at)))
+                .append(" ms (")
+                .append(inASpan ? "told" : "untold")
+                .append("; next report heard ")
+                .append(next == reports.end()
+                            ? std::string("never")
+                            : std::to_string(millisecondsBetween(at, next->heardAt)) + " ms on")
+                .append(")");
         }
         // A cause: a stop, a report of a client not finished, or the server's cycles fallen
         // behind the clock, each as far back as the editor may have heard of it late; also one
@@ -409,14 +415,15 @@ TEST_P(StandStillsOverJack, WhatDidNotArriveIsToldAndNothingIsToldWithoutACause)
             if (reports[r].notFinished)
                 ++notFinished;
             else
-                lateCycles +=
-                    " " + std::to_string(static_cast<int>(reports[r].lateBy / 1000)) + " ms";
+                lateCycles.append(" ")
+                    .append(std::to_string(static_cast<int>(reports[r].lateBy / 1000)))
+                    .append(" ms");
         }
         std::string behindText;
         for (std::size_t b = 0; b < behind.size(); ++b) {
             causes.push_back({behind[b].first - behind[b].second - reach, behind[b].first});
             if (b >= behindBefore)
-                behindText += " " + std::to_string(behind[b].second.count()) + " ms";
+                behindText.append(" ").append(std::to_string(behind[b].second.count())).append(" ms");
         }
         int causeless = 0;
         std::string causelessText;
@@ -425,10 +432,11 @@ TEST_P(StandStillsOverJack, WhatDidNotArriveIsToldAndNothingIsToldWithoutACause)
                     return span.from <= cause.to && cause.from <= span.to;
                 })) {
                 ++causeless;
-                causelessText +=
-                    " " + std::to_string(millisecondsBetween(handed.front().second, span.from)) +
-                    ".." + std::to_string(millisecondsBetween(handed.front().second, span.to)) +
-                    " ms";
+                causelessText.append(" ")
+                    .append(std::to_string(millisecondsBetween(handed.front().second, span.from)))
+                    .append("..")
+                    .append(std::to_string(millisecondsBetween(handed.front().second, span.to)))
+                    .append(" ms");
             }
         lostInAll += lost;
         untoldInAll += untold;
