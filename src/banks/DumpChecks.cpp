@@ -613,20 +613,14 @@ bool answerArrived(std::int64_t bank, std::int64_t slot, const platform::ByteBuf
     return true;
 }
 
-bool keepsThePanel(std::int64_t bank, std::int64_t slot, const platform::ByteBuffer &program)
+std::optional<platform::ByteBuffer> keepsThePanel(std::int64_t bank, std::int64_t slot,
+                                                  const platform::ByteBuffer &program)
 {
     Check *check = find(bank, slot);
     if (!check || check->written == program)
-        return false;
+        return std::nullopt;
     check->panelKept = true;
-    return true;
-}
-
-std::optional<platform::ByteBuffer> programWritten(std::int64_t bank, std::int64_t slot)
-{
-    if (const Check *check = find(bank, slot))
-        return check->written;
-    return std::nullopt;
+    return check->written;
 }
 
 void goOn()

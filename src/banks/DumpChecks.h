@@ -82,13 +82,12 @@ bool answerArrived(std::int64_t bank, std::int64_t slot, const platform::ByteBuf
 // seconds, while the check has no other request out), which then moves neither the store nor the
 // panel. Once the check is over, nothing is owed. Weighed before answerArrived.
 bool lateAnswer(std::int64_t bank, std::int64_t slot);
-// The synthesizer sent its edit buffer while the panel holds the slot (it was selected last): true
-// where the slot is in doubt and the edit buffer holds another program than the one written,
-// which then replaces nothing on the panel; once the slot holds the program written, the
-// synthesizer's edit buffer takes what the panel shows.
-bool keepsThePanel(std::int64_t bank, std::int64_t slot, const platform::ByteBuffer &program);
-// The program written into the slot, while the slot is in doubt.
-std::optional<platform::ByteBuffer> programWritten(std::int64_t bank, std::int64_t slot);
+// The synthesizer said the slot holds that program (its edit buffer once the slot was selected,
+// or a dump it sent of itself): where the slot is in doubt and the program differs from the one
+// written, the program written, which the panel keeps or shows instead; once the slot holds it,
+// the synthesizer's edit buffer takes what the panel shows. Nothing otherwise.
+std::optional<platform::ByteBuffer> keepsThePanel(std::int64_t bank, std::int64_t slot,
+                                                  const platform::ByteBuffer &program);
 // The synthesizer answered, or a transfer ended: the checks go on where they can.
 void goOn();
 // The on-line state or what waits changed: while anything waits (a check, a slot listed to

@@ -259,8 +259,7 @@ void Sound_Dump(const platform::ByteBuffer &message)
     if (inDoubt) {
         if (Receive_ON) {
             receivedForTheReceive(bank, program, data, false);
-        } else if (const auto written = DumpChecks::programWritten(bank, program);
-                   written && DumpChecks::keepsThePanel(bank, program, data)) {
+        } else if (const auto written = DumpChecks::keepsThePanel(bank, program, data)) {
             programArrived(bank, program, *written, true, false, true);
         }
         return;
@@ -316,7 +315,8 @@ void Panel_Dump(const platform::ByteBuffer &message)
         // replaces no program written, and the edit buffer takes the panel once the check is over.
         const auto panelSlot = Q6_Select_Module::Panel_Slot();
         const bool slotInDoubt =
-            panelSlot && DumpChecks::keepsThePanel(panelSlot->first, panelSlot->second, data);
+            panelSlot &&
+            DumpChecks::keepsThePanel(panelSlot->first, panelSlot->second, data).has_value();
         Q6_Select_Module::End_Selection_After_Write();
         bool replaced = false;
         // What the panel holds coming back (every return to the main window asks for it)
